@@ -1,0 +1,79 @@
+#include "AppInfo.h"
+#include "AppSettings.h"
+#include "DemoDatabase.h"
+#include "Login.h"
+#include "LoginWindow.h"
+#include "MainWindow.h"
+#include "QtPrompt.h"
+#include "Session.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// `--hash-password`: reads a password from standard input and prints the value of
+// the "SuperUser"/"PasswordHash" setting for it.
+int printPasswordHash()
+{
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (password.isEmpty()) {
+        std::fputs("no password given\n", stderr);
+        return 1;
+    }
+    QTextStream(stdout) << SuperUser::hashPassword(password) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Norvane"));
+    QApplication::setApplicationName(QStringLiteral("norvane-finance"));
+
+    QStringList args = QApplication::arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--hash-password")})
+        return printPasswordHash();
+
+    QtPrompt prompt;
+    Login::SettingsSource settings = [] { return AppSettings::read(*AppSettings::userStore()); };
+    const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
+    if (demo) {
+        QString file;
+        try {
+            file = DemoDatabase::ensure(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        } catch (const DbError &e) {
+            prompt.message(e.message(), AppInfo::title(), Prompt::Icon::Critical);
+            return 1;
+        }
+        // The demo company, whatever the user's own settings say about databases.
+        settings = [file] {
+            AppSettings s = AppSettings::read(*AppSettings::userStore());
+            s.connection = ConnectionSpec::sqlite(file);
+            s.companyName = DemoDatabase::companyName();
+            return s;
+        };
+    }
+
+    Session session(prompt);
+    Login login(session, settings);
+    // The command line is read here only, so a later log-off can switch user and post.
+    const QString handOver = demo ? QString() : args.join(u' ');
+    if (handOver.isEmpty() || !login.takeHandOver(handOver)) {
+        LoginWindow window(login);
+        if (window.exec() != QDialog::Accepted)
+            return 0;
+    }
+    MainWindow main;
+    main.show();
+    main.raise();
+    main.activateWindow();
+    return QApplication::exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The program's own names, shown in titles and used as message-box captions.
+namespace AppInfo {
+
+// The program's title: window titles and the caption of validation messages.
+QString title();
+// The executable's name without extension: the caption of unexpected-error messages.
+QString fileName();
+int versionMajor();
+int versionMinor();
+int versionPatch();
+
+} // namespace AppInfo

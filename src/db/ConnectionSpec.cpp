@@ -1,0 +1,120 @@
+#include "ConnectionSpec.h"
+
+#include <QHash>
+
+namespace {
+
+// Splits "key=value;key='va;lue'" into lower-cased keys and unquoted values.
+QHash<QString, QString> parseProperties(const QString &text)
+{
+    QHash<QString, QString> out;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const int eq = text.indexOf(u'=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        while (i < n && text[i] == u' ')
+            ++i;
+        QString value;
+        if (i < n && (text[i] == u'\'' || text[i] == u'"')) {
+            const QChar quote = text[i++];
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            const int semi = text.indexOf(u';', i);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = text.indexOf(u';', i);
+            const int end = semi < 0 ? n : semi;
+            value = text.mid(i, end - i).trimmed();
+            i = end + 1;
+        }
+        if (!key.isEmpty())
+            out.insert(key, value);
+    }
+    return out;
+}
+
+QString firstOf(const QHash<QString, QString> &props, std::initializer_list<const char *> keys)
+{
+    for (const char *k : keys) {
+        const auto it = props.constFind(QString::fromLatin1(k));
+        if (it != props.constEnd())
+            return *it;
+    }
+    return {};
+}
+
+QString braced(const QString &value)
+{
+    QString v = value;
+    v.replace(u'}', QStringLiteral("}}"));
+    return u'{' + v + u'}';
+}
+
+} // namespace
+
+ConnectionSpec ConnectionSpec::sqlite(const QString &file)
+{
+    ConnectionSpec spec;
+    spec.engine = Engine::Sqlite;
+    spec.file = file;
+    return spec;
+}
+
+ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &driver)
+{
+    const auto props = parseProperties(ado);
+    const QString source = firstOf(props, {"data source", "server", "address", "addr"});
+    if (firstOf(props, {"provider"}).startsWith(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        return sqlite(source);
+
+    ConnectionSpec spec;
+    spec.driver = driver;
+    spec.server = source;
+    const int comma = source.lastIndexOf(u',');
+    if (comma >= 0) {
+        spec.server = source.left(comma).trimmed();
+        spec.port = source.mid(comma + 1).trimmed();
+    }
+    spec.database = firstOf(props, {"initial catalog", "database"});
+    spec.user = firstOf(props, {"user id", "uid", "user"});
+    spec.password = firstOf(props, {"password", "pwd"});
+    return spec;
+}
+
+QString ConnectionSpec::odbcString() const
+{
+    QStringList parts;
+    parts << QStringLiteral("DRIVER=") + braced(driver) << QStringLiteral("SERVER=") + braced(server);
+    if (!port.isEmpty())
+        parts << QStringLiteral("PORT=") + braced(port);
+    parts << QStringLiteral("DATABASE=") + braced(database) << QStringLiteral("UID=") + braced(user)
+          << QStringLiteral("PWD=") + braced(password) << QStringLiteral("ClientCharset={UTF-8}");
+    return parts.join(u';');
+}
+
+QStringList ConnectionSpec::secrets() const
+{
+    return password.isEmpty() ? QStringList() : QStringList{password};
+}
+
+QString redactSecrets(QString text, const QStringList &secrets)
+{
+    for (const QString &s : secrets)
+        if (!s.isEmpty())
+            text.replace(s, QStringLiteral("***"));
+    return text;
+}

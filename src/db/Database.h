@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ConnectionSpec.h"
+#include "SqlDialect.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <stdexcept>
+
+// A failed statement or connection. The message never carries the password.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, const QString &nativeCode = {});
+    const QString &message() const { return message_; }
+    // The driver's error number where it gives one, else empty.
+    const QString &nativeCode() const { return nativeCode_; }
+
+private:
+    QString message_;
+    QString nativeCode_;
+};
+
+// The one shared connection of a login. Every statement goes through here with its
+// values bound, so no value can change what the SQL does.
+class Database {
+public:
+    explicit Database(ConnectionSpec spec);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the connection (30 s login time-out, no command time-out). An embedded
+    // file that does not exist yet is created with the schema. On failure the reason
+    // is in lastError().
+    bool open();
+    bool isOpen() const;
+    QString lastError() const { return lastError_; }
+
+    // Reopens the connection only when it no longer answers: closing it under other
+    // windows' live queries would break them.
+    bool reconnect();
+
+    const ConnectionSpec &spec() const { return spec_; }
+    const SqlDialect &dialect() const { return *dialect_; }
+
+    // Runs one statement with its values bound; the query is forward-only and must be
+    // read to its end before the next statement. Throws DbError on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an invalid variant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // A statement prepared once and run many times with different values.
+    class Statement {
+    public:
+        void exec(const QVariantList &params);
+        QSqlQuery &query() { return query_; }
+
+    private:
+        friend class Database;
+        Statement(Database &db, QSqlQuery query, QString sql);
+        Database *db_;
+        QSqlQuery query_;
+        QString sql_;
+    };
+    Statement prepare(const QString &sql);
+
+    // Test hook: the n-th statement from now (1 = the next) fails with a DbError; 0 turns
+    // it off. Transaction control statements are not counted.
+    void failStatementForTest(int n) { failAt_ = n; }
+
+private:
+    friend class Transaction;
+    void countStatement(const QString &sql);
+    void bindAll(QSqlQuery &query, const QVariantList &params) const;
+    [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
+    void execControl(const QString &sql);
+    QString redacted(const QString &text) const { return redactSecrets(text, spec_.secrets()); }
+
+    ConnectionSpec spec_;
+    const SqlDialect *dialect_;
+    QString name_;
+    QString lastError_;
+    int failAt_ = 0;
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The embedded database's tables, from the schema script built into the program.
+namespace Schema {
+
+// Creates every table and index of the embedded schema, in one transaction.
+void create(Database &db);
+
+// The script's statements, split at semicolons outside quotes and "--" comments.
+QStringList statements(const QString &script);
+
+// The text of a script built into the program (":/schema/sqlite.sql" and the like).
+QString resourceText(const QString &path);
+
+} // namespace Schema

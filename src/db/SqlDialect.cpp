@@ -1,0 +1,91 @@
+#include "SqlDialect.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+QString columnList(const QStringList &columns)
+{
+    QStringList quotedColumns;
+    for (const QString &c : columns)
+        quotedColumns << SqlDialect::quoted(c);
+    return quotedColumns.join(QStringLiteral(", "));
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+// Invalid variants become typed nulls: ODBC cannot bind a value of no type.
+QVariant typedNull(const QVariant &value)
+{
+    return value.isValid() ? value : QVariant(QMetaType(QMetaType::QString));
+}
+
+class SqliteDialect final : public SqlDialect {
+public:
+    Kind kind() const override { return Kind::Sqlite; }
+    QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString commitTransaction() const override { return QStringLiteral("COMMIT"); }
+    QString rollbackTransaction() const override { return QStringLiteral("ROLLBACK"); }
+    QString insertReturningId(const QString &table, const QStringList &columns,
+                              const QString &idColumn) const override
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+            .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
+    }
+    QString updateLockHint() const override { return {}; }
+    QVariant toStored(const QVariant &value) const override
+    {
+        if (value.isNull())
+            return typedNull(value);
+        switch (value.typeId()) {
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        default:
+            return value;
+        }
+    }
+};
+
+class SqlServerDialect final : public SqlDialect {
+public:
+    Kind kind() const override { return Kind::SqlServer; }
+    QString beginTransaction() const override { return QStringLiteral("BEGIN TRANSACTION"); }
+    QString commitTransaction() const override { return QStringLiteral("COMMIT TRANSACTION"); }
+    QString rollbackTransaction() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
+    QString insertReturningId(const QString &table, const QStringList &columns,
+                              const QString &idColumn) const override
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)")
+            .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
+    }
+    QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
+    QVariant toStored(const QVariant &value) const override { return typedNull(value); }
+};
+
+} // namespace
+
+const SqlDialect &SqlDialect::sqlite()
+{
+    static const SqliteDialect d;
+    return d;
+}
+
+const SqlDialect &SqlDialect::sqlServer()
+{
+    static const SqlServerDialect d;
+    return d;
+}
+
+QString SqlDialect::quoted(const QString &identifier)
+{
+    QString id = identifier;
+    id.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + id + u'"';
+}

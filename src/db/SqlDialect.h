@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// What differs between the embedded SQLite file and SQL Server, in one place, so that
+// windows write one portable SQL text.
+class SqlDialect {
+public:
+    enum class Kind { Sqlite, SqlServer };
+
+    static const SqlDialect &sqlite();
+    static const SqlDialect &sqlServer();
+
+    virtual ~SqlDialect() = default;
+    virtual Kind kind() const = 0;
+
+    // SQLite takes the write lock at BEGIN so that reads deciding a new number are
+    // serialised between clients; SQL Server uses lock hints on those reads instead.
+    virtual QString beginTransaction() const = 0;
+    virtual QString commitTransaction() const = 0;
+    virtual QString rollbackTransaction() const = 0;
+
+    // An INSERT of the given columns (one "?" each) whose single result row is the
+    // new row's identity column.
+    virtual QString insertReturningId(const QString &table, const QStringList &columns,
+                                      const QString &idColumn) const = 0;
+
+    // The hint written after a table name in a read that decides a new running
+    // number or that a number is still free: held until the transaction ends.
+    virtual QString updateLockHint() const = 0;
+
+    // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
+    virtual QVariant toStored(const QVariant &value) const = 0;
+
+    static QString quoted(const QString &identifier);
+};

@@ -1,0 +1,78 @@
+-- The tables this program reads and writes on the company's SQL Server database, with
+-- the same columns as sqlite.sql. The program never runs this file: it documents what
+-- it relies on and lets an administrator create a test database.
+
+-- Organisation records, kept by the company's other programs.
+CREATE TABLE "员工档案" (
+    "工号"         NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "姓名"         NVARCHAR(50) NULL,
+    "帐号密码"     NVARCHAR(50) NULL,
+    "离职日期"     DATETIME NULL,
+    "员工类别"     NVARCHAR(50) NULL,
+    "身份证号码"   NVARCHAR(30) NULL
+);
+
+CREATE TABLE "职能部门类别" (
+    "部门类别代号" NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "部门类别名称" NVARCHAR(50) NULL
+);
+
+CREATE TABLE "职能部门new" (
+    "职能部门编号"     NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "职能部门名称"     NVARCHAR(100) NULL,
+    "职能部门类别代号" NVARCHAR(20) NULL,
+    "起始日期"         DATETIME NULL,
+    "终止日期"         DATETIME NULL,
+    "序号"             INT NULL,
+    "显示协调位置"     INT NULL,
+    "发票领用"         BIT NULL,
+    "帐号"             NVARCHAR(50) NULL
+);
+
+CREATE TABLE "上级部门new" (
+    "职能部门编号" NVARCHAR(20) NOT NULL,
+    "上级部门编号" NVARCHAR(20) NULL,
+    "起始日期"     DATETIME NULL,
+    "终止日期"     DATETIME NULL
+);
+CREATE INDEX "IX_上级部门new_部门" ON "上级部门new" ("职能部门编号");
+
+CREATE TABLE "岗位类别" (
+    "岗位类别编号" NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "岗位类别名称" NVARCHAR(50) NULL
+);
+
+CREATE TABLE "岗位信息new" (
+    "岗位代号"     NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "岗位名称"     NVARCHAR(50) NULL,
+    "职能部门代号" NVARCHAR(20) NULL,
+    "岗位类别代号" NVARCHAR(20) NULL,
+    "工号"         NVARCHAR(20) NULL,
+    "终止日期"     DATETIME NULL
+);
+
+CREATE TABLE "岗位员工new" (
+    "员工代号" NVARCHAR(20) NOT NULL,
+    "岗位代号" NVARCHAR(20) NOT NULL,
+    "主要岗位" BIT NOT NULL DEFAULT 0,
+    "入岗日期" DATETIME NULL,
+    "离岗日期" DATETIME NULL
+);
+CREATE INDEX "IX_岗位员工new_员工" ON "岗位员工new" ("员工代号");
+CREATE INDEX "IX_岗位员工new_岗位" ON "岗位员工new" ("岗位代号");
+
+-- Post privileges: which privilege groups a post holds, and the menu items of a group.
+CREATE TABLE "岗位权限设置" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "组代号"   NVARCHAR(20) NOT NULL,
+    "岗位代号" NVARCHAR(20) NOT NULL,
+    "授权"     BIT NOT NULL DEFAULT 0
+);
+CREATE INDEX "IX_岗位权限设置_岗位" ON "岗位权限设置" ("岗位代号");
+
+CREATE TABLE "GroupPrivilege" (
+    "GroupID"  NVARCHAR(20) NOT NULL,
+    "FormName" NVARCHAR(50) NOT NULL,
+    "Popedom"  INT NULL
+);
+CREATE INDEX "IX_GroupPrivilege_Group" ON "GroupPrivilege" ("GroupID");

@@ -1,0 +1,37 @@
+#include "AppSettings.h"
+
+#include <QSettings>
+
+AppSettings AppSettings::read(QSettings &store)
+{
+    auto text = [&store](const char *key, const QString &fallback = {}) {
+        return store.value(QLatin1String(key), fallback).toString();
+    };
+    AppSettings s;
+    const QString edition = text("DBConfig/Edition", QStringLiteral("2000"));
+    if (edition.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        s.connection = ConnectionSpec::sqlite(text("DBConfig/DBname"));
+    } else {
+        s.connection.driver = text("DBConfig/Driver", QStringLiteral("FreeTDS"));
+        s.connection.server = text("DBConfig/Svr");
+        s.connection.user = text("DBConfig/UID");
+        s.connection.password = text("DBConfig/PWD");
+        s.connection.database = text("DBConfig/DBname");
+    }
+    s.companyName = text("CompanyName/Name");
+    s.companyNameEng = text("CompanyName/Name_ENG");
+    s.superUser = SuperUser(text("SuperUser/Name"), text("SuperUser/PasswordHash"));
+    return s;
+}
+
+std::unique_ptr<QSettings> AppSettings::userStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Norvane2011"),
+        QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Norvane2011"),
+                                       QStringLiteral("Norvane2011"));
+#endif
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ConnectionSpec.h"
+#include "SuperUser.h"
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// What the program reads from the per-user settings of application "Norvane2011".
+//
+//   [DBConfig]     Edition  "SQLite" for the embedded file, anything else (default
+//                           "2000") for SQL Server through ODBC
+//                  DBname   the database name, or the embedded file's path
+//                  Svr, UID, PWD   server, user and password of SQL Server
+//                  Driver   the ODBC driver's name (default "FreeTDS")
+//   [CompanyName]  Name, Name_ENG
+//   [SuperUser]    Name, PasswordHash (see SuperUser::hashPassword)
+struct AppSettings {
+    ConnectionSpec connection;
+    QString companyName;
+    QString companyNameEng;
+    SuperUser superUser;
+
+    static AppSettings read(QSettings &store);
+
+    // The per-user store: on Windows the registry key that earlier installations use,
+    // elsewhere an INI file in the user's configuration folder.
+    static std::unique_ptr<QSettings> userStore();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Prompt.h"
+
+// Real dialogs, parented to the active window.
+class QtPrompt final : public Prompt {
+public:
+    void message(const QString &text, const QString &title, Icon icon) override;
+};

@@ -1,0 +1,155 @@
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "Transaction.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QTest>
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bindsValuesNeverPastes();
+    void storesDatesAsIsoText();
+    void transactionRollsBackUnlessCommitted();
+    void failedStatementLeavesNothing();
+    void innerFailureDoomsOuterTransaction();
+    void insertReturnsIdentity();
+    void secondClientWaitsForWriteLock();
+    void reconnectKeepsLiveConnection();
+    void badSqlReportsError();
+};
+
+namespace {
+const QString Insert = QStringLiteral("INSERT INTO \"岗位类别\" (\"岗位类别编号\", \"岗位类别名称\") VALUES (?, ?)");
+}
+
+void DatabaseTest::bindsValuesNeverPastes()
+{
+    TestDatabase t;
+    const QString hostile = QStringLiteral("x' OR '1'='1");
+    t.db().exec(Insert, {QStringLiteral("01"), hostile});
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"岗位类别名称\" FROM \"岗位类别\" WHERE \"岗位类别编号\" = ?"),
+                           {QStringLiteral("01")}).toString(),
+             hostile);
+    QVERIFY(!t.db().scalar(QStringLiteral("SELECT 1 FROM \"岗位类别\" WHERE \"岗位类别名称\" = ?"),
+                           {QStringLiteral("' OR '1'='1")}).isValid());
+}
+
+void DatabaseTest::storesDatesAsIsoText()
+{
+    TestDatabase t;
+    t.db().exec(QStringLiteral("INSERT INTO \"员工档案\" (\"工号\", \"离职日期\") VALUES (?, ?)"),
+                {QStringLiteral("1"), QDate(2024, 3, 9)});
+    t.db().exec(QStringLiteral("INSERT INTO \"员工档案\" (\"工号\", \"离职日期\") VALUES (?, ?)"),
+                {QStringLiteral("2"), QDateTime(QDate(2024, 3, 9), QTime(8, 5, 1))});
+    t.db().exec(QStringLiteral("INSERT INTO \"员工档案\" (\"工号\", \"离职日期\") VALUES (?, ?)"),
+                {QStringLiteral("3"), QVariant()});
+    QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"离职日期\" FROM \"员工档案\" ORDER BY \"工号\""));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("2024-03-09"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("2024-03-09 08:05:01"));
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).isNull());
+}
+
+void DatabaseTest::transactionRollsBackUnlessCommitted()
+{
+    TestDatabase t;
+    {
+        Transaction tx(t.db());
+        t.db().exec(Insert, {QStringLiteral("01"), QStringLiteral("a")});
+    }
+    QCOMPARE(t.count(QStringLiteral("岗位类别")), 0);
+    {
+        Transaction tx(t.db());
+        t.db().exec(Insert, {QStringLiteral("01"), QStringLiteral("a")});
+        tx.commit();
+    }
+    QCOMPARE(t.count(QStringLiteral("岗位类别")), 1);
+}
+
+void DatabaseTest::failedStatementLeavesNothing()
+{
+    // Every statement of a three-statement action fails in turn; none leaves a row.
+    for (int failing = 1; failing <= 3; ++failing) {
+        TestDatabase t;
+        t.db().failStatementForTest(failing);
+        try {
+            Transaction tx(t.db());
+            for (int i = 1; i <= 3; ++i)
+                t.db().exec(Insert, {QString::number(i), QStringLiteral("n")});
+            tx.commit();
+            QFAIL("the injected failure did not happen");
+        } catch (const DbError &) {
+        }
+        QCOMPARE(t.count(QStringLiteral("岗位类别")), 0);
+    }
+}
+
+void DatabaseTest::innerFailureDoomsOuterTransaction()
+{
+    TestDatabase t;
+    Transaction outer(t.db());
+    t.db().exec(Insert, {QStringLiteral("01"), QStringLiteral("a")});
+    {
+        Transaction inner(t.db());
+        t.db().exec(Insert, {QStringLiteral("02"), QStringLiteral("b")});
+    } // abandoned
+    QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+}
+
+void DatabaseTest::insertReturnsIdentity()
+{
+    TestDatabase t;
+    const QString sql = t.db().dialect().insertReturningId(QStringLiteral("岗位权限设置"),
+                                                           {QStringLiteral("组代号"), QStringLiteral("岗位代号")},
+                                                           QStringLiteral("ID"));
+    const int first = t.db().scalar(sql, {QStringLiteral("G1"), QStringLiteral("P1")}).toInt();
+    const int second = t.db().scalar(sql, {QStringLiteral("G1"), QStringLiteral("P2")}).toInt();
+    QVERIFY(first > 0);
+    QCOMPARE(second, first + 1);
+    QCOMPARE(SqlDialect::sqlServer().insertReturningId(QStringLiteral("T"), {QStringLiteral("a")}, QStringLiteral("ID")),
+             QStringLiteral("INSERT INTO \"T\" (\"a\") OUTPUT INSERTED.\"ID\" VALUES (?)"));
+}
+
+void DatabaseTest::secondClientWaitsForWriteLock()
+{
+    // The write lock is taken at BEGIN: while one client holds it, the other cannot
+    // start writing, so a number read inside the transaction stays free until commit.
+    TestDatabase t;
+    auto other = t.secondClient();
+    Transaction tx(t.db());
+    t.db().exec(Insert, {QStringLiteral("01"), QStringLiteral("a")});
+    other->exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Transaction blocked(*other));
+    tx.commit();
+    Transaction later(*other);
+    later.commit();
+}
+
+void DatabaseTest::reconnectKeepsLiveConnection()
+{
+    TestDatabase t;
+    QSqlQuery live = t.db().exec(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+    QVERIFY(live.next());
+    QVERIFY(t.db().reconnect());
+    QVERIFY(live.next()); // not closed under the reader
+    QCOMPARE(live.value(0).toInt(), 2);
+}
+
+void DatabaseTest::badSqlReportsError()
+{
+    TestDatabase t;
+    try {
+        t.db().exec(QStringLiteral("SELECT * FROM \"没有这张表\""));
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QVERIFY(e.message().contains(QStringLiteral("没有这张表")));
+    }
+}
+
+NORVANE_TEST_CLASS(DatabaseTest)
+#include "DatabaseTest.moc"

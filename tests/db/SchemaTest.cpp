@@ -1,0 +1,110 @@
+#include "DemoDatabase.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Table name -> column names, in order, of every CREATE TABLE in a script.
+QMap<QString, QStringList> tables(const QString &script)
+{
+    static const QRegularExpression head(QStringLiteral("^CREATE\\s+TABLE\\s+\"([^\"]+)\"\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(QStringLiteral("^\\s*\"([^\"]+)\""));
+    QMap<QString, QStringList> out;
+    for (const QString &statement : Schema::statements(script)) {
+        const auto m = head.match(statement);
+        if (!m.hasMatch())
+            continue;
+        const QString body = statement.mid(m.capturedEnd(), statement.lastIndexOf(u')') - m.capturedEnd());
+        QStringList columns;
+        int depth = 0;
+        QString item;
+        for (const QChar c : body + u',') {
+            if (c == u'(')
+                ++depth;
+            if (c == u')')
+                --depth;
+            if (c == u',' && depth == 0) {
+                const auto cm = column.match(item);
+                if (cm.hasMatch())
+                    columns << cm.captured(1);
+                item.clear();
+            } else {
+                item += c;
+            }
+        }
+        out.insert(m.captured(1), columns);
+    }
+    return out;
+}
+
+QString sourceFile(const QString &relative)
+{
+    QFile f(QDir(qEnvironmentVariable("NORVANE_SOURCE_DIR")).filePath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bothSchemasDeclareTheSameColumns();
+    void splitsStatements();
+    void demoDatabaseIsMadeOnceAndRemadeWhenStale();
+};
+
+void SchemaTest::bothSchemasDeclareTheSameColumns()
+{
+    const auto lite = tables(sourceFile(QStringLiteral("src/db/schema/sqlite.sql")));
+    const auto server = tables(sourceFile(QStringLiteral("src/db/schema/sqlserver.sql")));
+    QVERIFY(lite.contains(QStringLiteral("员工档案")));
+    QVERIFY(lite.contains(QStringLiteral("GroupPrivilege")));
+    QCOMPARE(lite.keys(), server.keys());
+    for (auto it = lite.cbegin(); it != lite.cend(); ++it)
+        QCOMPARE(it.value(), server.value(it.key()));
+}
+
+void SchemaTest::splitsStatements()
+{
+    const QStringList s = Schema::statements(QStringLiteral(
+        "-- comment; with a semicolon\nINSERT INTO t VALUES ('a;b', \"c;\");\n\nSELECT [x;y] FROM t;  \n"));
+    QCOMPARE(s, (QStringList{QStringLiteral("INSERT INTO t VALUES ('a;b', \"c;\")"),
+                             QStringLiteral("SELECT [x;y] FROM t")}));
+}
+
+void SchemaTest::demoDatabaseIsMadeOnceAndRemadeWhenStale()
+{
+    QTemporaryDir dir;
+    const QString path = DemoDatabase::ensure(dir.filePath(QStringLiteral("data")));
+    {
+        Database db(ConnectionSpec::sqlite(path));
+        QVERIFY(db.open());
+        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"员工档案\"")).toInt() > 0);
+        db.exec(QStringLiteral("INSERT INTO \"岗位类别\" VALUES ('99', '用户自己加的')"));
+    }
+    QCOMPARE(DemoDatabase::ensure(dir.filePath(QStringLiteral("data"))), path);
+    {
+        Database db(ConnectionSpec::sqlite(path));
+        QVERIFY(db.open());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" = '99'")).toInt(), 1);
+        db.exec(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    DemoDatabase::ensure(dir.filePath(QStringLiteral("data")));
+    Database db(ConnectionSpec::sqlite(path));
+    QVERIFY(db.open());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" = '99'")).toInt(), 0);
+}
+
+NORVANE_TEST_CLASS(SchemaTest)
+#include "SchemaTest.moc"
