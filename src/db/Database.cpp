@@ -8,6 +8,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <sqlite3.h>
+
+#include <utility>
+
 namespace {
 
 QString nextConnectionName()
@@ -144,26 +148,112 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     return query.next() ? query.value(0) : QVariant();
 }
 
-Database::Statement Database::prepare(const QString &sql)
+sqlite3 *Database::nativeSqlite() const
 {
-    QSqlQuery query(QSqlDatabase::database(name_, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query, sql);
-    return Statement(*this, std::move(query), sql);
+    const QVariant handle = QSqlDatabase::database(name_, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
 }
 
-Database::Statement::Statement(Database &db, QSqlQuery query, QString sql)
-    : db_(&db), query_(std::move(query)), sql_(std::move(sql))
+Database::Statement Database::prepare(const QString &sql)
 {
+    return Statement(*this, sql);
+}
+
+Database::Statement::Statement(Database &db, QString sql) : db_(&db), sql_(std::move(sql))
+{
+    if (sqlite3 *handle = db.nativeSqlite()) {
+        if (sqlite3_prepare16_v2(handle, sql_.utf16(), -1, &native_, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(native_);
+            native_ = nullptr;
+            throw DbError(error);
+        }
+        return;
+    }
+    query_ = QSqlQuery(QSqlDatabase::database(db.name_, false));
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql_))
+        db.fail(query_, sql_);
+}
+
+Database::Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
+      native_(std::exchange(other.native_, nullptr))
+{
+}
+
+Database::Statement::~Statement()
+{
+    sqlite3_finalize(native_);
 }
 
 void Database::Statement::exec(const QVariantList &params)
 {
     db_->countStatement(sql_);
+    if (native_) {
+        execNative(params);
+        return;
+    }
     db_->bindAll(query_, params);
     if (!query_.exec())
         db_->fail(query_, sql_);
+}
+
+void Database::Statement::execNative(const QVariantList &params)
+{
+    sqlite3_reset(native_);
+    // The stored forms must outlive the step: the texts are bound without a copy.
+    QVariantList stored;
+    stored.reserve(params.size());
+    for (const QVariant &p : params)
+        stored << db_->dialect().toStored(p);
+    for (int i = 0; i < stored.size(); ++i) {
+        const QVariant &v = stored[i];
+        const int at = i + 1;
+        if (v.isNull()) {
+            sqlite3_bind_null(native_, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(native_, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(native_, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+            sqlite3_bind_blob(native_, at, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            sqlite3_bind_text16(native_, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+            break;
+        }
+        default: {
+            const QString text = v.toString();
+            sqlite3_bind_text16(native_, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    const int rc = sqlite3_step(native_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native_)));
+        sqlite3_reset(native_);
+        sqlite3_clear_bindings(native_);
+        throw DbError(error, QString::number(rc));
+    }
+    sqlite3_reset(native_);
+    sqlite3_clear_bindings(native_); // the bound texts are about to go away
 }
 
 void Database::execControl(const QString &sql)

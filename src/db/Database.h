@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 // A failed statement or connection. The message never carries the password.
 class DbError : public std::runtime_error {
 public:
@@ -52,18 +55,25 @@ public:
     // The first column of the first row, or an invalid variant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
-    // A statement prepared once and run many times with different values.
+    // A writing statement prepared once and run many times with different values, for
+    // bulk inserts and updates. On the embedded file it runs on SQLite's own prepared
+    // statement: the generic driver's per-value bookkeeping would cost more than the
+    // insert itself.
     class Statement {
     public:
+        Statement(Statement &&other) noexcept;
+        Statement &operator=(Statement &&) = delete;
+        ~Statement();
         void exec(const QVariantList &params);
-        QSqlQuery &query() { return query_; }
 
     private:
         friend class Database;
-        Statement(Database &db, QSqlQuery query, QString sql);
+        Statement(Database &db, QString sql);
+        void execNative(const QVariantList &params);
         Database *db_;
-        QSqlQuery query_;
         QString sql_;
+        QSqlQuery query_;
+        sqlite3_stmt *native_ = nullptr;
     };
     Statement prepare(const QString &sql);
 
@@ -78,6 +88,7 @@ private:
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
     void execControl(const QString &sql);
     QString redacted(const QString &text) const { return redactSecrets(text, spec_.secrets()); }
+    sqlite3 *nativeSqlite() const;
 
     ConnectionSpec spec_;
     const SqlDialect *dialect_;

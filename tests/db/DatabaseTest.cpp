@@ -16,6 +16,7 @@ private slots:
     void failedStatementLeavesNothing();
     void innerFailureDoomsOuterTransaction();
     void insertReturnsIdentity();
+    void preparedStatementBindsEveryType();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
@@ -113,6 +114,35 @@ void DatabaseTest::insertReturnsIdentity()
     QCOMPARE(second, first + 1);
     QCOMPARE(SqlDialect::sqlServer().insertReturningId(QStringLiteral("T"), {QStringLiteral("a")}, QStringLiteral("ID")),
              QStringLiteral("INSERT INTO \"T\" (\"a\") OUTPUT INSERTED.\"ID\" VALUES (?)"));
+}
+
+void DatabaseTest::preparedStatementBindsEveryType()
+{
+    TestDatabase t;
+    Database::Statement insert = t.db().prepare(QStringLiteral(
+        "INSERT INTO \"职能部门new\" (\"职能部门编号\", \"职能部门名称\", \"起始日期\", \"终止日期\", \"序号\", \"帐号\")"
+        " VALUES (?, ?, ?, ?, ?, ?)"));
+    insert.exec({QStringLiteral("01"), QStringLiteral("财务部"), QDate(2020, 1, 2), QVariant(), 7, QByteArray("6222")});
+    insert.exec({QStringLiteral("02"), QStringLiteral("x' OR '1'='1"), QDate(2021, 5, 6), QDate(2022, 1, 1), 8.5,
+                 QStringLiteral("6223")});
+    QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"职能部门名称\", \"起始日期\", \"终止日期\", \"序号\", \"帐号\""
+                                             " FROM \"职能部门new\" ORDER BY \"职能部门编号\""));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("财务部"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("2020-01-02"));
+    QVERIFY(q.value(2).isNull());
+    QCOMPARE(q.value(3).toInt(), 7);
+    QCOMPARE(q.value(4).toByteArray(), QByteArray("6222"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("x' OR '1'='1"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("2022-01-01"));
+    QCOMPARE(q.value(3).toDouble(), 8.5);
+    // A duplicate key fails and says why; the statement stays usable.
+    QVERIFY_THROWS_EXCEPTION(DbError, insert.exec({QStringLiteral("01"), QString(), QVariant(), QVariant(), 0, QString()}));
+    t.db().failStatementForTest(1);
+    QVERIFY_THROWS_EXCEPTION(DbError, insert.exec({QStringLiteral("03"), QString(), QVariant(), QVariant(), 0, QString()}));
+    insert.exec({QStringLiteral("04"), QString(), QVariant(), QVariant(), 0, QString()});
+    QCOMPARE(t.count(QStringLiteral("职能部门new")), 3);
 }
 
 void DatabaseTest::secondClientWaitsForWriteLock()
