@@ -31,6 +31,7 @@ LoginWindow::LoginWindow(Login &login, QWidget *parent)
     postList_->setObjectName(QStringLiteral("List1"));
     postLabel_->setObjectName(QStringLiteral("Label2"));
     version_->setObjectName(QStringLiteral("Label1"));
+    postList_->setMaximumHeight(fontMetrics().height() * 8);
     version_->setText(QStringLiteral("V%1.%2版").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor()));
 
     auto *title = new QLabel(AppInfo::title(), this);

@@ -8,6 +8,7 @@ class HandOverTest : public QObject {
 private slots:
     void parses_data();
     void parses();
+    void takesFieldsInOrder();
 };
 
 void HandOverTest::parses_data()
@@ -30,6 +31,21 @@ void HandOverTest::parses()
     QFETCH(bool, valid);
     const auto h = HandOver::parse(line);
     QCOMPARE(h.has_value(), valid);
+}
+
+void HandOverTest::takesFieldsInOrder()
+{
+    const auto h = HandOver::parse(QStringLiteral("1001{} 陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}03{}操作岗"
+                                                  "【】Data Source=x;Password=a【】滨江物业【】ignored"));
+    QVERIFY(h);
+    QCOMPARE(h->fields.gUserNo, QStringLiteral("1001"));
+    QCOMPARE(h->fields.gUserName, QStringLiteral(" 陈静")); // taken as it stands
+    QCOMPARE(h->fields.gPostCode, QStringLiteral("CW02"));
+    QCOMPARE(h->fields.gDeptCategoryName, QStringLiteral("职能部门"));
+    QCOMPARE(h->fields.gPostCategoryCode, QStringLiteral("03"));
+    QCOMPARE(h->fields.gPostCategoryName, QStringLiteral("操作岗"));
+    QCOMPARE(h->connectionText, QStringLiteral("Data Source=x;Password=a"));
+    QCOMPARE(h->companyName, QStringLiteral("滨江物业"));
 }
 
 NORVANE_TEST_CLASS(HandOverTest)

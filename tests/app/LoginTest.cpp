@@ -15,7 +15,8 @@ struct Rig {
     ScriptedPrompt prompt;
     Session session{prompt};
     AppSettings settings;
-    Login login{session, [this] { return settings; }};
+    int settingsReads = 0;
+    Login login{session, [this] { ++settingsReads; return settings; }};
     Rig()
     {
         settings.connection = t.spec();
@@ -40,6 +41,8 @@ private slots:
     void handOver_data();
     void handOver();
     void handOverWithEmptyConnectionUsesSettings();
+    void handOverNeverReadsSettings();
+    void failedHandOverConnectionShowsBothBoxes();
 };
 
 void LoginTest::credentials_data()
@@ -178,6 +181,27 @@ void LoginTest::handOverWithEmptyConnectionUsesSettings()
     QVERIFY(r.login.takeHandOver(
         QStringLiteral("1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗【】【】")));
     QCOMPARE(r.session.context().gCompanyName, QStringLiteral("滨江物业总公司"));
+}
+
+void LoginTest::handOverNeverReadsSettings()
+{
+    Rig r;
+    QVERIFY(r.login.takeHandOver(QStringLiteral("1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗【】"
+                                                "Provider=SQLite;Data Source='")
+                                 + r.t.path() + QStringLiteral("'【】")));
+    QCOMPARE(r.settingsReads, 0);
+    QCOMPARE(r.session.context().gCompanyName, QString()); // the line's empty company name
+}
+
+void LoginTest::failedHandOverConnectionShowsBothBoxes()
+{
+    Rig r;
+    QVERIFY(!r.login.takeHandOver(QStringLiteral("1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗【】"
+                                                 "Provider=SQLite;Data Source='/no/such/dir/x.sqlite'【】公司")));
+    QCOMPARE(r.prompt.shown().size(), 2);
+    QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("错误信息：")));
+    QCOMPARE(r.prompt.shown()[1].text, QStringLiteral("数据库连接失败!"));
+    QVERIFY(r.session.context().gUserNo.isEmpty());
 }
 
 NORVANE_TEST_CLASS(LoginTest)
