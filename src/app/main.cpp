@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "QtPrompt.h"
 #include "Session.h"
+#include "Shell.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -62,7 +63,8 @@ int main(int argc, char *argv[])
         };
     }
 
-    Session session(prompt);
+    DesktopShell shell;
+    Session session(prompt, shell);
     Login login(session, settings);
     // The command line is read here only, so a later log-off can switch user and post.
     const QString handOver = demo ? QString() : args.join(u' ');

@@ -6,14 +6,16 @@
 #include <memory>
 
 class Prompt;
+class Shell;
 
-// What every window works with: the login context, the shared connection and the
-// prompt through which it talks to the user.
+// What every window works with: the login context, the shared connection, the
+// prompt through which it talks to the user and the shell that opens files.
 class Session {
 public:
-    explicit Session(Prompt &prompt) : prompt_(prompt) {}
+    Session(Prompt &prompt, Shell &shell) : prompt_(prompt), shell_(shell) {}
 
     Prompt &prompt() { return prompt_; }
+    Shell &shell() { return shell_; }
     LoginContext &context() { return context_; }
     const LoginContext &context() const { return context_; }
 
@@ -26,6 +28,7 @@ public:
 
 private:
     Prompt &prompt_;
+    Shell &shell_;
     LoginContext context_;
     std::unique_ptr<Database> db_;
 };

@@ -2,8 +2,11 @@
 
 #include <QString>
 
-// Every message box of the program goes through here, so that windows can be driven
-// and checked by tests (ScriptedPrompt) as well as shown to a person (QtPrompt).
+class QPrinter;
+
+// Every message box, question, file dialog and printer dialog of the program goes
+// through here, so that windows can be driven and checked by tests (ScriptedPrompt)
+// as well as shown to a person (QtPrompt).
 class Prompt {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
@@ -12,4 +15,10 @@ public:
 
     // A message with an OK button.
     virtual void message(const QString &text, const QString &title, Icon icon) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(const QString &text, const QString &title, Icon icon = Icon::Question) = 0;
+    // The save-file dialog; the chosen path, or empty when cancelled.
+    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
+    // The printer dialog: a real printer or a PDF file; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
 };

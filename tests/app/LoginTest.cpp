@@ -1,5 +1,6 @@
 #include "Login.h"
 #include "LoginFixture.h"
+#include "RecordingShell.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -13,7 +14,8 @@ namespace {
 struct Rig {
     TestDatabase t{loginFixture()};
     ScriptedPrompt prompt;
-    Session session{prompt};
+    RecordingShell shell;
+    Session session{prompt, shell};
     AppSettings settings;
     int settingsReads = 0;
     Login login{session, [this] { ++settingsReads; return settings; }};

@@ -1,6 +1,7 @@
 #include "Login.h"
 #include "LoginFixture.h"
 #include "LoginWindow.h"
+#include "RecordingShell.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -19,7 +20,8 @@ namespace {
 struct Rig {
     TestDatabase t{loginFixture()};
     ScriptedPrompt prompt;
-    Session session{prompt};
+    RecordingShell shell;
+    Session session{prompt, shell};
     AppSettings settings;
     Login login{session, [this] { return settings; }};
     LoginWindow window{login};

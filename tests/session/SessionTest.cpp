@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "RecordingShell.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "SuperUser.h"
@@ -68,7 +69,8 @@ void SessionTest::opensEmbeddedDatabase()
 {
     TestDatabase t;
     ScriptedPrompt prompt;
-    Session session(prompt);
+    RecordingShell shell;
+    Session session(prompt, shell);
     QVERIFY(session.openConnection(t.spec()));
     QVERIFY(session.hasDatabase());
     QVERIFY(prompt.shown().isEmpty());
@@ -89,7 +91,8 @@ void SessionTest::serverFailureShowsReasonWithoutPassword()
     spec.user = QStringLiteral("sa");
     spec.password = QStringLiteral("Sup3r-Secret");
     ScriptedPrompt prompt;
-    Session session(prompt);
+    RecordingShell shell;
+    Session session(prompt, shell);
     QVERIFY(!session.openConnection(spec));
     QVERIFY(!session.hasDatabase());
     QCOMPARE(prompt.shown().size(), 1);

@@ -1,14 +1,59 @@
 #include "ScriptedPrompt.h"
 
+#include <QPrinter>
+#include <QTest>
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    if (!questions_.isEmpty() || !files_.isEmpty() || !printers_.isEmpty())
+        QTest::qFail("ScriptedPrompt: answers were queued that no dialog asked for", __FILE__, __LINE__);
+}
+
 void ScriptedPrompt::message(const QString &text, const QString &title, Icon icon)
 {
-    shown_.append({text, title, icon});
+    shown_.append({text, title, icon, Kind::Message});
+}
+
+bool ScriptedPrompt::question(const QString &text, const QString &title, Icon icon)
+{
+    shown_.append({text, title, icon, Kind::Question});
+    if (questions_.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
+        return false;
+    }
+    return questions_.dequeue();
+}
+
+QString ScriptedPrompt::saveFileName(const QString &caption, const QString &, const QString &)
+{
+    shown_.append({caption, caption, Icon::None, Kind::SaveFile});
+    if (files_.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + caption), __FILE__, __LINE__);
+        return {};
+    }
+    return files_.dequeue();
+}
+
+bool ScriptedPrompt::choosePrinter(QPrinter &printer)
+{
+    shown_.append({QString(), QString(), Icon::None, Kind::Printer});
+    if (printers_.isEmpty()) {
+        QTest::qFail("unexpected printer dialog", __FILE__, __LINE__);
+        return false;
+    }
+    const QString pdf = printers_.dequeue();
+    if (pdf.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
 }
 
 QStringList ScriptedPrompt::texts() const
 {
     QStringList out;
     for (const Shown &s : shown_)
-        out << s.text;
+        if (s.kind == Kind::Message || s.kind == Kind::Question)
+            out << s.text;
     return out;
 }

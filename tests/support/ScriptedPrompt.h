@@ -3,24 +3,43 @@
 #include "Prompt.h"
 
 #include <QList>
+#include <QQueue>
 #include <QString>
 #include <QStringList>
 
-// The prompt of the tests: records every message with its title and icon.
+// The prompt of the tests: records every message and question with its title and
+// icon, and answers questions, file dialogs and printer dialogs from queues. A dialog
+// with no queued answer fails the test.
 class ScriptedPrompt final : public Prompt {
 public:
+    enum class Kind { Message, Question, SaveFile, Printer };
     struct Shown {
         QString text;
         QString title;
         Icon icon;
+        Kind kind = Kind::Message;
     };
 
+    ~ScriptedPrompt() override;
+
     void message(const QString &text, const QString &title, Icon icon) override;
+    bool question(const QString &text, const QString &title, Icon icon) override;
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    bool choosePrinter(QPrinter &printer) override;
+
+    void answerQuestion(bool yes) { questions_.enqueue(yes); }
+    // The path the file dialog returns; empty stands for Cancel.
+    void answerSaveFile(const QString &path) { files_.enqueue(path); }
+    // The printer dialog prints to this PDF file; empty stands for Cancel.
+    void answerPrinterWithPdf(const QString &path) { printers_.enqueue(path); }
 
     const QList<Shown> &shown() const { return shown_; }
-    QStringList texts() const;
+    QStringList texts() const; // messages and questions, in order
     void clear() { shown_.clear(); }
 
 private:
     QList<Shown> shown_;
+    QQueue<bool> questions_;
+    QQueue<QString> files_;
+    QQueue<QString> printers_;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Opens a file or a web address with the program the desktop associates with it.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // A local file path or an http(s) address; false when nothing could open it.
+    virtual bool open(const QString &target) = 0;
+};
+
+class DesktopShell final : public Shell {
+public:
+    bool open(const QString &target) override;
+};
