@@ -1,25 +1,12 @@
 #include "Login.h"
 
 #include "AppInfo.h"
+#include "ColumnText.h"
 #include "HandOver.h"
 #include "Prompt.h"
 #include "Session.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-// CHAR columns come back padded; the server's comparison ignores those blanks, ours
-// must too, but nothing else: names and passwords compare exactly, case included.
-QString stored(const QVariant &v)
-{
-    QString s = v.toString();
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
-} // namespace
 
 Login::Login(Session &session, SettingsSource settings)
     : session_(session), settings_(std::move(settings))
@@ -72,7 +59,7 @@ bool Login::handOverConfirmed(const LoginFields &f)
         {f.gUserNo, f.gPostCode});
     bool confirmed = false;
     while (q.next())
-        confirmed = confirmed || (stored(q.value(0)) == f.gUserNo && stored(q.value(1)) == f.gPostCode);
+        confirmed = confirmed || (unpadded(q.value(0)) == f.gUserNo && unpadded(q.value(1)) == f.gPostCode);
     return confirmed;
 }
 
@@ -122,7 +109,7 @@ bool Login::credentialsMatch(const QString &user, const QString &password)
     const QString typed = password.trimmed();
     bool match = false;
     while (q.next())
-        match = match || (stored(q.value(0)) == user && stored(q.value(1)) == typed);
+        match = match || (unpadded(q.value(0)) == user && unpadded(q.value(1)) == typed);
     return match;
 }
 

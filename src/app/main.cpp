@@ -1,9 +1,7 @@
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "DemoDatabase.h"
-#include "Login.h"
-#include "LoginWindow.h"
-#include "MainWindow.h"
+#include "Application.h"
 #include "QtPrompt.h"
 #include "Session.h"
 #include "Shell.h"
@@ -65,17 +63,9 @@ int main(int argc, char *argv[])
 
     DesktopShell shell;
     Session session(prompt, shell);
-    Login login(session, settings);
+    Application application(session, settings);
     // The command line is read here only, so a later log-off can switch user and post.
-    const QString handOver = demo ? QString() : args.join(u' ');
-    if (handOver.isEmpty() || !login.takeHandOver(handOver)) {
-        LoginWindow window(login);
-        if (window.exec() != QDialog::Accepted)
-            return 0;
-    }
-    MainWindow main;
-    main.show();
-    main.raise();
-    main.activateWindow();
+    if (!application.start(demo ? QString() : args.join(u' ')))
+        return 0;
     return QApplication::exec();
 }

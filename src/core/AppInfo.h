@@ -9,6 +9,8 @@ namespace AppInfo {
 QString title();
 // The executable's name without extension: the caption of unexpected-error messages.
 QString fileName();
+// The maker's web page, opened by 联系我们.
+QString makerAddress();
 int versionMajor();
 int versionMinor();
 int versionPatch();

@@ -1,0 +1,8 @@
+#pragma once
+
+class QMdiArea;
+class QWidget;
+
+// Places a window in the middle of the main window's client area: a child window
+// inside the area (negative when it is the larger), a free-standing one over it.
+void CenterInMDI(QWidget *window, QMdiArea *area);
