@@ -1,0 +1,227 @@
+#include "AboutWindow.h"
+#include "Application.h"
+#include "BannerStrip.h"
+#include "LoginFixture.h"
+#include "MainWindow.h"
+#include "RecordingShell.h"
+#include "ScriptedPrompt.h"
+#include "Session.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const char *const Privileges = R"sql(
+INSERT INTO "GroupPrivilege" ("GroupID", "FormName", "Popedom") VALUES
+    ('G1', '票据管理', 1), ('G1', '票据入库', 1), ('G1', '票据领用', 1),
+    ('G2', '财务处理C', 1), ('G2', '报销支付确认', 1);
+INSERT INTO "岗位权限设置" ("组代号", "岗位代号", "授权") VALUES ('G1', 'CW02', 1), ('G2', 'CW03', 1);
+)sql";
+
+const QString Cashier = QStringLiteral("1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗【】"
+                                       "Provider=SQLite;Data Source='%1'【】滨江物业");
+
+// The application on the fixture, with two work windows registered: 票据入库 and
+// 报销支付确认 (票据领用 stays unbuilt).
+struct Rig {
+    TestDatabase t{loginFixture() + QString::fromUtf8(Privileges)};
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session{prompt, shell};
+    AppSettings settings;
+    Application app{session, [this] { return settings; }};
+    int created = 0;
+
+    Rig()
+    {
+        settings.connection = t.spec();
+        settings.superUser = SuperUser(QStringLiteral("zq"), SuperUser::hashPassword(QStringLiteral("abcdefghijkl2026")));
+        for (const char *item : {"票据入库", "报销支付确认"})
+            app.windows().add(QString::fromUtf8(item), [this, item](Session &) {
+                ++created;
+                auto *w = new QWidget;
+                w->setObjectName(QStringLiteral("frm") + QString::fromUtf8(item));
+                return w;
+            });
+    }
+    MainWindow &main() { return *app.mainWindow(); }
+    bool enabled(const char *name) { return main().menuItem(QString::fromUtf8(name))->isEnabled(); }
+    // Answers the login window that log-off opens.
+    // Answers the login window that log-off opens; with several posts, double-clicks
+    // the given line.
+    void logInAtLogOff(const QString &user, const QString &password, const QString &postLine = {})
+    {
+        QTimer::singleShot(0, [this, user, password, postLine] {
+            LoginWindow &w = app.loginWindow();
+            byName<QLineEdit>(&w, QStringLiteral("TxtUser"))->setText(user);
+            byName<QLineEdit>(&w, QStringLiteral("txtPassword"))->setText(password);
+            QTest::mouseClick(byName<QPushButton>(&w, QStringLiteral("cmdOK")), Qt::LeftButton);
+            if (postLine.isEmpty())
+                return;
+            QListWidget *list = byName<QListWidget>(&w, QStringLiteral("List1"));
+            const auto items = list->findItems(postLine, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            const QPoint at = list->visualItemRect(items[0]).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        });
+        app.logOff();
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyEntryCarriesItsName();
+    void postSeesItsGrantedBuiltItems();
+    void windowOpensOnce();
+    void logOffSwitchesPostAndClosesChildren();
+    void superUserAtLogOffGetsEveryBuiltItem();
+    void privilegeFailureIsReported();
+    void aboutWindowIsSingleAndSurvivesLogOff();
+    void contactOpensMakersPage();
+    void bannerRepeatsSliceOnlyWhenWide();
+};
+
+void MainWindowTest::everyEntryCarriesItsName()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    for (const MenuEntry &e : MenuTree::entries()) {
+        QAction *a = r.main().menuItem(e.name);
+        QVERIFY2(a && a->objectName() == e.name, qPrintable(e.name));
+        QCOMPARE(a->isSeparator(), e.isSeparator());
+    }
+    QVERIFY(r.main().findChild<QMenu *>(QStringLiteral("财务处理C")));
+    QCOMPARE(r.main().menuItem(QStringLiteral("统计报表CW"))->text(), QStringLiteral("统计报表"));
+    QCOMPARE(r.main().windowTitle(), QStringLiteral("Norvane财务系统"));
+}
+
+void MainWindowTest::postSeesItsGrantedBuiltItems()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QVERIFY(r.enabled("票据管理"));
+    QVERIFY(r.enabled("票据入库"));
+    QVERIFY(!r.enabled("票据领用")); // granted, but its window is not built
+    QVERIFY(!r.enabled("财务处理C"));
+    QVERIFY(!r.enabled("报销支付确认")); // built, not granted
+    QVERIFY(r.enabled("注销"));
+    QVERIFY(r.enabled("联系我们"));
+    QVERIFY(r.enabled("h24"));
+}
+
+void MainWindowTest::windowOpensOnce()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    r.main().menuItem(QStringLiteral("票据入库"))->trigger();
+    r.main().menuItem(QStringLiteral("票据入库"))->trigger();
+    QWidget *w = r.main().openWindow(QStringLiteral("票据入库"));
+    QCOMPARE(r.created, 1);
+    QCOMPARE(r.main().mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w->objectName(), QStringLiteral("frm票据入库"));
+    QCOMPARE(r.main().mdiArea()->activeSubWindow()->widget(), w);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void MainWindowTest::logOffSwitchesPostAndClosesChildren()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    r.main().openWindow(QStringLiteral("票据入库"));
+    r.logInAtLogOff(QStringLiteral("1002"), QStringLiteral("Pw2"), QStringLiteral("财务部 会计(主要)"));
+    QVERIFY(r.main().mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(r.session.context().gPostCode, QStringLiteral("CW03"));
+    QVERIFY(!r.enabled("票据管理"));
+    QVERIFY(!r.enabled("票据入库"));
+    QVERIFY(r.enabled("财务处理C"));
+    QVERIFY(r.enabled("报销支付确认"));
+    // The window opens anew, with a fresh load.
+    r.main().openWindow(QStringLiteral("报销支付确认"));
+    r.main().openWindow(QStringLiteral("票据入库"));
+    QCOMPARE(r.created, 3);
+}
+
+void MainWindowTest::superUserAtLogOffGetsEveryBuiltItem()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    r.logInAtLogOff(QStringLiteral("zq"), QStringLiteral("abcdefghijkl2026"));
+    QVERIFY(r.session.context().isSuperUser());
+    QVERIFY(r.enabled("财务处理C"));
+    QVERIFY(r.enabled("报销支付确认"));
+    QVERIFY(r.enabled("票据入库"));
+    QVERIFY(!r.enabled("票据领用")); // still not built
+}
+
+void MainWindowTest::privilegeFailureIsReported()
+{
+    Rig r;
+    r.t.run(QStringLiteral("UPDATE \"GroupPrivilege\" SET \"Popedom\" = 'ja' WHERE \"FormName\" = '票据领用'"));
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("错误号：13\n错误描述：类型不匹配")});
+    QCOMPARE(r.prompt.shown()[0].title, QStringLiteral("提示"));
+    QVERIFY(!r.enabled("票据管理"));
+    QVERIFY(r.enabled("注销"));
+}
+
+void MainWindowTest::aboutWindowIsSingleAndSurvivesLogOff()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    AboutWindow *about = r.main().showAbout();
+    QCOMPARE(r.main().showAbout(), about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("关于Norvane系统2011版"));
+    QCOMPARE(byName<QLabel>(about, QStringLiteral("lblTitle"))->text(), QStringLiteral("Norvane系统2011版的一部分"));
+    QCOMPARE(byName<QLabel>(about, QStringLiteral("lblVersion"))->text(), QStringLiteral("版本"));
+    QCOMPARE(byName<QLabel>(about, QStringLiteral("Label7"))->text(), QStringLiteral("Norvane财务系统1.0.0"));
+    QVERIFY(about->isVisible());
+    r.logInAtLogOff(QStringLiteral("1001"), QStringLiteral("pw"));
+    QVERIFY(about->isVisible());
+    QTest::mouseClick(byName<QPushButton>(about, QStringLiteral("cmdSysInfo")), Qt::LeftButton);
+    QCOMPARE(r.prompt.texts().last(), QStringLiteral("此时系统信息不可用"));
+}
+
+void MainWindowTest::contactOpensMakersPage()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    r.main().menuItem(QStringLiteral("联系我们"))->trigger();
+    QCOMPARE(r.shell.opened.size(), 1);
+    QVERIFY(r.shell.opened[0].startsWith(QStringLiteral("https://")));
+    r.shell.succeed = false;
+    r.main().menuItem(QStringLiteral("联系我们"))->trigger();
+    QCOMPARE(r.prompt.shown().size(), 1); // reported; the program goes on
+}
+
+void MainWindowTest::bannerRepeatsSliceOnlyWhenWide()
+{
+    const int picture = 15420; // 1028 pixels at 15 twips each
+    auto narrow = BannerStrip::layout(8850 + 300 + 4000, picture);
+    QCOMPARE(narrow.size(), 1);
+    QCOMPARE(narrow[0], (BannerStrip::Piece{8850, picture - 8850, 8850 + 300, 4000}));
+    auto wide = BannerStrip::layout(20000, picture);
+    // Slices at 9150, 9450, … while below 16000.
+    QCOMPARE(wide.size(), 23 + 1);
+    QCOMPARE(wide[0], (BannerStrip::Piece{8850, 300, 9150, 300}));
+    QCOMPARE(wide[22].targetX, 15750);
+    QCOMPARE(wide.last(), (BannerStrip::Piece{8850, picture - 8850, 16000, 4000}));
+}
+
+NORVANE_TEST_CLASS(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,119 @@
+#include "TestRegistry.h"
+#include "WheelRowScroll.h"
+#include "WindowHelpers.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// A grid of 20 rows of which about five are in view.
+struct Grid {
+    QStandardItemModel model{20, 2};
+    QTableView view;
+    Grid()
+    {
+        view.setModel(&model);
+        view.verticalHeader()->setDefaultSectionSize(20);
+        view.resize(200, 5 * 20 + view.horizontalHeader()->sizeHint().height() + 2 * view.frameWidth());
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    int top() const { return view.verticalScrollBar()->value(); }
+    void wheel(int delta)
+    {
+        QWheelEvent e(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+    }
+};
+
+} // namespace
+
+class WindowHelpersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wheelScrollsOneRowAfterClick();
+    void wheelIsLeftAloneUntilClickedAndAfterFocusLoss();
+    void wheelStopsAtTheEnds();
+    void centresChildAndFreeWindow();
+};
+
+void WindowHelpersTest::wheelScrollsOneRowAfterClick()
+{
+    Grid g;
+    WheelRowScroll::attach(&g.view);
+    QTest::mouseClick(g.view.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    g.wheel(-120);
+    QCOMPARE(g.top(), 1);
+    g.wheel(-360); // one row whatever the size of the turn
+    QCOMPARE(g.top(), 2);
+    g.wheel(120);
+    QCOMPARE(g.top(), 1);
+}
+
+void WindowHelpersTest::wheelIsLeftAloneUntilClickedAndAfterFocusLoss()
+{
+    Grid g;
+    WheelRowScroll::attach(&g.view);
+    g.view.verticalScrollBar()->setValue(3);
+    QFocusEvent out(QEvent::FocusOut);
+    QTest::mouseClick(g.view.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QApplication::sendEvent(&g.view, &out);
+    g.wheel(-120);
+    QCOMPARE(g.top(), 3 + QApplication::wheelScrollLines()); // the view's own scrolling
+    g.view.verticalScrollBar()->setValue(3);
+    QTest::mouseClick(g.view.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    g.wheel(120);
+    QCOMPARE(g.top(), 2);
+}
+
+void WindowHelpersTest::wheelStopsAtTheEnds()
+{
+    Grid g;
+    WheelRowScroll::attach(&g.view);
+    QTest::mouseClick(g.view.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    g.wheel(120);
+    QCOMPARE(g.top(), 0);
+    const int last = g.view.verticalScrollBar()->maximum();
+    QVERIFY(last > 0);
+    for (int i = 0; i < 40; ++i)
+        g.wheel(-120);
+    QCOMPARE(g.top(), last);
+    // Uncovering the last row moves by two: from two short of the end straight to it.
+    g.view.verticalScrollBar()->setValue(last - 2);
+    g.wheel(-120);
+    QCOMPARE(g.top(), last - 1);
+}
+
+void WindowHelpersTest::centresChildAndFreeWindow()
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    auto *child = new QWidget;
+    QMdiSubWindow *sub = area.addSubWindow(child);
+    sub->resize(200, 100);
+    sub->show();
+    CenterInMDI(child, &area);
+    const QSize client = area.viewport()->size();
+    QCOMPARE(sub->pos(), QPoint((client.width() - 200) / 2, (client.height() - 100) / 2));
+
+    auto *big = new QWidget;
+    QMdiSubWindow *bigSub = area.addSubWindow(big);
+    bigSub->resize(client.width() + 100, 50);
+    bigSub->show();
+    CenterInMDI(big, &area);
+    QCOMPARE(bigSub->x(), -50);
+}
+
+NORVANE_TEST_CLASS(WindowHelpersTest)
+#include "WindowHelpersTest.moc"
