@@ -48,7 +48,11 @@ QImage BannerStrip::picture()
     note.setPixelSize(13);
     p.setFont(note);
     p.setPen(QColor(0xd9, 0xe6, 0xf5));
-    p.drawText(QRect(640, 0, 370, image.height()), Qt::AlignVCenter | Qt::AlignRight,
+    // The right-hand part is drawn narrowed into the strip's last 4000 twips; widen its
+    // text here by as much so that it reads normally there.
+    const double widen = (image.width() * 15.0 - KeptLeft) / RightPart;
+    p.scale(widen, 1);
+    p.drawText(QRectF(640 / widen, 0, 370 / widen, image.height()), Qt::AlignVCenter | Qt::AlignRight,
                QStringLiteral("票据 · 报销 · 凭证 · 薪资"));
     return image;
 }
