@@ -1,7 +1,9 @@
+#include "DemoDatabase.h"
 #include "PostPrivileges.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void enablesGrantedItems_data();
     void enablesGrantedItems();
     void unreadableFlagFails();
+    void demoPostsSeeTheirFunctions();
 };
 
 void PostPrivilegesTest::enablesGrantedItems_data()
@@ -85,6 +88,34 @@ void PostPrivilegesTest::unreadableFlagFails()
     QCOMPARE(failure->text(), QStringLiteral("错误号：94\n错误描述：无效使用 Null"));
     // A grant may also disable a never-disabled item.
     QVERIFY(!enabledNames(QStringLiteral("P8"), t).contains(QStringLiteral("注销")));
+}
+
+void PostPrivilegesTest::demoPostsSeeTheirFunctions()
+{
+    QTemporaryDir dir;
+    Database db(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path())));
+    QVERIFY(db.open());
+    auto granted = [&db](const char *post) {
+        const auto grants = std::get<QList<PostPrivileges::Grant>>(PostPrivileges::load(db, QString::fromUtf8(post)));
+        const QList<bool> on = PostPrivileges::apply(MenuTree::entries(), grants);
+        QStringList tops;
+        int items = 0;
+        for (qsizetype i = 0; i < on.size(); ++i) {
+            const MenuEntry &e = MenuTree::entries()[i];
+            if (!on[i] || MenuTree::isNeverDisabled(e))
+                continue;
+            if (e.kind == MenuEntry::Kind::TopMenu)
+                tops << e.name;
+            else
+                ++items;
+        }
+        return std::pair(tops, items);
+    };
+    QCOMPARE(granted("CW02"), std::pair(QStringList{"财务处理C", "统计报表CW"}, 8));          // cashier
+    QCOMPARE(granted("CW04"), std::pair(QStringList{"票据管理", "统计报表CW", "设置"}, 11)); // receipt clerk
+    QCOMPARE(granted("CW01"), std::pair(QStringList{"票据管理", "财务处理C", "统计报表CW", "设置"}, 19));
+    QCOMPARE(granted("BG01"), std::pair(QStringList{}, 0));
+    QCOMPARE(granted("JN02"), std::pair(QStringList{}, 0));
 }
 
 NORVANE_TEST_CLASS(PostPrivilegesTest)
