@@ -38,6 +38,7 @@ public:
             .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
     }
     QString updateLockHint() const override { return {}; }
+    QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -66,6 +67,7 @@ public:
             .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
     }
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
+    QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 

@@ -31,6 +31,9 @@ public:
     // number or that a number is still free: held until the transaction ends.
     virtual QString updateLockHint() const = 0;
 
+    // The length of a text expression, for "shortest codes first" orders.
+    virtual QString textLength(const QString &expression) const = 0;
+
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;
 

@@ -75,3 +75,68 @@ CREATE TABLE "GroupPrivilege" (
     "Popedom"  INTEGER
 );
 CREATE INDEX "IX_GroupPrivilege_Group" ON "GroupPrivilege" ("GroupID");
+
+-- Receipt types: the standard types, and the custom formats kept as receipts.
+CREATE TABLE "票据类型" (
+    "票据类型代号" TEXT NOT NULL PRIMARY KEY,
+    "票据类型"     TEXT,
+    "类别"         TEXT,
+    "无票据编号"   INTEGER NOT NULL DEFAULT 0,
+    "税控"         INTEGER NOT NULL DEFAULT 0,
+    "定额"         INTEGER NOT NULL DEFAULT 0,
+    "面值"         NUMERIC,
+    "份数"         INTEGER,
+    "品名"         INTEGER NOT NULL DEFAULT 0,
+    "规格"         INTEGER NOT NULL DEFAULT 0,
+    "项目"         INTEGER NOT NULL DEFAULT 0,
+    "摘要"         INTEGER NOT NULL DEFAULT 0,
+    "单位"         INTEGER NOT NULL DEFAULT 0,
+    "数量"         INTEGER NOT NULL DEFAULT 0,
+    "单价"         INTEGER NOT NULL DEFAULT 0,
+    "金额"         INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE "票据自定义格式" (
+    "编号字"   TEXT NOT NULL,
+    "格式名称" TEXT,
+    "份数"     INTEGER,
+    "票据管理" INTEGER
+);
+
+-- Receipt manager groups, their member posts, and the departments and receipt types
+-- each group manages.
+CREATE TABLE "票据管理人组" (
+    "管理人ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "名称"     TEXT NOT NULL
+);
+CREATE UNIQUE INDEX "UX_票据管理人组_名称" ON "票据管理人组" ("名称");
+
+CREATE TABLE "票据管理人员" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "管理人ID" INTEGER NOT NULL,
+    "部门"     TEXT,
+    "岗位"     TEXT,
+    "姓名"     TEXT,
+    "开始日期" DATETIME,
+    "结束日期" DATETIME,
+    "入库"     INTEGER NOT NULL DEFAULT 0,
+    "领用"     INTEGER NOT NULL DEFAULT 0,
+    "核销"     INTEGER NOT NULL DEFAULT 0,
+    "凭证审核" INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX "IX_票据管理人员_组" ON "票据管理人员" ("管理人ID");
+CREATE INDEX "IX_票据管理人员_岗位" ON "票据管理人员" ("岗位");
+
+CREATE TABLE "票据管理人管理部门" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "管理人ID" INTEGER NOT NULL,
+    "部门"     TEXT
+);
+CREATE INDEX "IX_票据管理人管理部门_组" ON "票据管理人管理部门" ("管理人ID");
+
+CREATE TABLE "票据管理人票据类型" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "管理人ID"     INTEGER NOT NULL,
+    "票据类型代号" TEXT
+);
+CREATE INDEX "IX_票据管理人票据类型_组" ON "票据管理人票据类型" ("管理人ID");

@@ -76,3 +76,68 @@ CREATE TABLE "GroupPrivilege" (
     "Popedom"  INT NULL
 );
 CREATE INDEX "IX_GroupPrivilege_Group" ON "GroupPrivilege" ("GroupID");
+
+-- Receipt types: the standard types, and the custom formats kept as receipts.
+CREATE TABLE "票据类型" (
+    "票据类型代号" NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "票据类型"     NVARCHAR(50) NULL,
+    "类别"         NVARCHAR(20) NULL,
+    "无票据编号"   BIT NOT NULL DEFAULT 0,
+    "税控"         BIT NOT NULL DEFAULT 0,
+    "定额"         BIT NOT NULL DEFAULT 0,
+    "面值"         MONEY NULL,
+    "份数"         INT NULL,
+    "品名"         BIT NOT NULL DEFAULT 0,
+    "规格"         BIT NOT NULL DEFAULT 0,
+    "项目"         BIT NOT NULL DEFAULT 0,
+    "摘要"         BIT NOT NULL DEFAULT 0,
+    "单位"         BIT NOT NULL DEFAULT 0,
+    "数量"         BIT NOT NULL DEFAULT 0,
+    "单价"         BIT NOT NULL DEFAULT 0,
+    "金额"         BIT NOT NULL DEFAULT 0
+);
+
+CREATE TABLE "票据自定义格式" (
+    "编号字"   NVARCHAR(20) NOT NULL,
+    "格式名称" NVARCHAR(50) NULL,
+    "份数"     INT NULL,
+    "票据管理" INT NULL
+);
+
+-- Receipt manager groups, their member posts, and the departments and receipt types
+-- each group manages.
+CREATE TABLE "票据管理人组" (
+    "管理人ID" INT IDENTITY(1,1) PRIMARY KEY,
+    "名称"     NVARCHAR(50) NOT NULL
+);
+CREATE UNIQUE INDEX "UX_票据管理人组_名称" ON "票据管理人组" ("名称");
+
+CREATE TABLE "票据管理人员" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "管理人ID" INT NOT NULL,
+    "部门"     NVARCHAR(150) NULL,
+    "岗位"     NVARCHAR(20) NULL,
+    "姓名"     NVARCHAR(50) NULL,
+    "开始日期" DATETIME NULL,
+    "结束日期" DATETIME NULL,
+    "入库"     BIT NOT NULL DEFAULT 0,
+    "领用"     BIT NOT NULL DEFAULT 0,
+    "核销"     BIT NOT NULL DEFAULT 0,
+    "凭证审核" BIT NOT NULL DEFAULT 0
+);
+CREATE INDEX "IX_票据管理人员_组" ON "票据管理人员" ("管理人ID");
+CREATE INDEX "IX_票据管理人员_岗位" ON "票据管理人员" ("岗位");
+
+CREATE TABLE "票据管理人管理部门" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "管理人ID" INT NOT NULL,
+    "部门"     NVARCHAR(20) NULL
+);
+CREATE INDEX "IX_票据管理人管理部门_组" ON "票据管理人管理部门" ("管理人ID");
+
+CREATE TABLE "票据管理人票据类型" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "管理人ID"     INT NOT NULL,
+    "票据类型代号" NVARCHAR(20) NULL
+);
+CREATE INDEX "IX_票据管理人票据类型_组" ON "票据管理人票据类型" ("管理人ID");

@@ -1,0 +1,92 @@
+#include "ManagerGroups.h"
+
+#include "ColumnText.h"
+#include "Database.h"
+#include "ReceiptTypes.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+namespace ManagerGroups {
+
+namespace {
+
+QString rightColumn(Right right)
+{
+    switch (right) {
+    case Right::StockIn: return QStringLiteral("\"入库\"");
+    case Right::Issue: return QStringLiteral("\"领用\"");
+    case Right::WriteOff: return QStringLiteral("\"核销\"");
+    }
+    return {};
+}
+
+} // namespace
+
+QList<Entry> groupsOf(Database &db, const QString &postCode, Right right)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT g.\"管理人ID\", g.\"名称\", m.\"岗位\" FROM \"票据管理人组\" g"
+                                         " INNER JOIN \"票据管理人员\" m ON g.\"管理人ID\" = m.\"管理人ID\""
+                                         " WHERE m.\"岗位\" = ? AND m.")
+                              + rightColumn(right) + QStringLiteral(" = 1 AND m.\"结束日期\" IS NULL"),
+                          {postCode});
+    QList<Entry> out;
+    while (q.next())
+        if (unpadded(q.value(2)) == postCode) // exactly, whatever the server's collation
+            out.append({q.value(1).toString(), q.value(0).toInt()});
+    return out;
+}
+
+void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, Right right, bool selectSingle)
+{
+    const QList<Entry> entries = groupsOf(db, postCode, right);
+    {
+        // Filled quietly with nothing chosen, so that the window's handling of a chosen
+        // group runs once, for the single entry selected below, or not at all.
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const Entry &e : entries)
+            combo->addItem(e.name, e.id);
+        combo->setCurrentIndex(-1);
+    }
+    if (selectSingle && combo->count() == 1)
+        combo->setCurrentIndex(0);
+}
+
+QStringList writeOffTypeNames(Database &db, const QString &postCode)
+{
+    const ReceiptTypes::SqlFragment types = ReceiptTypes::ReceiptTypeSql(
+        {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("份数"), QStringLiteral("面值"),
+         QStringLiteral("税控")});
+    QSqlQuery q = db.exec(QStringLiteral("SELECT t.\"票据类型\", m.\"岗位\" FROM \"票据管理人员\" m"
+                                         " INNER JOIN \"票据管理人票据类型\" mt ON m.\"管理人ID\" = mt.\"管理人ID\""
+                                         " INNER JOIN (")
+                              + types.sql
+                              + QStringLiteral(") t ON mt.\"票据类型代号\" = t.\"票据类型代号\""
+                                               " WHERE m.\"岗位\" = ? AND m.\"核销\" = 1 AND m.\"结束日期\" IS NULL"
+                                               " ORDER BY ")
+                              + db.dialect().textLength(QStringLiteral("mt.\"票据类型代号\""))
+                              + QStringLiteral(", mt.\"票据类型代号\""),
+                          types.params + QVariantList{postCode});
+    QStringList names;
+    while (q.next())
+        if (unpadded(q.value(1)) == postCode)
+            names << q.value(0).toString();
+    return names;
+}
+
+void LoadManagerGroupReceiptTypes(QComboBox *typeCombo, Database &db, const QString &postCode)
+{
+    const QStringList names = writeOffTypeNames(db, postCode);
+    {
+        const QSignalBlocker quiet(typeCombo);
+        typeCombo->clear();
+        typeCombo->addItem(QStringLiteral("全部"));
+        typeCombo->addItems(names);
+        typeCombo->setCurrentIndex(-1);
+    }
+    typeCombo->setCurrentIndex(0);
+}
+
+} // namespace ManagerGroups

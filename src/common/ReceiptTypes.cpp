@@ -1,0 +1,106 @@
+#include "ReceiptTypes.h"
+
+#include "Database.h"
+#include "SqlDialect.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ReceiptTypes {
+
+namespace {
+
+const QStringList LineFields = {QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("项目"),
+                                QStringLiteral("摘要"), QStringLiteral("单位"), QStringLiteral("数量"),
+                                QStringLiteral("单价"), QStringLiteral("金额")};
+
+// What a custom format puts in each column of the list.
+QString customValue(const QString &column)
+{
+    static const QHash<QString, QString> values = {
+        {QStringLiteral("票据类型代号"), QStringLiteral("\"编号字\"")},
+        {QStringLiteral("票据类型"), QStringLiteral("\"格式名称\"")},
+        {QStringLiteral("类别"), QStringLiteral("'Z收据'")},
+        {QStringLiteral("份数"), QStringLiteral("\"份数\"")},
+        {QStringLiteral("项目"), QStringLiteral("1")},
+        {QStringLiteral("摘要"), QStringLiteral("1")},
+        {QStringLiteral("数量"), QStringLiteral("1")},
+        {QStringLiteral("单价"), QStringLiteral("1")},
+        {QStringLiteral("金额"), QStringLiteral("1")},
+    };
+    return values.value(column, QStringLiteral("0"));
+}
+
+const QString GroupTypes =
+    QStringLiteral("SELECT \"票据类型代号\" FROM \"票据管理人票据类型\" WHERE \"管理人ID\" = ?");
+
+} // namespace
+
+const QStringList &allColumns()
+{
+    static const QStringList all = QStringList{QStringLiteral("票据类型代号"), QStringLiteral("票据类型"),
+                                               QStringLiteral("类别"),        QStringLiteral("无票据编号"),
+                                               QStringLiteral("税控"),        QStringLiteral("定额"),
+                                               QStringLiteral("面值"),        QStringLiteral("份数")}
+        + LineFields;
+    return all;
+}
+
+SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> managerId)
+{
+    QStringList standard, custom;
+    for (const QString &c : columns) {
+        // Column names come from the code's own list, never from input.
+        Q_ASSERT(allColumns().contains(c));
+        standard << SqlDialect::quoted(c);
+        custom << customValue(c) + QStringLiteral(" AS ") + SqlDialect::quoted(c);
+    }
+    SqlFragment f;
+    f.sql = QStringLiteral("SELECT ") + standard.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"票据类型\"");
+    if (managerId) {
+        f.sql += QStringLiteral(" WHERE \"票据类型代号\" IN (") + GroupTypes + u')';
+        f.params << *managerId;
+    }
+    f.sql += QStringLiteral(" UNION ALL SELECT ") + custom.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM \"票据自定义格式\" WHERE (\"票据管理\" = 1)");
+    if (managerId) {
+        f.sql += QStringLiteral(" AND \"编号字\" IN (") + GroupTypes + u')';
+        f.params << *managerId;
+    }
+    return f;
+}
+
+QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns, std::optional<int> managerId)
+{
+    const SqlFragment f = ReceiptTypeSql(columns, managerId);
+    QSqlQuery q = db.exec(f.sql, f.params);
+    const QSqlRecord rec = q.record();
+    auto at = [&rec](const char *name) { return rec.indexOf(QString::fromUtf8(name)); };
+    const int code = at("票据类型代号"), name = at("票据类型"), category = at("类别"), noNumbers = at("无票据编号"),
+              tax = at("税控"), fixed = at("定额"), face = at("面值"), perBook = at("份数");
+    QList<int> lineIndexes;
+    for (const QString &field : LineFields)
+        lineIndexes << rec.indexOf(field);
+    QList<ReceiptType> out;
+    while (q.next()) {
+        ReceiptType t;
+        auto text = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
+        auto flag = [&q](int i) { return i >= 0 && q.value(i).toInt() != 0; };
+        t.code = text(code);
+        t.name = text(name);
+        t.category = text(category);
+        t.noNumbers = flag(noNumbers);
+        t.taxControlled = flag(tax);
+        t.fixedAmount = flag(fixed);
+        t.faceValue = face < 0 ? Money() : Money::fromVariant(q.value(face));
+        t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
+        for (qsizetype i = 0; i < LineFields.size(); ++i)
+            if (flag(lineIndexes[i]))
+                t.lineFields << LineFields[i];
+        out << t;
+    }
+    return out;
+}
+
+} // namespace ReceiptTypes

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+
+// The receipt types: the standard types of 票据类型 and the custom formats of
+// 票据自定义格式 that are kept as receipts (票据管理 = 1), as one list.
+namespace ReceiptTypes {
+
+// A query text with its bound values, to run alone or to embed as a derived table:
+// the values go in where the text stands.
+struct SqlFragment {
+    QString sql;
+    QVariantList params;
+};
+
+// The columns a window may ask for, in its order.
+const QStringList &allColumns();
+
+// The list's query text with the wanted columns, optionally restricted to the types
+// assigned to one manager group. No ORDER BY, so that it can stand in a derived table.
+SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> managerId = std::nullopt);
+
+// One row of the list; columns not asked for keep their defaults.
+struct ReceiptType {
+    QString code;     // 票据类型代号
+    QString name;     // 票据类型
+    QString category; // 类别
+    bool noNumbers = false, taxControlled = false, fixedAmount = false;
+    Money faceValue;  // 面值, Null read as 0
+    int perBook = 0;  // 份数, Null read as 0
+    // The invoice-line fields the type's lines carry, by column name (品名, 规格, …).
+    QStringList lineFields;
+};
+
+QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns,
+                                    std::optional<int> managerId = std::nullopt);
+
+} // namespace ReceiptTypes
