@@ -1,0 +1,364 @@
+#include "XlsxSheetWriter.h"
+
+#include "WorkbookSheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype MaxTextLength = 32767; // what a cell can hold
+constexpr double DigitPixels = 7;          // the default font's digit (Calibri 11)
+constexpr double PaddingPixels = 5;
+
+void appendNumber(QByteArray &out, qint64 n)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr - buf);
+}
+
+void appendUtf8(QByteArray &out, char32_t u)
+{
+    if (u < 0x800) {
+        out.append(char(0xC0 | (u >> 6)));
+        out.append(char(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+        out.append(char(0xE0 | (u >> 12)));
+        out.append(char(0x80 | ((u >> 6) & 0x3F)));
+        out.append(char(0x80 | (u & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (u >> 18)));
+        out.append(char(0x80 | ((u >> 12) & 0x3F)));
+        out.append(char(0x80 | ((u >> 6) & 0x3F)));
+        out.append(char(0x80 | (u & 0x3F)));
+    }
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// "_x" + four hex digits + "_" is how a spreadsheet escapes a character, so a text
+// that holds it literally gets its underscore escaped.
+bool startsEscape(QStringView s, qsizetype i)
+{
+    return i + 6 < s.size() && s[i + 1] == u'x' && isHexDigit(s[i + 2]) && isHexDigit(s[i + 3])
+        && isHexDigit(s[i + 4]) && isHexDigit(s[i + 5]) && s[i + 6] == u'_';
+}
+
+// Text as UTF-8 element content. Characters XML cannot carry (control characters, lone
+// surrogates, U+FFFE, U+FFFF) are left out; a carriage return goes as a reference,
+// which a parser keeps instead of folding it into a line feed.
+void appendText(QByteArray &out, QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case u'&': out.append("&amp;", 5); break;
+            case u'<': out.append("&lt;", 4); break;
+            case u'>': out.append("&gt;", 4); break;
+            case u'\r': out.append("&#13;", 5); break;
+            case u'_':
+                if (startsEscape(s, i))
+                    out.append("_x005F_", 7);
+                else
+                    out.append('_');
+                break;
+            default:
+                if (u >= 0x20 || u == u'\t' || u == u'\n')
+                    out.append(char(u));
+            }
+        } else if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+                appendUtf8(out, QChar::surrogateToUcs4(u, s[i + 1].unicode()));
+                ++i;
+            }
+        } else if (!QChar::isLowSurrogate(u) && u != 0xFFFE && u != 0xFFFF) {
+            appendUtf8(out, u);
+        }
+    }
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+QByteArray columnName(int column)
+{
+    QByteArray name;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        name.prepend(char('A' + (c - 1) % 26));
+    return name;
+}
+
+// Money as its exact decimal, without trailing zeros: 125.5000 -> 125.5.
+QByteArray moneyText(Money m)
+{
+    QByteArray text = m.toString(4).toLatin1();
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// A width in characters as the file stores it: the column's whole pixels (the
+// characters' digits plus the cell padding) in digit widths, in 1/256 steps.
+double fileWidth(double characters)
+{
+    const double pixels = characters < 1 ? std::floor(characters * (DigitPixels + PaddingPixels) + 0.5)
+                                         : std::floor(characters * DigitPixels + 0.5) + PaddingPixels;
+    return std::floor(pixels / DigitPixels * 256) / 256;
+}
+
+// The cell format of each column for the rows that the same formats cover. Formats
+// are resolved again only when the set of formats covering the row changes, which in
+// an export happens a few times per sheet, not per row.
+class RowStyles {
+public:
+    RowStyles(const std::vector<WorkbookSheet::Format> &formats, int firstCellFormat)
+        : formats_(formats), first_(firstCellFormat)
+    {
+        for (const auto &f : formats)
+            lastColumn_ = std::max(lastColumn_, f.range.lastColumn);
+        xfByColumn_.assign(static_cast<size_t>(lastColumn_) + 1, -1);
+    }
+
+    void moveTo(int row)
+    {
+        active_.clear();
+        for (size_t i = 0; i < formats_.size(); ++i)
+            if (row >= formats_[i].range.firstRow && row <= formats_[i].range.lastRow)
+                active_.push_back(static_cast<int>(i));
+        if (active_ == resolvedFor_ && resolved_)
+            return;
+        resolved_ = true;
+        resolvedFor_ = active_;
+        styledColumns_.clear();
+        for (int c = 1; c <= lastColumn_; ++c) {
+            WorkbookFormat style;
+            for (int i : active_) {
+                const WorkbookRange &r = formats_[static_cast<size_t>(i)].range;
+                if (c >= r.firstColumn && c <= r.lastColumn)
+                    style.overlay(formats_[static_cast<size_t>(i)].format);
+            }
+            int &xf = xfByColumn_[static_cast<size_t>(c)];
+            xf = style.isEmpty() ? -1 : first_ + indexOf(style);
+            if (xf >= 0)
+                styledColumns_.push_back(c);
+        }
+    }
+
+    // The cell format of a column in the current row, or -1 for none.
+    int xf(int column) const { return column <= lastColumn_ ? xfByColumn_[static_cast<size_t>(column)] : -1; }
+    const std::vector<int> &styledColumns() const { return styledColumns_; }
+    std::vector<WorkbookFormat> takeStyles() { return std::move(styles_); }
+
+private:
+    int indexOf(const WorkbookFormat &style)
+    {
+        const auto at = std::find(styles_.begin(), styles_.end(), style);
+        if (at != styles_.end())
+            return static_cast<int>(at - styles_.begin());
+        styles_.push_back(style);
+        return static_cast<int>(styles_.size()) - 1;
+    }
+
+    const std::vector<WorkbookSheet::Format> &formats_;
+    const int first_;
+    int lastColumn_ = 0;
+    bool resolved_ = false;
+    std::vector<int> active_;
+    std::vector<int> resolvedFor_;
+    std::vector<int> xfByColumn_;
+    std::vector<int> styledColumns_;
+    std::vector<WorkbookFormat> styles_;
+};
+
+class SheetXml {
+public:
+    explicit SheetXml(const WorkbookSheet &sheet) : sheet_(sheet) {}
+
+    XlsxSheetXml write(int firstCellFormat)
+    {
+        RowStyles styles(sheet_.formats(), firstCellFormat);
+        int lastRow = sheet_.rowCount();
+        int lastColumn = 0;
+        qsizetype cellCount = 0;
+        for (int r = 1; r <= sheet_.rowCount(); ++r) {
+            cellCount += static_cast<qsizetype>(sheet_.row(r).size());
+            if (!sheet_.row(r).empty())
+                lastColumn = std::max(lastColumn, sheet_.row(r).back().column);
+        }
+        for (const auto &f : sheet_.formats()) {
+            lastRow = std::max(lastRow, f.range.lastRow);
+            lastColumn = std::max(lastColumn, f.range.lastColumn);
+        }
+        for (int c = 1; c <= lastColumn; ++c)
+            columnNames_.push_back(columnName(c));
+
+        out_.reserve(cellCount * 40 + 4096);
+        out_.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                    "<dimension ref=\"A1");
+        if (lastRow > 1 || lastColumn > 1) {
+            out_.append(':');
+            appendReference(std::max(lastColumn, 1), lastRow);
+        }
+        out_.append("\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
+        writeColumns();
+        out_.append("<sheetData>");
+        for (int r = 1; r <= lastRow; ++r) {
+            styles.moveTo(r);
+            writeRow(r, styles);
+        }
+        out_.append("</sheetData>");
+        writeMerges();
+        out_.append("</worksheet>");
+        return {std::move(out_), styles.takeStyles()};
+    }
+
+private:
+    void appendReference(int column, int row)
+    {
+        out_.append(column <= static_cast<int>(columnNames_.size()) ? columnNames_[static_cast<size_t>(column - 1)]
+                                                                     : columnName(column));
+        appendNumber(out_, row);
+    }
+
+    void writeColumns()
+    {
+        if (sheet_.columns().empty())
+            return;
+        out_.append("<cols>");
+        for (const auto &[column, c] : sheet_.columns()) {
+            out_.append("<col min=\"");
+            appendNumber(out_, column);
+            out_.append("\" max=\"");
+            appendNumber(out_, column);
+            out_.append('"');
+            if (c.width) {
+                out_.append(" width=\"");
+                out_.append(QByteArray::number(fileWidth(*c.width), 'g', 17));
+                out_.append("\" customWidth=\"1\"");
+            }
+            if (c.hidden)
+                out_.append(" hidden=\"1\"");
+            out_.append("/>");
+        }
+        out_.append("</cols>");
+    }
+
+    void writeRow(int r, const RowStyles &styles)
+    {
+        static const std::vector<WorkbookSheet::Cell> none;
+        const std::vector<WorkbookSheet::Cell> &cells = r <= sheet_.rowCount() ? sheet_.row(r) : none;
+        const std::vector<int> &styled = styles.styledColumns();
+        if (cells.empty() && styled.empty())
+            return;
+        rowNumber_.clear();
+        appendNumber(rowNumber_, r);
+        out_.append("<row r=\"");
+        out_.append(rowNumber_);
+        out_.append("\">");
+        // Cells with values and styled blanks, merged in column order.
+        auto cell = cells.begin();
+        auto blank = styled.begin();
+        while (cell != cells.end() || blank != styled.end()) {
+            if (blank == styled.end() || (cell != cells.end() && cell->column <= *blank)) {
+                if (blank != styled.end() && *blank == cell->column)
+                    ++blank;
+                writeCell(*cell, styles.xf(cell->column));
+                ++cell;
+            } else {
+                startCell(*blank, styles.xf(*blank));
+                out_.append("/>");
+                ++blank;
+            }
+        }
+        out_.append("</row>");
+    }
+
+    void startCell(int column, int xf)
+    {
+        out_.append("<c r=\"");
+        out_.append(columnNames_[static_cast<size_t>(column - 1)]);
+        out_.append(rowNumber_);
+        out_.append('"');
+        if (xf >= 0) {
+            out_.append(" s=\"");
+            appendNumber(out_, xf);
+            out_.append('"');
+        }
+    }
+
+    void writeCell(const WorkbookSheet::Cell &cell, int xf)
+    {
+        if (const QString *text = std::get_if<QString>(&cell.value)) {
+            if (text->isEmpty()) {
+                if (xf >= 0) {
+                    startCell(cell.column, xf);
+                    out_.append("/>");
+                }
+                return;
+            }
+            startCell(cell.column, xf);
+            const QStringView t = QStringView(*text).left(MaxTextLength);
+            out_.append(isBlank(t.front()) || isBlank(t.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                                : " t=\"inlineStr\"><is><t>");
+            appendText(out_, t);
+            out_.append("</t></is></c>");
+        } else if (const double *number = std::get_if<double>(&cell.value)) {
+            startCell(cell.column, xf);
+            if (!std::isfinite(*number)) {
+                out_.append(" t=\"e\"><v>#NUM!</v></c>"); // what a spreadsheet shows for it
+                return;
+            }
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, *number);
+            out_.append("><v>");
+            out_.append(buf, r.ptr - buf);
+            out_.append("</v></c>");
+        } else {
+            startCell(cell.column, xf);
+            out_.append("><v>");
+            out_.append(moneyText(std::get<Money>(cell.value)));
+            out_.append("</v></c>");
+        }
+    }
+
+    void writeMerges()
+    {
+        if (sheet_.merges().empty())
+            return;
+        out_.append("<mergeCells count=\"");
+        appendNumber(out_, static_cast<qint64>(sheet_.merges().size()));
+        out_.append("\">");
+        for (const WorkbookRange &m : sheet_.merges()) {
+            out_.append("<mergeCell ref=\"");
+            appendReference(m.firstColumn, m.firstRow);
+            out_.append(':');
+            appendReference(m.lastColumn, m.lastRow);
+            out_.append("\"/>");
+        }
+        out_.append("</mergeCells>");
+    }
+
+    const WorkbookSheet &sheet_;
+    QByteArray out_;
+    QByteArray rowNumber_;
+    std::vector<QByteArray> columnNames_;
+};
+
+} // namespace
+
+XlsxSheetXml XlsxSheetWriter::write(const WorkbookSheet &sheet, int firstCellFormat)
+{
+    return SheetXml(sheet).write(firstCellFormat);
+}

@@ -1,0 +1,217 @@
+#include "XlsxStyles.h"
+
+#include <algorithm>
+
+namespace {
+
+// The built-in number formats the exports use, by their fixed ids.
+const QHash<QString, int> &builtInNumberFormats()
+{
+    static const QHash<QString, int> ids = {
+        {QStringLiteral("General"), 0},   {QStringLiteral("0"), 1},        {QStringLiteral("0.00"), 2},
+        {QStringLiteral("#,##0"), 3},     {QStringLiteral("#,##0.00"), 4}, {QStringLiteral("0%"), 9},
+        {QStringLiteral("0.00%"), 10},    {QStringLiteral("@"), 49},
+    };
+    return ids;
+}
+
+QString argb(const QColor &c)
+{
+    return QStringLiteral("FF") + c.name(QColor::HexRgb).mid(1).toUpper();
+}
+
+QString points(double size)
+{
+    return QString::number(size, 'g', 6);
+}
+
+const char *horizontalName(WorkbookHorizontal h)
+{
+    switch (h) {
+    case WorkbookHorizontal::Left: return "left";
+    case WorkbookHorizontal::Center: return "center";
+    case WorkbookHorizontal::Right: return "right";
+    case WorkbookHorizontal::Justify: return "justify";
+    case WorkbookHorizontal::Distributed: return "distributed";
+    }
+    return "general";
+}
+
+const char *verticalName(WorkbookVertical v)
+{
+    switch (v) {
+    case WorkbookVertical::Top: return "top";
+    case WorkbookVertical::Center: return "center";
+    case WorkbookVertical::Bottom: return "bottom";
+    case WorkbookVertical::Justify: return "justify";
+    case WorkbookVertical::Distributed: return "distributed";
+    }
+    return "bottom";
+}
+
+// The order of the lists in a styles part.
+const QStringList &listOrder()
+{
+    static const QStringList order = {
+        QStringLiteral("numFmts"), QStringLiteral("fonts"),      QStringLiteral("fills"),
+        QStringLiteral("borders"), QStringLiteral("cellStyleXfs"), QStringLiteral("cellXfs"),
+        QStringLiteral("cellStyles"), QStringLiteral("dxfs"),   QStringLiteral("tableStyles"),
+        QStringLiteral("colors"),  QStringLiteral("extLst"),
+    };
+    return order;
+}
+
+} // namespace
+
+bool XlsxStyles::parse(const QByteArray &xml, QString *error)
+{
+    if (!part_.parse(xml, error))
+        return false;
+    const int root = part_.child(-1, u"styleSheet");
+    if (root < 0) {
+        *error = QStringLiteral("样式部分没有 styleSheet");
+        return false;
+    }
+    for (List *list : {&numFmts_, &fonts_, &fills_, &borders_, &cellXfs_}) {
+        list->element = part_.child(root, list->name);
+        if (list->element >= 0)
+            list->existing = static_cast<int>(part_.children(list->element, list->entry).size());
+    }
+    if (fonts_.element >= 0 && fonts_.existing > 0) {
+        const int font = part_.child(fonts_.element, u"font");
+        const int name = part_.child(font, u"name");
+        const int size = part_.child(font, u"sz");
+        if (name >= 0)
+            defaultFontName_ = part_.element(name).attribute(u"val");
+        if (size >= 0)
+            defaultFontSize_ = part_.element(size).attribute(u"val");
+    }
+    if (numFmts_.element >= 0) {
+        for (int i : part_.children(numFmts_.element, u"numFmt")) {
+            const int id = part_.element(i).attribute(u"numFmtId").toInt();
+            numberFormatIds_.insert(part_.element(i).attribute(u"formatCode"), id);
+            nextNumberFormatId_ = std::max(nextNumberFormatId_, id + 1);
+        }
+    }
+    return true;
+}
+
+int XlsxStyles::add(List &list, const QString &entryXml)
+{
+    const auto found = list.indexOf.constFind(entryXml);
+    if (found != list.indexOf.constEnd())
+        return found.value();
+    const int index = list.existing + list.added++;
+    list.xml += entryXml;
+    list.indexOf.insert(entryXml, index);
+    return index;
+}
+
+int XlsxStyles::fontOf(const WorkbookFormat &f)
+{
+    if (!f.fontName && !f.fontSize && !f.bold && !f.fontColor)
+        return 0;
+    QString xml = QStringLiteral("<font>");
+    if (f.bold.value_or(false))
+        xml += QStringLiteral("<b/>");
+    xml += QStringLiteral("<sz val=\"%1\"/>").arg(f.fontSize ? points(*f.fontSize) : defaultFontSize_);
+    if (f.fontColor)
+        xml += QStringLiteral("<color rgb=\"%1\"/>").arg(argb(*f.fontColor));
+    xml += QStringLiteral("<name val=\"%1\"/></font>").arg(XlsxXmlPart::escaped(f.fontName.value_or(defaultFontName_)));
+    return add(fonts_, xml);
+}
+
+int XlsxStyles::fillOf(const WorkbookFormat &f)
+{
+    if (!f.fillColor)
+        return 0;
+    return add(fills_, QStringLiteral("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"%1\"/>"
+                                      "<bgColor indexed=\"64\"/></patternFill></fill>")
+                           .arg(argb(*f.fillColor)));
+}
+
+int XlsxStyles::borderOf(const WorkbookFormat &f)
+{
+    if (!f.borders.value_or(false))
+        return 0;
+    return add(borders_, QStringLiteral("<border><left style=\"thin\"/><right style=\"thin\"/><top style=\"thin\"/>"
+                                        "<bottom style=\"thin\"/><diagonal/></border>"));
+}
+
+int XlsxStyles::numberFormatOf(const WorkbookFormat &f)
+{
+    if (!f.numberFormat)
+        return 0;
+    const QString &code = *f.numberFormat;
+    if (const auto builtIn = builtInNumberFormats().constFind(code); builtIn != builtInNumberFormats().constEnd())
+        return builtIn.value();
+    if (const auto known = numberFormatIds_.constFind(code); known != numberFormatIds_.constEnd())
+        return known.value();
+    const int id = nextNumberFormatId_++;
+    numberFormatIds_.insert(code, id);
+    add(numFmts_, QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(id).arg(XlsxXmlPart::escaped(code)));
+    return id;
+}
+
+void XlsxStyles::append(const std::vector<WorkbookFormat> &styles)
+{
+    for (const WorkbookFormat &f : styles) {
+        const int numFmt = numberFormatOf(f);
+        const int font = fontOf(f);
+        const int fill = fillOf(f);
+        const int border = borderOf(f);
+        QString xf = QStringLiteral("<xf numFmtId=\"%1\" fontId=\"%2\" fillId=\"%3\" borderId=\"%4\" xfId=\"0\"")
+                         .arg(numFmt).arg(font).arg(fill).arg(border);
+        if (f.numberFormat)
+            xf += QStringLiteral(" applyNumberFormat=\"1\"");
+        if (font)
+            xf += QStringLiteral(" applyFont=\"1\"");
+        if (fill)
+            xf += QStringLiteral(" applyFill=\"1\"");
+        if (border)
+            xf += QStringLiteral(" applyBorder=\"1\"");
+        if (f.horizontal || f.vertical) {
+            xf += QStringLiteral(" applyAlignment=\"1\"><alignment");
+            if (f.horizontal)
+                xf += QStringLiteral(" horizontal=\"%1\"").arg(QLatin1String(horizontalName(*f.horizontal)));
+            if (f.vertical)
+                xf += QStringLiteral(" vertical=\"%1\"").arg(QLatin1String(verticalName(*f.vertical)));
+            xf += QStringLiteral("/></xf>");
+        } else {
+            xf += QStringLiteral("/>");
+        }
+        // Every style is its own cell format, so indexes follow the order of styles.
+        cellXfs_.xml += xf;
+        ++cellXfs_.added;
+    }
+}
+
+void XlsxStyles::write(List &list)
+{
+    if (list.added == 0)
+        return;
+    const int count = list.existing + list.added;
+    if (list.element >= 0) {
+        part_.setAttribute(list.element, QStringLiteral("count"), QString::number(count));
+        part_.appendChild(list.element, list.xml);
+        return;
+    }
+    const QString whole = QStringLiteral("<%1 count=\"%2\">%3</%1>").arg(list.name).arg(count).arg(list.xml);
+    const int root = part_.child(-1, u"styleSheet");
+    // A list the part lacks goes before the first list that follows it in order.
+    for (qsizetype i = listOrder().indexOf(list.name) + 1; i < listOrder().size(); ++i) {
+        const int next = part_.child(root, listOrder()[i]);
+        if (next >= 0) {
+            part_.insertBefore(next, whole);
+            return;
+        }
+    }
+    part_.appendChild(root, whole);
+}
+
+QByteArray XlsxStyles::toUtf8()
+{
+    for (List *list : {&numFmts_, &fonts_, &fills_, &borders_, &cellXfs_})
+        write(*list);
+    return part_.toUtf8();
+}

@@ -1,0 +1,219 @@
+#include "XlsxWorkbookParts.h"
+
+#include "XlsxMinimalWorkbook.h"
+#include "XlsxPackage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString ContentTypesPart = QStringLiteral("[Content_Types].xml");
+const QString RelationshipBase = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString WorksheetType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+
+// A relationship target as a part name: relative to the folder of the part that holds
+// the relationships, or from the package root when it starts with a slash.
+QString resolve(const QString &folder, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QDir::cleanPath(folder + target);
+}
+
+QString folderOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString relationshipsOf(const QString &part)
+{
+    return folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
+}
+
+bool readPart(XlsxPackage &package, const QString &name, XlsxXmlPart &part, QString *error)
+{
+    const std::optional<QByteArray> bytes = package.read(name, error);
+    if (!bytes)
+        return false;
+    if (!part.parse(*bytes, error)) {
+        *error = name + QStringLiteral(": ") + *error;
+        return false;
+    }
+    return true;
+}
+
+// The relationship types end alike in transitional and strict packages.
+bool hasType(const QString &type, QStringView kind)
+{
+    return type.endsWith(u'/' + kind.toString());
+}
+
+QString relationshipId(const XlsxXmlPart::Element &e, QString *namespaceUri = nullptr)
+{
+    for (const QXmlStreamAttribute &a : e.attributes)
+        if (a.name() == u"id" && !a.namespaceUri().isEmpty()) {
+            if (namespaceUri)
+                *namespaceUri = a.namespaceUri().toString();
+            return a.value().toString();
+        }
+    return {};
+}
+
+} // namespace
+
+bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
+{
+    package_ = &package;
+    XlsxXmlPart packageRelationships;
+    if (!readPart(package, ContentTypesPart, contentTypes_, error)
+        || !readPart(package, QStringLiteral("_rels/.rels"), packageRelationships, error))
+        return false;
+    const int root = packageRelationships.child(-1, u"Relationships");
+    for (int i : packageRelationships.children(root, u"Relationship")) {
+        const XlsxXmlPart::Element &e = packageRelationships.element(i);
+        if (hasType(e.attribute(u"Type"), u"officeDocument"))
+            workbookPart_ = resolve(QString(), e.attribute(u"Target"));
+    }
+    if (workbookPart_.isEmpty()) {
+        *error = QStringLiteral("没有工作簿部分");
+        return false;
+    }
+    workbookFolder_ = folderOf(workbookPart_);
+    relationshipsPart_ = relationshipsOf(workbookPart_);
+    if (!readPart(package, workbookPart_, workbook_, error) || !readPart(package, relationshipsPart_, relationships_, error))
+        return false;
+    sheetsElement_ = workbook_.child(workbook_.child(-1, u"workbook"), u"sheets");
+    if (sheetsElement_ < 0) {
+        *error = QStringLiteral("工作簿没有工作表列表");
+        return false;
+    }
+    relationshipNamespace_ = RelationshipBase.chopped(1);
+    for (int i : workbook_.children(sheetsElement_, u"sheet")) {
+        const XlsxXmlPart::Element &e = workbook_.element(i);
+        sheets_.push_back({e.attribute(u"name"), relationshipId(e, &relationshipNamespace_), i});
+        nextSheetId_ = std::max(nextSheetId_, e.attribute(u"sheetId").toInt() + 1);
+    }
+    for (int i : relationships_.children(relationships_.child(-1, u"Relationships"), u"Relationship")) {
+        const XlsxXmlPart::Element &e = relationships_.element(i);
+        rels_.push_back({e.attribute(u"Id"), e.attribute(u"Type"), e.attribute(u"Target"), i});
+    }
+    if (const Relationship *styles = relationshipOfType(u"styles"))
+        stylesPart_ = resolve(workbookFolder_, styles->target);
+    if (stylesPart_.isEmpty() || !package.contains(stylesPart_)) {
+        stylesPart_ = workbookFolder_ + QStringLiteral("styles.xml");
+        for (int n = 2; package.contains(stylesPart_); ++n)
+            stylesPart_ = workbookFolder_ + QStringLiteral("styles%1.xml").arg(n);
+        package.put(stylesPart_, XlsxMinimalWorkbook::styles());
+        addRelationship(RelationshipBase + QStringLiteral("styles"), stylesPart_.mid(workbookFolder_.size()));
+        addOverride(stylesPart_, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+    }
+    return true;
+}
+
+const XlsxWorkbookParts::Relationship *XlsxWorkbookParts::relationship(const QString &id) const
+{
+    const auto at = std::find_if(rels_.begin(), rels_.end(), [&](const Relationship &r) { return r.id == id; });
+    return at == rels_.end() ? nullptr : &*at;
+}
+
+const XlsxWorkbookParts::Relationship *XlsxWorkbookParts::relationshipOfType(QStringView type) const
+{
+    const auto at = std::find_if(rels_.begin(), rels_.end(), [&](const Relationship &r) { return hasType(r.type, type); });
+    return at == rels_.end() ? nullptr : &*at;
+}
+
+QString XlsxWorkbookParts::addRelationship(const QString &type, const QString &target)
+{
+    QString id;
+    for (int n = static_cast<int>(rels_.size()) + 1; id.isEmpty() || relationship(id); ++n)
+        id = QStringLiteral("rId%1").arg(n);
+    relationships_.appendChild(relationships_.child(-1, u"Relationships"),
+                               QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"/>")
+                                   .arg(id, XlsxXmlPart::escaped(type), XlsxXmlPart::escaped(target)));
+    rels_.push_back({id, type, target, -1});
+    return id;
+}
+
+void XlsxWorkbookParts::addOverride(const QString &part, const QString &contentType)
+{
+    contentTypes_.appendChild(contentTypes_.child(-1, u"Types"),
+                              QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
+                                  .arg(XlsxXmlPart::escaped(part), contentType));
+}
+
+QString XlsxWorkbookParts::newSheetPart() const
+{
+    for (int n = 1;; ++n) {
+        const QString part = workbookFolder_ + QStringLiteral("worksheets/sheet%1.xml").arg(n);
+        if (!package_->contains(part))
+            return part;
+    }
+}
+
+// The calculation chain lists the formula cells of every sheet; once a sheet is
+// replaced it may name cells that hold no formula any more, which a spreadsheet reports
+// as damage. Without it, the chain is rebuilt on the next calculation.
+void XlsxWorkbookParts::dropCalculationChain()
+{
+    const Relationship *chain = relationshipOfType(u"calcChain");
+    if (calculationChainDropped_ || !chain)
+        return;
+    calculationChainDropped_ = true;
+    const QString part = resolve(workbookFolder_, chain->target);
+    package_->remove(part);
+    relationships_.remove(chain->element);
+    for (int i : contentTypes_.children(contentTypes_.child(-1, u"Types"), u"Override"))
+        if (contentTypes_.element(i).attribute(u"PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0)
+            contentTypes_.remove(i);
+}
+
+bool XlsxWorkbookParts::putSheet(const QString &name, QByteArray xml, QString *error)
+{
+    for (const Sheet &sheet : sheets_) {
+        if (sheet.name == name) {
+            const Relationship *rel = relationship(sheet.relationshipId);
+            if (!rel || !hasType(rel->type, u"worksheet")) {
+                *error = QStringLiteral("“%1”不是普通工作表，不能替换").arg(name);
+                return false;
+            }
+            const QString part = resolve(workbookFolder_, rel->target);
+            package_->put(part, std::move(xml));
+            // The old sheet's drawings, comments and tables belong to its old content.
+            package_->remove(relationshipsOf(part));
+            if (sheet.element >= 0)
+                workbook_.removeAttribute(sheet.element, QStringLiteral("state")); // shown again if hidden
+            dropCalculationChain();
+            return true;
+        }
+        if (sheet.name.compare(name, Qt::CaseInsensitive) == 0) {
+            *error = QStringLiteral("工作簿中已有工作表“%1”，名称只差大小写").arg(sheet.name);
+            return false;
+        }
+    }
+    const QString part = newSheetPart();
+    package_->put(part, std::move(xml));
+    const QString id = addRelationship(RelationshipBase + QStringLiteral("worksheet"), part.mid(workbookFolder_.size()));
+    addOverride(part, WorksheetType);
+    workbook_.appendChild(sheetsElement_, QStringLiteral("<sheet xmlns:r=\"%1\" name=\"%2\" sheetId=\"%3\" r:id=\"%4\"/>")
+                                              .arg(relationshipNamespace_, XlsxXmlPart::escaped(name))
+                                              .arg(nextSheetId_++)
+                                              .arg(id));
+    sheets_.push_back({name, id, -1});
+    return true;
+}
+
+void XlsxWorkbookParts::store()
+{
+    const auto putChanged = [this](const QString &name, const XlsxXmlPart &part) {
+        if (part.changed())
+            package_->put(name, part.toUtf8());
+    };
+    putChanged(workbookPart_, workbook_);
+    putChanged(relationshipsPart_, relationships_);
+    putChanged(ContentTypesPart, contentTypes_);
+}

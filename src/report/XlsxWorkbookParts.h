@@ -1,0 +1,59 @@
+#pragma once
+
+#include "XlsxXmlPart.h"
+
+#include <QString>
+
+#include <vector>
+
+class XlsxPackage;
+
+// The parts of a workbook package that name its sheets: the workbook part, its
+// relationships and the content types. Replaces a worksheet in place or registers a
+// new one after the last sheet, and touches nothing else of the package.
+class XlsxWorkbookParts {
+public:
+    // False, with the reason, when the package is not a workbook.
+    bool load(XlsxPackage &package, QString *error);
+    // The styles part; a workbook without one gets the minimal one registered.
+    const QString &stylesPart() const { return stylesPart_; }
+    // The sheet of that name gets xml as its content, or a new sheet is added. False,
+    // with the reason, when the workbook cannot take the name.
+    bool putSheet(const QString &name, QByteArray xml, QString *error);
+    // Puts the changed parts back into the package.
+    void store();
+
+private:
+    struct Sheet {
+        QString name;
+        QString relationshipId;
+        int element; // in workbook_, -1 for a sheet added here
+    };
+    struct Relationship {
+        QString id;
+        QString type;
+        QString target;
+        int element;
+    };
+    const Relationship *relationship(const QString &id) const;
+    const Relationship *relationshipOfType(QStringView type) const;
+    QString addRelationship(const QString &type, const QString &target);
+    void addOverride(const QString &part, const QString &contentType);
+    QString newSheetPart() const;
+    void dropCalculationChain();
+
+    XlsxPackage *package_ = nullptr;
+    QString workbookPart_;
+    QString workbookFolder_; // with a trailing slash, or empty
+    QString relationshipsPart_;
+    QString stylesPart_;
+    XlsxXmlPart workbook_;
+    XlsxXmlPart relationships_;
+    XlsxXmlPart contentTypes_;
+    int sheetsElement_ = -1;
+    QString relationshipNamespace_;
+    std::vector<Sheet> sheets_;
+    std::vector<Relationship> rels_;
+    int nextSheetId_ = 1;
+    bool calculationChainDropped_ = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamAttributes>
+
+#include <vector>
+
+// The XML text of one package part, read for its elements and changed only by splicing
+// text in at their positions: every character outside an edit stays exactly as it was,
+// whichever program wrote the part. Meant for the small parts that name sheets and
+// styles, not for sheets themselves.
+class XlsxXmlPart {
+public:
+    struct Element {
+        QString name; // local name
+        QString qualifiedName;
+        QXmlStreamAttributes attributes;
+        int parent = -1;
+        qsizetype start = 0; // the start tag is [start, startTagEnd)
+        qsizetype startTagEnd = 0;
+        qsizetype endTagStart = 0; // the end tag is [endTagStart, end); empty when self-closing
+        qsizetype end = 0;
+
+        bool selfClosing() const { return endTagStart == end; }
+        QString attribute(QStringView localName) const;
+    };
+
+    // False, with the parser's reason, when the text is not well-formed XML.
+    bool parse(const QByteArray &utf8, QString *error);
+
+    const std::vector<Element> &elements() const { return elements_; }
+    const Element &element(int index) const { return elements_[static_cast<size_t>(index)]; }
+    // Indexes of the children of parent (-1: the root) with that local name.
+    std::vector<int> children(int parent, QStringView name) const;
+    // The first such child, or -1.
+    int child(int parent, QStringView name) const;
+
+    void insertBefore(int element, const QString &xml);
+    // Before the element's end tag; a self-closing element is opened up.
+    void appendChild(int element, const QString &xml);
+    void remove(int element);
+    void setAttribute(int element, const QString &name, const QString &value);
+    void removeAttribute(int element, const QString &name);
+
+    bool changed() const { return !edits_.empty(); }
+    QByteArray toUtf8() const;
+
+    static QString escaped(const QString &text); // for attribute values and text
+
+private:
+    struct Edit {
+        qsizetype from;
+        qsizetype to;
+        QString text;
+    };
+    void edit(qsizetype from, qsizetype to, const QString &text) { edits_.push_back({from, to, text}); }
+
+    QString text_;
+    std::vector<Element> elements_;
+    std::vector<Edit> edits_;
+};
