@@ -1,0 +1,95 @@
+#include "FlexGridDelegate.h"
+
+#include "FlexGrid.h"
+#include "VbRules.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+
+namespace {
+
+Qt::Alignment qtAlignment(int code, const QString &text)
+{
+    if (code < 0 || code > FlexGrid::RightBottom)
+        return Qt::AlignVCenter | (vbIsNumeric(text) ? Qt::AlignRight : Qt::AlignLeft);
+    static constexpr Qt::AlignmentFlag across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::AlignmentFlag down[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return across[code / 3] | down[code % 3];
+}
+
+} // namespace
+
+FlexGridDelegate::FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const FlexGrid &g = *grid_;
+    const int r = index.row();
+    const int c = index.column();
+    const bool fixed = r < g.fixedRows() || c < g.fixedCols();
+    const QRect rect = option.rect;
+    const QPalette &pal = option.palette;
+
+    QColor back = g.cellBackColor(r, c);
+    QColor fore = g.cellForeColor(r, c);
+    if (!back.isValid())
+        back = fixed ? g.backColorFixed() : pal.color(QPalette::Base);
+    if (!fore.isValid())
+        fore = pal.color(QPalette::Text);
+    if (!fixed && g.isSelected(r, c)) {
+        back = pal.color(QPalette::Highlight);
+        fore = pal.color(QPalette::HighlightedText);
+    }
+    painter->fillRect(rect, back);
+
+    // The part of a merged run in view: rows first..last around r.
+    int first = r;
+    int last = r;
+    if (r >= g.fixedRows()) {
+        const auto *view = qobject_cast<const QTableView *>(option.widget);
+        const int top = g.topRow();
+        const int bottom = view ? std::max(view->rowAt(view->viewport()->height() - 1), r) : r;
+        while (first > top && g.joinsNext(first - 1, c))
+            --first;
+        while (last < bottom && g.joinsNext(last, c))
+            ++last;
+    }
+    const int rowPx = rect.height();
+    const QRect runRect(rect.left(), rect.top() - (r - first) * rowPx, rect.width(), (last - first + 1) * rowPx);
+
+    painter->save();
+    painter->setClipRect(rect);
+    const FlexGrid::Picture picture = g.cellPicture(r, c);
+    if (picture != FlexGrid::Picture::None) {
+        QStyleOptionButton box;
+        const int side = std::min({runRect.width(), runRect.height(), 16}) - 2;
+        box.rect = QRect(0, 0, side, side);
+        box.rect.moveCenter(runRect.center());
+        box.state = QStyle::State_Enabled | (picture == FlexGrid::Picture::Tick ? QStyle::State_On : QStyle::State_Off);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    }
+    const QString &text = g.text(r, c);
+    if (!text.isEmpty()) {
+        QFont font = option.font;
+        font.setBold(g.cellFontBold(r, c));
+        painter->setFont(font);
+        painter->setPen(fore);
+        const int pad = g.twipsToPixels(45);
+        painter->drawText(runRect.adjusted(pad, 0, -pad, 0), int(qtAlignment(g.cellAlignment(r, c), text)), text);
+    }
+    painter->restore();
+
+    painter->save();
+    painter->setPen(fixed ? pal.color(QPalette::Dark) : g.gridLineColor());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    if (fixed || !g.joinsNext(r, c))
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (r == g.row() && c == g.col() && !fixed && option.widget && option.widget->hasFocus()) {
+        painter->setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+    painter->restore();
+}

@@ -1,0 +1,156 @@
+#include "FlexGridModel.h"
+
+#include <algorithm>
+
+FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent), styles_(1) {}
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && index.isValid())
+        return text(index.row(), index.column());
+    return {};
+}
+
+void FlexGridModel::resize(int rows, int cols)
+{
+    rows = std::max(rows, 0);
+    cols = std::max(cols, 0);
+    if (cols != cols_) {
+        beginResetModel();
+        for (Row &r : rows_) {
+            if (r.cells.size() > cols)
+                r.cells.resize(cols);
+            if (!r.styles.empty())
+                r.styles.resize(cols, 0);
+        }
+        rows_.resize(rows);
+        cols_ = cols;
+        endResetModel();
+    } else if (rows > int(rows_.size())) {
+        beginInsertRows({}, int(rows_.size()), rows - 1);
+        rows_.resize(rows);
+        endInsertRows();
+    } else if (rows < int(rows_.size())) {
+        beginRemoveRows({}, rows, int(rows_.size()) - 1);
+        rows_.resize(rows);
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::replaceRows(int from, QList<QStringList> rows)
+{
+    from = std::clamp(from, 0, int(rows_.size()));
+    beginResetModel();
+    rows_.resize(from);
+    rows_.reserve(from + rows.size());
+    for (QStringList &cells : rows)
+        rows_.push_back(Row{std::move(cells), {}, 0});
+    endResetModel();
+}
+
+void FlexGridModel::insertRow(int at, QStringList cells)
+{
+    at = std::clamp(at, 0, int(rows_.size()));
+    beginInsertRows({}, at, at);
+    rows_.insert(rows_.begin() + at, Row{std::move(cells), {}, 0});
+    endInsertRows();
+}
+
+void FlexGridModel::removeRow(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+const QString &FlexGridModel::text(int row, int col) const
+{
+    static const QString empty;
+    if (!valid(row, col))
+        return empty;
+    const QStringList &cells = rows_[row].cells;
+    return col < cells.size() ? cells[col] : empty;
+}
+
+void FlexGridModel::setText(int row, int col, const QString &text)
+{
+    if (!valid(row, col))
+        return;
+    QStringList &cells = rows_[row].cells;
+    if (col >= cells.size()) {
+        if (text.isEmpty())
+            return;
+        cells.resize(col + 1);
+    }
+    if (cells[col] == text)
+        return;
+    cells[col] = text;
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+QStringList FlexGridModel::rowTexts(int row) const
+{
+    QStringList out;
+    out.reserve(cols_);
+    for (int c = 0; c < cols_; ++c)
+        out << text(row, c);
+    return out;
+}
+
+const FlexGridModel::CellStyle &FlexGridModel::style(int row, int col) const
+{
+    if (!valid(row, col) || rows_[row].styles.empty())
+        return styles_[0];
+    return styles_[rows_[row].styles[col]];
+}
+
+quint16 FlexGridModel::styleIndex(const CellStyle &style)
+{
+    const auto found = std::find(styles_.begin(), styles_.end(), style);
+    if (found != styles_.end())
+        return quint16(found - styles_.begin());
+    styles_.push_back(style);
+    return quint16(styles_.size() - 1);
+}
+
+void FlexGridModel::setStyle(int row, int col, const CellStyle &style)
+{
+    if (!valid(row, col))
+        return;
+    Row &r = rows_[row];
+    const quint16 i = styleIndex(style);
+    if (r.styles.empty()) {
+        if (i == 0)
+            return;
+        r.styles.assign(cols_, 0);
+    }
+    if (r.styles[col] == i)
+        return;
+    r.styles[col] = i;
+    const QModelIndex m = index(row, col);
+    emit dataChanged(m, m);
+}
+
+qint64 FlexGridModel::rowData(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[row].data : 0;
+}
+
+void FlexGridModel::setRowData(int row, qint64 value)
+{
+    if (row >= 0 && row < int(rows_.size()))
+        rows_[row].data = value;
+}

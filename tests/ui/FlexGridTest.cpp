@@ -1,0 +1,386 @@
+#include "FlexGrid.h"
+#include "TestRegistry.h"
+#include "Widgets.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class FlexGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bulkFillKeepsFixedRows();
+    void textMatrixGetAndSet();
+    void formatStringLaysOutColumns();
+    void looksTravelWithTheirRows();
+    void hiddenKeyColumn();
+    void marks_data();
+    void marks();
+    void totalsRow();
+    void mergedRuns_data();
+    void mergedRuns();
+    void widensColumnsOnly();
+    void clickMovesCurrentCellAndSignals();
+    void doubleClickIsOneClickThenDoubleClick();
+    void rightClickLeavesCurrentCell();
+    void shiftClickExtendsSelection();
+    void headingClickPicksColumn();
+    void fixedRowsAndColumnsStayInView();
+    void keysMoveOverHiddenColumns();
+};
+
+namespace {
+
+QStringList cells(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+// A shown grid of `rows` data rows: 序 | 名称 | 金额 | key, one fixed column.
+std::unique_ptr<FlexGrid> shownGrid(int rows)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setFormatString(QStringLiteral("序  |<名称        |>金额     |"));
+    grid->setFixedCols(1);
+    grid->setKeyColumn(3);
+    QList<QStringList> data;
+    for (int i = 1; i <= rows; ++i)
+        data << QStringList{QString::number(i), QStringLiteral("项目%1").arg(i), QStringLiteral("%1.50").arg(i),
+                            QStringLiteral("K%1").arg(i)};
+    grid->setRows(data);
+    grid->resize(400, 300);
+    grid->show();
+    if (!QTest::qWaitForWindowExposed(grid.get()))
+        qWarning("grid not exposed");
+    return grid;
+}
+
+QPoint centreOf(QAbstractItemView *view, int row, int col)
+{
+    return view->visualRect(view->model()->index(row, col)).center();
+}
+
+} // namespace
+
+void FlexGridTest::bulkFillKeepsFixedRows()
+{
+    FlexGrid grid;
+    grid.setColCount(3);
+    grid.setFixedRows(2);
+    grid.setText(0, 0, QStringLiteral("领用"));
+    grid.setText(1, 0, QStringLiteral("数量"));
+    grid.setRows({cells({"a", "b", "c"}), cells({"d"}), cells({"e", "f", "g", "extra"})});
+    QCOMPARE(grid.rows(), 5);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("领用"));
+    QCOMPARE(grid.text(1, 0), QStringLiteral("数量"));
+    QCOMPARE(grid.text(2, 2), QStringLiteral("c"));
+    QCOMPARE(grid.text(3, 1), QString()); // a short row reads empty beyond its list
+    QCOMPARE(grid.rowTexts(4), cells({"e", "f", "g"}));
+    grid.setRows({cells({"x"})});
+    QCOMPARE(grid.rows(), 3);
+    QCOMPARE(grid.text(2, 0), QStringLiteral("x"));
+    grid.clearRows();
+    QCOMPARE(grid.rows(), 2);
+    QCOMPARE(grid.text(1, 0), QStringLiteral("数量"));
+}
+
+void FlexGridTest::textMatrixGetAndSet()
+{
+    FlexGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setText(2, 2, QStringLiteral("尾"));
+    QCOMPARE(grid.text(2, 2), QStringLiteral("尾"));
+    QCOMPARE(grid.text(2, 0), QString());
+    grid.setText(9, 9, QStringLiteral("x")); // outside: ignored
+    QCOMPARE(grid.text(9, 9), QString());
+    QCOMPARE(grid.model()->index(2, 2).data().toString(), QStringLiteral("尾"));
+    const int added = grid.addRow(cells({"1", "2", "3"}));
+    QCOMPARE(added, 3);
+    grid.insertRow(1, cells({"新"}));
+    QCOMPARE(grid.text(1, 0), QStringLiteral("新"));
+    QCOMPARE(grid.text(3, 2), QStringLiteral("尾"));
+    grid.removeRow(1);
+    QCOMPARE(grid.text(2, 2), QStringLiteral("尾"));
+    grid.removeRow(0); // the heading row stays
+    QCOMPARE(grid.rows(), 4);
+}
+
+void FlexGridTest::formatStringLaysOutColumns()
+{
+    FlexGrid grid;
+    grid.setFormatString(QStringLiteral("序  |<凭证编号     |^查看 |>金额|税额|"));
+    QCOMPARE(grid.cols(), 6); // the closing "|" makes an empty last column
+    QCOMPARE(grid.rowTexts(0), cells({"序  ", "凭证编号     ", "查看 ", "金额", "税额", ""}));
+    QCOMPARE(grid.colAlignment(0), int(FlexGrid::General));
+    QCOMPARE(grid.colAlignment(1), int(FlexGrid::LeftCenter));
+    QCOMPARE(grid.colAlignment(2), int(FlexGrid::CenterCenter));
+    QCOMPARE(grid.colAlignment(3), int(FlexGrid::RightCenter));
+    // Trailing blanks widen the column: the heading's width in the grid's font.
+    QCOMPARE(grid.colWidthTwips(1), grid.textWidthTwips(QStringLiteral("凭证编号     ")) + 90);
+    QVERIFY(grid.colWidthTwips(1) > grid.colWidthTwips(3));
+    grid.setCellAlignment(0, 3, FlexGrid::CenterCenter);
+    QCOMPARE(grid.cellAlignment(0, 3), int(FlexGrid::CenterCenter));
+    QCOMPARE(grid.cellAlignment(1, 3), int(FlexGrid::RightCenter));
+}
+
+void FlexGridTest::looksTravelWithTheirRows()
+{
+    FlexGrid grid;
+    grid.setColCount(2);
+    grid.setRows({cells({"a"}), cells({"b"}), cells({"c"})});
+    const QColor shade(208, 248, 255);
+    grid.setRowBackColor(2, 0, 1, shade);
+    grid.setCellFontBold(3, 1, true);
+    grid.setCellPicture(3, 0, FlexGrid::Picture::Tick);
+    grid.insertRow(1, cells({"new"}));
+    QCOMPARE(grid.cellBackColor(3, 0), shade);
+    QCOMPARE(grid.cellBackColor(3, 1), shade);
+    QVERIFY(!grid.cellBackColor(1, 0).isValid());
+    QVERIFY(grid.cellFontBold(4, 1));
+    QCOMPARE(grid.cellPicture(4, 0), FlexGrid::Picture::Tick);
+    grid.removeRow(1);
+    QCOMPARE(grid.cellBackColor(2, 1), shade);
+    grid.setCellBackColor(2, 1, QColor());
+    QVERIFY(!grid.cellBackColor(2, 1).isValid());
+    grid.setRows({cells({"fresh"})});
+    QCOMPARE(grid.cellPicture(1, 0), FlexGrid::Picture::None);
+}
+
+void FlexGridTest::hiddenKeyColumn()
+{
+    auto grid = shownGrid(3);
+    QCOMPARE(grid->keyColumn(), 3);
+    QCOMPARE(grid->colWidthTwips(3), 0);
+    QVERIFY(grid->isColumnHidden(3));
+    QCOMPARE(grid->key(2), QStringLiteral("K2"));
+    QCOMPARE(grid->findKey(QStringLiteral("K3")), 3);
+    QCOMPARE(grid->findKey(QStringLiteral("K9")), -1);
+    // A refill keeps the column hidden.
+    grid->setRows({cells({"1", "x", "1", "K7"})});
+    QVERIFY(grid->isColumnHidden(3));
+    QCOMPARE(grid->findKey(QStringLiteral("K7")), 1);
+}
+
+void FlexGridTest::marks_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("tick text") << int(FlexGrid::MarkStyle::Text);
+    QTest::newRow("tick picture") << int(FlexGrid::MarkStyle::Picture);
+}
+
+void FlexGridTest::marks()
+{
+    QFETCH(int, style);
+    const auto markStyle = FlexGrid::MarkStyle(style);
+    FlexGrid grid;
+    grid.setFormatString(QStringLiteral("序|选择|金额"));
+    grid.setRows({cells({"1", "", "10.00"}), cells({"2", "", "2.50"}), cells({"3", "", "0.05"})});
+    const QColor marked(187, 204, 250);
+    grid.setMarkColumn(1, markStyle, marked);
+    grid.setAllMarked(false);
+    QVERIFY(grid.markedRows().isEmpty());
+    if (markStyle == FlexGrid::MarkStyle::Picture)
+        QCOMPARE(grid.cellPicture(1, 1), FlexGrid::Picture::Box);
+    grid.toggleMark(1);
+    grid.toggleMark(3);
+    QCOMPARE(grid.markedRows(), QList<int>({1, 3}));
+    QCOMPARE(grid.text(1, 1), markStyle == FlexGrid::MarkStyle::Text ? QStringLiteral("√") : QString());
+    QCOMPARE(grid.cellBackColor(1, 1), marked);
+    QCOMPARE(grid.markedSum(2).toString(2), QStringLiteral("10.05"));
+    grid.toggleMark(1);
+    QVERIFY(!grid.isMarked(1));
+    QVERIFY(!grid.cellBackColor(1, 1).isValid());
+    grid.setMarked(0, true); // the heading row is never marked
+    QVERIFY(!grid.isMarked(0));
+    grid.appendTotalsRow(0, QStringLiteral("合计"), {2});
+    grid.setAllMarked(true);
+    QCOMPARE(grid.markedRows(), QList<int>({1, 2, 3})); // not the totals row
+}
+
+void FlexGridTest::totalsRow()
+{
+    FlexGrid grid;
+    grid.setFormatString(QStringLiteral("部门|甲|乙|金额"));
+    grid.setRows({cells({"一部", "2", "-", "1234.50"}), cells({"二部", "3", "1", "0.05"})});
+    const int row = grid.appendTotalsRow(0, QStringLiteral("合计"), {1, 2}, 0);
+    QCOMPARE(row, 3);
+    QCOMPARE(grid.totalsRow(), 3);
+    QCOMPARE(grid.rowTexts(3), cells({"合计", "5", "1", ""}));
+    // Sums leave the totals row out.
+    QCOMPARE(grid.columnSum(1).toString(0), QStringLiteral("5"));
+    QCOMPARE(grid.columnSum(3).toString(2), QStringLiteral("1234.55"));
+    grid.insertRow(1, cells({"新部"}));
+    QCOMPARE(grid.totalsRow(), 4);
+    grid.removeRow(4);
+    QCOMPARE(grid.totalsRow(), -1);
+}
+
+void FlexGridTest::mergedRuns_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("mergeable");
+    QTest::addColumn<QString>("joins"); // joinsNext for data rows 1..5 of column 1
+    // Column 1 holds A, A, A, B, "", ""; column 0 holds X, X, Y, Y, Y, Y.
+    QTest::newRow("free") << int(FlexGrid::MergeMode::Free) << true << "11000";
+    QTest::newRow("never") << int(FlexGrid::MergeMode::Never) << true << "00000";
+    QTest::newRow("not mergeable") << int(FlexGrid::MergeMode::Free) << false << "00000";
+    // Column 0 is mergeable too: row 2 of column 1 may not join row 3 across X/Y.
+    QTest::newRow("restrict columns") << int(FlexGrid::MergeMode::RestrictColumns) << true << "10000";
+}
+
+void FlexGridTest::mergedRuns()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, mergeable);
+    QFETCH(QString, joins);
+    FlexGrid grid;
+    grid.setColCount(2);
+    grid.setRows({cells({"X", "A"}), cells({"X", "A"}), cells({"Y", "A"}), cells({"Y", "B"}), cells({"Y", ""}),
+                  cells({"Y", ""})});
+    grid.setMergeCells(FlexGrid::MergeMode(mode));
+    grid.setMergeCol(0, true);
+    grid.setMergeCol(1, mergeable);
+    QString got;
+    for (int r = 1; r <= 5; ++r)
+        got += grid.joinsNext(r, 1) ? u'1' : u'0';
+    QCOMPARE(got, joins);
+    QVERIFY(!grid.joinsNext(6, 1)); // the last row joins nothing
+    grid.resize(300, 200);
+    QVERIFY(!grid.grab().isNull()); // paints the runs
+}
+
+void FlexGridTest::widensColumnsOnly()
+{
+    FlexGrid grid;
+    grid.setColCount(3);
+    grid.setColWidthTwips(0, 100);
+    grid.setColWidthTwips(1, 5000);
+    grid.setColWidthTwips(2, 0);
+    const QString longText = QStringLiteral("很长很长的部门名称");
+    grid.setRows({QStringList{longText, QStringLiteral("短"), longText}});
+    grid.widenColumnsToText(1, 1, 90, grid.font());
+    QCOMPARE(grid.colWidthTwips(0), grid.textWidthTwips(longText) + 90);
+    QCOMPARE(grid.colWidthTwips(1), 5000); // never narrowed
+    QCOMPARE(grid.colWidthTwips(2), 0);    // a hidden column stays hidden
+}
+
+void FlexGridTest::clickMovesCurrentCellAndSignals()
+{
+    auto grid = shownGrid(5);
+    QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
+    QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(grid.get(), 3, 2));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first(), QVariantList({3, 2}));
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(grid->row(), 3);
+    QCOMPARE(grid->col(), 2);
+    QCOMPARE(grid->mouseRow(), 3);
+    QCOMPARE(grid->mouseCol(), 2);
+}
+
+void FlexGridTest::doubleClickIsOneClickThenDoubleClick()
+{
+    auto grid = shownGrid(5);
+    QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
+    QSignalSpy doubled(grid.get(), &FlexGrid::cellDoubleClicked);
+    const QPoint at = centreOf(grid.get(), 2, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(doubled.count(), 1);
+    QCOMPARE(doubled.first(), QVariantList({2, 1}));
+    QCOMPARE(clicked.count(), 1);
+}
+
+void FlexGridTest::rightClickLeavesCurrentCell()
+{
+    auto grid = shownGrid(5);
+    grid->setCurrentCell(1, 1);
+    QSignalSpy right(grid.get(), &FlexGrid::cellRightClicked);
+    QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, centreOf(grid.get(), 4, 2));
+    QCOMPARE(right.count(), 1);
+    QCOMPARE(right.first(), QVariantList({4, 2}));
+    QCOMPARE(released.first().at(2).value<Qt::MouseButton>(), Qt::RightButton);
+    QCOMPARE(grid->row(), 1);
+}
+
+void FlexGridTest::shiftClickExtendsSelection()
+{
+    auto grid = shownGrid(6);
+    QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(grid.get(), 2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(grid.get(), 5, 2));
+    QCOMPARE(grid->row(), 2);
+    QCOMPARE(grid->rowSel(), 5);
+    QCOMPARE(grid->colSel(), 2);
+    QVERIFY(grid->isSelected(4, 1));
+    QVERIFY(!grid->isSelected(6, 1));
+    QCOMPARE(released.last().at(3).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+}
+
+void FlexGridTest::headingClickPicksColumn()
+{
+    auto grid = shownGrid(4);
+    auto *top = byName<QTableView>(grid.get(), QStringLiteral("fixedRows"));
+    QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, centreOf(top, 0, 2));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first(), QVariantList({0, 2}));
+    QCOMPARE(grid->col(), 2);
+    QCOMPARE(grid->row(), 1);
+    QCOMPARE(grid->rowSel(), 4);
+}
+
+void FlexGridTest::fixedRowsAndColumnsStayInView()
+{
+    auto grid = shownGrid(1000);
+    auto *top = byName<QTableView>(grid.get(), QStringLiteral("fixedRows"));
+    auto *left = byName<QTableView>(grid.get(), QStringLiteral("fixedCols"));
+    grid->setTopRow(500);
+    QCOMPARE(grid->topRow(), 500);
+    QVERIFY(top->isVisible());
+    QVERIFY(left->isVisible());
+    // The heading row still stands at the top, and the first data row under it is 500.
+    QCOMPARE(top->rowAt(1), 0);
+    const int belowHeading = top->height() + 2;
+    QCOMPARE(grid->rowAt(belowHeading), 500);
+    QCOMPARE(left->rowAt(belowHeading), 500);
+    QCOMPARE(left->width(), grid->columnWidth(0));
+    // Showing the last row scrolls the body, not the heading.
+    grid->showCell(1000, 2);
+    QCOMPARE(grid->bottomRow(), 1000);
+    QCOMPARE(top->rowAt(1), 0);
+    QCOMPARE(left->rowAt(grid->viewport()->height() - 2), grid->rowAt(grid->viewport()->height() - 2));
+    // Sideways, the fixed column stays and the heading follows the body.
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QCOMPARE(top->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+    QCOMPARE(left->columnAt(1), 0);
+}
+
+void FlexGridTest::keysMoveOverHiddenColumns()
+{
+    auto grid = shownGrid(5);
+    grid->setColWidthTwips(2, 0);
+    grid->setCurrentCell(1, 1);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    QCOMPARE(grid->row(), 2);
+    QTest::keyClick(grid.get(), Qt::Key_Right); // over the hidden amount column to the key
+    QCOMPARE(grid->col(), 1);                    // which is hidden too: it stays
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->row(), 5);
+    QTest::keyClick(grid.get(), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(grid->row(), 5);
+    QCOMPARE(grid->rowSel(), 4);
+}
+
+NORVANE_TEST_CLASS(FlexGridTest)
+#include "FlexGridTest.moc"
