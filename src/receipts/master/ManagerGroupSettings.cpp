@@ -1,0 +1,294 @@
+#include "ManagerGroupSettings.h"
+
+#include "ColumnText.h"
+#include "Database.h"
+#include "ReceiptTypes.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QStringList RightColumns = {QStringLiteral("入库"), QStringLiteral("领用"), QStringLiteral("核销"),
+                                  QStringLiteral("凭证审核")};
+
+QString duplicateMessage(const QString &name)
+{
+    return name + QStringLiteral(" 组名称已经存在，请重新输入新的名称");
+}
+
+// The part of a text between its first and second blank (to the end without a second).
+QString secondWord(const QString &text)
+{
+    const qsizetype first = text.indexOf(u' ');
+    if (first < 0)
+        return {};
+    const qsizetype second = text.indexOf(u' ', first + 1);
+    return second < 0 ? text.mid(first + 1) : text.mid(first + 1, second - first - 1);
+}
+
+QVariant nullIfEmpty(const QString &s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+const QString MemberSelect = QStringLiteral(
+    "SELECT m.\"ID\", m.\"部门\", m.\"岗位\", m.\"姓名\", p.\"岗位名称\", m.\"入库\", m.\"领用\", m.\"核销\", m.\"凭证审核\""
+    " FROM \"票据管理人员\" m INNER JOIN \"岗位信息new\" p ON m.\"岗位\" = p.\"岗位代号\"");
+
+ManagerGroupSettings::Member memberFrom(const QSqlQuery &q)
+{
+    ManagerGroupSettings::Member m;
+    m.id = q.value(0).toInt();
+    m.departmentText = q.value(1).toString();
+    const QString holder = q.value(3).toString();
+    const QString postName = q.value(4).toString();
+    m.postText = q.value(2).toString() + u' ' + postName + u'[' + holder + u']';
+    m.listText = secondWord(m.departmentText) + u' ' + postName + u'[' + holder + u']';
+    for (int i = 0; i < 4; ++i)
+        m.rights[static_cast<size_t>(i)] = q.value(5 + i).toInt() != 0;
+    return m;
+}
+
+QVariantList rightValues(const ManagerGroupSettings::Rights &rights)
+{
+    QVariantList out;
+    for (bool r : rights)
+        out << (r ? 1 : 0);
+    return out;
+}
+
+struct GridTable {
+    QString table, codeColumn;
+};
+
+GridTable tableOf(ManagerGroupSettings::Grid grid)
+{
+    return grid == ManagerGroupSettings::Grid::Departments
+        ? GridTable{QStringLiteral("\"票据管理人管理部门\""), QStringLiteral("\"部门\"")}
+        : GridTable{QStringLiteral("\"票据管理人票据类型\""), QStringLiteral("\"票据类型代号\"")};
+}
+
+} // namespace
+
+ManagerGroupSettings::ManagerGroupSettings(Database &db) : db_(db) {}
+
+QList<ManagerGroupSettings::Group> ManagerGroupSettings::groups() const
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT \"管理人ID\", \"名称\" FROM \"票据管理人组\" ORDER BY \"管理人ID\""));
+    QList<Group> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+namespace {
+
+// Whether another group already has the name, read under the write lock of the
+// transaction that is about to store it.
+bool nameTaken(Database &db, const QString &name, int exceptId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"管理人ID\", \"名称\" FROM \"票据管理人组\"") + db.dialect().updateLockHint()
+                              + QStringLiteral(" WHERE \"名称\" = ?"),
+                          {name});
+    while (q.next())
+        if (q.value(0).toInt() != exceptId && unpadded(q.value(1)) == name)
+            return true;
+    return false;
+}
+
+std::optional<QString> checkName(const QString &name, const QStringList &listed)
+{
+    if (name.isEmpty())
+        return QStringLiteral("请输入组名称");
+    if (listed.contains(name))
+        return duplicateMessage(name);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<ManagerGroupSettings::Group, ManagerGroupSettings::Refusal>
+ManagerGroupSettings::addGroup(const QString &name, const QStringList &listed)
+{
+    if (auto refusal = checkName(name, listed))
+        return *refusal;
+    Transaction tx(db_);
+    if (nameTaken(db_, name, 0))
+        return duplicateMessage(name);
+    const int id = db_.scalar(db_.dialect().insertReturningId(QStringLiteral("票据管理人组"), {QStringLiteral("名称")},
+                                                              QStringLiteral("管理人ID")),
+                              {name})
+                       .toInt();
+    tx.commit();
+    return Group{id, name};
+}
+
+std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(int id, const QString &name,
+                                                                               const QStringList &listed)
+{
+    if (auto refusal = checkName(name, listed))
+        return refusal;
+    Transaction tx(db_);
+    if (nameTaken(db_, name, id))
+        return duplicateMessage(name);
+    db_.exec(QStringLiteral("UPDATE \"票据管理人组\" SET \"名称\" = ? WHERE \"管理人ID\" = ?"), {name, id});
+    tx.commit();
+    return std::nullopt;
+}
+
+void ManagerGroupSettings::deleteGroup(int id)
+{
+    Transaction tx(db_);
+    for (const char *table : {"票据管理人员", "票据管理人管理部门", "票据管理人票据类型", "票据管理人组"})
+        db_.exec(QStringLiteral("DELETE FROM ") + SqlDialect::quoted(QString::fromUtf8(table))
+                     + QStringLiteral(" WHERE \"管理人ID\" = ?"),
+                 {id});
+    tx.commit();
+}
+
+QList<ManagerGroupSettings::Member> ManagerGroupSettings::members(int groupId) const
+{
+    QSqlQuery q = db_.exec(MemberSelect + QStringLiteral(" WHERE m.\"管理人ID\" = ? AND m.\"结束日期\" IS NULL ORDER BY m.\"ID\""),
+                           {groupId});
+    QList<Member> out;
+    while (q.next())
+        out << memberFrom(q);
+    return out;
+}
+
+std::optional<ManagerGroupSettings::Member> ManagerGroupSettings::member(int id) const
+{
+    QSqlQuery q = db_.exec(MemberSelect + QStringLiteral(" WHERE m.\"ID\" = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return memberFrom(q);
+}
+
+QStringList ManagerGroupSettings::postsOfDepartment(const QString &departmentCode) const
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT p.\"岗位代号\", p.\"岗位名称\", e.\"姓名\" FROM \"岗位信息new\" p"
+                                          " LEFT JOIN \"员工档案\" e ON p.\"工号\" = e.\"工号\""
+                                          " WHERE p.\"职能部门代号\" = ? ORDER BY p.\"岗位代号\""),
+                           {departmentCode});
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + u' ' + q.value(1).toString() + u'[' + q.value(2).toString() + u']';
+    return out;
+}
+
+std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::checkMember(const QString &departmentText,
+                                                                               const QString &postText)
+{
+    if (departmentText.isEmpty())
+        return QStringLiteral("请确定票据管理人所在部门");
+    if (postText.isEmpty())
+        return QStringLiteral("请确定票据管理人的岗位");
+    return std::nullopt;
+}
+
+QString ManagerGroupSettings::listText(const QString &departmentText, const QString &postText)
+{
+    return secondWord(departmentText) + u' ' + secondWord(postText);
+}
+
+QString ManagerGroupSettings::postCode(const QString &postText)
+{
+    return postText.section(u'[', 0, 0).section(u' ', 0, 0);
+}
+
+QString ManagerGroupSettings::holderName(const QString &postText)
+{
+    const qsizetype open = postText.indexOf(u'[');
+    if (open < 0)
+        return {};
+    const qsizetype close = postText.indexOf(u']', open + 1);
+    return close < 0 ? postText.mid(open + 1) : postText.mid(open + 1, close - open - 1);
+}
+
+int ManagerGroupSettings::addMember(int groupId, const QString &departmentText, const QString &postText,
+                                    const Rights &rights)
+{
+    const QString sql = db_.dialect().insertReturningId(
+        QStringLiteral("票据管理人员"),
+        QStringList{QStringLiteral("管理人ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("姓名")}
+            + RightColumns,
+        QStringLiteral("ID"));
+    return db_.scalar(sql, QVariantList{groupId, departmentText, postCode(postText), nullIfEmpty(holderName(postText))}
+                               + rightValues(rights))
+        .toInt();
+}
+
+void ManagerGroupSettings::saveMember(int id, const QString &postText, const Rights &rights)
+{
+    db_.exec(QStringLiteral("UPDATE \"票据管理人员\" SET \"岗位\" = ?, \"姓名\" = ?, \"入库\" = ?, \"领用\" = ?,"
+                            " \"核销\" = ?, \"凭证审核\" = ? WHERE \"ID\" = ?"),
+             QVariantList{postCode(postText), nullIfEmpty(holderName(postText))} + rightValues(rights)
+                 + QVariantList{id});
+}
+
+void ManagerGroupSettings::deleteMember(int id)
+{
+    db_.exec(QStringLiteral("DELETE FROM \"票据管理人员\" WHERE \"ID\" = ?"), {id});
+}
+
+QList<ManagerGroupSettings::GridRow> ManagerGroupSettings::gridRows(Grid grid, int groupId) const
+{
+    QString sql;
+    QVariantList params;
+    if (grid == Grid::Departments) {
+        sql = QStringLiteral("SELECT g.\"ID\", g.\"部门\", d.\"职能部门名称\" FROM \"票据管理人管理部门\" g"
+                             " INNER JOIN \"职能部门new\" d ON g.\"部门\" = d.\"职能部门编号\"");
+    } else {
+        const ReceiptTypes::SqlFragment types =
+            ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
+        sql = QStringLiteral("SELECT g.\"ID\", g.\"票据类型代号\", \"类型\".\"票据类型\" FROM \"票据管理人票据类型\" g"
+                             " INNER JOIN (")
+            + types.sql + QStringLiteral(") AS \"类型\" ON g.\"票据类型代号\" = \"类型\".\"票据类型代号\"");
+        params = types.params;
+    }
+    QSqlQuery q = db_.exec(sql + QStringLiteral(" WHERE g.\"管理人ID\" = ? ORDER BY g.\"ID\""), params + QVariantList{groupId});
+    QList<GridRow> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString() + u' ' + q.value(2).toString()});
+    return out;
+}
+
+void ManagerGroupSettings::deleteGridRow(Grid grid, int id)
+{
+    db_.exec(QStringLiteral("DELETE FROM ") + tableOf(grid).table + QStringLiteral(" WHERE \"ID\" = ?"), {id});
+}
+
+bool ManagerGroupSettings::saveGrid(Grid grid, int groupId, const QList<GridRow> &rows)
+{
+    const GridTable t = tableOf(grid);
+    Transaction tx(db_);
+    bool wrote = false;
+    for (const GridRow &row : rows) {
+        const QString code = row.text.section(u' ', 0, 0);
+        if (row.id) {
+            db_.exec(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.codeColumn
+                         + QStringLiteral(" = ? WHERE \"ID\" = ?"),
+                     {code, *row.id});
+        } else if (!row.text.isEmpty()) {
+            db_.exec(QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (\"管理人ID\", ") + t.codeColumn
+                         + QStringLiteral(") VALUES (?, ?)"),
+                     {groupId, code});
+        } else {
+            continue;
+        }
+        wrote = true;
+    }
+    tx.commit();
+    return wrote;
+}
+
+QStringList ManagerGroupSettings::receiptTypeChoices() const
+{
+    QStringList out;
+    for (const ReceiptTypes::ReceiptType &t : ReceiptTypes::LoadReceiptTypes(
+             db_, {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
+                   QStringLiteral("无票据编号"), QStringLiteral("税控"), QStringLiteral("定额")}))
+        out << t.code + u' ' + t.name + (t.fixedAmount ? QStringLiteral("[定额]") : QString());
+    return out;
+}

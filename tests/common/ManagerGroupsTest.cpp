@@ -1,0 +1,106 @@
+#include "ManagerGroups.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ManagerGroups;
+
+namespace {
+
+// Post P1: stock-in in group 1 (twice), write-off in group 2 with an end date, issue
+// right 0 in group 3; P2: stock-in in group 3 only, and a membership of a deleted
+// group 9; P3: only the voucher-audit right.
+const char *const Fixture = R"sql(
+INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '一组'), (2, '二组'), (3, '三组');
+INSERT INTO "票据管理人员" ("管理人ID", "岗位", "开始日期", "结束日期", "入库", "领用", "核销", "凭证审核") VALUES
+    (1, 'P1', '2099-01-01', NULL, 1, 1, 1, 0),
+    (1, 'P1', NULL, NULL, 1, 0, 0, 0),
+    (2, 'P1', NULL, '2024-01-01', 1, 1, 1, 0),
+    (3, 'P1', NULL, NULL, 0, 0, 0, 0),
+    (3, 'P2', NULL, NULL, 1, 0, 1, 0),
+    (9, 'P2', NULL, NULL, 1, 1, 1, 0),
+    (1, 'P3', NULL, NULL, 0, 0, 0, 1);
+INSERT INTO "票据类型" ("票据类型代号", "票据类型") VALUES ('A', '甲票'), ('BB', '乙票'), ('C', '丙票');
+INSERT INTO "票据管理人票据类型" ("管理人ID", "票据类型代号") VALUES (1, 'BB'), (1, 'A'), (3, 'A'), (9, 'C'), (3, 'X');
+)sql";
+
+QStringList names(const QList<Entry> &entries)
+{
+    QStringList out;
+    for (const Entry &e : entries)
+        out << e.name + u':' + QString::number(e.id);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class ManagerGroupsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void groupsOfPost_data();
+    void groupsOfPost();
+    void selectsSingleEntryOnce();
+    void writeOffTypes();
+};
+
+void ManagerGroupsTest::groupsOfPost_data()
+{
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("twice in one group, future start counts") << "P1" << int(Right::StockIn)
+                                                             << QStringList{"一组:1", "一组:1"};
+    QTest::newRow("ended membership writes off nothing") << "P1" << int(Right::WriteOff) << QStringList{"一组:1"};
+    QTest::newRow("issue") << "P1" << int(Right::Issue) << QStringList{"一组:1"};
+    QTest::newRow("deleted group brings nothing") << "P2" << int(Right::StockIn) << QStringList{"三组:3"};
+    QTest::newRow("voucher audit alone") << "P3" << int(Right::StockIn) << QStringList{};
+    QTest::newRow("post code case") << "p2" << int(Right::StockIn) << QStringList{};
+    QTest::newRow("super-user's empty post") << "" << int(Right::WriteOff) << QStringList{};
+}
+
+void ManagerGroupsTest::groupsOfPost()
+{
+    QFETCH(QString, post);
+    QFETCH(int, right);
+    QFETCH(QStringList, groups);
+    TestDatabase t(QString::fromUtf8(Fixture));
+    QCOMPARE(names(groupsOf(t.db(), post, Right(right))), groups);
+}
+
+void ManagerGroupsTest::selectsSingleEntryOnce()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    QComboBox combo;
+    QSignalSpy chosen(&combo, &QComboBox::currentIndexChanged);
+    LoadManagerGroups(&combo, t.db(), QStringLiteral("P2"), Right::StockIn, true);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.currentIndex(), 0);
+    QCOMPARE(combo.currentData().toInt(), 3);
+    QCOMPARE(chosen.count(), 1);
+    chosen.clear();
+    LoadManagerGroups(&combo, t.db(), QStringLiteral("P1"), Right::StockIn, true);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(combo.currentIndex(), -1); // two entries: nothing chosen
+    LoadManagerGroups(&combo, t.db(), QStringLiteral("P2"), Right::StockIn, false);
+    QCOMPARE(combo.currentIndex(), -1);
+}
+
+void ManagerGroupsTest::writeOffTypes()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    // P2 writes off in groups 3 and the deleted 9: A (3), C (9); X is in no table.
+    QCOMPARE(writeOffTypeNames(t.db(), QStringLiteral("P2")), (QStringList{"甲票", "丙票"}));
+    // P1's write-off groups: 1 only (2 has ended): shortest codes first.
+    QCOMPARE(writeOffTypeNames(t.db(), QStringLiteral("P1")), (QStringList{"甲票", "乙票"}));
+    QComboBox combo;
+    LoadManagerGroupReceiptTypes(&combo, t.db(), QStringLiteral("P3"));
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.currentText(), QStringLiteral("全部"));
+}
+
+NORVANE_TEST_CLASS(ManagerGroupsTest)
+#include "ManagerGroupsTest.moc"

@@ -1,0 +1,104 @@
+#include "ReceiptTypes.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace ReceiptTypes;
+
+namespace {
+
+// Two standard types (one with Null face value and count), a custom format kept as a
+// receipt, one not kept (0) and one with Null; group 1 holds FP01, Z1 and a code that
+// exists nowhere; group 2 holds nothing; "DUP" is both a standard type and a format.
+const char *const Fixture = R"sql(
+INSERT INTO "票据类型" ("票据类型代号", "票据类型", "类别", "税控", "定额", "面值", "份数", "品名", "金额") VALUES
+    ('FP01', '普通发票', '发票', 1, 0, NULL, NULL, 1, 1),
+    ('DE10', '定额发票', '定额', 0, 1, 10.5, 100, 0, 0),
+    ('DUP', '重号类型', '收据', 0, 0, 1, 1, 0, 0);
+INSERT INTO "票据自定义格式" ("编号字", "格式名称", "份数", "票据管理") VALUES
+    ('Z1', '押金收据', 50, 1), ('Z0', '停用格式', 50, 0), ('ZN', '未定格式', 50, NULL), ('DUP', '重号格式', 20, 1);
+INSERT INTO "票据管理人票据类型" ("管理人ID", "票据类型代号") VALUES (1, 'FP01'), (1, 'Z1'), (1, 'NOWHERE');
+)sql";
+
+QStringList codes(const QList<ReceiptType> &types)
+{
+    QStringList out;
+    for (const ReceiptType &t : types)
+        out << t.code;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class ReceiptTypesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listsBothTables();
+    void restrictsToGroup();
+    void customFormatsMapToPlainReceipts();
+    void embedsAsDerivedTable();
+};
+
+void ReceiptTypesTest::listsBothTables()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    const auto all = LoadReceiptTypes(t.db(), allColumns());
+    QCOMPARE(codes(all), (QStringList{"DE10", "DUP", "DUP", "FP01", "Z1"}));
+    for (const ReceiptType &r : all) {
+        if (r.code == u"FP01") {
+            QCOMPARE(r.faceValue, Money());  // Null reads as 0
+            QCOMPARE(r.perBook, 0);
+            QVERIFY(r.taxControlled);
+            QCOMPARE(r.lineFields, (QStringList{"品名", "金额"}));
+        }
+        if (r.code == u"DE10") {
+            QVERIFY(r.fixedAmount);
+            QCOMPARE(r.faceValue.toString(), QStringLiteral("10.50"));
+            QCOMPARE(r.perBook, 100);
+        }
+    }
+}
+
+void ReceiptTypesTest::restrictsToGroup()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    QCOMPARE(codes(LoadReceiptTypes(t.db(), allColumns(), 1)), (QStringList{"FP01", "Z1"}));
+    QVERIFY(LoadReceiptTypes(t.db(), allColumns(), 2).isEmpty());
+}
+
+void ReceiptTypesTest::customFormatsMapToPlainReceipts()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    for (const ReceiptType &r : LoadReceiptTypes(t.db(), allColumns())) {
+        if (r.code != u"Z1")
+            continue;
+        QCOMPARE(r.name, QStringLiteral("押金收据"));
+        QCOMPARE(r.category, QStringLiteral("Z收据"));
+        QVERIFY(!r.taxControlled && !r.fixedAmount && !r.noNumbers);
+        QCOMPARE(r.faceValue, Money());
+        QCOMPARE(r.perBook, 50);
+        QCOMPARE(r.lineFields, (QStringList{"项目", "摘要", "数量", "单价", "金额"}));
+    }
+    // Only the columns asked for are in the text.
+    const SqlFragment two = ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
+    QVERIFY(!two.sql.contains(QStringLiteral("面值")));
+    QVERIFY(!two.sql.contains(QStringLiteral("ORDER BY")));
+    QVERIFY(two.params.isEmpty());
+}
+
+void ReceiptTypesTest::embedsAsDerivedTable()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    const SqlFragment f = ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")}, 1);
+    QCOMPARE(f.params.size(), 2);
+    const QVariant count = t.db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM \"票据管理人票据类型\" m INNER JOIN (") + f.sql
+            + QStringLiteral(") AS \"类型\" ON m.\"票据类型代号\" = \"类型\".\"票据类型代号\" WHERE m.\"管理人ID\" = ?"),
+        f.params + QVariantList{1});
+    QCOMPARE(count.toInt(), 2); // NOWHERE is in neither table
+}
+
+NORVANE_TEST_CLASS(ReceiptTypesTest)
+#include "ReceiptTypesTest.moc"
