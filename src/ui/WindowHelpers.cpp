@@ -19,3 +19,12 @@ void CenterInMDI(QWidget *window, QMdiArea *area)
     const QSize size = window->frameGeometry().size();
     window->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
+
+void CenterInMDI(QWidget *window)
+{
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            CenterInMDI(window, sub->mdiArea());
+            return;
+        }
+}

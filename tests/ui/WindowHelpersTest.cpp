@@ -103,7 +103,7 @@ void WindowHelpersTest::centresChildAndFreeWindow()
     QMdiSubWindow *sub = area.addSubWindow(child);
     sub->resize(200, 100);
     sub->show();
-    CenterInMDI(child, &area);
+    CenterInMDI(child);
     const QSize client = area.viewport()->size();
     QCOMPARE(sub->pos(), QPoint((client.width() - 200) / 2, (client.height() - 100) / 2));
 
