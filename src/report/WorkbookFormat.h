@@ -13,15 +13,15 @@ enum class WorkbookVertical { Top, Center, Bottom, Justify, Distributed };
 // so a bold header and a bordered block can overlap and the header stays bold.
 // Unset font attributes take the workbook's default font.
 struct WorkbookFormat {
-    std::optional<QString> fontName;
-    std::optional<double> fontSize; // points, e.g. 10.5
-    std::optional<bool> bold;
-    std::optional<QColor> fontColor;
-    std::optional<QColor> fillColor; // a solid fill
-    std::optional<WorkbookHorizontal> horizontal;
-    std::optional<WorkbookVertical> vertical;
-    std::optional<bool> borders; // thin continuous lines on every edge of every cell
-    std::optional<QString> numberFormat; // e.g. "0.00", "#0.00", "@" (text)
+    std::optional<QString> fontName = std::nullopt;
+    std::optional<double> fontSize = std::nullopt; // points, e.g. 10.5
+    std::optional<bool> bold = std::nullopt;
+    std::optional<QColor> fontColor = std::nullopt;
+    std::optional<QColor> fillColor = std::nullopt; // a solid fill
+    std::optional<WorkbookHorizontal> horizontal = std::nullopt;
+    std::optional<WorkbookVertical> vertical = std::nullopt;
+    std::optional<bool> borders = std::nullopt; // thin continuous lines on every edge of every cell
+    std::optional<QString> numberFormat = std::nullopt; // e.g. "0.00", "#0.00", "@" (text)
 
     // Attributes that over sets replace ours; the others stay.
     void overlay(const WorkbookFormat &over);

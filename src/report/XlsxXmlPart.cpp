@@ -76,13 +76,7 @@ void XlsxXmlPart::insertBefore(int element, const QString &xml)
 
 void XlsxXmlPart::appendChild(int element, const QString &xml)
 {
-    const Element &e = elements_[static_cast<size_t>(element)];
-    if (!e.selfClosing()) {
-        edit(e.endTagStart, e.endTagStart, xml);
-        return;
-    }
-    const qsizetype slash = text_.lastIndexOf(u'/', e.startTagEnd - 1);
-    edit(slash, e.startTagEnd, u'>' + xml + QStringLiteral("</") + e.qualifiedName + u'>');
+    appended_[element] += xml;
 }
 
 void XlsxXmlPart::remove(int element)
@@ -124,9 +118,17 @@ void XlsxXmlPart::removeAttribute(int element, const QString &name)
 
 QByteArray XlsxXmlPart::toUtf8() const
 {
-    if (edits_.empty())
+    if (!changed())
         return text_.toUtf8();
     std::vector<Edit> sorted = edits_;
+    for (const auto &[index, xml] : appended_) {
+        const Element &e = elements_[static_cast<size_t>(index)];
+        if (e.selfClosing()) // opened up: <a/> becomes <a>...</a>
+            sorted.push_back({text_.lastIndexOf(u'/', e.startTagEnd - 1), e.startTagEnd,
+                              u'>' + xml + QStringLiteral("</") + e.qualifiedName + u'>'});
+        else
+            sorted.push_back({e.endTagStart, e.endTagStart, xml});
+    }
     // Edits at one place keep the order they were made in.
     std::stable_sort(sorted.begin(), sorted.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
     QString out;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+#include <map>
 #include <vector>
 
 // The XML text of one package part, read for its elements and changed only by splicing
@@ -43,7 +44,7 @@ public:
     void setAttribute(int element, const QString &name, const QString &value);
     void removeAttribute(int element, const QString &name);
 
-    bool changed() const { return !edits_.empty(); }
+    bool changed() const { return !edits_.empty() || !appended_.empty(); }
     QByteArray toUtf8() const;
 
     static QString escaped(const QString &text); // for attribute values and text
@@ -59,4 +60,5 @@ private:
     QString text_;
     std::vector<Element> elements_;
     std::vector<Edit> edits_;
+    std::map<int, QString> appended_; // children to append, by element
 };

@@ -1,0 +1,121 @@
+"""Reads a workbook back with openpyxl and prints what the tests compare, as JSON.
+
+    workbook_check.py read PATH   sheets, cells, styles, merges, columns, raw values,
+                                  part digests and openpyxl's warnings
+    workbook_check.py make PATH   a workbook of openpyxl's own: two sheets, one formatted
+    workbook_check.py zip PATH    a zip archive that is not a workbook
+"""
+import hashlib
+import json
+import posixpath
+import sys
+import warnings
+import xml.etree.ElementTree as ET
+import zipfile
+
+import openpyxl
+from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
+from openpyxl.utils.escape import unescape
+
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+REL_ID = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id"
+
+
+def color(c):
+    return c.rgb if c is not None and c.type == "rgb" else None
+
+
+def style(cell):
+    f, a, b = cell.font, cell.alignment, cell.border
+    fill = cell.fill.fgColor.rgb if cell.fill.fill_type == "solid" else None
+    return {
+        "font": f.name, "size": f.sz, "bold": bool(f.b), "color": color(f.color), "fill": fill,
+        "horizontal": a.horizontal, "vertical": a.vertical, "format": cell.number_format,
+        "borders": [s.style for s in (b.left, b.right, b.top, b.bottom)],
+    }
+
+
+def raw_values(archive):
+    """The <v> text of every cell, per sheet name, as the file holds it."""
+    book = ET.fromstring(archive.read("xl/workbook.xml"))
+    rels = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
+    targets = {r.get("Id"): r.get("Target") for r in rels.iter(REL + "Relationship")}
+    out = {}
+    for sheet in book.iter(MAIN + "sheet"):
+        target = targets[sheet.get(REL_ID)]
+        part = target[1:] if target.startswith("/") else posixpath.normpath("xl/" + target)
+        root = ET.fromstring(archive.read(part))
+        out[sheet.get("name")] = {c.get("r"): c.findtext(MAIN + "v") for c in root.iter(MAIN + "c")
+                                  if c.find(MAIN + "v") is not None}
+    return out
+
+
+def read(path):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        book = openpyxl.load_workbook(path)
+    with zipfile.ZipFile(path) as archive:
+        parts = {n: hashlib.sha256(archive.read(n)).hexdigest() for n in archive.namelist()}
+        raw = raw_values(archive)
+    sheets = {}
+    for ws in book.worksheets:
+        cells, styles = {}, {}
+        for row in ws.iter_rows():
+            for cell in row:
+                if not hasattr(cell, "column_letter"):
+                    continue  # covered by a merge
+                value = cell.value
+                if isinstance(value, str):
+                    value = unescape(value)  # as a spreadsheet reads _xHHHH_
+                if value is not None:
+                    cells[cell.coordinate] = value
+                if cell.has_style:
+                    styles[cell.coordinate] = style(cell)
+        sheets[ws.title] = {
+            "cells": cells, "styles": styles, "raw": raw[ws.title],
+            "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "columns": {k: {"width": d.width, "hidden": bool(d.hidden)}
+                        for k, d in ws.column_dimensions.items() if d.customWidth or d.hidden},
+        }
+    return {"warnings": [str(w.message) for w in caught], "sheets": book.sheetnames,
+            "parts": parts, "data": sheets}
+
+
+def make(path):
+    book = openpyxl.Workbook()
+    data = book.active
+    data.title = "数据"
+    data["A1"] = "标题"
+    data["A1"].font = Font(name="Arial", size=16, bold=True, color="FF112233")
+    data["A1"].alignment = Alignment(horizontal="center")
+    data.merge_cells("A1:C1")
+    data.append(["名称", "金额", "日期"])
+    for i in range(1, 6):
+        data.append([f"项目{i}", i * 1.25, f"2024-01-0{i}"])
+    data["B3"].number_format = "0.00"
+    data["A2"].fill = PatternFill("solid", fgColor="FFFFCC00")
+    thin = Side(style="thin")
+    data["B2"].border = Border(left=thin, right=thin, top=thin, bottom=thin)
+    data.column_dimensions["A"].width = 20
+    data.column_dimensions["C"].hidden = True
+    other = book.create_sheet("Other")
+    other["A1"] = "其他"
+    other["B2"] = 42
+    other["B2"].font = Font(italic=True, size=9)
+    book.save(path)
+
+
+def make_zip(path):
+    with zipfile.ZipFile(path, "w") as archive:
+        archive.writestr("readme.txt", "not a workbook")
+
+
+if __name__ == "__main__":
+    mode, target = sys.argv[1], sys.argv[2]
+    if mode == "read":
+        json.dump(read(target), sys.stdout, ensure_ascii=False)
+    elif mode == "make":
+        make(target)
+    else:
+        make_zip(target)
