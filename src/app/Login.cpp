@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "ColumnText.h"
+#include "DbErrorBox.h"
 #include "HandOver.h"
 #include "Prompt.h"
 #include "Session.h"
@@ -96,8 +97,7 @@ Login::Outcome Login::ok(const QString &user, const QString &password)
         }
         return {Outcome::Kind::ChoosePost, posts};
     } catch (const DbError &e) {
-        const QString text = e.nativeCode().isEmpty() ? e.message() : e.nativeCode() + u' ' + e.message();
-        prompt.message(text, AppInfo::fileName(), Prompt::Icon::Information);
+        showDbError(prompt, e);
         return {};
     }
 }
