@@ -28,3 +28,11 @@ void CenterInMDI(QWidget *window)
             return;
         }
 }
+
+void closeWorkWindow(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}

@@ -9,3 +9,6 @@ void CenterInMDI(QWidget *window, QMdiArea *area);
 // The same for a work window shown as a child of the main window (call it when the
 // window is first shown, once it sits in its child frame).
 void CenterInMDI(QWidget *window);
+
+// Closes a work window, together with its child frame when it sits in one.
+void closeWorkWindow(QWidget *window);
