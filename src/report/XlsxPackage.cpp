@@ -4,9 +4,9 @@
 
 namespace {
 
-// Deflate level for the parts written anew: level 1 is several times faster than the
-// default and costs only a little size on sheet XML.
-constexpr zip_uint32_t CompressionLevel = 1;
+// Deflate level for the parts written anew: on sheet XML, level 3 is about 1.6 times
+// as fast as the default level 6 for a file 7% larger (level 1: 25% larger).
+constexpr zip_uint32_t CompressionLevel = 3;
 
 QString zipErrorText(zip_error_t *error)
 {

@@ -309,10 +309,11 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     // The parts that register sheets and styles change; every other part stays as it was.
     const QStringList registering = {QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/workbook.xml"),
                                      QStringLiteral("xl/_rels/workbook.xml.rels"), QStringLiteral("xl/styles.xml")};
-    const auto untouchedAreEqual = [&](const QJsonObject &after, const QString &rewrittenPart) {
+    const auto untouchedAreEqual = [&](const QJsonObject &after, const QStringList &rewrittenOrRemoved) {
         const QJsonObject parts = after.value(QStringLiteral("parts")).toObject();
         for (auto it = partsBefore.begin(); it != partsBefore.end(); ++it)
-            if (!registering.contains(it.key()) && it.key() != rewrittenPart && parts.value(it.key()) != it.value()) {
+            if (!registering.contains(it.key()) && !rewrittenOrRemoved.contains(it.key())
+                && parts.value(it.key()) != it.value()) {
                 qWarning() << "part changed:" << it.key();
                 return false;
             }
@@ -331,12 +332,13 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     QCOMPARE(strings(added.value(QStringLiteral("sheets"))), ownSheets + QStringList{QStringLiteral("清单")});
     for (const QString &name : ownSheets)
         QCOMPARE(sheetOf(added, name), sheetOf(before, name));
-    QVERIFY(untouchedAreEqual(added, QString()));
+    QVERIFY(untouchedAreEqual(added, {}));
     QCOMPARE(styleOf(sheetOf(added, QStringLiteral("清单")), QStringLiteral("C2")).value(QStringLiteral("format")).toString(),
              QStringLiteral("0.000"));
 
     // Another export replaces the formatted sheet with a smaller one: its old rows,
-    // merge and widths are gone, its place stays, the other two are unchanged.
+    // merge, widths and comment are gone, its place stays, the other two are unchanged.
+    // The calculation chain, which names cells of the old sheet, goes with it.
     WorkbookSheet replacement(QStringLiteral("数据"));
     replacement.setText(1, 1, QStringLiteral("新"));
     replacement.format({1, 1, 1, 1}, {.bold = true});
@@ -351,7 +353,15 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     QVERIFY(styleOf(data, QStringLiteral("A1")).value(QStringLiteral("bold")).toBool());
     QCOMPARE(sheetOf(replaced, QStringLiteral("Other")), sheetOf(before, QStringLiteral("Other")));
     QCOMPARE(sheetOf(replaced, QStringLiteral("清单")), sheetOf(added, QStringLiteral("清单")));
-    QVERIFY(untouchedAreEqual(replaced, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QVERIFY(sheetOf(replaced, QStringLiteral("数据")).value(QStringLiteral("comments")).toObject().isEmpty());
+    const QString chain = QStringLiteral("xl/calcChain.xml");
+    const QString oldSheetRelationships = QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels");
+    QVERIFY(partsBefore.contains(chain) && partsBefore.contains(oldSheetRelationships));
+    const QJsonObject partsAfter = replaced.value(QStringLiteral("parts")).toObject();
+    QVERIFY(!partsAfter.contains(chain) && !partsAfter.contains(oldSheetRelationships));
+    QVERIFY(!strings(replaced.value(QStringLiteral("overrides"))).contains(u'/' + chain));
+    QVERIFY(!strings(replaced.value(QStringLiteral("targets"))).contains(QStringLiteral("calcChain.xml")));
+    QVERIFY(untouchedAreEqual(replaced, {QStringLiteral("xl/worksheets/sheet1.xml"), chain, oldSheetRelationships}));
 }
 
 void WorkbookTest::refusesSheetNames_data()

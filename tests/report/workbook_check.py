@@ -1,8 +1,10 @@
 """Reads a workbook back with openpyxl and prints what the tests compare, as JSON.
 
-    workbook_check.py read PATH   sheets, cells, styles, merges, columns, raw values,
-                                  part digests and openpyxl's warnings
+    workbook_check.py read PATH   sheets, cells, styles, comments, merges, columns, raw
+                                  values, part digests, content-type overrides, the
+                                  workbook's relationship targets, openpyxl's warnings
     workbook_check.py make PATH   a workbook of openpyxl's own: two sheets, one formatted
+                                  and with a comment, plus a calculation chain
     workbook_check.py zip PATH    a zip archive that is not a workbook
 """
 import hashlib
@@ -14,6 +16,7 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 import openpyxl
+from openpyxl.comments import Comment
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
 from openpyxl.utils.escape import unescape
 
@@ -58,9 +61,13 @@ def read(path):
     with zipfile.ZipFile(path) as archive:
         parts = {n: hashlib.sha256(archive.read(n)).hexdigest() for n in archive.namelist()}
         raw = raw_values(archive)
+        types = ET.fromstring(archive.read("[Content_Types].xml"))
+        overrides = [o.get("PartName") for o in types if o.tag.endswith("Override")]
+        rels = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
+        targets = [r.get("Target") for r in rels]
     sheets = {}
     for ws in book.worksheets:
-        cells, styles = {}, {}
+        cells, styles, comments = {}, {}, {}
         for row in ws.iter_rows():
             for cell in row:
                 if not hasattr(cell, "column_letter"):
@@ -72,14 +79,16 @@ def read(path):
                     cells[cell.coordinate] = value
                 if cell.has_style:
                     styles[cell.coordinate] = style(cell)
+                if cell.comment is not None:
+                    comments[cell.coordinate] = cell.comment.text
         sheets[ws.title] = {
-            "cells": cells, "styles": styles, "raw": raw[ws.title],
+            "cells": cells, "styles": styles, "comments": comments, "raw": raw[ws.title],
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
             "columns": {k: {"width": d.width, "hidden": bool(d.hidden)}
                         for k, d in ws.column_dimensions.items() if d.customWidth or d.hidden},
         }
     return {"warnings": [str(w.message) for w in caught], "sheets": book.sheetnames,
-            "parts": parts, "data": sheets}
+            "parts": parts, "overrides": overrides, "targets": targets, "data": sheets}
 
 
 def make(path):
@@ -89,6 +98,7 @@ def make(path):
     data["A1"] = "标题"
     data["A1"].font = Font(name="Arial", size=16, bold=True, color="FF112233")
     data["A1"].alignment = Alignment(horizontal="center")
+    data["A1"].comment = Comment("批注", "财务")
     data.merge_cells("A1:C1")
     data.append(["名称", "金额", "日期"])
     for i in range(1, 6):
@@ -103,7 +113,26 @@ def make(path):
     other["A1"] = "其他"
     other["B2"] = 42
     other["B2"].font = Font(italic=True, size=9)
+    other["B3"] = "=B2*2"
     book.save(path)
+    add_calculation_chain(path)
+
+
+def add_calculation_chain(path):
+    """What a spreadsheet adds when it saves formulas; openpyxl writes none."""
+    with zipfile.ZipFile(path) as archive:
+        parts = {n: archive.read(n) for n in archive.namelist()}
+    parts["xl/calcChain.xml"] = (b'<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                                 b'<c r="B3" i="2"/></calcChain>')
+    parts["xl/_rels/workbook.xml.rels"] = parts["xl/_rels/workbook.xml.rels"].replace(
+        b"</Relationships>", b'<Relationship Id="rId99" Type="http://schemas.openxmlformats.org/officeDocument/'
+        b'2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>')
+    parts["[Content_Types].xml"] = parts["[Content_Types].xml"].replace(
+        b"</Types>", b'<Override PartName="/xl/calcChain.xml" ContentType="application/'
+        b'vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>')
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, content in parts.items():
+            archive.writestr(name, content)
 
 
 def make_zip(path):
