@@ -23,8 +23,8 @@ private slots:
     void keepsSheetsOfAnotherProgram();
     void refusesSheetNames_data();
     void refusesSheetNames();
-    void leavesNonWorkbookUntouched_data();
-    void leavesNonWorkbookUntouched();
+    void leavesFileUntouchedWhenRefused_data();
+    void leavesFileUntouchedWhenRefused();
     void failedWriteKeepsOldFile();
     void refusesPathsItCannotWrite();
 };
@@ -395,7 +395,7 @@ void WorkbookTest::refusesSheetNames()
     QVERIFY(Workbook::sheetNameError(QStringLiteral("a'b (2019)")).isEmpty());
 }
 
-void WorkbookTest::leavesNonWorkbookUntouched_data()
+void WorkbookTest::leavesFileUntouchedWhenRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("text file") << QStringLiteral("text");
@@ -404,7 +404,7 @@ void WorkbookTest::leavesNonWorkbookUntouched_data()
     QTest::newRow("letter case of an existing sheet") << QStringLiteral("case");
 }
 
-void WorkbookTest::leavesNonWorkbookUntouched()
+void WorkbookTest::leavesFileUntouchedWhenRefused()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
