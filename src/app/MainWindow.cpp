@@ -133,10 +133,13 @@ QWidget *MainWindow::openWindow(const QString &menuItem)
     if (wait)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget *window = windows_.create(menuItem, session_);
+    const QSize wanted = window->size();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(menuItem, sub);
     window->show();
+    // The frame around the size the window asked for.
+    sub->resize(wanted + (sub->size() - window->size()));
     mdi_->setActiveSubWindow(sub);
     sub->raise();
     if (wait)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ManagerGroupSettings.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class FlexGrid;
+class Prompt;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// A grid of rows picked from a list (a group's departments or receipt types): number,
+// "code name" and the hidden record ID. A cell editor stands over the current row's
+// text with a drop-down button that asks the window for a pick; deleting writes at
+// once, added and picked rows are written by the save button.
+class PickedRowsGrid : public QWidget {
+    Q_OBJECT
+public:
+    struct Names {
+        const char *grid, *editor, *dropDown, *add, *remove, *save;
+        QString heading;
+    };
+    struct Actions {
+        std::function<QString(const QString &cellText)> deleteQuestion;
+        std::function<bool(int id)> deleteSaved; // writes the deletion of a saved row; false: failed
+        std::function<void(const QList<ManagerGroupSettings::GridRow> &)> save;
+    };
+
+    PickedRowsGrid(const Names &names, Prompt &prompt, Actions actions, QWidget *parent = nullptr);
+
+    FlexGrid *grid() const { return grid_; }
+    // The cell editor's place in the window's coordinates, for laying a picker over it.
+    QRect editorRect(QWidget *window) const;
+
+    void clear();
+    void load(const QList<ManagerGroupSettings::GridRow> &rows);
+    void setGroupChosen(bool chosen);
+    // The drop-down's pick goes into the current cell; then the editor moves on to an
+    // empty last row.
+    void pick(const QString &text);
+    void hideEditor();
+    QList<ManagerGroupSettings::GridRow> rows() const;
+
+signals:
+    void pickRequested();
+
+private:
+    void openEditor();
+    void addRow();
+    void removeCurrent();
+    bool hasDataRows() const;
+
+    Prompt &prompt_;
+    Actions actions_;
+    FlexGrid *grid_;
+    QLineEdit *editor_;
+    QToolButton *dropDown_;
+    QPushButton *add_, *remove_, *save_;
+};
