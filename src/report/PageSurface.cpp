@@ -1,0 +1,231 @@
+#include "PageSurface.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPrinter>
+
+namespace {
+
+constexpr double TwipsPerPoint = 20;
+constexpr double TwipsPerMillimetre = 1440 / 25.4;
+const QString SerifFace = QStringLiteral("Noto Serif CJK SC");
+const QString SansFace = QStringLiteral("Noto Sans CJK SC");
+
+bool installed(const QString &family)
+{
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// --- PageSurface -------------------------------------------------------------------
+
+void PageSurface::setScaleMode(ScaleMode mode)
+{
+    const double before = unitTwips();
+    scaleMode_ = mode;
+    x_ = x_ * before / unitTwips();
+    y_ = y_ * before / unitTwips();
+}
+
+double PageSurface::unitTwips() const
+{
+    return scaleMode_ == ScaleMode::Twips ? 1.0 : TwipsPerMillimetre;
+}
+
+void PageSurface::setFont(const QString &name, double points, bool bold)
+{
+    fontName_ = name;
+    fontSize_ = points;
+    fontBold_ = bold;
+}
+
+QString PageSurface::resolveFamily(const QString &name)
+{
+    static const QStringList serif = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("仿宋"),
+                                      QStringLiteral("楷体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
+    if (serif.contains(name, Qt::CaseInsensitive))
+        return installed(SerifFace) ? SerifFace : SansFace;
+    return installed(name) ? name : SansFace;
+}
+
+QFont PageSurface::deviceFont() const
+{
+    QFont font(resolveFamily(fontName_));
+    font.setPixelSize(std::max(1, qRound(fontSize_ * TwipsPerPoint)));
+    font.setBold(fontBold_);
+    return font;
+}
+
+double PageSurface::textWidth(const QString &text) const
+{
+    return QFontMetricsF(deviceFont()).horizontalAdvance(text) / unitTwips();
+}
+
+double PageSurface::textHeight(const QString &text) const
+{
+    const qsizetype lines = text.count(u'\n') + 1;
+    return QFontMetricsF(deviceFont()).height() * double(lines) / unitTwips();
+}
+
+void PageSurface::drawTextHere(const QString &text)
+{
+    if (!text.isEmpty() && !failed())
+        drawText(QPointF(x_ * unitTwips(), y_ * unitTwips()), text, deviceFont());
+}
+
+void PageSurface::printLine(const QString &text)
+{
+    drawTextHere(text);
+    x_ = 0;
+    y_ += textHeight(text);
+}
+
+void PageSurface::printInline(const QString &text)
+{
+    drawTextHere(text);
+    x_ += textWidth(text);
+}
+
+void PageSurface::line(double x1, double y1, double x2, double y2)
+{
+    if (!failed())
+        drawLine(QPointF(x1, y1) * unitTwips(), QPointF(x2, y2) * unitTwips());
+}
+
+void PageSurface::newPage()
+{
+    if (!failed() && !startPage() && !failed())
+        setError(QStringLiteral("无法换页"));
+    x_ = 0;
+    y_ = 0;
+}
+
+bool PageSurface::endDoc()
+{
+    if (!failed() && !finish() && !failed())
+        setError(QStringLiteral("打印文档未能完成"));
+    x_ = 0;
+    y_ = 0;
+    return !failed();
+}
+
+void PageSurface::setError(const QString &reason)
+{
+    if (error_.isEmpty())
+        error_ = reason;
+}
+
+// --- PrinterSurface ----------------------------------------------------------------
+
+PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer) {}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (!painter_.isActive())
+        return;
+    if (failed())
+        printer_.abort(); // no half document reaches the printer
+    painter_.end();
+}
+
+double PrinterSurface::widthTwips() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Inch).width() * 1440;
+}
+
+double PrinterSurface::heightTwips() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Inch).height() * 1440;
+}
+
+bool PrinterSurface::begin()
+{
+    if (started_)
+        return painter_.isActive();
+    started_ = true;
+    if (!painter_.begin(&printer_)) {
+        setError(QStringLiteral("无法开始打印，请检查打印机或输出文件"));
+        return false;
+    }
+    // One painter unit is one twip; fonts are sized in twips to match.
+    const double scale = printer_.resolution() / 1440.0;
+    painter_.scale(scale, scale);
+    painter_.setPen(QPen(Qt::black, 10)); // a hairline of 10 twips, visible on any printer
+    return true;
+}
+
+void PrinterSurface::drawText(const QPointF &topLeft, const QString &text, const QFont &font)
+{
+    if (!begin())
+        return;
+    painter_.setFont(font);
+    painter_.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+}
+
+void PrinterSurface::drawLine(const QPointF &from, const QPointF &to)
+{
+    if (begin())
+        painter_.drawLine(from, to);
+}
+
+bool PrinterSurface::startPage()
+{
+    return begin() && printer_.newPage();
+}
+
+bool PrinterSurface::finish()
+{
+    if (!started_)
+        return true; // nothing drawn, no document
+    return painter_.isActive() && painter_.end();
+}
+
+// --- ImageSurface ------------------------------------------------------------------
+
+ImageSurface::ImageSurface(const QSizeF &pageTwips, double dpi, const QColor &paper, const QColor &ink)
+    : page_(pageTwips), dpi_(dpi), paper_(paper), ink_(ink),
+      image_(qRound(pageTwips.width() * dpi / 1440), qRound(pageTwips.height() * dpi / 1440), QImage::Format_RGB32)
+{
+    image_.fill(paper_);
+}
+
+void ImageSurface::clear()
+{
+    image_.fill(paper_);
+    setCurrentX(0);
+    setCurrentY(0);
+    if (onChanged_)
+        onChanged_();
+}
+
+void ImageSurface::beginPainting(QPainter &painter)
+{
+    painter.begin(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(dpi_ / 1440, dpi_ / 1440);
+    painter.setPen(QPen(ink_, 0));
+}
+
+void ImageSurface::drawText(const QPointF &topLeft, const QString &text, const QFont &font)
+{
+    QPainter painter;
+    beginPainting(painter);
+    painter.setFont(font);
+    painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+    painter.end();
+    if (onChanged_)
+        onChanged_();
+}
+
+void ImageSurface::drawLine(const QPointF &from, const QPointF &to)
+{
+    QPainter painter;
+    beginPainting(painter);
+    painter.drawLine(from, to);
+    painter.end();
+    if (onChanged_)
+        onChanged_();
+}

@@ -1,0 +1,130 @@
+#include "FlexGrid.h"
+#include "GridReport.h"
+#include "RecordingShell.h"
+#include "ScriptedPrompt.h"
+#include "Session.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Grid reports printed to PDF and read back by an independent reader.
+class PrintedReportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfReadsBack();
+    void fixedHeaderPrintsTheFixedName();
+    void printerFailureIsReported();
+    void cancelledPrinterDialogPrintsNothing();
+};
+
+namespace {
+
+void fill(FlexGrid &grid, int rows)
+{
+    grid.setFormatString(QStringLiteral("序号  |<部门名称            |<报销人    |>金额        |"));
+    grid.setKeyColumn(4);
+    QList<QStringList> data;
+    for (int i = 1; i <= rows; ++i)
+        data << QStringList{QString::number(i), QStringLiteral("财务部%1").arg(i % 7), QStringLiteral("张三%1").arg(i),
+                            QStringLiteral("%1.50").arg(i * 10), QStringLiteral("ID%1").arg(i)};
+    grid.setRows(data);
+}
+
+// The text of a PDF as a reader sees it. The CJK fonts share glyphs between some
+// characters and radicals, and the PDF's text map names the radical: NFKC folds the
+// Kangxi radicals back, the simplified-form radicals (页 read as ⻚) are folded here.
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    static const std::pair<char16_t, char16_t> radicals[] = {
+        {u'⻅', u'见'}, {u'⻋', u'车'}, {u'⻓', u'长'}, {u'⻔', u'门'}, {u'⻚', u'页'}, {u'⻛', u'风'},
+        {u'⻜', u'飞'}, {u'⻢', u'马'}, {u'⻥', u'鱼'}, {u'⻦', u'鸟'}, {u'⻨', u'麦'}, {u'⻬', u'齐'},
+        {u'⻮', u'齿'}, {u'⻰', u'龙'}, {u'⻳', u'龟'}};
+    for (const auto &[radical, character] : radicals)
+        text.replace(QChar(radical), QChar(character));
+    return text;
+}
+
+} // namespace
+
+void PrintedReportTest::pdfReadsBack()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("报表.pdf"));
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session(prompt, shell);
+    session.context().gCompanyName = QStringLiteral("滨江物业总公司");
+    FlexGrid grid;
+    fill(grid, 120);
+    prompt.answerPrinterWithPdf(pdf);
+    QVERIFY(PrintGridReport(session, grid, QStringLiteral("报销支付清单"), QStringLiteral("2019年7月"), true, 1));
+    QVERIFY(prompt.texts().isEmpty());
+    const QString text = pdfText(pdf);
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    for (const char *t : {"滨江物业总公司", "报销支付清单", "2019年7月", "序号", "部门名称", "报销人", "金额", "张三1",
+                          "张三120", "1200.50", "审核", "制单", "打印日期"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), t);
+    QVERIFY(!text.contains(QStringLiteral("ID1"))); // the key column is left off
+    const int pages = int(text.count(u'\f'));
+    QVERIFY(pages >= 2);
+    for (int p = 1; p <= pages; ++p)
+        QVERIFY2(text.contains(QStringLiteral("第%1页 共%2页").arg(p).arg(pages)), qPrintable(QString::number(p)));
+}
+
+void PrintedReportTest::fixedHeaderPrintsTheFixedName()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("附件.pdf"));
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session(prompt, shell);
+    session.context().gCompanyName = QStringLiteral("登录的公司");
+    FlexGrid grid;
+    fill(grid, 3);
+    prompt.answerPrinterWithPdf(pdf);
+    QVERIFY(PrintGridReportFixedHeader(session, grid, QStringLiteral("附件清单"), {}, false, 0));
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(FixedCompanyName()));
+    QVERIFY(!text.contains(QStringLiteral("登录的公司")));
+    QVERIFY(text.contains(QStringLiteral("第1页 共1页")));
+}
+
+void PrintedReportTest::printerFailureIsReported()
+{
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session(prompt, shell);
+    FlexGrid grid;
+    fill(grid, 3);
+    prompt.answerPrinterWithPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
+    QVERIFY(!PrintGridReport(session, grid, QStringLiteral("标题"), {}, false, 0));
+    QCOMPARE(prompt.shown().size(), 2); // the printer dialog, then the message
+    QVERIFY(prompt.texts().first().startsWith(QStringLiteral("打印失败：")));
+    QCOMPARE(prompt.shown().last().icon, Prompt::Icon::Critical);
+}
+
+void PrintedReportTest::cancelledPrinterDialogPrintsNothing()
+{
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session(prompt, shell);
+    FlexGrid grid;
+    fill(grid, 3);
+    grid.setCurrentCell(2, 1);
+    prompt.answerPrinterWithPdf({});
+    QVERIFY(!PrintGridReport(session, grid, QStringLiteral("标题"), {}, false, 0));
+    QVERIFY(prompt.texts().isEmpty());
+    QCOMPARE(grid.row(), 2);
+}
+
+NORVANE_TEST_CLASS(PrintedReportTest)
+#include "PrintedReportTest.moc"
