@@ -1,13 +1,58 @@
 #include "ManagerGroupSettings.h"
+#include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include <QSqlQuery>
 #include <QTest>
+
+namespace {
+
+// Finance (0101) with posts CW04 (held by 1002) and CW09 (no holder, ended); group 1
+// with member CW04, an ended member and a member whose post no longer exists; its
+// departments 0101 and a vanished 77; its types FP01 and custom Z1.
+const char *const Fixture = R"sql(
+INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称") VALUES ('0101', '财务部'), ('02', '管理处');
+INSERT INTO "员工档案" ("工号", "姓名") VALUES ('1002', '王海涛');
+INSERT INTO "岗位信息new" ("岗位代号", "岗位名称", "职能部门代号", "工号", "终止日期") VALUES
+    ('CW04', '票据管理员', '0101', '1002', NULL), ('CW09', '旧岗位', '0101', NULL, '2020-01-01');
+INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '一组'), (2, '二组');
+INSERT INTO "票据管理人员" ("ID", "管理人ID", "部门", "岗位", "姓名", "结束日期", "入库", "领用", "核销", "凭证审核") VALUES
+    (10, 1, '0101 财务部', 'CW04', '王海涛', NULL, 1, 0, 1, 0),
+    (11, 1, '0101 财务部', 'CW09', NULL, '2024-01-01', 1, 1, 1, 1),
+    (12, 1, '0101 财务部', 'GONE', NULL, NULL, 1, 1, 1, 1);
+INSERT INTO "票据管理人管理部门" ("ID", "管理人ID", "部门") VALUES (20, 1, '0101'), (21, 1, '77');
+INSERT INTO "票据类型" ("票据类型代号", "票据类型", "定额") VALUES ('FP01', '普通发票', 0), ('DE10', '定额发票', 1);
+INSERT INTO "票据自定义格式" ("编号字", "格式名称", "份数", "票据管理") VALUES ('Z1', '押金收据', 50, 1);
+INSERT INTO "票据管理人票据类型" ("ID", "管理人ID", "票据类型代号") VALUES (30, 1, 'FP01'), (31, 1, 'Z1');
+)sql";
+
+using Grid = ManagerGroupSettings::Grid;
+using Row = ManagerGroupSettings::GridRow;
+
+QStringList texts(const QList<Row> &rows)
+{
+    QStringList out;
+    for (const Row &r : rows)
+        out << r.text;
+    return out;
+}
+
+} // namespace
 
 class ManagerGroupSettingsTest : public QObject {
     Q_OBJECT
 private slots:
     void parsesPostText_data();
     void parsesPostText();
+    void groupNamesAreUnique();
+    void secondClientCannotTakeTheSameName();
+    void deletingGroupTakesItsRowsAlong();
+    void listsActiveMembersOfExistingPosts();
+    void addsChangesAndDeletesMembers();
+    void validatesMemberEditor();
+    void gridsNameTheirRows();
+    void gridSaveUpdatesAndInserts();
+    void failingGridSaveChangesNothing();
 };
 
 void ManagerGroupSettingsTest::parsesPostText_data()
@@ -25,6 +70,150 @@ void ManagerGroupSettingsTest::parsesPostText()
     QFETCH(QString, postText);
     QTEST(ManagerGroupSettings::postCode(postText), "code");
     QTEST(ManagerGroupSettings::holderName(postText), "holder");
+}
+
+void ManagerGroupSettingsTest::groupNamesAreUnique()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    const QStringList listed = {QStringLiteral("一组"), QStringLiteral("二组")};
+    using Result = std::variant<ManagerGroupSettings::Group, QString>;
+    QCOMPARE(std::get<QString>(Result(s.addGroup(QString(), listed))), QStringLiteral("请输入组名称"));
+    QCOMPARE(std::get<QString>(Result(s.addGroup(QStringLiteral("二组"), listed))),
+             QStringLiteral("二组 组名称已经存在，请重新输入新的名称"));
+    const auto added = s.addGroup(QStringLiteral("三组"), listed);
+    const int id = std::get<ManagerGroupSettings::Group>(added).id;
+    QVERIFY(id > 2);
+    // Its own name is listed, so an unchanged rename is refused.
+    QCOMPARE(s.renameGroup(1, QStringLiteral("一组"), listed).value_or(QString()),
+             QStringLiteral("一组 组名称已经存在，请重新输入新的名称"));
+    QVERIFY(!s.renameGroup(1, QStringLiteral("财务组"), listed));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
+             QStringLiteral("财务组"));
+}
+
+void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    auto other = t.secondClient();
+    ManagerGroupSettings mine(t.db()), theirs(*other);
+    // Both windows listed the same groups; the other client adds 三组 first.
+    QVERIFY(std::holds_alternative<ManagerGroupSettings::Group>(theirs.addGroup(QStringLiteral("三组"), {})));
+    const auto again = mine.addGroup(QStringLiteral("三组"), {});
+    QCOMPARE(std::get<QString>(again), QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
+    QCOMPARE(mine.renameGroup(2, QStringLiteral("三组"), {}).value_or(QString()),
+             QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
+}
+
+void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
+{
+    for (int failing = 1; failing <= 4; ++failing) {
+        TestDatabase t(QString::fromUtf8(Fixture));
+        ManagerGroupSettings s(t.db());
+        t.db().failStatementForTest(failing);
+        QVERIFY_THROWS_EXCEPTION(DbError, s.deleteGroup(1));
+        QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
+        QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
+    }
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    s.deleteGroup(1);
+    QCOMPARE(t.count(QStringLiteral("票据管理人组")), 1);
+    QCOMPARE(t.count(QStringLiteral("票据管理人员")), 0);
+    QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 0);
+    QCOMPARE(t.count(QStringLiteral("票据管理人票据类型")), 0);
+}
+
+void ManagerGroupSettingsTest::listsActiveMembersOfExistingPosts()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    const auto members = s.members(1);
+    QCOMPARE(members.size(), 1);
+    QCOMPARE(members[0].listText, QStringLiteral("财务部 票据管理员[王海涛]"));
+    QCOMPARE(members[0].postText, QStringLiteral("CW04 票据管理员[王海涛]"));
+    QCOMPARE(members[0].rights, (ManagerGroupSettings::Rights{true, false, true, false}));
+    // Every post of the department, ended ones included; no holder shows as "[]".
+    QCOMPARE(s.postsOfDepartment(QStringLiteral("0101")),
+             (QStringList{"CW04 票据管理员[王海涛]", "CW09 旧岗位[]"}));
+}
+
+void ManagerGroupSettingsTest::addsChangesAndDeletesMembers()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    const int id = s.addMember(2, QStringLiteral("0101 财务部"), QStringLiteral("CW09 旧岗位[]"), {false, true, false, true});
+    QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"管理人ID\", \"部门\", \"岗位\", \"姓名\", \"入库\", \"领用\", \"核销\","
+                                             " \"凭证审核\", \"开始日期\", \"结束日期\" FROM \"票据管理人员\" WHERE \"ID\" = ?"),
+                              {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("0101 财务部"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("CW09"));
+    QVERIFY(q.value(3).isNull()); // no holder: Null
+    QCOMPARE((QList<int>{q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt()}),
+             (QList<int>{0, 1, 0, 1}));
+    QVERIFY(q.value(8).isNull() && q.value(9).isNull());
+
+    s.saveMember(id, QStringLiteral("CW04 票据管理员[王海涛]"), {true, true, true, true});
+    const auto changed = s.member(id);
+    QVERIFY(changed);
+    QCOMPARE(changed->postText, QStringLiteral("CW04 票据管理员[王海涛]"));
+    QCOMPARE(changed->departmentText, QStringLiteral("0101 财务部")); // department never changes
+    QCOMPARE(changed->rights, (ManagerGroupSettings::Rights{true, true, true, true}));
+
+    s.deleteMember(id);
+    QVERIFY(!s.member(id));
+    QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2); // the group's other rows stay
+}
+
+void ManagerGroupSettingsTest::validatesMemberEditor()
+{
+    QCOMPARE(ManagerGroupSettings::checkMember(QString(), QString()).value_or(QString()),
+             QStringLiteral("请确定票据管理人所在部门"));
+    QCOMPARE(ManagerGroupSettings::checkMember(QStringLiteral("0101 财务部"), QString()).value_or(QString()),
+             QStringLiteral("请确定票据管理人的岗位"));
+    QVERIFY(!ManagerGroupSettings::checkMember(QStringLiteral("0101 财务部"), QStringLiteral("CW04 x[]")));
+    QCOMPARE(ManagerGroupSettings::listText(QStringLiteral("0101 财务部"), QStringLiteral("CW04 票据管理员[王海涛]")),
+             QStringLiteral("财务部 票据管理员[王海涛]"));
+}
+
+void ManagerGroupSettingsTest::gridsNameTheirRows()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101 财务部"}); // 77 names no department
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), (QStringList{"FP01 普通发票", "Z1 押金收据"}));
+    QCOMPARE(s.receiptTypeChoices(), (QStringList{"FP01 普通发票", "DE10 定额发票[定额]", "Z1 押金收据"}));
+}
+
+void ManagerGroupSettingsTest::gridSaveUpdatesAndInserts()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    QVERIFY(!s.saveGrid(Grid::Departments, 1, {Row{std::nullopt, QString()}}));
+    QVERIFY(s.saveGrid(Grid::Departments, 1,
+                       {Row{20, QStringLiteral("02 管理处")}, Row{std::nullopt, QStringLiteral("0101 财务部")},
+                        Row{std::nullopt, QString()}, Row{std::nullopt, QStringLiteral("0101 财务部")}}));
+    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), (QStringList{"02 管理处", "0101 财务部", "0101 财务部"}));
+    QVERIFY(s.saveGrid(Grid::ReceiptTypes, 2, {Row{std::nullopt, QStringLiteral("DE10 定额发票[定额]")}}));
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 2)), QStringList{"DE10 定额发票"});
+    s.deleteGridRow(Grid::ReceiptTypes, 30);
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), QStringList{"Z1 押金收据"});
+}
+
+void ManagerGroupSettingsTest::failingGridSaveChangesNothing()
+{
+    const QList<Row> rows = {Row{20, QStringLiteral("02 管理处")}, Row{std::nullopt, QStringLiteral("0101 财务部")},
+                             Row{std::nullopt, QStringLiteral("02 管理处")}};
+    for (int failing = 1; failing <= 3; ++failing) {
+        TestDatabase t(QString::fromUtf8(Fixture));
+        ManagerGroupSettings s(t.db());
+        t.db().failStatementForTest(failing);
+        QVERIFY_THROWS_EXCEPTION(DbError, s.saveGrid(Grid::Departments, 1, rows));
+        QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101 财务部"});
+        QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
+    }
 }
 
 NORVANE_TEST_CLASS(ManagerGroupSettingsTest)
