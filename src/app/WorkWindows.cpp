@@ -1,9 +1,13 @@
 #include "WindowRegistry.h"
 
+#include "BookSharingWindow.h"
 #include "ManagerGroupWindow.h"
+#include "TaxMachineWindow.h"
 
 // Each subsystem's windows are added here, by the menu item that opens them.
 void registerWorkWindows(WindowRegistry &registry)
 {
     registry.add(QStringLiteral("票据管理人员设置"), [](Session &s) { return new ManagerGroupWindow(s); });
+    registry.add(QStringLiteral("税控机设置"), [](Session &s) { return new TaxMachineWindow(s); });
+    registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
 }

@@ -149,3 +149,25 @@ INSERT INTO "票据管理人票据类型" ("管理人ID", "票据类型代号") 
     (1, 'FP01'), (1, 'SJ01'), (1, 'DE05'), (1, 'DE10'), (1, 'ZS01'),
     (2, 'SJ01'), (2, 'DE10'),
     (3, 'SJ01');
+
+-- The head office's own row in the hierarchy (no parent), so that trees built from the
+-- rows valid today start from it.
+INSERT INTO "上级部门new" ("职能部门编号", "上级部门编号", "起始日期", "终止日期") VALUES
+    ('01', NULL, '2015-01-01', NULL);
+
+-- Tax-control machines for the invoices: one bought for the customer centre and not yet
+-- enabled, one in use at Jiangnan Garden, one stopped at Binjiang Tower.
+INSERT INTO "票据税控机" ("税控机编号", "对应票据类型", "使用单位", "税控码", "税务登记号", "开户银行", "银行帐号",
+                          "启用日期", "终止日期", "软件名称", "启动后名称") VALUES
+    ('SK003', 'FP01', '0201', '', '913301027045862130', '工商银行滨江支行', '1202 0210 0900 1234 567',
+     NULL, NULL, NULL, NULL),
+    ('SK001', 'FP01', '02', '661234567890', '913301027045862130', '工商银行滨江支行', '1202 0210 0900 1234 567',
+     '2021-03-01', NULL, NULL, NULL),
+    ('SK002', 'FP01', '03', '661234567801', '913301027045862130', '建设银行滨江支行', '3305 0161 6270 0000 0088',
+     '2019-01-01', '2023-12-31', NULL, NULL);
+
+-- Jiangnan Garden's books are shared by its customer centre and by Cuihu Garden;
+-- Binjiang Tower's by the East City office, since closed.
+INSERT INTO "票据共用设置" ("领用部门编号", "共用部门编号") VALUES
+    ('02', '0201'), ('02', '04'),
+    ('03', '05');

@@ -140,3 +140,29 @@ CREATE TABLE "票据管理人票据类型" (
     "票据类型代号" TEXT
 );
 CREATE INDEX "IX_票据管理人票据类型_组" ON "票据管理人票据类型" ("管理人ID");
+
+-- Tax-control machines: the department that uses each, the receipt type it prints and
+-- the days from which it is in use and stopped. Machine numbers compare without case,
+-- as on the server.
+CREATE TABLE "票据税控机" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "税控机编号"   TEXT NOT NULL COLLATE NOCASE,
+    "对应票据类型" TEXT,
+    "使用单位"     TEXT,
+    "税控码"       TEXT,
+    "税务登记号"   TEXT,
+    "开户银行"     TEXT,
+    "银行帐号"     TEXT,
+    "启用日期"     DATETIME,
+    "终止日期"     DATETIME,
+    "软件名称"     TEXT,
+    "启动后名称"   TEXT
+);
+CREATE UNIQUE INDEX "UX_票据税控机_编号" ON "票据税控机" ("税控机编号");
+
+-- The departments that share a receiving department's receipt books.
+CREATE TABLE "票据共用设置" (
+    "领用部门编号" TEXT NOT NULL,
+    "共用部门编号" TEXT NOT NULL
+);
+CREATE UNIQUE INDEX "UX_票据共用设置_部门" ON "票据共用设置" ("领用部门编号", "共用部门编号");

@@ -141,3 +141,28 @@ CREATE TABLE "票据管理人票据类型" (
     "票据类型代号" NVARCHAR(20) NULL
 );
 CREATE INDEX "IX_票据管理人票据类型_组" ON "票据管理人票据类型" ("管理人ID");
+
+-- Tax-control machines: the department that uses each, the receipt type it prints and
+-- the days from which it is in use and stopped.
+CREATE TABLE "票据税控机" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "税控机编号"   NVARCHAR(50) NOT NULL,
+    "对应票据类型" NVARCHAR(20) NULL,
+    "使用单位"     NVARCHAR(20) NULL,
+    "税控码"       NVARCHAR(50) NULL,
+    "税务登记号"   NVARCHAR(50) NULL,
+    "开户银行"     NVARCHAR(100) NULL,
+    "银行帐号"     NVARCHAR(50) NULL,
+    "启用日期"     DATETIME NULL,
+    "终止日期"     DATETIME NULL,
+    "软件名称"     NVARCHAR(100) NULL,
+    "启动后名称"   NVARCHAR(100) NULL
+);
+CREATE UNIQUE INDEX "UX_票据税控机_编号" ON "票据税控机" ("税控机编号");
+
+-- The departments that share a receiving department's receipt books.
+CREATE TABLE "票据共用设置" (
+    "领用部门编号" NVARCHAR(20) NOT NULL,
+    "共用部门编号" NVARCHAR(20) NOT NULL
+);
+CREATE UNIQUE INDEX "UX_票据共用设置_部门" ON "票据共用设置" ("领用部门编号", "共用部门编号");

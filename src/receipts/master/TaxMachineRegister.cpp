@@ -1,0 +1,274 @@
+#include "TaxMachineRegister.h"
+
+#include "ColumnText.h"
+#include "Database.h"
+#include "DepartmentTree.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString MachineSelect = QStringLiteral(
+    "SELECT m.\"税控机编号\", m.\"对应票据类型\", m.\"使用单位\", d.\"职能部门名称\", m.\"税控码\", m.\"税务登记号\","
+    " m.\"开户银行\", m.\"银行帐号\", m.\"启用日期\", m.\"终止日期\""
+    " FROM \"票据税控机\" m INNER JOIN \"职能部门new\" d ON m.\"使用单位\" = d.\"职能部门编号\"");
+
+// A stored day: SQLite keeps ISO text, the server a DATETIME.
+QDate dateOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString dateColumn(TaxMachineRegister::DateKind kind)
+{
+    return kind == TaxMachineRegister::DateKind::Enable ? QStringLiteral("\"启用日期\"") : QStringLiteral("\"终止日期\"");
+}
+
+// A second client's insert that slipped past the existence test: our own schema's
+// unique index reports it (SQLite's extended codes, SQL Server's 2601 and 2627).
+bool isUniqueViolation(const DbError &e)
+{
+    for (const QString &code : e.nativeCode().split(u';', Qt::SkipEmptyParts)) {
+        const QString c = code.trimmed();
+        if (c == u"2067" || c == u"1555" || c == u"2601" || c == u"2627")
+            return true;
+        if (c == u"19" && e.message().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The stored dates of a machine, read under the write lock of the running transaction.
+struct StoredDates {
+    QDate enable, stop;
+};
+
+std::optional<StoredDates> lockedDates(Database &db, const QString &where, const QVariantList &params)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"启用日期\", \"终止日期\" FROM \"票据税控机\"") + db.dialect().updateLockHint()
+                              + QStringLiteral(" WHERE ") + where,
+                          params);
+    if (!q.next())
+        return std::nullopt;
+    StoredDates d{dateOf(q.value(0)), dateOf(q.value(1))};
+    q.finish();
+    return d;
+}
+
+// A field as written: trimmed, and an empty text rather than Null (the driver binds a
+// null QString as Null).
+QString written(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+// The written values of the editable fields, in the order 对应票据类型, 使用单位, 税控码,
+// 税务登记号, 开户银行, 银行帐号.
+QVariantList fieldValues(const TaxMachineRegister::Input &in)
+{
+    return {DepartmentTree::codeOf(in.receiptTypeText.trimmed()), in.departmentCode, written(in.taxCode),
+            written(in.taxRegistration), written(in.bank), written(in.account)};
+}
+
+} // namespace
+
+TaxMachineRegister::State TaxMachineRegister::Machine::state() const
+{
+    if (enableDate.isNull())
+        return State::New;
+    return stopDate.isNull() ? State::Enabled : State::Stopped;
+}
+
+bool TaxMachineRegister::Machine::inUseAt(const QDateTime &moment) const
+{
+    if (enableDate.isNull() || QDateTime(enableDate, QTime(0, 0)) > moment)
+        return false;
+    return stopDate.isNull() || QDateTime(stopDate, QTime(0, 0)) > moment;
+}
+
+TaxMachineRegister::TaxMachineRegister(Database &db) : db_(db) {}
+
+QStringList TaxMachineRegister::receiptTypeTexts() const
+{
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT \"票据类型代号\", \"票据类型\" FROM \"票据类型\" ORDER BY ")
+                           + db_.dialect().textLength(QStringLiteral("\"票据类型代号\""))
+                           + QStringLiteral(", \"票据类型代号\""));
+    QStringList out;
+    while (q.next())
+        out << unpadded(q.value(0)) + u' ' + q.value(1).toString();
+    return out;
+}
+
+QStringList TaxMachineRegister::machineNumbers(bool withStopped) const
+{
+    QString sql = QStringLiteral("SELECT m.\"税控机编号\" FROM \"票据税控机\" m"
+                                 " INNER JOIN \"职能部门new\" d ON m.\"使用单位\" = d.\"职能部门编号\"");
+    if (!withStopped)
+        sql += QStringLiteral(" WHERE m.\"终止日期\" IS NULL");
+    sql += QStringLiteral(" ORDER BY ") + db_.dialect().textLength(QStringLiteral("m.\"税控机编号\""))
+        + QStringLiteral(", m.\"税控机编号\"");
+    QSqlQuery q = db_.exec(sql);
+    QStringList out;
+    while (q.next())
+        out << unpadded(q.value(0));
+    return out;
+}
+
+std::optional<TaxMachineRegister::Machine> TaxMachineRegister::machine(const QString &number) const
+{
+    QSqlQuery q = db_.exec(MachineSelect + QStringLiteral(" WHERE m.\"税控机编号\" = ?"), {number.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    Machine m;
+    m.number = unpadded(q.value(0));
+    m.receiptType = unpadded(q.value(1));
+    m.departmentCode = unpadded(q.value(2));
+    m.departmentName = q.value(3).toString();
+    m.taxCode = q.value(4).toString();
+    m.taxRegistration = q.value(5).toString();
+    m.bank = q.value(6).toString();
+    m.account = q.value(7).toString();
+    m.enableDate = dateOf(q.value(8));
+    m.stopDate = dateOf(q.value(9));
+    q.finish();
+    return m;
+}
+
+bool TaxMachineRegister::exists(const QString &number) const
+{
+    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {number.trimmed()})
+               .toInt()
+        > 0;
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::check(const Input &in)
+{
+    if (in.number.trimmed().isEmpty())
+        return QStringLiteral("税控机编号不能为空，请输入税控机编号！");
+    if (in.departmentCode.isEmpty())
+        return QStringLiteral("请选择税控机对应部门！");
+    if (DepartmentTree::codeOf(in.receiptTypeText.trimmed()).isEmpty())
+        return QStringLiteral("请选择对应票据类型！");
+    return std::nullopt;
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &in)
+{
+    if (auto refusal = check(in))
+        return refusal;
+    const QString number = in.number.trimmed();
+    Transaction tx(db_);
+    if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\"") + db_.dialect().updateLockHint()
+                       + QStringLiteral(" WHERE \"税控机编号\" = ?"),
+                   {number})
+            .toInt()
+        > 0)
+        return duplicateMessage();
+    try {
+        db_.exec(QStringLiteral("INSERT INTO \"票据税控机\" (\"税控机编号\", \"对应票据类型\", \"使用单位\", \"税控码\","
+                                " \"税务登记号\", \"开户银行\", \"银行帐号\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 QVariantList{number} + fieldValues(in));
+    } catch (const DbError &e) {
+        if (isUniqueViolation(e))
+            return duplicateMessage();
+        throw;
+    }
+    tx.commit();
+    return std::nullopt;
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::change(const Input &in)
+{
+    if (auto refusal = check(in))
+        return refusal;
+    const QString number = in.number.trimmed();
+    QSqlQuery q = db_.exec(QStringLiteral("UPDATE \"票据税控机\" SET \"对应票据类型\" = ?, \"使用单位\" = ?, \"税控码\" = ?,"
+                                          " \"税务登记号\" = ?, \"开户银行\" = ?, \"银行帐号\" = ? WHERE \"税控机编号\" = ?"),
+                           fieldValues(in) + QVariantList{number});
+    if (q.numRowsAffected() == 0)
+        return notFoundMessage(number);
+    return std::nullopt;
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::setDate(DateKind kind, const QString &number,
+                                                                        const QString &departmentCode, const QDate &date)
+{
+    const QString n = number.trimmed();
+    Transaction tx(db_);
+    std::optional<StoredDates> stored =
+        lockedDates(db_, QStringLiteral("\"税控机编号\" = ? AND \"使用单位\" = ?"), {n, departmentCode});
+    // The department shown must be the one saved (or the machine was never saved).
+    if (!stored)
+        return QStringLiteral("当前税控机的使用部门尚未保存，请先保存后再设置日期！");
+    if (kind == DateKind::Enable) {
+        stored->enable = date;
+    } else {
+        if (stored->enable.isNull())
+            return QStringLiteral("税控机尚未启用，不能设置停用日期！");
+        stored->stop = date;
+    }
+    if (!stored->stop.isNull() && stored->stop < stored->enable)
+        return QStringLiteral("停用日期不能早于启用日期！");
+    db_.exec(QStringLiteral("UPDATE \"票据税控机\" SET ") + dateColumn(kind)
+                 + QStringLiteral(" = ? WHERE \"税控机编号\" = ? AND \"使用单位\" = ?"),
+             {date, n, departmentCode});
+    tx.commit();
+    return std::nullopt;
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::remove(const QString &number, const QDateTime &now)
+{
+    if (auto refusal = checkDelete(number))
+        return refusal;
+    const QString n = number.trimmed();
+    Transaction tx(db_);
+    const std::optional<StoredDates> stored = lockedDates(db_, QStringLiteral("\"税控机编号\" = ?"), {n});
+    if (!stored)
+        return notFoundMessage(n);
+    Machine m;
+    m.enableDate = stored->enable;
+    m.stopDate = stored->stop;
+    if (m.inUseAt(now))
+        return QStringLiteral("编号为 '") + n + QStringLiteral("'的税控机正在使用，不能删除！");
+    db_.exec(QStringLiteral("DELETE FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {n});
+    tx.commit();
+    return std::nullopt;
+}
+
+QString TaxMachineRegister::changeQuestion()
+{
+    return QStringLiteral("确定要修改当前税控机信息吗？");
+}
+
+QString TaxMachineRegister::deleteQuestion()
+{
+    return QStringLiteral("确定要删除该税控机吗？正在使用的税控机不能删除！");
+}
+
+std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::checkDelete(const QString &number)
+{
+    if (number.trimmed().isEmpty())
+        return QStringLiteral("请选择要删除的税控机编号！");
+    return std::nullopt;
+}
+
+QString TaxMachineRegister::duplicateMessage()
+{
+    return QStringLiteral("已存在相同编号的税控机，请重新设置！");
+}
+
+QString TaxMachineRegister::deletedMessage(const QString &number)
+{
+    return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机已经删除！");
+}
+
+QString TaxMachineRegister::notFoundMessage(const QString &number)
+{
+    return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机不存在！");
+}
