@@ -49,35 +49,14 @@ ManagerGroupWindow::ManagerGroupWindow(Session &session, QWidget *parent)
 
     buildMemberEditor();
 
-    Prompt &prompt = session_.prompt();
-    departments_ = new PickedRowsGrid(
-        {"MSFlexGrid1", "Text2", "Command2", "Command4", "Command7", "Command18", QStringLiteral("部门")}, prompt,
-        {[](const QString &text) { return QStringLiteral("确认要删除 ") + text + QStringLiteral(" 这个部门"); },
-         [this](int id) { return attempt([&] { logic_.deleteGridRow(ManagerGroupSettings::Grid::Departments, id); }); },
-         [this](const QList<ManagerGroupSettings::GridRow> &rows) {
-             const auto group = chosenGroup();
-             if (!group)
-                 return;
-             attempt([&] {
-                 if (logic_.saveGrid(ManagerGroupSettings::Grid::Departments, *group, rows))
-                     departments_->load(logic_.gridRows(ManagerGroupSettings::Grid::Departments, *group));
-             });
-         }},
-        this);
-    types_ = new PickedRowsGrid(
-        {"MSFlexGrid2", "Text4", "Command12", "Command10", "Command11", "Command19", QStringLiteral("票据类型")}, prompt,
-        {[](const QString &text) { return QStringLiteral("确认要删除") + text + QStringLiteral(" 这个票据类型"); },
-         [this](int id) { return attempt([&] { logic_.deleteGridRow(ManagerGroupSettings::Grid::ReceiptTypes, id); }); },
-         [this](const QList<ManagerGroupSettings::GridRow> &rows) {
-             const auto group = chosenGroup();
-             if (!group)
-                 return;
-             attempt([&] {
-                 if (logic_.saveGrid(ManagerGroupSettings::Grid::ReceiptTypes, *group, rows))
-                     types_->load(logic_.gridRows(ManagerGroupSettings::Grid::ReceiptTypes, *group));
-             });
-         }},
-        this);
+    departments_ = makeGrid(ManagerGroupSettings::Grid::Departments,
+                            {"MSFlexGrid1", "Text2", "Command2", "Command4", "Command7", "Command18",
+                             QStringLiteral("部门")},
+                            [](const QString &text) { return QStringLiteral("确认要删除 ") + text + QStringLiteral(" 这个部门"); });
+    types_ = makeGrid(ManagerGroupSettings::Grid::ReceiptTypes,
+                      {"MSFlexGrid2", "Text4", "Command12", "Command10", "Command11", "Command19",
+                       QStringLiteral("票据类型")},
+                      [](const QString &text) { return QStringLiteral("确认要删除") + text + QStringLiteral(" 这个票据类型"); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("票据管理组"), this));
@@ -163,6 +142,24 @@ ManagerGroupWindow::ManagerGroupWindow(Session &session, QWidget *parent)
         typeList_->addItems(logic_.receiptTypeChoices());
     });
     updateMemberButtons();
+}
+
+PickedRowsGrid *ManagerGroupWindow::makeGrid(ManagerGroupSettings::Grid kind, const PickedRowsGrid::Names &names,
+                                             std::function<QString(const QString &)> deleteQuestion)
+{
+    auto *grid = new PickedRowsGrid(names, session_.prompt(), this);
+    grid->setActions({std::move(deleteQuestion),
+                      [this, kind](int id) { return attempt([&] { logic_.deleteGridRow(kind, id); }); },
+                      [this, kind, grid](const QList<ManagerGroupSettings::GridRow> &rows) {
+                          const auto group = chosenGroup();
+                          if (!group)
+                              return;
+                          attempt([&] {
+                              if (logic_.saveGrid(kind, *group, rows))
+                                  grid->load(logic_.gridRows(kind, *group));
+                          });
+                      }});
+    return grid;
 }
 
 void ManagerGroupWindow::buildMemberEditor()

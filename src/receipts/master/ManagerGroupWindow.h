@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ManagerGroupSettings.h"
+#include "PickedRowsGrid.h"
 
 #include <QWidget>
 
 #include <array>
 
-class PickedRowsGrid;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -30,6 +30,8 @@ private:
     // Which field the shared department tree fills.
     enum class TreeTarget { MemberDepartment, DepartmentGrid };
 
+    PickedRowsGrid *makeGrid(ManagerGroupSettings::Grid kind, const PickedRowsGrid::Names &names,
+                             std::function<QString(const QString &)> deleteQuestion);
     void buildGroupPanel();
     void buildMemberEditor();
     void loadGroups();

@@ -17,8 +17,8 @@ constexpr int NumberCol = 0, TextCol = 1, IdCol = 2;
 
 } // namespace
 
-PickedRowsGrid::PickedRowsGrid(const Names &names, Prompt &prompt, Actions actions, QWidget *parent)
-    : QWidget(parent), prompt_(prompt), actions_(std::move(actions)), grid_(new FlexGrid(this)),
+PickedRowsGrid::PickedRowsGrid(const Names &names, Prompt &prompt, QWidget *parent)
+    : QWidget(parent), prompt_(prompt), grid_(new FlexGrid(this)),
       editor_(new QLineEdit(grid_->viewport())), dropDown_(new QToolButton(grid_->viewport())),
       add_(new QPushButton(this)), remove_(new QPushButton(this)), save_(new QPushButton(this))
 {

@@ -29,8 +29,10 @@ public:
         std::function<void(const QList<ManagerGroupSettings::GridRow> &)> save;
     };
 
-    PickedRowsGrid(const Names &names, Prompt &prompt, Actions actions, QWidget *parent = nullptr);
+    PickedRowsGrid(const Names &names, Prompt &prompt, QWidget *parent = nullptr);
 
+    // What deleting and saving do; set before the grid is used.
+    void setActions(Actions actions) { actions_ = std::move(actions); }
     FlexGrid *grid() const { return grid_; }
     // The cell editor's place in the window's coordinates, for laying a picker over it.
     QRect editorRect(QWidget *window) const;
