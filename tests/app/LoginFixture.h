@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Login.h"
+#include "RecordingShell.h"
+#include "ScriptedPrompt.h"
+#include "Session.h"
+#include "TestDatabase.h"
+
 #include <QString>
 
 // A small organisation: 1001 with one post, 1002 with two, 1004 who has left with an
@@ -26,3 +32,23 @@ INSERT INTO "岗位员工new" ("员工代号", "岗位代号", "主要岗位", "
     ('1009', 'XX01', 1, '2020-04-01', NULL);
 )sql");
 }
+
+// A login on the fixture, whose settings name the test database; it counts how often
+// the settings are read.
+struct LoginRig {
+    TestDatabase t{loginFixture()};
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session{prompt, shell};
+    AppSettings settings;
+    int settingsReads = 0;
+    Login login{session, [this] {
+        ++settingsReads;
+        return settings;
+    }};
+    LoginRig()
+    {
+        settings.connection = t.spec();
+        settings.companyName = QStringLiteral("滨江物业总公司");
+    }
+};

@@ -1,30 +1,11 @@
-#include "Login.h"
 #include "LoginFixture.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
 namespace {
 
-// A login on the fixture, whose settings name the test database.
-struct Rig {
-    TestDatabase t{loginFixture()};
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    AppSettings settings;
-    int settingsReads = 0;
-    Login login{session, [this] { ++settingsReads; return settings; }};
-    Rig()
-    {
-        settings.connection = t.spec();
-        settings.companyName = QStringLiteral("滨江物业总公司");
-    }
-};
+using Rig = LoginRig;
 
 using Kind = Login::Outcome::Kind;
 

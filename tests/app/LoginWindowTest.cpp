@@ -1,10 +1,5 @@
-#include "Login.h"
 #include "LoginFixture.h"
 #include "LoginWindow.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
 
@@ -17,13 +12,7 @@
 
 namespace {
 
-struct Rig {
-    TestDatabase t{loginFixture()};
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    AppSettings settings;
-    Login login{session, [this] { return settings; }};
+struct Rig : LoginRig {
     LoginWindow window{login};
     QLineEdit *user = byName<QLineEdit>(&window, QStringLiteral("TxtUser"));
     QLineEdit *password = byName<QLineEdit>(&window, QStringLiteral("txtPassword"));
@@ -33,7 +22,6 @@ struct Rig {
 
     Rig()
     {
-        settings.connection = t.spec();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
