@@ -21,6 +21,7 @@ class FlexGridDelegate;
 // cell and selection are the grid's own (rows and columns, not Qt's selection model),
 // widths are in twips and alignments are the classic codes. Rows are filled in bulk
 // and painted only where visible, so 100,000 rows cost no more than their texts.
+// A new grid has one row (the heading row, fixed), two columns and no fixed column.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
