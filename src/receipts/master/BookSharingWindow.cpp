@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -98,7 +99,8 @@ void BookSharingWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        CenterInMDI(this);
+        // Once the main window has fitted the child frame to this window.
+        QTimer::singleShot(0, this, [this] { CenterInMDI(this); });
     }
 }
 

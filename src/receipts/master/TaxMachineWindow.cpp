@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -159,7 +160,8 @@ void TaxMachineWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        CenterInMDI(this);
+        // Once the main window has fitted the child frame to this window.
+        QTimer::singleShot(0, this, [this] { CenterInMDI(this); });
     }
 }
 
@@ -174,6 +176,7 @@ void TaxMachineWindow::load()
         options.order = DepartmentTree::Order::ByCode;
         options.keyPrefix = u'B';
         DepartmentTree::FillDepartmentTree(departments_, session_.db(), options);
+        departments_->expandAll();
     } catch (const DbError &e) {
         // Loading reports without a title; the window keeps what was loaded.
         session_.prompt().message(e.nativeCode().isEmpty() ? e.message() : e.nativeCode() + u' ' + e.message(),
@@ -340,7 +343,6 @@ void TaxMachineWindow::onDelete()
 void TaxMachineWindow::onDateButton()
 {
     dateLabel_->setText(dateButton_->text() == Enable ? QStringLiteral("启用日期") : QStringLiteral("停用日期"));
-    datePanel_->adjustSize();
     placeOverlay(datePanel_, fields_[StopDate]);
 }
 
@@ -378,10 +380,10 @@ void TaxMachineWindow::info(const QString &text)
 
 void TaxMachineWindow::placeOverlay(QWidget *overlay, QWidget *below)
 {
+    // As wide as the fields' column, from under the given field.
     const QPoint at = below->mapTo(this, QPoint(0, below->height()));
-    const int width = qMax(overlay->sizeHint().width(), below->width() + pickDepartment_->width());
     const int height = overlay == departments_ ? 240 : overlay->sizeHint().height();
-    overlay->setGeometry(at.x(), at.y(), qMin(width, this->width() - at.x()), height);
+    overlay->setGeometry(at.x(), at.y(), fields_[Number]->width(), height);
     overlay->raise();
     overlay->show();
 }
