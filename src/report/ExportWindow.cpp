@@ -1,0 +1,264 @@
+#include "ExportWindow.h"
+
+#include "AppInfo.h"
+#include "FlexGrid.h"
+#include "GridExport.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "Shell.h"
+#include "VbRules.h"
+#include "WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int AutoFitMarginTwips = 90;
+
+ExportGrid exportGridOf(const FlexGrid &grid)
+{
+    ExportGrid out;
+    out.fixedRows = grid.fixedRows();
+    out.rows.reserve(grid.rows());
+    for (int r = 0; r < grid.rows(); ++r)
+        out.rows << grid.rowTexts(r);
+    for (int c = 0; c < grid.cols(); ++c)
+        out.widthsTwips << grid.colWidthTwips(c);
+    return out;
+}
+
+// Where the file dialog starts: the program's folder, or the user's documents when
+// the program's folder cannot take files.
+QString startFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    return QFileInfo(program).isWritable() ? program
+                                           : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QLineEdit *textBox(QWidget *parent, int index)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("Text1(%1)").arg(index));
+    return box;
+}
+
+} // namespace
+
+ExportWindow::ExportWindow(Session &session) : QWidget(nullptr, Qt::Window), session_(session)
+{
+    setObjectName(QStringLiteral("frmToExcel"));
+    setWindowTitle(QStringLiteral("输出到Excel表"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction *exportAction = toolbar->addAction(
+        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+        QStringLiteral("输出"));
+    exportAction->setObjectName(QStringLiteral("输出"));
+    QAction *closeAction = toolbar->addAction(
+        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)),
+        QStringLiteral("退出"));
+    closeAction->setObjectName(QStringLiteral("退出"));
+    connect(exportAction, &QAction::triggered, this, &ExportWindow::exportGrid);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+
+    auto *picture = new QWidget(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    path_ = textBox(picture, 0);
+    title_ = textBox(picture, 1);
+    sheetName_ = textBox(picture, 2);
+    auto *browse = new QToolButton(picture);
+    browse->setObjectName(QStringLiteral("Command1"));
+    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    connect(browse, &QToolButton::clicked, this, &ExportWindow::chooseFile);
+    openAfter_ = new QCheckBox(QStringLiteral("输出时启动Microsoft Excel程序"), picture);
+    openAfter_->setObjectName(QStringLiteral("Check1"));
+    auto *form = new QGridLayout(picture);
+    form->addWidget(new QLabel(QStringLiteral("Excel文件路径和名称"), picture), 0, 0);
+    form->addWidget(path_, 0, 1);
+    form->addWidget(browse, 0, 2);
+    form->addWidget(new QLabel(QStringLiteral("文档标题"), picture), 1, 0);
+    form->addWidget(title_, 1, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("工作表名称"), picture), 2, 0);
+    form->addWidget(sheetName_, 2, 1, 1, 2);
+    form->addWidget(openAfter_, 3, 1, 1, 2);
+
+    chooser_ = new FlexGrid(this);
+    chooser_->setObjectName(QStringLiteral("Grid1"));
+    chooser_->setFixedRows(1);
+    chooser_->setRowCount(2);
+    chooser_->setColCount(0);
+    connect(chooser_, &FlexGrid::cellClicked, this, &ExportWindow::markCurrentColumn);
+    connect(chooser_, &FlexGrid::cellDoubleClicked, this, &ExportWindow::unmarkCurrentColumn);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(picture);
+    layout->addWidget(chooser_, 1);
+    layout->addWidget(status);
+    resize(620, 330);
+}
+
+ExportWindow &ExportWindow::instance(Session &session)
+{
+    static QPointer<ExportWindow> window;
+    if (!window || window->closed_) // a closed window is on its way out
+        window = new ExportWindow(session);
+    return *window;
+}
+
+void ExportWindow::Config(FlexGrid *grid, const QString &sheetName, const QString &title)
+{
+    source_ = grid;
+    const int cols = grid ? grid->cols() : 0;
+    chooser_->setColCount(0); // no mark alignment of an earlier grid stays
+    chooser_->setColCount(cols);
+    for (int i = 0; i < cols; ++i) {
+        chooser_->setText(0, i, GridExport::chooserHeading(grid->text(0, i), grid->text(1, i), grid->fixedRows()));
+        chooser_->setCellAlignment(0, i, grid->cellAlignment(0, i));
+        chooser_->setColWidthTwips(i, grid->colWidthTwips(i));
+        chooser_->setText(1, i, GridExport::mark());
+    }
+    AutoFitColumns(*chooser_, *this);
+    for (int i = 0; i < cols; ++i)
+        if (chooser_->text(0, i).isEmpty()) { // nothing to name it by: neither shown nor exported
+            chooser_->setColWidthTwips(i, 0);
+            chooser_->setText(1, i, QString());
+        }
+    title_->setText(title);
+    sheetName_->setText(sheetName);
+}
+
+void ExportWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (source_)
+        CenterInMDI(this, source_->window()->findChild<QMdiArea *>());
+}
+
+void ExportWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    closed_ = event->isAccepted();
+}
+
+void ExportWindow::markCurrentColumn()
+{
+    const int col = chooser_->col();
+    chooser_->setText(1, col, GridExport::mark());
+    chooser_->setCellAlignment(1, col, FlexGrid::CenterCenter);
+}
+
+void ExportWindow::unmarkCurrentColumn()
+{
+    chooser_->setText(1, chooser_->col(), QString());
+}
+
+QList<bool> ExportWindow::marks() const
+{
+    QList<bool> out;
+    for (int i = 0; i < chooser_->cols(); ++i)
+        out << !chooser_->text(1, i).isEmpty();
+    return out;
+}
+
+void ExportWindow::chooseFile()
+{
+    // Only .xlsx is offered: the old binary format cannot be written.
+    const QString chosen = session_.prompt().saveFileName(QStringLiteral("Excel文件路径和名称"), startFolder(),
+                                                          QStringLiteral("Excel Flie (*.xlsx);;All flie (*)"));
+    if (!chosen.isEmpty())
+        path_->setText(GridExport::workbookPath(chosen));
+}
+
+void ExportWindow::exportGrid()
+{
+    Prompt &prompt = session_.prompt();
+    if (const QString error = GridExport::textsError(title_->text(), sheetName_->text()); !error.isEmpty()) {
+        prompt.message(error, AppInfo::title(), Prompt::Icon::None);
+        return;
+    }
+    QString error;
+    if (!To_Execl(source_, title_->text(), sheetName_->text(), error)) {
+        prompt.message(QStringLiteral("输出到Execl失败: ") + error, AppInfo::title(), Prompt::Icon::Information);
+        return;
+    }
+    const QString path = path_->text();
+    const bool open = openAfter_->isChecked();
+    close();
+    if (open && !session_.shell().open(path))
+        prompt.message(QStringLiteral("无法用关联的程序打开 ") + path, AppInfo::title(), Prompt::Icon::Information);
+}
+
+bool ExportWindow::To_Execl(FlexGrid *grid, const QString &title, const QString &sheetName, QString &error)
+{
+    const QString path = path_->text();
+    if (const QString pathError = GridExport::pathError(path); !pathError.isEmpty()) {
+        session_.prompt().message(pathError, AppInfo::fileName(), Prompt::Icon::None);
+        error.clear();
+        return false;
+    }
+    if (!grid) {
+        error = QStringLiteral("表格所在的窗口已经关闭，请重新打开该窗口再输出");
+        return false;
+    }
+    const WaitCursor wait;
+    const ExportGrid table = exportGridOf(*grid);
+    QProgressDialog progress(QStringLiteral("正在输出到Excel表……"), QString(), 0, int(table.rows.size()), this);
+    progress.setWindowModality(Qt::WindowModal); // shown only when the export takes a while
+    error = GridExport::write(path, table, marks(), {title, subtitle_, sheetName, QDate::currentDate()},
+                              [&progress](int done, int) { progress.setValue(done); });
+    return error.isEmpty();
+}
+
+void AutoFitColumns(FlexGrid &grid, const QWidget &window)
+{
+    const QFontMetricsF metrics(window.font());
+    const double twipsPerPixel = 1440.0 / window.logicalDpiX();
+    for (int c = 0; c < grid.cols(); ++c) {
+        if (grid.cellAlignment(0, c) == FlexGrid::General)
+            continue;
+        double widest = 0;
+        for (int r = 0; r < grid.rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(grid.text(r, c)));
+        const double twips = widest * twipsPerPixel + AutoFitMarginTwips;
+        if (twips > 0)
+            grid.setColWidthTwips(c, int(vbRound(twips)));
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class FlexGrid;
+class QCheckBox;
+class QLineEdit;
+class Session;
+
+// frmToExcel: writes the chosen columns of a work window's grid, under a title, into a
+// named sheet of a workbook file. A caller takes the one window, optionally sets the
+// subtitle, calls Config with its grid and shows it:
+//
+//     ExportWindow &w = ExportWindow::instance(session);
+//     w.setSubtitle(...);
+//     w.Config(grid, sheetName, title);
+//     w.show();
+//
+// The window is free-standing, so log-off leaves it open. It reads the grid again when
+// the export starts; if the grid's window has been closed by then, the export is refused.
+class ExportWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExportWindow(Session &session);
+
+    // The program's one export window, made on first use; closing it discards it.
+    static ExportWindow &instance(Session &session);
+
+    // Takes the grid to export and fills the column chooser from it, every column with
+    // a heading marked; sets the title and sheet-name boxes.
+    void Config(FlexGrid *grid, const QString &sheetName, const QString &title);
+    // The line under the title (cell A2); kept until the window is closed.
+    void setSubtitle(const QString &text) { subtitle_ = text; }
+    const QString &subtitle() const { return subtitle_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void markCurrentColumn();
+    void unmarkCurrentColumn();
+    void chooseFile();
+    void exportGrid();
+    // Writes the sheet; on false `error` says why (empty when the user was already told).
+    bool To_Execl(FlexGrid *grid, const QString &title, const QString &sheetName, QString &error);
+    QList<bool> marks() const;
+
+    Session &session_;
+    QPointer<FlexGrid> source_; // the caller's grid; null once its window is gone
+    QString subtitle_;
+    bool centred_ = false;
+    bool closed_ = false;
+    FlexGrid *chooser_;     // Grid1
+    QLineEdit *path_;       // Text1(0)
+    QLineEdit *title_;      // Text1(1)
+    QLineEdit *sheetName_;  // Text1(2)
+    QCheckBox *openAfter_;  // Check1
+};
+
+// Sets each column's width to its widest text, fixed rows included, as measured in the
+// window's font, plus a margin; a column whose heading cell has the General alignment
+// keeps its width. It measures every row, so it is meant for small grids.
+void AutoFitColumns(FlexGrid &grid, const QWidget &window);

@@ -1,0 +1,137 @@
+#include "GridExport.h"
+
+namespace {
+
+constexpr int FirstTableRow = 4; // below the title, the subtitle and the print date
+constexpr int ProgressStep = 4096;
+// A column width in twips over this divisor is the sheet's width in characters.
+constexpr double TwipsPerSheetCharacter = 100;
+
+QList<int> markedColumns(const QList<bool> &marks)
+{
+    QList<int> columns;
+    for (int j = 0; j < marks.size(); ++j)
+        if (marks[j])
+            columns << j;
+    return columns;
+}
+
+} // namespace
+
+QString GridExport::mark()
+{
+    return QStringLiteral("√");
+}
+
+QString GridExport::chooserHeading(const QString &top, const QString &second, int fixedRows)
+{
+    if (fixedRows != 2 || second.trimmed() == top.trimmed())
+        return top;
+    return top + u'(' + second + u')';
+}
+
+QString GridExport::textsError(const QString &title, const QString &sheetName)
+{
+    return title.isEmpty() || sheetName.isEmpty() ? QStringLiteral("请输入标题内容") : QString();
+}
+
+QString GridExport::pathError(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("请确定输出的文件名") : QString();
+}
+
+QString GridExport::workbookPath(const QString &chosen)
+{
+    if (chosen.isEmpty() || chosen.section(u'/', -1).contains(u'.')) // it names its own type
+        return chosen;
+    return chosen + QStringLiteral(".xlsx");
+}
+
+WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks, const ExportTexts &texts,
+                                const Progress &progress)
+{
+    const QList<int> columns = markedColumns(marks);
+    const int k = int(columns.size());
+    const int rowCount = int(grid.rows.size());
+    const int lastRow = FirstTableRow + rowCount - 1;
+
+    WorkbookSheet sheet(texts.sheetName);
+    sheet.setText(1, 1, texts.title);
+    sheet.setText(2, 1, texts.subtitle);
+    sheet.setText(3, 1, QStringLiteral("打印日期：") + texts.printDate.toString(u"yyyy年MM月dd日"));
+    for (int n = 0; n < k; ++n)
+        sheet.setColumnWidth(n + 1, WorkbookSheet::charactersFromTwips(grid.widthsTwips.value(columns[n]),
+                                                                        TwipsPerSheetCharacter));
+    for (int r = 0; r < rowCount; ++r) {
+        const QStringList &cells = grid.rows[r];
+        for (int n = 0; n < k; ++n)
+            sheet.setText(FirstTableRow + r, n + 1, cells.value(columns[n]));
+        if (progress && r % ProgressStep == 0)
+            progress(r, rowCount);
+    }
+
+    for (int row = 1; row < FirstTableRow; ++row)
+        sheet.merge({row, 1, row, k});
+    // The heading rows' alignments and sizes cover the merged width; cells right of
+    // it stay empty, so whole sheet rows would look the same.
+    const WorkbookFormat centred{.horizontal = WorkbookHorizontal::Center, .vertical = WorkbookVertical::Distributed};
+    sheet.format({1, 1, 1, k}, centred);
+    sheet.format({1, 1, 1, k}, {.fontSize = 14});
+    sheet.format({2, 1, 2, k}, centred);
+    sheet.format({3, 1, 3, k}, {.horizontal = WorkbookHorizontal::Right, .vertical = WorkbookVertical::Distributed});
+    sheet.format({2, 1, 3, k}, {.fontSize = 10});
+    sheet.format({FirstTableRow, 1, FirstTableRow, k}, centred);
+    if (rowCount > 0)
+        sheet.format({FirstTableRow, 1, lastRow, k}, {.fontSize = 10.5, .borders = true});
+
+    if (grid.fixedRows == 2 && rowCount >= 2) {
+        QStringList top, second;
+        for (int j : columns) {
+            top << grid.rows[0].value(j);
+            second << grid.rows[1].value(j);
+        }
+        mergeTwoRowHeading(sheet, top, second);
+    }
+    if (progress)
+        progress(rowCount, rowCount);
+    return sheet;
+}
+
+// Equal neighbours in the upper heading row become one cell; a column outside such a
+// run whose two heading cells are equal becomes one cell over both rows. Empty cells
+// are equal too. Each merged cell keeps one value, its top-left one.
+void GridExport::mergeTwoRowHeading(WorkbookSheet &sheet, const QStringList &top, const QStringList &second)
+{
+    const int upper = FirstTableRow;
+    const int lower = FirstTableRow + 1;
+    const int k = int(top.size());
+    for (int i = 0; i < k;) {
+        int end = i;
+        while (end + 1 < k && top[end + 1] == top[i])
+            ++end;
+        if (end > i) {
+            for (int j = i + 1; j <= end; ++j)
+                sheet.setText(upper, j + 1, QString());
+            sheet.merge({upper, i + 1, upper, end + 1});
+            i = end + 1;
+            continue;
+        }
+        if (top[i] == second[i]) {
+            sheet.setText(lower, i + 1, QString());
+            sheet.merge({upper, i + 1, lower, i + 1});
+        }
+        ++i;
+    }
+}
+
+QString GridExport::write(const QString &path, const ExportGrid &grid, const QList<bool> &marks,
+                          const ExportTexts &texts, const Progress &progress)
+{
+    if (marks.size() != grid.widthsTwips.size())
+        return QStringLiteral("表格的列已改变，请重新打开输出窗口");
+    if (!marks.contains(true))
+        return QStringLiteral("没有选择要输出的列");
+    if (FirstTableRow + grid.rows.size() - 1 > WorkbookSheet::MaxRows)
+        return QStringLiteral("表格的行数超过工作表能容纳的 %1 行").arg(WorkbookSheet::MaxRows);
+    return Workbook::write(path, sheet(grid, marks, texts, progress)).error;
+}
