@@ -2,6 +2,7 @@
 
 #include "FlexGridDelegate.h"
 #include "VbRules.h"
+#include "WheelRowScroll.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -52,6 +53,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     setModel(model_);
     configureView(this, delegate_);
     setFocusPolicy(Qt::StrongFocus);
+    // The wheel moves a clicked grid by whole rows.
+    WheelRowScroll::attach(this);
     top_ = makeOverlay(QStringLiteral("fixedRows"));
     left_ = makeOverlay(QStringLiteral("fixedCols"));
     corner_ = makeOverlay(QStringLiteral("fixedCorner"));

@@ -1,3 +1,4 @@
+#include "FlexGrid.h"
 #include "TestRegistry.h"
 #include "WheelRowScroll.h"
 #include "WindowHelpers.h"
@@ -44,6 +45,7 @@ private slots:
     void wheelIsLeftAloneUntilClickedAndAfterFocusLoss();
     void wheelStopsAtTheEnds();
     void centresChildAndFreeWindow();
+    void everyFlexGridScrollsByRows();
 };
 
 void WindowHelpersTest::wheelScrollsOneRowAfterClick()
@@ -113,6 +115,24 @@ void WindowHelpersTest::centresChildAndFreeWindow()
     bigSub->show();
     CenterInMDI(big, &area);
     QCOMPARE(bigSub->x(), -50);
+}
+
+void WindowHelpersTest::everyFlexGridScrollsByRows()
+{
+    FlexGrid grid;
+    QList<QStringList> rows;
+    for (int i = 0; i < 100; ++i)
+        rows << QStringList{QString::number(i), QStringLiteral("x")};
+    grid.setRows(rows);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(20, grid.viewport()->height() - 10));
+    const int before = grid.verticalScrollBar()->value();
+    QWheelEvent e(QPointF(20, 60), grid.viewport()->mapToGlobal(QPointF(20, 60)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &e);
+    QCOMPARE(grid.verticalScrollBar()->value(), before + 1);
 }
 
 NORVANE_TEST_CLASS(WindowHelpersTest)
