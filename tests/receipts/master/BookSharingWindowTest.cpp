@@ -85,6 +85,7 @@ private slots:
     void doubleClickAddsLeafOrCollapsedParent();
     void savesTheListAsShown();
     void saveWithoutReceivingDepartmentChangesNothing();
+    void failingSaveIsReportedAndKeepsTheList();
 };
 
 void BookSharingWindowTest::opensWithNothingChosen()
@@ -182,6 +183,23 @@ void BookSharingWindowTest::saveWithoutReceivingDepartmentChangesNothing()
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择领用部门！"});
     QCOMPARE(r.stored(QStringLiteral("02")), (QStringList{"0201", "04"}));
+}
+
+void BookSharingWindowTest::failingSaveIsReportedAndKeepsTheList()
+{
+    Rig r;
+    r.chooseReceiving(QStringLiteral("02 江南花园管理处"));
+    r.click("Command1(2)");
+    r.select(QStringLiteral("03 滨江大厦管理处"));
+    r.click("Command1(0)");
+    r.session.db().failStatementForTest(2); // the insert after the delete
+    r.click("Command2");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.stored(QStringLiteral("02")), (QStringList{"0201", "04"}));
+    QCOMPARE(r.list(), QStringList{"03 滨江大厦管理处"});
+    r.click("Command2");
+    QCOMPARE(r.stored(QStringLiteral("02")), QStringList{"03"});
 }
 
 NORVANE_TEST_CLASS(BookSharingWindowTest)

@@ -103,6 +103,7 @@ private slots:
     void enablesAndStopsThroughDatePanel();
     void dateNeedsSavedDepartment();
     void deletesOnlyMachinesNotInUse();
+    void failureIsReportedAndDeleteCanBeRetried();
     void bothWindowsOpenFromTheMenu();
 };
 
@@ -273,6 +274,24 @@ void TaxMachineWindowTest::deletesOnlyMachinesNotInUse()
     QCOMPARE(r.prompt.shown()[4].title, QString());
     QCOMPARE(r.machines(), QStringList{"SK001"});
     QVERIFY(!r.row(QStringLiteral("SK001")).isEmpty());
+}
+
+void TaxMachineWindowTest::failureIsReportedAndDeleteCanBeRetried()
+{
+    Rig r;
+    r.chooseMachine(QStringLiteral("SK003"));
+    r.session.db().failStatementForTest(1);
+    r.prompt.answerQuestion(true);
+    r.click("Command4");
+    QCOMPARE(r.prompt.shown().size(), 2);
+    QVERIFY(r.prompt.shown()[1].text.startsWith(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.prompt.shown()[1].title, AppInfo::fileName());
+    QCOMPARE(r.machines(), (QStringList{"SK001", "SK003"}));
+    QCOMPARE(r.text("Text1"), QStringLiteral("SK003"));
+    r.prompt.answerQuestion(true);
+    r.click("Command4");
+    QCOMPARE(r.prompt.texts().last(), QStringLiteral("编号为 'SK003'的税控机已经删除！"));
+    QCOMPARE(r.machines(), QStringList{"SK001"});
 }
 
 void TaxMachineWindowTest::bothWindowsOpenFromTheMenu()
