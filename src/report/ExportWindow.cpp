@@ -240,8 +240,10 @@ bool ExportWindow::To_Execl(FlexGrid *grid, const QString &title, const QString 
     }
     const WaitCursor wait;
     const ExportGrid table = exportGridOf(*grid);
-    QProgressDialog progress(QStringLiteral("正在输出到Excel表……"), QString(), 0, int(table.rows.size()), this);
-    progress.setWindowModality(Qt::WindowModal); // shown only when the export takes a while
+    // Shown only when the export takes a while; one step beyond the rows keeps it up
+    // while the file is written.
+    QProgressDialog progress(QStringLiteral("正在输出到Excel表……"), QString(), 0, int(table.rows.size()) + 1, this);
+    progress.setWindowModality(Qt::WindowModal);
     error = GridExport::write(path, table, marks(), {title, subtitle_, sheetName, QDate::currentDate()},
                               [&progress](int done, int) { progress.setValue(done); });
     return error.isEmpty();

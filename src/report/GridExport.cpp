@@ -1,10 +1,12 @@
 #include "GridExport.h"
 
+#include "Workbook.h"
+
 namespace {
 
 constexpr int FirstTableRow = 4; // below the title, the subtitle and the print date
 constexpr int ProgressStep = 4096;
-// A column width in twips over this divisor is the sheet's width in characters.
+// A sheet column is as many characters wide as its grid column's twips over this.
 constexpr double TwipsPerSheetCharacter = 100;
 
 QList<int> markedColumns(const QList<bool> &marks)

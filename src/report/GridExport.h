@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Workbook.h"
 #include "WorkbookSheet.h"
 
 #include <QDate>
@@ -17,7 +16,7 @@ struct ExportGrid {
     QList<int> widthsTwips; // one per column: the column count
 };
 
-// The texts of the sheet's three heading rows, and the sheet's name.
+// What heads the sheet (title, subtitle, print date) and its name.
 struct ExportTexts {
     QString title;
     QString subtitle;
