@@ -36,6 +36,18 @@ DbError::DbError(const QString &message, const QString &nativeCode)
 {
 }
 
+bool DbError::isUniqueViolation() const
+{
+    for (const QString &code : nativeCode_.split(u';', Qt::SkipEmptyParts)) {
+        const QString c = code.trimmed();
+        if (c == u"2067" || c == u"1555" || c == u"2601" || c == u"2627")
+            return true;
+        if (c == u"19" && message_.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 Database::Database(ConnectionSpec spec)
     : spec_(std::move(spec)),
       dialect_(spec_.engine == ConnectionSpec::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),

@@ -20,6 +20,9 @@ public:
     const QString &message() const { return message_; }
     // The driver's error number where it gives one, else empty.
     const QString &nativeCode() const { return nativeCode_; }
+    // A unique index refused the row (SQLite's constraint codes, SQL Server's 2601 and
+    // 2627): a second client stored the same key first.
+    bool isUniqueViolation() const;
 
 private:
     QString message_;

@@ -116,10 +116,17 @@ ManagerGroupSettings::addGroup(const QString &name, const QStringList &listed)
     Transaction tx(db_);
     if (nameTaken(db_, name, 0))
         return duplicateMessage(name);
-    const int id = db_.scalar(db_.dialect().insertReturningId(QStringLiteral("票据管理人组"), {QStringLiteral("名称")},
-                                                              QStringLiteral("管理人ID")),
-                              {name})
-                       .toInt();
+    int id = 0;
+    try {
+        id = db_.scalar(db_.dialect().insertReturningId(QStringLiteral("票据管理人组"), {QStringLiteral("名称")},
+                                                        QStringLiteral("管理人ID")),
+                        {name})
+                 .toInt();
+    } catch (const DbError &e) {
+        if (e.isUniqueViolation())
+            return duplicateMessage(name);
+        throw;
+    }
     tx.commit();
     return Group{id, name};
 }
@@ -132,7 +139,13 @@ std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(i
     Transaction tx(db_);
     if (nameTaken(db_, name, id))
         return duplicateMessage(name);
-    db_.exec(QStringLiteral("UPDATE \"票据管理人组\" SET \"名称\" = ? WHERE \"管理人ID\" = ?"), {name, id});
+    try {
+        db_.exec(QStringLiteral("UPDATE \"票据管理人组\" SET \"名称\" = ? WHERE \"管理人ID\" = ?"), {name, id});
+    } catch (const DbError &e) {
+        if (e.isUniqueViolation())
+            return duplicateMessage(name);
+        throw;
+    }
     tx.commit();
     return std::nullopt;
 }

@@ -29,20 +29,6 @@ QString dateColumn(TaxMachineRegister::DateKind kind)
     return kind == TaxMachineRegister::DateKind::Enable ? QStringLiteral("\"启用日期\"") : QStringLiteral("\"终止日期\"");
 }
 
-// A second client's insert that slipped past the existence test: our own schema's
-// unique index reports it (SQLite's extended codes, SQL Server's 2601 and 2627).
-bool isUniqueViolation(const DbError &e)
-{
-    for (const QString &code : e.nativeCode().split(u';', Qt::SkipEmptyParts)) {
-        const QString c = code.trimmed();
-        if (c == u"2067" || c == u"1555" || c == u"2601" || c == u"2627")
-            return true;
-        if (c == u"19" && e.message().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 // The stored dates of a machine, read under the write lock of the running transaction.
 struct StoredDates {
     QDate enable, stop;
@@ -175,7 +161,7 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &
                                 " \"税务登记号\", \"开户银行\", \"银行帐号\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  QVariantList{number} + fieldValues(in));
     } catch (const DbError &e) {
-        if (isUniqueViolation(e))
+        if (e.isUniqueViolation())
             return duplicateMessage();
         throw;
     }

@@ -103,6 +103,12 @@ void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()
     QCOMPARE(std::get<QString>(again), QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
     QCOMPARE(mine.renameGroup(2, QStringLiteral("三组"), {}).value_or(QString()),
              QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
+    // A name that slips in between the check and the insert is caught by the index.
+    t.db().exec(QStringLiteral("CREATE TRIGGER \"抢先\" BEFORE INSERT ON \"票据管理人组\" WHEN NEW.\"名称\" = '四组'"
+                         " BEGIN INSERT INTO \"票据管理人组\" (\"名称\") VALUES ('四组'); END"));
+    QCOMPARE(std::get<QString>(mine.addGroup(QStringLiteral("四组"), {})),
+             QStringLiteral("四组 组名称已经存在，请重新输入新的名称"));
+    QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3); // nothing of the failed insert stays
 }
 
 void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
