@@ -1,10 +1,6 @@
 #include "BookSharingWindow.h"
-#include "DemoDatabase.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
+#include "DemoWindowRig.h"
 #include "TestRegistry.h"
-#include "Widgets.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -18,23 +14,7 @@ namespace {
 
 // The window on a fresh copy of the demo company: 02's books are shared by 0201 and
 // 04, 03's by the closed 05.
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    std::unique_ptr<BookSharingWindow> window;
-
-    Rig()
-    {
-        QVERIFY(session.openConnection(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))));
-        window = std::make_unique<BookSharingWindow>(session);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    template <class T>
-    T *get(const char *name) { return byName<T>(window.get(), QString::fromUtf8(name)); }
-    void click(const char *name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+struct Rig : DemoWindowRig<BookSharingWindow> {
     void chooseReceiving(const QString &text)
     {
         auto *combo = get<QComboBox>("Combo1");
@@ -43,11 +23,7 @@ struct Rig {
         combo->setCurrentIndex(i);
         emit combo->activated(i);
     }
-    QTreeWidgetItem *node(const QString &text)
-    {
-        const auto found = get<QTreeWidget>("TreeView1")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QTreeWidgetItem *node(const QString &text) { return DemoWindowRig::node("TreeView1", text); }
     void select(const QString &text) { get<QTreeWidget>("TreeView1")->setCurrentItem(node(text)); }
     void doubleClick(const QString &text)
     {

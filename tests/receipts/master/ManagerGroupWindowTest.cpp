@@ -1,11 +1,7 @@
-#include "DemoDatabase.h"
+#include "DemoWindowRig.h"
 #include "FlexGrid.h"
 #include "ManagerGroupWindow.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
 #include "TestRegistry.h"
-#include "Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,35 +16,13 @@
 
 namespace {
 
-// The window on a fresh copy of the demo company.
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    std::unique_ptr<ManagerGroupWindow> window;
-
-    Rig()
-    {
-        QVERIFY(session.openConnection(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))));
-        window = std::make_unique<ManagerGroupWindow>(session);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    template <class T>
-    T *get(const char *name) { return byName<T>(window.get(), QString::fromUtf8(name)); }
-    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+struct Rig : DemoWindowRig<ManagerGroupWindow> {
     void chooseGroup(const QString &name)
     {
         auto *combo = get<QComboBox>("Combo1");
         combo->setCurrentIndex(combo->findText(name));
     }
-    QTreeWidgetItem *node(const QString &text)
-    {
-        const auto found = get<QTreeWidget>("TreeView1")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-    QVariant scalar(const QString &sql) { return session.db().scalar(sql); }
+    QTreeWidgetItem *node(const QString &text) { return DemoWindowRig::node("TreeView1", text); }
 };
 
 } // namespace

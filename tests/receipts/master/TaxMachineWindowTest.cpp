@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "Application.h"
 #include "DemoDatabase.h"
+#include "DemoWindowRig.h"
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedPrompt.h"
@@ -27,25 +28,9 @@ namespace {
 
 // The window on a fresh copy of the demo company: SK003 new (customer centre), SK001 in
 // use (Jiangnan Garden), SK002 stopped (Binjiang Tower).
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    std::unique_ptr<TaxMachineWindow> window;
-
-    Rig()
-    {
-        QVERIFY(session.openConnection(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))));
-        window = std::make_unique<TaxMachineWindow>(session);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    template <class T>
-    T *get(const char *name) { return byName<T>(window.get(), QString::fromUtf8(name)); }
+struct Rig : DemoWindowRig<TaxMachineWindow> {
     QString text(const char *field) { return get<QLineEdit>(field)->text(); }
     QPushButton *button(const char *name) { return get<QPushButton>(name); }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     QStringList machines()
     {
         QTreeWidgetItem *root = get<QTreeWidget>("TreeView1")->topLevelItem(0);
