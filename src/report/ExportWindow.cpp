@@ -200,9 +200,11 @@ QList<bool> ExportWindow::marks() const
 
 void ExportWindow::chooseFile()
 {
-    // Only .xlsx is offered: the old binary format cannot be written.
+    // Only .xlsx is offered: the old binary format cannot be written. An existing
+    // workbook keeps its other sheets, so choosing it asks nothing.
     const QString chosen = session_.prompt().saveFileName(QStringLiteral("Excel文件路径和名称"), startFolder(),
-                                                          QStringLiteral("Excel Flie (*.xlsx);;All flie (*)"));
+                                                          QStringLiteral("Excel Flie (*.xlsx);;All flie (*)"),
+                                                          Prompt::Overwrite::Allow);
     if (!chosen.isEmpty())
         path_->setText(GridExport::workbookPath(chosen));
 }

@@ -17,8 +17,11 @@ public:
     virtual void message(const QString &text, const QString &title, Icon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &title, Icon icon = Icon::Question) = 0;
-    // The save-file dialog; the chosen path, or empty when cancelled.
-    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
+    enum class Overwrite { Confirm, Allow };
+    // The save-file dialog; the chosen path, or empty when cancelled. Allow where
+    // writing into an existing file keeps what it holds (a sheet added to a workbook).
+    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                                 Overwrite overwrite = Overwrite::Confirm) = 0;
     // The printer dialog: a real printer or a PDF file; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer) = 0;
 };

@@ -39,9 +39,12 @@ bool QtPrompt::question(const QString &text, const QString &title, Icon icon)
     return box.clickedButton() == yes;
 }
 
-QString QtPrompt::saveFileName(const QString &caption, const QString &startPath, const QString &filter)
+QString QtPrompt::saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                               Overwrite overwrite)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter);
+    const QFileDialog::Options options =
+        overwrite == Overwrite::Allow ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
 }
 
 bool QtPrompt::choosePrinter(QPrinter &printer)

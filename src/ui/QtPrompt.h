@@ -7,6 +7,7 @@ class QtPrompt final : public Prompt {
 public:
     void message(const QString &text, const QString &title, Icon icon) override;
     bool question(const QString &text, const QString &title, Icon icon) override;
-    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                         Overwrite overwrite) override;
     bool choosePrinter(QPrinter &printer) override;
 };

@@ -25,26 +25,14 @@ using namespace GridExportTestBook;
 
 namespace {
 
-// The scripted prompt, which also keeps the filter the file dialog offered.
-class FilterKeepingPrompt final : public Prompt {
-public:
-    explicit FilterKeepingPrompt(ScriptedPrompt &scripted) : scripted_(scripted) {}
-    void message(const QString &text, const QString &title, Icon icon) override { scripted_.message(text, title, icon); }
-    bool question(const QString &text, const QString &title, Icon icon) override
-    {
-        return scripted_.question(text, title, icon);
-    }
-    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override
-    {
-        offeredFilter = filter;
-        return scripted_.saveFileName(caption, startPath, filter);
-    }
-    bool choosePrinter(QPrinter &printer) override { return scripted_.choosePrinter(printer); }
-    QString offeredFilter;
-
-private:
-    ScriptedPrompt &scripted_;
-};
+// The file types the last file dialog offered.
+QString offeredFilter(const ScriptedPrompt &prompt)
+{
+    for (qsizetype i = prompt.shown().size() - 1; i >= 0; --i)
+        if (prompt.shown()[i].kind == ScriptedPrompt::Kind::SaveFile)
+            return prompt.shown()[i].filter;
+    return {};
+}
 
 // The source grid: a heading of two fixed rows (部门 over both, 领用 over 数量 and 金额),
 // a column with no heading at all, one headed only in its second row, a hidden key
@@ -71,8 +59,7 @@ void fillIssueGrid(FlexGrid &g, int dataRows = 2)
 }
 
 struct Rig {
-    ScriptedPrompt scripted;
-    FilterKeepingPrompt prompt{scripted};
+    ScriptedPrompt prompt;
     RecordingShell shell;
     Session session{prompt, shell};
     QTemporaryDir dir;
@@ -191,20 +178,20 @@ void ExportWindowTest::exportsMarkedColumnsAndOpensFile()
     r.window->setSubtitle(QStringLiteral("票据本编号A01"));
     r.window->Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     // The file dialog offers workbooks only; a name without extension becomes one.
-    r.scripted.answerSaveFile(r.dir.filePath(QStringLiteral("领用明细")));
+    r.prompt.answerSaveFile(r.dir.filePath(QStringLiteral("领用明细")));
     r.control<QToolButton>("Command1")->click();
     const QString path = r.dir.filePath(QStringLiteral("领用明细.xlsx"));
     QCOMPARE(r.text(0)->text(), path);
-    QVERIFY(r.prompt.offeredFilter.contains(QStringLiteral("(*.xlsx)")));
-    QVERIFY(!r.prompt.offeredFilter.contains(QStringLiteral("*.xls)")));
-    r.scripted.answerSaveFile(QString()); // cancelled: the path stays
+    QVERIFY(offeredFilter(r.prompt).contains(QStringLiteral("(*.xlsx)")));
+    QVERIFY(!offeredFilter(r.prompt).contains(QStringLiteral("*.xls)")));
+    r.prompt.answerSaveFile(QString()); // cancelled: the path stays
     r.control<QToolButton>("Command1")->click();
     QCOMPARE(r.text(0)->text(), path);
 
     r.chooser()->setText(1, 6, QString()); // 说明 is not chosen
     r.control<QCheckBox>("Check1")->setChecked(true);
     r.control<QAction>("输出")->trigger();
-    QCOMPARE(r.scripted.texts(), QStringList());
+    QCOMPARE(r.prompt.texts(), QStringList());
     QVERIFY(r.windowGone());
     QCOMPARE(r.shell.opened, QStringList{path});
 
@@ -240,7 +227,7 @@ void ExportWindowTest::keepsOtherSheetsOfWorkbook()
         if (!r.window)
             r.window = new ExportWindow(r.session);
         r.exportTo(path, sheetName);
-        QCOMPARE(r.scripted.texts(), QStringList());
+        QCOMPARE(r.prompt.texts(), QStringList());
         QVERIFY(r.windowGone());
     };
 
@@ -326,7 +313,7 @@ void ExportWindowTest::refusesWithMessages()
     r.window->show();
     r.control<QAction>("输出")->trigger();
 
-    const QList<ScriptedPrompt::Shown> &shown = r.scripted.shown();
+    const QList<ScriptedPrompt::Shown> &shown = r.prompt.shown();
     QCOMPARE(shown.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {
         QVERIFY2(shown[i].text.startsWith(messages[i]), qPrintable(shown[i].text));
@@ -349,7 +336,7 @@ void ExportWindowTest::refusesOnceSourceWindowClosed()
     const QString path = r.dir.filePath(QStringLiteral("a.xlsx"));
     r.text(0)->setText(path);
     r.control<QAction>("输出")->trigger();
-    QCOMPARE(r.scripted.texts(), QStringList{QStringLiteral("输出到Execl失败: 表格所在的窗口已经关闭，请重新打开该窗口再输出")});
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("输出到Execl失败: 表格所在的窗口已经关闭，请重新打开该窗口再输出")});
     QVERIFY(!QFile::exists(path));
     QVERIFY(r.window->isVisible());
     // The chooser still answers, and a new grid makes the export work again.

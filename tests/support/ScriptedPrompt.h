@@ -18,13 +18,15 @@ public:
         QString title;
         Icon icon;
         Kind kind = Kind::Message;
+        QString filter; // SaveFile: the file types offered
     };
 
     ~ScriptedPrompt() override;
 
     void message(const QString &text, const QString &title, Icon icon) override;
     bool question(const QString &text, const QString &title, Icon icon) override;
-    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                         Overwrite overwrite) override;
     bool choosePrinter(QPrinter &printer) override;
 
     void answerQuestion(bool yes) { questions_.enqueue(yes); }
