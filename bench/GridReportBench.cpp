@@ -19,7 +19,7 @@ class SilentPrompt final : public Prompt {
 public:
     void message(const QString &, const QString &, Icon) override {}
     bool question(const QString &, const QString &, Icon) override { return false; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, Overwrite) override { return {}; }
     bool choosePrinter(QPrinter &) override { return true; }
 };
 
