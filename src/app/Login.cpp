@@ -17,18 +17,18 @@ Login::Login(Session &session, SettingsSource settings)
 bool Login::openDatabase(const QString &connectionText, const QString &companyNameText)
 {
     LoginContext &ctx = session_.context();
-    ConnectionSpec spec;
+    ConnectionSpec target;
     if (!connectionText.isEmpty()) {
         ctx.gCompanyName = companyNameText;
-        spec = ConnectionSpec::fromAdoString(connectionText);
+        target = ConnectionSpec::fromAdoString(connectionText);
     } else {
         const AppSettings s = settings_();
         ctx.gCompanyName = s.companyName;
         ctx.gCompanyNameEng = s.companyNameEng;
         superUser_ = s.superUser;
-        spec = s.connection;
+        target = s.connection;
     }
-    if (session_.openConnection(spec))
+    if (session_.openConnection(target))
         return true;
     session_.prompt().message(QStringLiteral("数据库连接失败!"), QStringLiteral("连接提示"),
                               Prompt::Icon::Information);

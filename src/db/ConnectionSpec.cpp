@@ -68,10 +68,10 @@ QString braced(const QString &value)
 
 ConnectionSpec ConnectionSpec::sqlite(const QString &file)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::Sqlite;
-    spec.file = file;
-    return spec;
+    ConnectionSpec target;
+    target.engine = Engine::Sqlite;
+    target.file = file;
+    return target;
 }
 
 ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &driver)
@@ -81,18 +81,18 @@ ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &
     if (firstOf(props, {"provider"}).startsWith(QLatin1String("sqlite"), Qt::CaseInsensitive))
         return sqlite(source);
 
-    ConnectionSpec spec;
-    spec.driver = driver;
-    spec.server = source;
+    ConnectionSpec target;
+    target.driver = driver;
+    target.server = source;
     const int comma = source.lastIndexOf(u',');
     if (comma >= 0) {
-        spec.server = source.left(comma).trimmed();
-        spec.port = source.mid(comma + 1).trimmed();
+        target.server = source.left(comma).trimmed();
+        target.port = source.mid(comma + 1).trimmed();
     }
-    spec.database = firstOf(props, {"initial catalog", "database"});
-    spec.user = firstOf(props, {"user id", "uid", "user"});
-    spec.password = firstOf(props, {"password", "pwd"});
-    return spec;
+    target.database = firstOf(props, {"initial catalog", "database"});
+    target.user = firstOf(props, {"user id", "uid", "user"});
+    target.password = firstOf(props, {"password", "pwd"});
+    return target;
 }
 
 QString ConnectionSpec::odbcString() const

@@ -48,19 +48,19 @@ bool DbError::isUniqueViolation() const
     return false;
 }
 
-Database::Database(ConnectionSpec spec)
-    : spec_(std::move(spec)),
-      dialect_(spec_.engine == ConnectionSpec::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),
+Database::Database(ConnectionSpec target)
+    : target_(std::move(target)),
+      dialect_(target_.engine == ConnectionSpec::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),
       name_(nextConnectionName())
 {
-    if (spec_.engine == ConnectionSpec::Engine::Sqlite) {
+    if (target_.engine == ConnectionSpec::Engine::Sqlite) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(spec_.file);
+        db.setDatabaseName(target_.file);
         // A second client waits for the write lock instead of failing at once.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-        db.setDatabaseName(spec_.odbcString());
+        db.setDatabaseName(target_.odbcString());
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
     }
 }
@@ -80,9 +80,9 @@ bool Database::open()
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen())
         db.close();
-    const bool creating = spec_.engine == ConnectionSpec::Engine::Sqlite
-        && (spec_.file.isEmpty() || !QFileInfo::exists(spec_.file));
-    if (spec_.engine == ConnectionSpec::Engine::Sqlite && spec_.file.isEmpty()) {
+    const bool creating = target_.engine == ConnectionSpec::Engine::Sqlite
+        && (target_.file.isEmpty() || !QFileInfo::exists(target_.file));
+    if (target_.engine == ConnectionSpec::Engine::Sqlite && target_.file.isEmpty()) {
         lastError_ = QStringLiteral("没有指定数据库文件");
         return false;
     }

@@ -33,7 +33,7 @@ private:
 // values bound, so no value can change what the SQL does.
 class Database {
 public:
-    explicit Database(ConnectionSpec spec);
+    explicit Database(ConnectionSpec target);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -49,7 +49,7 @@ public:
     // windows' live queries would break them.
     bool reconnect();
 
-    const ConnectionSpec &spec() const { return spec_; }
+    const ConnectionSpec &target() const { return target_; }
     const SqlDialect &dialect() const { return *dialect_; }
 
     // Runs one statement with its values bound; the query is forward-only and must be
@@ -90,10 +90,10 @@ private:
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
     void execControl(const QString &sql);
-    QString redacted(const QString &text) const { return redactSecrets(text, spec_.secrets()); }
+    QString redacted(const QString &text) const { return redactSecrets(text, target_.secrets()); }
     sqlite3 *nativeSqlite() const;
 
-    ConnectionSpec spec_;
+    ConnectionSpec target_;
     const SqlDialect *dialect_;
     QString name_;
     QString lastError_;

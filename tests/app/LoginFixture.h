@@ -48,7 +48,7 @@ struct LoginRig {
     }};
     LoginRig()
     {
-        settings.connection = t.spec();
+        settings.connection = t.target();
         settings.companyName = QStringLiteral("滨江物业总公司");
     }
 };

@@ -46,7 +46,7 @@ struct Rig {
 
     Rig()
     {
-        settings.connection = t.spec();
+        settings.connection = t.target();
         settings.superUser = SuperUser(QStringLiteral("zq"), SuperUser::hashPassword(QStringLiteral("abcdefghijkl2026")));
         for (const char *item : {"票据入库", "报销支付确认"})
             app.windows().add(QString::fromUtf8(item), [this, item](Session &) {

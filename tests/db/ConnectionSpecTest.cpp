@@ -36,31 +36,31 @@ void ConnectionSpecTest::parsesAdoString_data()
 void ConnectionSpecTest::parsesAdoString()
 {
     QFETCH(QString, ado);
-    const ConnectionSpec spec = ConnectionSpec::fromAdoString(ado);
-    QCOMPARE(spec.engine, ConnectionSpec::Engine::SqlServer);
-    QTEST(spec.server, "server");
-    QTEST(spec.port, "port");
-    QTEST(spec.database, "database");
-    QTEST(spec.user, "user");
-    QTEST(spec.password, "password");
-    QCOMPARE(spec.driver, QStringLiteral("FreeTDS"));
+    const ConnectionSpec target = ConnectionSpec::fromAdoString(ado);
+    QCOMPARE(target.engine, ConnectionSpec::Engine::SqlServer);
+    QTEST(target.server, "server");
+    QTEST(target.port, "port");
+    QTEST(target.database, "database");
+    QTEST(target.user, "user");
+    QTEST(target.password, "password");
+    QCOMPARE(target.driver, QStringLiteral("FreeTDS"));
 }
 
 void ConnectionSpecTest::sqliteProvider()
 {
-    const ConnectionSpec spec = ConnectionSpec::fromAdoString(QStringLiteral("Provider=SQLite;Data Source='/srv/财务.sqlite'"));
-    QCOMPARE(spec.engine, ConnectionSpec::Engine::Sqlite);
-    QCOMPARE(spec.file, QStringLiteral("/srv/财务.sqlite"));
+    const ConnectionSpec target = ConnectionSpec::fromAdoString(QStringLiteral("Provider=SQLite;Data Source='/srv/财务.sqlite'"));
+    QCOMPARE(target.engine, ConnectionSpec::Engine::Sqlite);
+    QCOMPARE(target.file, QStringLiteral("/srv/财务.sqlite"));
 }
 
 void ConnectionSpecTest::odbcValuesCannotAddProperties()
 {
-    ConnectionSpec spec;
-    spec.server = QStringLiteral("db;DRIVER={Evil}");
-    spec.database = QStringLiteral("it's");
-    spec.user = QStringLiteral("u");
-    spec.password = QStringLiteral("p}w;UID=sa");
-    QCOMPARE(spec.odbcString(),
+    ConnectionSpec target;
+    target.server = QStringLiteral("db;DRIVER={Evil}");
+    target.database = QStringLiteral("it's");
+    target.user = QStringLiteral("u");
+    target.password = QStringLiteral("p}w;UID=sa");
+    QCOMPARE(target.odbcString(),
              QStringLiteral("DRIVER={FreeTDS};SERVER={db;DRIVER={Evil}}};DATABASE={it's};UID={u};"
                             "PWD={p}}w;UID=sa};ClientCharset={UTF-8}"));
 }

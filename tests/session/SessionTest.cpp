@@ -71,7 +71,7 @@ void SessionTest::opensEmbeddedDatabase()
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session(prompt, shell);
-    QVERIFY(session.openConnection(t.spec()));
+    QVERIFY(session.openConnection(t.target()));
     QVERIFY(session.hasDatabase());
     QVERIFY(prompt.shown().isEmpty());
 }
@@ -84,23 +84,23 @@ void SessionTest::serverFailureShowsReasonWithoutPassword()
     const quint16 port = probe.serverPort();
     probe.close();
 
-    ConnectionSpec spec;
-    spec.server = QStringLiteral("127.0.0.1");
-    spec.port = QString::number(port);
-    spec.database = QStringLiteral("wygl");
-    spec.user = QStringLiteral("sa");
-    spec.password = QStringLiteral("Sup3r-Secret");
+    ConnectionSpec target;
+    target.server = QStringLiteral("127.0.0.1");
+    target.port = QString::number(port);
+    target.database = QStringLiteral("wygl");
+    target.user = QStringLiteral("sa");
+    target.password = QStringLiteral("Sup3r-Secret");
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session(prompt, shell);
-    QVERIFY(!session.openConnection(spec));
+    QVERIFY(!session.openConnection(target));
     QVERIFY(!session.hasDatabase());
     QCOMPARE(prompt.shown().size(), 1);
     QVERIFY(prompt.shown()[0].text.startsWith(QStringLiteral("错误信息：")));
     QVERIFY(prompt.shown()[0].text.size() > QStringLiteral("错误信息：").size());
     QCOMPARE(prompt.shown()[0].title, QStringLiteral("信息文本"));
     QCOMPARE(prompt.shown()[0].icon, Prompt::Icon::Information);
-    QVERIFY(!prompt.shown()[0].text.contains(spec.password));
+    QVERIFY(!prompt.shown()[0].text.contains(target.password));
 }
 
 NORVANE_TEST_CLASS(SessionTest)

@@ -9,7 +9,7 @@ TestDatabase::TestDatabase(const QString &fixture)
 {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for the test database");
-    db_ = std::make_unique<Database>(spec());
+    db_ = std::make_unique<Database>(target());
     if (!db_->open())
         throw std::runtime_error(db_->lastError().toStdString());
     run(fixture);
@@ -28,7 +28,7 @@ void TestDatabase::run(const QString &script)
 
 std::unique_ptr<Database> TestDatabase::secondClient() const
 {
-    auto other = std::make_unique<Database>(spec());
+    auto other = std::make_unique<Database>(target());
     if (!other->open())
         throw std::runtime_error(other->lastError().toStdString());
     return other;

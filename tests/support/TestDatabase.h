@@ -14,7 +14,7 @@ public:
     explicit TestDatabase(const QString &fixture = {});
 
     QString path() const;
-    ConnectionSpec spec() const { return ConnectionSpec::sqlite(path()); }
+    ConnectionSpec target() const { return ConnectionSpec::sqlite(path()); }
     Database &db() { return *db_; }
 
     // Runs a script of statements separated by semicolons.
