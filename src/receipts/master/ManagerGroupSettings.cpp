@@ -275,6 +275,10 @@ void ManagerGroupSettings::deleteGridRow(Grid grid, int id)
 bool ManagerGroupSettings::saveGrid(Grid grid, int groupId, const QList<GridRow> &rows)
 {
     const GridTable t = tableOf(grid);
+    // The grid may have been edited for a long time: make sure the connection still
+    // answers before writing.
+    if (!db_.reconnect())
+        throw DbError(db_.lastError());
     Transaction tx(db_);
     bool wrote = false;
     for (const GridRow &row : rows) {
