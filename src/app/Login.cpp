@@ -20,11 +20,13 @@ bool Login::openDatabase(const QString &connectionText, const QString &companyNa
     ConnectionSpec target;
     if (!connectionText.isEmpty()) {
         ctx.gCompanyName = companyNameText;
+        ctx.companyFullName = companyNameText;
         target = ConnectionSpec::fromAdoString(connectionText);
     } else {
         const AppSettings s = settings_();
         ctx.gCompanyName = s.companyName;
         ctx.gCompanyNameEng = s.companyNameEng;
+        ctx.companyFullName = s.companyFullName.isEmpty() ? s.companyName : s.companyFullName;
         superUser_ = s.superUser;
         target = s.connection;
     }

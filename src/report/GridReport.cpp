@@ -156,11 +156,6 @@ bool GridReport::render(PageSurface &s)
     return !s.failed();
 }
 
-QString FixedCompanyName()
-{
-    return QStringLiteral("滨江物业总公司");
-}
-
 namespace {
 
 bool printReport(Session &session, GridReport &report)
@@ -193,6 +188,6 @@ bool PrintGridReport(Session &session, FlexGrid &grid, const QString &title, con
 bool PrintGridReportFixedHeader(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
                                 bool withSignatures, int skipLastCols)
 {
-    GridReport report(grid, FixedCompanyName(), title, subtitle, withSignatures, skipLastCols);
+    GridReport report(grid, session.context().companyFullName, title, subtitle, withSignatures, skipLastCols);
     return printReport(session, report);
 }

@@ -64,8 +64,7 @@ private:
 // login as its company line; a printer failure is reported.
 bool PrintGridReport(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
                      bool withSignatures, int skipLastCols);
-// The same with the company's fixed full name as its company line.
+// The same with the full name of the company the system serves as its company line,
+// whatever company the login names.
 bool PrintGridReportFixedHeader(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
                                 bool withSignatures, int skipLastCols);
-// That fixed company line.
-QString FixedCompanyName();

@@ -20,6 +20,7 @@ AppSettings AppSettings::read(QSettings &store)
     }
     s.companyName = text("CompanyName/Name");
     s.companyNameEng = text("CompanyName/Name_ENG");
+    s.companyFullName = text("CompanyName/FullName");
     s.superUser = SuperUser(text("SuperUser/Name"), text("SuperUser/PasswordHash"));
     return s;
 }

@@ -16,12 +16,13 @@ class QSettings;
 //                  DBname   the database name, or the embedded file's path
 //                  Svr, UID, PWD   server, user and password of SQL Server
 //                  Driver   the ODBC driver's name (default "FreeTDS")
-//   [CompanyName]  Name, Name_ENG
+//   [CompanyName]  Name, Name_ENG, FullName (the fixed header of some reports)
 //   [SuperUser]    Name, PasswordHash (see SuperUser::hashPassword)
 struct AppSettings {
     ConnectionSpec connection;
     QString companyName;
     QString companyNameEng;
+    QString companyFullName;
     SuperUser superUser;
 
     static AppSettings read(QSettings &store);

@@ -29,6 +29,9 @@ struct LoginFields {
 struct LoginContext : LoginFields {
     QString gCompanyName;
     QString gCompanyNameEng;
+    // The full name of the company the system serves, printed where a report's header
+    // does not follow the login's company ("CompanyName"/"FullName"; else gCompanyName).
+    QString companyFullName;
 
     static QString superUserNo() { return QStringLiteral("超级用户"); }
     bool isSuperUser() const { return gUserNo == superUserNo(); }

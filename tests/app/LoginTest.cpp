@@ -94,6 +94,7 @@ void LoginTest::takesTrimmedPostValues()
     QCOMPARE(c.gPostCategoryCode, QStringLiteral("02"));
     QCOMPARE(c.gPostCategoryName, QStringLiteral("专业技术岗"));
     QCOMPARE(c.gCompanyName, QStringLiteral("滨江物业总公司"));
+    QCOMPARE(c.companyFullName, QStringLiteral("滨江物业总公司")); // no FullName set: the Name
 }
 
 void LoginTest::okClearsEveryLoginValue()

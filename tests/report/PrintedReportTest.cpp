@@ -87,12 +87,13 @@ void PrintedReportTest::fixedHeaderPrintsTheFixedName()
     RecordingShell shell;
     Session session(prompt, shell);
     session.context().gCompanyName = QStringLiteral("登录的公司");
+    session.context().companyFullName = QStringLiteral("滨江物业管理有限公司");
     FlexGrid grid;
     fill(grid, 3);
     prompt.answerPrinterWithPdf(pdf);
     QVERIFY(PrintGridReportFixedHeader(session, grid, QStringLiteral("附件清单"), {}, false, 0));
     const QString text = pdfText(pdf);
-    QVERIFY(text.contains(FixedCompanyName()));
+    QVERIFY(text.contains(QStringLiteral("滨江物业管理有限公司")));
     QVERIFY(!text.contains(QStringLiteral("登录的公司")));
     QVERIFY(text.contains(QStringLiteral("第1页 共1页")));
 }
