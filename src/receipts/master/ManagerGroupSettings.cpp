@@ -99,7 +99,7 @@ bool nameTaken(Database &db, const QString &name, int exceptId)
 
 std::optional<QString> checkName(const QString &name, const QStringList &listed)
 {
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         return QStringLiteral("请输入组名称");
     if (listed.contains(name))
         return duplicateMessage(name);

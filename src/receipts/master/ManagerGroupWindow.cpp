@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -106,13 +107,15 @@ ManagerGroupWindow::ManagerGroupWindow(Session &session, QWidget *parent)
     hidePopups();
     resize(1000, 640);
 
-    connect(groups_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            chooseGroup();
-    });
+    // The user's choice, even of the group already shown: it loads the group afresh.
+    connect(groups_, &QComboBox::activated, this, &ManagerGroupWindow::chooseGroup);
     connect(editGroups_, &QPushButton::clicked, this, &ManagerGroupWindow::openGroupPanel);
     connect(quit, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
-    connect(members_, &QListWidget::itemClicked, this, &ManagerGroupWindow::chooseMember);
+    // Clicks and arrow keys alike load the member into the editor.
+    connect(members_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            chooseMember(item);
+    });
     connect(pickDepartment_, &QToolButton::clicked, this, [this] { showTree(TreeTarget::MemberDepartment); });
     connect(pickPost_, &QToolButton::clicked, this, [this] {
         posts_->setGeometry(QRect(post_->mapTo(this, QPoint(0, post_->height() + 1)), QSize(post_->width(), 180)));
@@ -281,7 +284,7 @@ void ManagerGroupWindow::switchGroupPanelMode()
 
 void ManagerGroupWindow::saveGroup()
 {
-    const QString name = groupName_->text().trimmed();
+    const QString name = groupName_->text();
     const bool renaming = panelMode_->text() == NewGroupCaption && panelGroup_;
     std::optional<QString> refusal;
     const bool done = attempt([&] {
@@ -325,7 +328,11 @@ void ManagerGroupWindow::deleteGroup()
         }))
         return;
     // With no group chosen, nothing of the deleted group stays on view to act on.
-    members_->clear();
+    {
+        const QSignalBlocker quiet(members_);
+        members_->clear();
+    }
+    shownMember_.reset();
     department_->clear();
     post_->clear();
     departments_->clear();
@@ -345,18 +352,34 @@ void ManagerGroupWindow::chooseGroup()
     const auto group = chosenGroup();
     if (!group)
         return;
-    attempt([&] {
-        const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
+    {
+        const QSignalBlocker quiet(members_);
         members_->clear();
+    }
+    shownMember_.reset();
+    departments_->clear();
+    types_->clear();
+    const bool loaded = attempt([&] {
+        const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
+        const QSignalBlocker quiet(members_);
         for (const auto &m : members) {
             auto *item = new QListWidgetItem(m.listText, members_);
             item->setData(Qt::UserRole, m.id);
         }
+        members_->setCurrentItem(nullptr);
         departments_->load(logic_.gridRows(ManagerGroupSettings::Grid::Departments, *group));
         types_->load(logic_.gridRows(ManagerGroupSettings::Grid::ReceiptTypes, *group));
     });
-    departments_->setGroupChosen(true);
-    types_->setGroupChosen(true);
+    if (!loaded) {
+        // Nothing half-loaded stays to be saved under this group.
+        const QSignalBlocker quiet(groups_);
+        groups_->setCurrentIndex(-1);
+        members_->clear();
+        departments_->clear();
+        types_->clear();
+    }
+    departments_->setGroupChosen(loaded);
+    types_->setGroupChosen(loaded);
     addMode_ = false;
     hidePopups();
     updateMemberButtons();
@@ -364,10 +387,7 @@ void ManagerGroupWindow::chooseGroup()
 
 std::optional<int> ManagerGroupWindow::chosenMember() const
 {
-    const QListWidgetItem *item = members_->currentItem();
-    if (!item || !item->isSelected())
-        return std::nullopt;
-    return item->data(Qt::UserRole).toInt();
+    return shownMember_;
 }
 
 void ManagerGroupWindow::updateMemberButtons()
@@ -389,6 +409,7 @@ void ManagerGroupWindow::chooseMember(QListWidgetItem *item)
         department_->setText(m->departmentText);
         post_->setText(m->postText);
         setRights(m->rights);
+        shownMember_ = id;
         loadPostList();
     });
     updateMemberButtons();
@@ -409,6 +430,12 @@ void ManagerGroupWindow::startAddingMember()
     posts_->clear();
     hidePopups();
     setRights({});
+    // The editor no longer shows a saved member: nothing of one may be deleted now.
+    {
+        const QSignalBlocker quiet(members_);
+        members_->setCurrentItem(nullptr);
+    }
+    shownMember_.reset();
     addMode_ = true;
     updateMemberButtons();
     pickDepartment_->raise();
@@ -431,7 +458,11 @@ void ManagerGroupWindow::saveMember()
             const int id = logic_.addMember(*group, department_->text(), post_->text(), rights());
             auto *item = new QListWidgetItem(line, members_);
             item->setData(Qt::UserRole, id);
-            members_->setCurrentItem(item);
+            {
+                const QSignalBlocker quiet(members_);
+                members_->setCurrentItem(item);
+            }
+            shownMember_ = id;
             addMode_ = false;
             hidePopups();
             departments_->hideEditor();
@@ -439,7 +470,8 @@ void ManagerGroupWindow::saveMember()
     } else if (const auto member = chosenMember()) {
         attempt([&] {
             logic_.saveMember(*member, post_->text(), rights());
-            members_->currentItem()->setText(line);
+            if (QListWidgetItem *item = memberItem(*member))
+                item->setText(line);
             departments_->hideEditor();
             types_->hideEditor();
         });
@@ -457,14 +489,26 @@ void ManagerGroupWindow::deleteMember()
         return;
     if (!attempt([&] { logic_.deleteMember(*member); }))
         return;
-    delete members_->currentItem();
-    members_->setCurrentItem(nullptr);
+    {
+        const QSignalBlocker quiet(members_);
+        delete memberItem(*member);
+        members_->setCurrentItem(nullptr);
+    }
+    shownMember_.reset();
     departments_->clear();
     types_->clear();
     department_->clear();
     post_->clear();
     hidePopups();
     updateMemberButtons();
+}
+
+QListWidgetItem *ManagerGroupWindow::memberItem(int id) const
+{
+    for (int i = 0; i < members_->count(); ++i)
+        if (members_->item(i)->data(Qt::UserRole).toInt() == id)
+            return members_->item(i);
+    return nullptr;
 }
 
 ManagerGroupSettings::Rights ManagerGroupWindow::rights() const

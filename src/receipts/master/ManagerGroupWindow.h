@@ -51,6 +51,7 @@ private:
     void deleteMember();
     void loadPostList();
     void updateMemberButtons();
+    QListWidgetItem *memberItem(int id) const;
 
     void showTree(TreeTarget target);
     void treePicked(QTreeWidgetItem *item);
@@ -66,6 +67,7 @@ private:
     ManagerGroupSettings logic_;
     bool addMode_ = false;
     std::optional<int> panelGroup_; // the group the panel renames or deletes
+    std::optional<int> shownMember_; // the saved member post the editor shows
     TreeTarget treeTarget_ = TreeTarget::MemberDepartment;
 
     QComboBox *groups_;        // Combo1

@@ -20,7 +20,9 @@ struct Rig : DemoWindowRig<ManagerGroupWindow> {
     void chooseGroup(const QString &name)
     {
         auto *combo = get<QComboBox>("Combo1");
-        combo->setCurrentIndex(combo->findText(name));
+        const int at = combo->findText(name);
+        combo->setCurrentIndex(at);
+        emit combo->activated(at);
     }
     QTreeWidgetItem *node(const QString &text) { return DemoWindowRig::node("TreeView1", text); }
 };
@@ -35,6 +37,9 @@ private slots:
     void refusesDuplicateGroupName();
     void deletesMemberAfterConfirmation();
     void picksDepartmentsIntoGridAndSaves();
+    void arrowKeysLoadTheMemberThatIsSaved();
+    void addingLeavesNoMemberToDelete();
+    void choosingTheGroupAgainReloadsIt();
 };
 
 void ManagerGroupWindowTest::opensWithGroupsAndNothingChosen()
@@ -146,6 +151,44 @@ void ManagerGroupWindowTest::picksDepartmentsIntoGridAndSaves()
     QCOMPARE(grid->rows(), 3); // reloaded: the empty row dropped, rows numbered
     QCOMPARE(grid->text(2, 0), QStringLiteral("2"));
     QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据管理人管理部门\" WHERE \"管理人ID\" = 3")).toInt(), 2);
+}
+
+void ManagerGroupWindowTest::arrowKeysLoadTheMemberThatIsSaved()
+{
+    Rig r;
+    r.chooseGroup(QStringLiteral("财务部票据组"));
+    auto *members = r.get<QListWidget>("List1");
+    members->setFocus();
+    members->setCurrentRow(0);
+    QTest::keyClick(members, Qt::Key_Down);
+    QCOMPARE(r.get<QLineEdit>("Text3")->text(), QStringLiteral("CW02 出纳[陈静]"));
+    r.get<QCheckBox>("Check1(0)")->setChecked(true);
+    r.click("Command5");
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"入库\" FROM \"票据管理人员\" WHERE \"岗位\" = 'CW02'")).toInt(), 1);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据管理人员\" WHERE \"岗位\" = 'CW04'")).toInt(), 1);
+}
+
+void ManagerGroupWindowTest::addingLeavesNoMemberToDelete()
+{
+    Rig r;
+    r.chooseGroup(QStringLiteral("财务部票据组"));
+    r.get<QListWidget>("List1")->setCurrentRow(0);
+    QVERIFY(r.get<QPushButton>("Command6")->isEnabled());
+    r.click("Command3");
+    QVERIFY(!r.get<QPushButton>("Command6")->isEnabled());
+    QVERIFY(r.get<QPushButton>("Command5")->isEnabled());
+}
+
+void ManagerGroupWindowTest::choosingTheGroupAgainReloadsIt()
+{
+    Rig r;
+    r.chooseGroup(QStringLiteral("江南花园票据组"));
+    r.get<QListWidget>("List1")->setCurrentRow(0);
+    r.prompt.answerQuestion(true);
+    r.click("Command6");
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 1); // cut back to the heading row
+    r.chooseGroup(QStringLiteral("江南花园票据组"));
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 3); // shown again from the database
 }
 
 NORVANE_TEST_CLASS(ManagerGroupWindowTest)
