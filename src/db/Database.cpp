@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -97,8 +98,10 @@ bool Database::open()
         try {
             Schema::create(*this);
         } catch (const DbError &e) {
+            // A half-made file would pass for a database next time: leave none behind.
             lastError_ = e.message();
             db.close();
+            QFile::remove(target_.file);
             return false;
         }
     }

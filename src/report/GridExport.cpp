@@ -2,6 +2,8 @@
 
 #include "Workbook.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FirstTableRow = 4; // below the title, the subtitle and the print date
@@ -61,9 +63,11 @@ WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks
     sheet.setText(1, 1, texts.title);
     sheet.setText(2, 1, texts.subtitle);
     sheet.setText(3, 1, QStringLiteral("打印日期：") + texts.printDate.toString(u"yyyy年MM月dd日"));
+    // The sheet's widest column, for a grid column wider than any sheet can show.
+    constexpr double WidestColumn = 255;
     for (int n = 0; n < k; ++n)
-        sheet.setColumnWidth(n + 1, WorkbookSheet::charactersFromTwips(grid.widthsTwips.value(columns[n]),
-                                                                        TwipsPerSheetCharacter));
+        sheet.setColumnWidth(n + 1, std::min(WidestColumn, WorkbookSheet::charactersFromTwips(
+                                                               grid.widthsTwips.value(columns[n]), TwipsPerSheetCharacter)));
     for (int r = 0; r < rowCount; ++r) {
         const QStringList &cells = grid.rows[r];
         for (int n = 0; n < k; ++n)

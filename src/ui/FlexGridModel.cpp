@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent), styles_(1) {}
+FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent), styles_(1), styleIds_{{CellStyle{}, 0}} {}
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -117,13 +117,18 @@ const FlexGridModel::CellStyle &FlexGridModel::style(int row, int col) const
     return styles_[rows_[row].styles[col]];
 }
 
-quint16 FlexGridModel::styleIndex(const CellStyle &style)
+size_t FlexGridModel::StyleHash::operator()(const CellStyle &s) const
 {
-    const auto found = std::find(styles_.begin(), styles_.end(), style);
-    if (found != styles_.end())
-        return quint16(found - styles_.begin());
-    styles_.push_back(style);
-    return quint16(styles_.size() - 1);
+    return qHashMulti(0, s.back.isValid(), s.back.rgba(), s.fore.isValid(), s.fore.rgba(), s.bold, int(s.picture),
+                      s.alignment);
+}
+
+quint32 FlexGridModel::styleIndex(const CellStyle &style)
+{
+    const auto [at, added] = styleIds_.try_emplace(style, quint32(styles_.size()));
+    if (added)
+        styles_.push_back(style);
+    return at->second;
 }
 
 void FlexGridModel::setStyle(int row, int col, const CellStyle &style)
@@ -131,7 +136,7 @@ void FlexGridModel::setStyle(int row, int col, const CellStyle &style)
     if (!valid(row, col))
         return;
     Row &r = rows_[row];
-    const quint16 i = styleIndex(style);
+    const quint32 i = styleIndex(style);
     if (r.styles.empty()) {
         if (i == 0)
             return;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 // The cells of a FlexGrid: texts stored row by row, so a whole list moves in with one
@@ -52,13 +53,17 @@ public:
 private:
     struct Row {
         QStringList cells;            // may be shorter than the column count
-        std::vector<quint16> styles;  // empty until a cell of the row gets a look
+        std::vector<quint32> styles;  // empty until a cell of the row gets a look
         qint64 data = 0;
     };
     bool valid(int row, int col) const { return row >= 0 && row < int(rows_.size()) && col >= 0 && col < cols_; }
-    quint16 styleIndex(const CellStyle &style);
+    quint32 styleIndex(const CellStyle &style);
+    struct StyleHash {
+        size_t operator()(const CellStyle &s) const;
+    };
 
     std::vector<Row> rows_;
     int cols_ = 0;
     std::vector<CellStyle> styles_; // [0] is the plain look
+    std::unordered_map<CellStyle, quint32, StyleHash> styleIds_;
 };

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class DatabaseTest : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
+    void failedCreationLeavesNoFile();
 };
 
 namespace {
@@ -179,6 +182,22 @@ void DatabaseTest::badSqlReportsError()
     } catch (const DbError &e) {
         QVERIFY(e.message().contains(QStringLiteral("没有这张表")));
     }
+}
+
+void DatabaseTest::failedCreationLeavesNoFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("new.sqlite"));
+    {
+        Database db(ConnectionSpec::sqlite(file));
+        db.failStatementForTest(3);
+        QVERIFY(!db.open());
+        QVERIFY(!db.lastError().isEmpty());
+    }
+    QVERIFY(!QFile::exists(file));
+    Database again(ConnectionSpec::sqlite(file));
+    QVERIFY(again.open()); // made whole this time
+    QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM \"GroupPrivilege\"")).toInt(), 0);
 }
 
 NORVANE_TEST_CLASS(DatabaseTest)

@@ -30,6 +30,7 @@ private slots:
     void headingClickPicksColumn();
     void fixedRowsAndColumnsStayInView();
     void keysMoveOverHiddenColumns();
+    void manyDistinctLooksKeepTheirOwn();
 };
 
 namespace {
@@ -380,6 +381,20 @@ void FlexGridTest::keysMoveOverHiddenColumns()
     QTest::keyClick(grid.get(), Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(grid->row(), 5);
     QCOMPARE(grid->rowSel(), 4);
+}
+
+void FlexGridTest::manyDistinctLooksKeepTheirOwn()
+{
+    // More distinct looks than a 16-bit index holds: none may wrap onto another.
+    constexpr int Rows = 70000;
+    FlexGrid g;
+    g.setColCount(1);
+    g.setRows(QList<QStringList>(Rows, QStringList{QStringLiteral("x")}));
+    for (int r = 1; r <= Rows; ++r)
+        g.setCellBackColor(r, 0, QColor::fromRgb(QRgb(r)));
+    QCOMPARE(g.cellBackColor(Rows, 0), QColor::fromRgb(QRgb(Rows)));
+    QCOMPARE(g.cellBackColor(65537, 0), QColor::fromRgb(QRgb(65537)));
+    QCOMPARE(g.cellBackColor(1, 0), QColor::fromRgb(QRgb(1)));
 }
 
 NORVANE_TEST_CLASS(FlexGridTest)

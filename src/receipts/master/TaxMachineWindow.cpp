@@ -301,7 +301,7 @@ void TaxMachineWindow::onSave()
         return;
     }
     if (newMode_) {
-        guarded([this, &in] {
+        guardedSave([this, &in] {
             if (const auto refusal = register_.add(in)) {
                 info(*refusal);
                 return;
@@ -310,7 +310,7 @@ void TaxMachineWindow::onSave()
         });
         return;
     }
-    guarded([this, &in] {
+    guardedSave([this, &in] {
         if (!register_.exists(in.number))
             info(TaxMachineRegister::notFoundMessage(in.number));
         else if (session_.prompt().question(TaxMachineRegister::changeQuestion(), QStringLiteral("提醒"),
@@ -370,6 +370,16 @@ void TaxMachineWindow::guarded(const std::function<void()> &action)
         action();
     } catch (const DbError &e) {
         showDbError(session_.prompt(), e);
+    }
+}
+
+void TaxMachineWindow::guardedSave(const std::function<void()> &action)
+{
+    // Saving reports the error number and the text run together, as this window always did.
+    try {
+        action();
+    } catch (const DbError &e) {
+        info(e.nativeCode() + e.message());
     }
 }
 

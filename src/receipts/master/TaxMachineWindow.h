@@ -45,6 +45,7 @@ private:
     TaxMachineRegister::Input input() const;
     // Runs a database action; a failure is reported and leaves the window as it was.
     void guarded(const std::function<void()> &action);
+    void guardedSave(const std::function<void()> &action);
     void info(const QString &text);
     void placeOverlay(QWidget *overlay, QWidget *below);
 
