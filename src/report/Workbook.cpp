@@ -50,9 +50,9 @@ std::optional<QByteArray> buildArchive(const QString &path, const std::vector<co
         return std::nullopt;
     }
     for (const WorkbookSheet *sheet : sheets) {
-        XlsxSheetXml xml = XlsxSheetWriter::write(*sheet, styles.nextCellFormat());
-        styles.append(xml.styles);
-        if (!parts.putSheet(sheet->name(), std::move(xml.xml), error))
+        QByteArray xml =
+            XlsxSheetWriter::write(*sheet, [&styles](const WorkbookFormat &f) { return styles.cellFormatOf(f); });
+        if (!parts.putSheet(sheet->name(), std::move(xml), error))
             return std::nullopt;
     }
     package.put(parts.stylesPart(), styles.toUtf8());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -121,8 +122,8 @@ double fileWidth(double characters)
 // an export happens a few times per sheet, not per row.
 class RowStyles {
 public:
-    RowStyles(const std::vector<WorkbookSheet::Format> &formats, int firstCellFormat)
-        : formats_(formats), first_(firstCellFormat)
+    RowStyles(const std::vector<WorkbookSheet::Format> &formats, const XlsxCellFormatOf &cellFormatOf)
+        : formats_(formats), cellFormatOf_(cellFormatOf)
     {
         for (const auto &f : formats)
             lastColumn_ = std::max(lastColumn_, f.range.lastColumn);
@@ -148,7 +149,7 @@ public:
                     style.overlay(formats_[static_cast<size_t>(i)].format);
             }
             int &xf = xfByColumn_[static_cast<size_t>(c)];
-            xf = style.isEmpty() ? -1 : first_ + indexOf(style);
+            xf = style.isEmpty() ? -1 : cellFormatOf(style);
             if (xf >= 0)
                 styledColumns_.push_back(c);
         }
@@ -157,36 +158,35 @@ public:
     // The cell format of a column in the current row, or -1 for none.
     int xf(int column) const { return column <= lastColumn_ ? xfByColumn_[static_cast<size_t>(column)] : -1; }
     const std::vector<int> &styledColumns() const { return styledColumns_; }
-    std::vector<WorkbookFormat> takeStyles() { return std::move(styles_); }
 
 private:
-    int indexOf(const WorkbookFormat &style)
+    int cellFormatOf(const WorkbookFormat &style)
     {
-        const auto at = std::find(styles_.begin(), styles_.end(), style);
-        if (at != styles_.end())
-            return static_cast<int>(at - styles_.begin());
-        styles_.push_back(style);
-        return static_cast<int>(styles_.size()) - 1;
+        const auto at = std::find_if(known_.begin(), known_.end(), [&](const auto &k) { return k.first == style; });
+        if (at != known_.end())
+            return at->second;
+        known_.emplace_back(style, cellFormatOf_(style));
+        return known_.back().second;
     }
 
     const std::vector<WorkbookSheet::Format> &formats_;
-    const int first_;
+    const XlsxCellFormatOf &cellFormatOf_;
     int lastColumn_ = 0;
     bool resolved_ = false;
     std::vector<int> active_;
     std::vector<int> resolvedFor_;
     std::vector<int> xfByColumn_;
     std::vector<int> styledColumns_;
-    std::vector<WorkbookFormat> styles_;
+    std::vector<std::pair<WorkbookFormat, int>> known_;
 };
 
 class SheetXml {
 public:
     explicit SheetXml(const WorkbookSheet &sheet) : sheet_(sheet) {}
 
-    XlsxSheetXml write(int firstCellFormat)
+    QByteArray write(const XlsxCellFormatOf &cellFormatOf)
     {
-        RowStyles styles(sheet_.formats(), firstCellFormat);
+        RowStyles styles(sheet_.formats(), cellFormatOf);
         int lastRow = sheet_.rowCount();
         int lastColumn = 0;
         qsizetype cellCount = 0;
@@ -221,7 +221,7 @@ public:
         out_.append("</sheetData>");
         writeMerges();
         out_.append("</worksheet>");
-        return {std::move(out_), styles.takeStyles()};
+        return std::move(out_);
     }
 
 private:
@@ -358,7 +358,7 @@ private:
 
 } // namespace
 
-XlsxSheetXml XlsxSheetWriter::write(const WorkbookSheet &sheet, int firstCellFormat)
+QByteArray XlsxSheetWriter::write(const WorkbookSheet &sheet, const XlsxCellFormatOf &cellFormatOf)
 {
-    return SheetXml(sheet).write(firstCellFormat);
+    return SheetXml(sheet).write(cellFormatOf);
 }

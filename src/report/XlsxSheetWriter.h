@@ -4,20 +4,17 @@
 
 #include <QByteArray>
 
-#include <vector>
+#include <functional>
 
 class WorkbookSheet;
 
-// A worksheet part and the distinct cell styles it refers to: styles[i] is cell format
-// firstCellFormat + i of the workbook.
-struct XlsxSheetXml {
-    QByteArray xml;
-    std::vector<WorkbookFormat> styles;
-};
+// The workbook's cell format index for a cell style.
+using XlsxCellFormatOf = std::function<int(const WorkbookFormat &)>;
 
 // Writes a sheet as worksheet XML, streamed by hand into one buffer: text as inline
-// strings, numbers as their shortest exact decimal, formats resolved per cell.
+// strings, numbers as their shortest exact decimal, formats resolved per cell. Each
+// distinct style of the sheet is asked of cellFormatOf once.
 class XlsxSheetWriter {
 public:
-    static XlsxSheetXml write(const WorkbookSheet &sheet, int firstCellFormat);
+    static QByteArray write(const WorkbookSheet &sheet, const XlsxCellFormatOf &cellFormatOf);
 };

@@ -61,6 +61,65 @@ const QStringList &listOrder()
     return order;
 }
 
+const QStringList &booleanFontProperties()
+{
+    static const QStringList names = {
+        QStringLiteral("b"),      QStringLiteral("i"),      QStringLiteral("strike"), QStringLiteral("outline"),
+        QStringLiteral("shadow"), QStringLiteral("condense"), QStringLiteral("extend"),
+    };
+    return names;
+}
+
+// Attributes whose value is the one their absence means, as other programs write them.
+bool sameAsAbsent(const XlsxXmlPart::Element &e, const QXmlStreamAttribute &a)
+{
+    const QStringView value = a.value();
+    if (a.name() == u"val" && booleanFontProperties().contains(e.name))
+        return value == u"1" || value == u"true";
+    if (e.name == u"xf" && (a.name() == u"quotePrefix" || a.name() == u"pivotButton"))
+        return value == u"0" || value == u"false";
+    return false;
+}
+
+// An edge of a border with no line drawn, which is the same as leaving it out.
+bool isEmptyEdge(const XlsxXmlPart &part, const XlsxXmlPart::Element &e, const QStringList &children)
+{
+    return e.parent >= 0 && part.element(e.parent).name == u"border" && e.attributes.isEmpty() && children.isEmpty();
+}
+
+// The canonical form of every element of a styles part, so that entries that mean the
+// same compare equal: local names only, attributes and children sorted (the entries
+// compared hold each child once), default values and empty border edges left out.
+std::vector<QString> canonicalForms(const XlsxXmlPart &part)
+{
+    const std::vector<XlsxXmlPart::Element> &elements = part.elements();
+    std::vector<QStringList> children(elements.size());
+    std::vector<QString> forms(elements.size());
+    // Children follow their parent, so walking backwards finishes them first.
+    for (size_t i = elements.size(); i-- > 0;) {
+        const XlsxXmlPart::Element &e = elements[i];
+        QStringList attributes;
+        for (const QXmlStreamAttribute &a : e.attributes)
+            if (!sameAsAbsent(e, a))
+                attributes << a.namespaceUri().toString() + u'|' + a.name().toString() + QStringLiteral("=\"")
+                                  + XlsxXmlPart::escaped(a.value().toString()) + u'"';
+        attributes.sort();
+        children[i].sort();
+        forms[i] = u'<' + e.name + u' ' + attributes.join(u' ') + u'>' + children[i].join(QString()) + QStringLiteral("</>");
+        if (e.parent >= 0 && !isEmptyEdge(part, e, children[i]))
+            children[static_cast<size_t>(e.parent)] << forms[i];
+    }
+    return forms;
+}
+
+QString canonicalForm(const QString &entryXml)
+{
+    XlsxXmlPart entry;
+    QString error;
+    entry.parse(entryXml.toUtf8(), &error);
+    return canonicalForms(entry).front();
+}
+
 } // namespace
 
 bool XlsxStyles::parse(const QByteArray &xml, QString *error)
@@ -72,10 +131,17 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
         *error = QStringLiteral("样式部分没有 styleSheet");
         return false;
     }
+    const std::vector<QString> forms = canonicalForms(part_);
     for (List *list : {&numFmts_, &fonts_, &fills_, &borders_, &cellXfs_}) {
         list->element = part_.child(root, list->name);
-        if (list->element >= 0)
-            list->existing = static_cast<int>(part_.children(list->element, list->entry).size());
+        if (list->element < 0)
+            continue;
+        for (int entry : part_.children(list->element, list->entry)) {
+            const QString &form = forms[static_cast<size_t>(entry)];
+            if (!list->indexOf.contains(form)) // the first of equal entries is the one shared
+                list->indexOf.insert(form, list->existing);
+            ++list->existing;
+        }
     }
     if (fonts_.element >= 0 && fonts_.existing > 0) {
         const int font = part_.child(fonts_.element, u"font");
@@ -98,12 +164,13 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
 
 int XlsxStyles::add(List &list, const QString &entryXml)
 {
-    const auto found = list.indexOf.constFind(entryXml);
+    const QString form = canonicalForm(entryXml);
+    const auto found = list.indexOf.constFind(form);
     if (found != list.indexOf.constEnd())
         return found.value();
     const int index = list.existing + list.added++;
     list.xml += entryXml;
-    list.indexOf.insert(entryXml, index);
+    list.indexOf.insert(form, index);
     return index;
 }
 
@@ -153,37 +220,33 @@ int XlsxStyles::numberFormatOf(const WorkbookFormat &f)
     return id;
 }
 
-void XlsxStyles::append(const std::vector<WorkbookFormat> &styles)
+int XlsxStyles::cellFormatOf(const WorkbookFormat &f)
 {
-    for (const WorkbookFormat &f : styles) {
-        const int numFmt = numberFormatOf(f);
-        const int font = fontOf(f);
-        const int fill = fillOf(f);
-        const int border = borderOf(f);
-        QString xf = QStringLiteral("<xf numFmtId=\"%1\" fontId=\"%2\" fillId=\"%3\" borderId=\"%4\" xfId=\"0\"")
-                         .arg(numFmt).arg(font).arg(fill).arg(border);
-        if (f.numberFormat)
-            xf += QStringLiteral(" applyNumberFormat=\"1\"");
-        if (font)
-            xf += QStringLiteral(" applyFont=\"1\"");
-        if (fill)
-            xf += QStringLiteral(" applyFill=\"1\"");
-        if (border)
-            xf += QStringLiteral(" applyBorder=\"1\"");
-        if (f.horizontal || f.vertical) {
-            xf += QStringLiteral(" applyAlignment=\"1\"><alignment");
-            if (f.horizontal)
-                xf += QStringLiteral(" horizontal=\"%1\"").arg(QLatin1String(horizontalName(*f.horizontal)));
-            if (f.vertical)
-                xf += QStringLiteral(" vertical=\"%1\"").arg(QLatin1String(verticalName(*f.vertical)));
-            xf += QStringLiteral("/></xf>");
-        } else {
-            xf += QStringLiteral("/>");
-        }
-        // Every style is its own cell format, so indexes follow the order of styles.
-        cellXfs_.xml += xf;
-        ++cellXfs_.added;
+    const int numFmt = numberFormatOf(f);
+    const int font = fontOf(f);
+    const int fill = fillOf(f);
+    const int border = borderOf(f);
+    QString xf = QStringLiteral("<xf numFmtId=\"%1\" fontId=\"%2\" fillId=\"%3\" borderId=\"%4\" xfId=\"0\"")
+                     .arg(numFmt).arg(font).arg(fill).arg(border);
+    if (f.numberFormat)
+        xf += QStringLiteral(" applyNumberFormat=\"1\"");
+    if (font)
+        xf += QStringLiteral(" applyFont=\"1\"");
+    if (fill)
+        xf += QStringLiteral(" applyFill=\"1\"");
+    if (border)
+        xf += QStringLiteral(" applyBorder=\"1\"");
+    if (f.horizontal || f.vertical) {
+        xf += QStringLiteral(" applyAlignment=\"1\"><alignment");
+        if (f.horizontal)
+            xf += QStringLiteral(" horizontal=\"%1\"").arg(QLatin1String(horizontalName(*f.horizontal)));
+        if (f.vertical)
+            xf += QStringLiteral(" vertical=\"%1\"").arg(QLatin1String(verticalName(*f.vertical)));
+        xf += QStringLiteral("/></xf>");
+    } else {
+        xf += QStringLiteral("/>");
     }
+    return add(cellXfs_, xf);
 }
 
 void XlsxStyles::write(List &list)

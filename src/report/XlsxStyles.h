@@ -5,18 +5,16 @@
 
 #include <QHash>
 
-#include <vector>
-
-// A workbook's styles part with cell formats appended: fonts, fills, borders, number
+// A workbook's styles part with cell formats added: fonts, fills, borders, number
 // formats and cell formats already there keep their places, so every existing cell
-// keeps its look; the new entries go after them.
+// keeps its look. An entry equal to one already there (by its canonical form, so
+// whichever program wrote it) is shared; only different ones are appended, so repeated
+// exports into one workbook do not grow its styles.
 class XlsxStyles {
 public:
     bool parse(const QByteArray &xml, QString *error);
-    // The index the next appended cell format gets.
-    int nextCellFormat() const { return cellXfs_.existing + cellXfs_.added; }
-    // Each style becomes one cell format, from nextCellFormat() on, in order.
-    void append(const std::vector<WorkbookFormat> &styles);
+    // The index of the cell format for style, shared or appended.
+    int cellFormatOf(const WorkbookFormat &style);
     QByteArray toUtf8();
 
 private:
@@ -29,7 +27,7 @@ private:
         int existing = 0;
         int added = 0;
         QString xml;
-        QHash<QString, int> indexOf; // appended entries, so equal ones are shared
+        QHash<QString, int> indexOf; // entries by canonical form, the first of equal ones
     };
     int add(List &list, const QString &entryXml);
     int fontOf(const WorkbookFormat &f);

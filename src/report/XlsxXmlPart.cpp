@@ -68,15 +68,29 @@ int XlsxXmlPart::child(int parent, QStringView name) const
     return -1;
 }
 
+QString XlsxXmlPart::inNamespaceOf(int element, const QString &xml) const
+{
+    if (element < 0)
+        return xml;
+    const Element &e = elements_[static_cast<size_t>(element)];
+    const qsizetype colon = e.qualifiedName.size() - e.name.size() - 1;
+    if (colon <= 0)
+        return xml;
+    // Attribute values and text in xml are escaped, so every '<' starts a tag.
+    static const QRegularExpression tagName(QStringLiteral("<(/?)(?=[A-Za-z_])"));
+    QString out = xml;
+    return out.replace(tagName, QStringLiteral("<\\1") + e.qualifiedName.left(colon + 1));
+}
+
 void XlsxXmlPart::insertBefore(int element, const QString &xml)
 {
-    const qsizetype at = elements_[static_cast<size_t>(element)].start;
-    edit(at, at, xml);
+    const Element &e = elements_[static_cast<size_t>(element)];
+    edit(e.start, e.start, inNamespaceOf(e.parent, xml));
 }
 
 void XlsxXmlPart::appendChild(int element, const QString &xml)
 {
-    appended_[element] += xml;
+    appended_[element] += inNamespaceOf(element, xml);
 }
 
 void XlsxXmlPart::remove(int element)

@@ -37,6 +37,10 @@ public:
     // The first such child, or -1.
     int child(int parent, QStringView name) const;
 
+    // Inserted elements go into the namespace of the element they are put in: written
+    // with the prefix of its qualified name, or unprefixed when it has none, so a part
+    // that spells its namespace with a prefix (<x:sheets>) gets <x:sheet>, not an
+    // element of no namespace. The xml is written unprefixed.
     void insertBefore(int element, const QString &xml);
     // Before the element's end tag; a self-closing element is opened up.
     void appendChild(int element, const QString &xml);
@@ -56,6 +60,8 @@ private:
         QString text;
     };
     void edit(qsizetype from, qsizetype to, const QString &text) { edits_.push_back({from, to, text}); }
+    // xml with the prefix of element's name on each of its element names.
+    QString inNamespaceOf(int element, const QString &xml) const;
 
     QString text_;
     std::vector<Element> elements_;

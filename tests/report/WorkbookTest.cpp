@@ -21,6 +21,9 @@ private slots:
     void writesTextsAndNumbersExactly();
     void writesSeveralSheetsIntoNewFile();
     void keepsSheetsOfAnotherProgram();
+    void repeatedExportsKeepStyleCounts();
+    void sharesTheWorkbooksOwnStyles();
+    void writesIntoPrefixedWorkbook();
     void refusesSheetNames_data();
     void refusesSheetNames();
     void leavesFileUntouchedWhenRefused_data();
@@ -45,7 +48,8 @@ QByteArray runChecker(const QString &mode, const QString &path)
     return p.readAllStandardOutput();
 }
 
-// The workbook as openpyxl reads it; fails the test when openpyxl warns.
+// The workbook as openpyxl reads it, with the checker's own faults (elements of no
+// namespace, wrong style counts).
 QJsonObject readBack(const QString &path)
 {
     const QJsonObject book = QJsonDocument::fromJson(runChecker(QStringLiteral("read"), path)).object();
@@ -53,12 +57,25 @@ QJsonObject readBack(const QString &path)
         qWarning() << "openpyxl could not read" << path;
     if (!book.value(QStringLiteral("warnings")).toArray().isEmpty())
         qWarning() << "openpyxl warns:" << book.value(QStringLiteral("warnings"));
+    if (!book.value(QStringLiteral("faults")).toArray().isEmpty())
+        qWarning() << "faults:" << book.value(QStringLiteral("faults"));
     return book;
 }
 
 bool readsCleanly(const QJsonObject &book)
 {
-    return !book.isEmpty() && book.value(QStringLiteral("warnings")).toArray().isEmpty();
+    return !book.isEmpty() && book.value(QStringLiteral("warnings")).toArray().isEmpty()
+        && book.value(QStringLiteral("faults")).toArray().isEmpty();
+}
+
+int styleCount(const QJsonObject &book, const char *list)
+{
+    return book.value(QStringLiteral("styles")).toObject().value(QLatin1String(list)).toInt(-1);
+}
+
+QJsonValue stylesPartDigest(const QJsonObject &book)
+{
+    return book.value(QStringLiteral("parts")).toObject().value(QStringLiteral("xl/styles.xml"));
 }
 
 QJsonObject sheetOf(const QJsonObject &book, const QString &name)
@@ -362,6 +379,108 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     QVERIFY(!strings(replaced.value(QStringLiteral("overrides"))).contains(u'/' + chain));
     QVERIFY(!strings(replaced.value(QStringLiteral("targets"))).contains(QStringLiteral("calcChain.xml")));
     QVERIFY(untouchedAreEqual(replaced, {QStringLiteral("xl/worksheets/sheet1.xml"), chain, oldSheetRelationships}));
+}
+
+void WorkbookTest::repeatedExportsKeepStyleCounts()
+{
+    // The same report exported again and again into one file and sheet: after the
+    // first export every style it needs is there, so the styles part stays as it is.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("月报.xlsx"));
+    WorkbookSheet sheet(QStringLiteral("月报"));
+    sheet.setText(1, 1, QStringLiteral("部门"));
+    sheet.setMoney(2, 2, Money::fromUnits(1255000));
+    sheet.format({1, 1, 1, 3}, {.fontName = QStringLiteral("微软雅黑"), .bold = true, .fillColor = QColor(153, 102, 51),
+                                .horizontal = WorkbookHorizontal::Center});
+    sheet.format({1, 1, 3, 3}, {.fontSize = 10.5, .borders = true});
+    sheet.format({2, 2, 3, 2}, {.numberFormat = QStringLiteral("#0.00")});
+    QVERIFY(Workbook::write(path, sheet).ok());
+    const QJsonObject first = readBack(path);
+    QVERIFY(readsCleanly(first));
+    QVERIFY(styleCount(first, "cellXfs") > 3);
+    for (int n = 2; n <= 4; ++n) {
+        QVERIFY(Workbook::write(path, sheet).ok());
+        const QJsonObject again = readBack(path);
+        QVERIFY(readsCleanly(again));
+        QCOMPARE(again.value(QStringLiteral("styles")), first.value(QStringLiteral("styles")));
+        QCOMPARE(stylesPartDigest(again), stylesPartDigest(first));
+        QCOMPARE(sheetOf(again, QStringLiteral("月报")), sheetOf(first, QStringLiteral("月报")));
+    }
+    const QJsonObject a1 = styleOf(sheetOf(first, QStringLiteral("月报")), QStringLiteral("A1"));
+    QCOMPARE(a1.value(QStringLiteral("font")).toString(), QStringLiteral("微软雅黑"));
+    QVERIFY(a1.value(QStringLiteral("bold")).toBool());
+    QCOMPARE(a1.value(QStringLiteral("size")).toDouble(), 10.5);
+    QCOMPARE(a1.value(QStringLiteral("fill")).toString(), QStringLiteral("FF996633"));
+    const QJsonObject b2 = styleOf(sheetOf(first, QStringLiteral("月报")), QStringLiteral("B2"));
+    QCOMPARE(b2.value(QStringLiteral("format")).toString(), QStringLiteral("#0.00"));
+    QCOMPARE(strings(b2.value(QStringLiteral("borders"))), AllThin);
+}
+
+void WorkbookTest::sharesTheWorkbooksOwnStyles()
+{
+    // openpyxl wrote an Arial 16 bold font (<b val="1"/>, its children in another order)
+    // and a thin border without the empty diagonal; equal ones are shared, not added.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    runChecker(QStringLiteral("make"), path);
+    const QJsonObject before = readBack(path);
+    WorkbookSheet sheet(QStringLiteral("清单"));
+    sheet.setText(1, 1, QStringLiteral("标题"));
+    sheet.setNumber(2, 1, 2.5);
+    sheet.format({1, 1, 1, 1}, {.fontName = QStringLiteral("Arial"), .fontSize = 16, .bold = true,
+                                .fontColor = QColor(0x11, 0x22, 0x33)});
+    sheet.format({2, 1, 2, 1}, {.borders = true, .numberFormat = QStringLiteral("0.000")});
+    QVERIFY(Workbook::write(path, sheet).ok());
+    const QJsonObject after = readBack(path);
+    QVERIFY(readsCleanly(after));
+    QCOMPARE(styleCount(after, "fonts"), styleCount(before, "fonts"));
+    QCOMPARE(styleCount(after, "borders"), styleCount(before, "borders"));
+    QCOMPARE(styleCount(after, "numFmts"), styleCount(before, "numFmts") + 1);
+    QCOMPARE(styleCount(after, "cellXfs"), styleCount(before, "cellXfs") + 2);
+    const QJsonObject s = sheetOf(after, QStringLiteral("清单"));
+    const QJsonObject a1 = styleOf(s, QStringLiteral("A1"));
+    QCOMPARE(a1.value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
+    QCOMPARE(a1.value(QStringLiteral("size")).toDouble(), 16.0);
+    QVERIFY(a1.value(QStringLiteral("bold")).toBool());
+    QCOMPARE(a1.value(QStringLiteral("color")).toString(), QStringLiteral("FF112233"));
+    const QJsonObject a2 = styleOf(s, QStringLiteral("A2"));
+    QCOMPARE(strings(a2.value(QStringLiteral("borders"))), AllThin);
+    QCOMPARE(a2.value(QStringLiteral("format")).toString(), QStringLiteral("0.000"));
+    QCOMPARE(sheetOf(after, QStringLiteral("数据")), sheetOf(before, QStringLiteral("数据")));
+}
+
+void WorkbookTest::writesIntoPrefixedWorkbook()
+{
+    // Parts that spell their namespaces with prefixes (<x:sheets>, <pr:Relationships>,
+    // <ct:Types>): what is added must land in the same namespaces, or a reader does not
+    // see the sheet, its relationship, its content type or its styles.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sdk.xlsx"));
+    runChecker(QStringLiteral("prefixed"), path);
+    const QJsonObject before = readBack(path);
+    QVERIFY(readsCleanly(before));
+    WorkbookSheet sheet(QStringLiteral("清单"));
+    sheet.setText(1, 1, QStringLiteral("姓名"));
+    sheet.setNumber(1, 2, 3);
+    sheet.format({1, 1, 1, 2}, {.fontName = QStringLiteral("微软雅黑"), .fontSize = 9, .fillColor = QColor(Qt::yellow),
+                                .horizontal = WorkbookHorizontal::Right, .borders = true,
+                                .numberFormat = QStringLiteral("0.000")});
+    QVERIFY(Workbook::write(path, sheet).ok());
+    const QJsonObject after = readBack(path);
+    QVERIFY(readsCleanly(after)); // no element of no namespace in the registering parts
+    QCOMPARE(strings(after.value(QStringLiteral("sheets"))),
+             (QStringList{QStringLiteral("数据"), QStringLiteral("Other"), QStringLiteral("清单")}));
+    const QJsonObject s = sheetOf(after, QStringLiteral("清单"));
+    QCOMPARE(cellsOf(s).value(QStringLiteral("A1")).toString(), QStringLiteral("姓名"));
+    const QJsonObject b1 = styleOf(s, QStringLiteral("B1"));
+    QCOMPARE(b1.value(QStringLiteral("font")).toString(), QStringLiteral("微软雅黑"));
+    QCOMPARE(b1.value(QStringLiteral("size")).toDouble(), 9.0);
+    QCOMPARE(b1.value(QStringLiteral("fill")).toString(), QStringLiteral("FFFFFF00"));
+    QCOMPARE(b1.value(QStringLiteral("horizontal")).toString(), QStringLiteral("right"));
+    QCOMPARE(b1.value(QStringLiteral("format")).toString(), QStringLiteral("0.000"));
+    QCOMPARE(strings(b1.value(QStringLiteral("borders"))), AllThin);
+    QCOMPARE(sheetOf(after, QStringLiteral("数据")), sheetOf(before, QStringLiteral("数据")));
+    QCOMPARE(sheetOf(after, QStringLiteral("Other")), sheetOf(before, QStringLiteral("Other")));
 }
 
 void WorkbookTest::refusesSheetNames_data()

@@ -2,9 +2,14 @@
 
     workbook_check.py read PATH   sheets, cells, styles, comments, merges, columns, raw
                                   values, part digests, content-type overrides, the
-                                  workbook's relationship targets, openpyxl's warnings
+                                  workbook's relationship targets, the entry counts of
+                                  the style lists, openpyxl's warnings, and faults:
+                                  elements of no namespace in the parts that register
+                                  sheets and styles, style counts that are wrong
     workbook_check.py make PATH   a workbook of openpyxl's own: two sheets, one formatted
                                   and with a comment, plus a calculation chain
+    workbook_check.py prefixed PATH  that workbook with its workbook, styles,
+                                  relationships and content types written with prefixes
     workbook_check.py zip PATH    a zip archive that is not a workbook
 """
 import hashlib
@@ -23,6 +28,11 @@ from openpyxl.utils.escape import unescape
 MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 REL_ID = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id"
+NAMESPACES = {"x": MAIN[1:-1], "r": REL_ID[1:REL_ID.index("}")], "pr": REL[1:-1],
+              "ct": "http://schemas.openxmlformats.org/package/2006/content-types"}
+REGISTERING = {"xl/workbook.xml": "x", "xl/styles.xml": "x", "xl/_rels/workbook.xml.rels": "pr",
+               "[Content_Types].xml": "ct"}
+STYLE_LISTS = ("numFmts", "fonts", "fills", "borders", "cellXfs")
 
 
 def color(c):
@@ -54,6 +64,23 @@ def raw_values(archive):
     return out
 
 
+def style_counts(archive):
+    root = ET.fromstring(archive.read("xl/styles.xml"))
+    counts, faults = {}, []
+    for name in STYLE_LISTS:
+        found = root.find(MAIN + name)
+        counts[name] = 0 if found is None else len(found)
+        if found is not None and found.get("count") not in (None, str(len(found))):
+            faults.append(f"{name} count {found.get('count')} for {len(found)} entries")
+    return counts, faults
+
+
+def unqualified(archive):
+    """Elements in no namespace, which a reader does not see as what they are named."""
+    return [f"{part}: <{e.tag}>" for part in REGISTERING
+            for e in ET.fromstring(archive.read(part)).iter() if not e.tag.startswith("{")]
+
+
 def read(path):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
@@ -65,6 +92,8 @@ def read(path):
         overrides = [o.get("PartName") for o in types if o.tag.endswith("Override")]
         rels = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
         targets = [r.get("Target") for r in rels]
+        counts, faults = style_counts(archive)
+        faults += unqualified(archive)
     sheets = {}
     for ws in book.worksheets:
         cells, styles, comments = {}, {}, {}
@@ -88,7 +117,8 @@ def read(path):
                         for k, d in ws.column_dimensions.items() if d.customWidth or d.hidden},
         }
     return {"warnings": [str(w.message) for w in caught], "sheets": book.sheetnames,
-            "parts": parts, "overrides": overrides, "targets": targets, "data": sheets}
+            "parts": parts, "overrides": overrides, "targets": targets, "styles": counts, "faults": faults,
+            "data": sheets}
 
 
 def make(path):
@@ -135,6 +165,22 @@ def add_calculation_chain(path):
             archive.writestr(name, content)
 
 
+def make_prefixed(path):
+    """As some SDK tools write: <x:workbook xmlns:x="..."><x:sheets><x:sheet .../>."""
+    make(path)
+    for prefix, uri in NAMESPACES.items():
+        ET.register_namespace(prefix, uri)
+    with zipfile.ZipFile(path) as archive:
+        parts = {n: archive.read(n) for n in archive.namelist()}
+    for part, prefix in REGISTERING.items():
+        written = ET.tostring(ET.fromstring(parts[part]), encoding="UTF-8", xml_declaration=True)
+        assert f"<{prefix}:".encode() in written, part
+        parts[part] = written
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, content in parts.items():
+            archive.writestr(name, content)
+
+
 def make_zip(path):
     with zipfile.ZipFile(path, "w") as archive:
         archive.writestr("readme.txt", "not a workbook")
@@ -146,5 +192,7 @@ if __name__ == "__main__":
         json.dump(read(target), sys.stdout, ensure_ascii=False)
     elif mode == "make":
         make(target)
+    elif mode == "prefixed":
+        make_prefixed(target)
     else:
         make_zip(target)
