@@ -131,11 +131,12 @@ void TaxMachineWindow::buildControls()
     panel->addWidget(dateCancel, 1, 2);
     datePanel_->hide();
 
-    connect(machines_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) { onNodeChosen(current); });
-    // A click on the node already chosen still ends new-machine mode.
-    connect(machines_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
-        if (newMode_)
-            onNodeChosen(node);
+    // A click reads the machine again, even the one already shown (restoring edited
+    // fields, ending new-machine mode); the arrow keys read the machine they move to.
+    connect(machines_, &QTreeWidget::itemClicked, this, &TaxMachineWindow::onNodeChosen);
+    connect(machines_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            onNodeChosen(current);
     });
     connect(showStopped_, &QCheckBox::toggled, this, [this] { guarded([this] { loadMachineList(); }); });
     connect(pickDepartment_, &QPushButton::clicked, this, &TaxMachineWindow::toggleDepartmentTree);

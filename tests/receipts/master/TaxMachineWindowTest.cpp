@@ -141,6 +141,11 @@ void TaxMachineWindowTest::showsMachineAndItsState()
         QCOMPARE(r.get<QComboBox>("Combo1")->currentText(), QStringLiteral("FP01 增值税普通发票"));
         QVERIFY(r.get<QLineEdit>("Text1")->isReadOnly()); // the number of a saved machine stays
     }
+    // A click on the machine already shown reads it again, dropping unsaved edits.
+    r.get<QLineEdit>("Text3")->setText(QStringLiteral("改了没存"));
+    auto *tree = r.get<QTreeWidget>("TreeView1");
+    emit tree->itemClicked(tree->currentItem(), 0);
+    QVERIFY(r.text("Text3") != QStringLiteral("改了没存"));
 }
 
 void TaxMachineWindowTest::addsNewMachineWithPickedDepartment()
