@@ -50,9 +50,11 @@ std::optional<QByteArray> buildArchive(const QString &path, const std::vector<co
         return std::nullopt;
     }
     for (const WorkbookSheet *sheet : sheets) {
-        QByteArray xml =
-            XlsxSheetWriter::write(*sheet, [&styles](const WorkbookFormat &f) { return styles.cellFormatOf(f); });
-        if (!parts.putSheet(sheet->name(), std::move(xml), error))
+        const auto xmlOf = [&](const XlsxKeptSheet &kept) {
+            return XlsxSheetWriter::write(
+                *sheet, [&styles](const WorkbookFormat &f) { return styles.cellFormatOf(f); }, kept);
+        };
+        if (!parts.putSheet(sheet->name(), xmlOf, error))
             return std::nullopt;
     }
     package.put(parts.stylesPart(), styles.toUtf8());

@@ -15,9 +15,10 @@ struct WorkbookResult {
 };
 
 // Writes sheets into an .xlsx workbook file. Into an existing workbook, whichever
-// program made it, a sheet replaces the sheet of the same name (compared exactly, its
-// old content gone) or is added after the last sheet; every other sheet, style and part
-// stays as it was. A missing file becomes a new workbook holding just these sheets.
+// program made it, a sheet replaces the sheet of the same name (compared exactly: its
+// old cells and what belongs to them gone, its charts, pictures, page setup and the
+// widths right of the new columns kept) or is added after the last sheet; every other
+// sheet, style and part stays as it was. A missing file becomes a new workbook holding just these sheets.
 //
 // Nothing the user had is lost: the file is written to a temporary file beside it and
 // renamed over the old one only when complete, and a file that is not a readable

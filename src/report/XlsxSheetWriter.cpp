@@ -1,11 +1,16 @@
 #include "XlsxSheetWriter.h"
 
 #include "WorkbookSheet.h"
+#include "XlsxXmlPart.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <utility>
+#include <map>
 
 namespace {
 
@@ -180,9 +185,64 @@ private:
     std::vector<std::pair<WorkbookFormat, int>> known_;
 };
 
+// The kept elements after the cells, in the order a worksheet has them.
+const QStringList TrailingElements = {QStringLiteral("printOptions"), QStringLiteral("pageMargins"),
+                                      QStringLiteral("pageSetup"),    QStringLiteral("headerFooter"),
+                                      QStringLiteral("drawing"),      QStringLiteral("legacyDrawing"),
+                                      QStringLiteral("legacyDrawingHF")};
+
+// Elements that are nothing but a relationship, pointless without it.
+bool isReference(QStringView name)
+{
+    return name == u"drawing" || name.startsWith(u"legacyDrawing");
+}
+
+bool isRelationshipNamespace(QStringView uri)
+{
+    return uri.endsWith(u"/relationships") && uri.contains(u"officeDocument");
+}
+
+struct CopiedElement {
+    QByteArray xml;
+    QSet<QString> relationships; // the ids it names
+};
+
+// The reader's current element again, unprefixed and so in the new sheet's namespace,
+// with r: attributes only for relationships the old sheet has. Elements and attributes
+// of other namespaces are left out. The reader ends on the element's end tag.
+CopiedElement copyElement(QXmlStreamReader &reader, const QString &sheetNamespace, const QSet<QString> &relationships)
+{
+    CopiedElement copy;
+    QXmlStreamWriter writer(&copy.xml);
+    for (int depth = 0;;) {
+        if (reader.isStartElement() && reader.namespaceUri() != sheetNamespace) {
+            reader.skipCurrentElement();
+        } else if (reader.isStartElement()) {
+            ++depth;
+            writer.writeStartElement(reader.name().toString());
+            for (const QXmlStreamAttribute &a : reader.attributes()) {
+                if (a.namespaceUri().isEmpty()) {
+                    writer.writeAttribute(a.name().toString(), a.value().toString());
+                } else if (isRelationshipNamespace(a.namespaceUri()) && relationships.contains(a.value().toString())) {
+                    writer.writeAttribute(QStringLiteral("r:") + a.name().toString(), a.value().toString());
+                    copy.relationships.insert(a.value().toString());
+                }
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+            writer.writeEndElement();
+        } else if (reader.isCharacters()) {
+            writer.writeCharacters(reader.text().toString());
+        }
+        if (depth == 0 || reader.atEnd())
+            return copy;
+        reader.readNext();
+    }
+}
+
 class SheetXml {
 public:
-    explicit SheetXml(const WorkbookSheet &sheet) : sheet_(sheet) {}
+    SheetXml(const WorkbookSheet &sheet, const XlsxKeptSheet &kept) : sheet_(sheet), kept_(kept) {}
 
     QByteArray write(const XlsxCellFormatOf &cellFormatOf)
     {
@@ -205,14 +265,17 @@ public:
         out_.reserve(cellCount * 40 + 4096);
         out_.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                    "<dimension ref=\"A1");
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">");
+        out_.append(kept_.properties());
+        out_.append("<dimension ref=\"A1");
         if (lastRow > 1 || lastColumn > 1) {
             out_.append(':');
             appendReference(std::max(lastColumn, 1), lastRow);
         }
         out_.append("\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
-        writeColumns();
+        // Kept column settings start right of every column the export writes or sets.
+        const int lastSet = sheet_.columns().empty() ? 0 : sheet_.columns().rbegin()->first;
+        writeColumns(kept_.columnsAfter(std::max(lastColumn, lastSet)));
         out_.append("<sheetData>");
         for (int r = 1; r <= lastRow; ++r) {
             styles.moveTo(r);
@@ -220,6 +283,7 @@ public:
         }
         out_.append("</sheetData>");
         writeMerges();
+        out_.append(kept_.trailing());
         out_.append("</worksheet>");
         return std::move(out_);
     }
@@ -232,9 +296,9 @@ private:
         appendNumber(out_, row);
     }
 
-    void writeColumns()
+    void writeColumns(const QByteArray &keptColumns)
     {
-        if (sheet_.columns().empty())
+        if (sheet_.columns().empty() && keptColumns.isEmpty())
             return;
         out_.append("<cols>");
         for (const auto &[column, c] : sheet_.columns()) {
@@ -252,6 +316,7 @@ private:
                 out_.append(" hidden=\"1\"");
             out_.append("/>");
         }
+        out_.append(keptColumns);
         out_.append("</cols>");
     }
 
@@ -351,6 +416,7 @@ private:
     }
 
     const WorkbookSheet &sheet_;
+    const XlsxKeptSheet &kept_;
     QByteArray out_;
     QByteArray rowNumber_;
     std::vector<QByteArray> columnNames_;
@@ -358,7 +424,76 @@ private:
 
 } // namespace
 
-QByteArray XlsxSheetWriter::write(const WorkbookSheet &sheet, const XlsxCellFormatOf &cellFormatOf)
+QByteArray XlsxSheetWriter::write(const WorkbookSheet &sheet, const XlsxCellFormatOf &cellFormatOf,
+                                  const XlsxKeptSheet &kept)
 {
-    return SheetXml(sheet).write(cellFormatOf);
+    return SheetXml(sheet, kept).write(cellFormatOf);
+}
+
+XlsxKeptSheet::XlsxKeptSheet(const QByteArray &sheetXml, const QByteArray &relationshipsXml)
+{
+    XlsxXmlPart rels;
+    QString ignored;
+    QSet<QString> ids;
+    bool hasComments = false;
+    if (!relationshipsXml.isEmpty() && rels.parse(relationshipsXml, &ignored))
+        for (int i : rels.children(rels.child(-1, u"Relationships"), u"Relationship")) {
+            ids.insert(rels.element(i).attribute(u"Id"));
+            hasComments |= rels.element(i).attribute(u"Type").endsWith(u"/comments");
+        }
+
+    QXmlStreamReader reader(sheetXml);
+    if (!reader.readNextStartElement())
+        return;
+    const QString ns = reader.namespaceUri().toString();
+    const auto isOurs = [&](QStringView name) { return reader.name() == name && reader.namespaceUri() == ns; };
+    QSet<QString> named;
+    std::map<qsizetype, QByteArray> trailing; // by place
+    while (reader.readNextStartElement()) {
+        const qsizetype place = reader.namespaceUri() == ns ? TrailingElements.indexOf(reader.name()) : -1;
+        if (isOurs(u"sheetPr") || isOurs(u"cols")) {
+            const bool properties = reader.name() == u"sheetPr";
+            while (reader.readNextStartElement()) {
+                if (properties && isOurs(u"pageSetUpPr")) {
+                    properties_ = "<sheetPr>" + copyElement(reader, ns, ids).xml + "</sheetPr>";
+                } else if (!properties && isOurs(u"col")) {
+                    const int first = reader.attributes().value(QStringLiteral("min")).toInt();
+                    columns_.emplace_back(first, copyElement(reader, ns, ids).xml);
+                } else {
+                    reader.skipCurrentElement();
+                }
+            }
+        } else if (place >= 0) {
+            const bool forComments = hasComments && reader.name() == u"legacyDrawing";
+            const bool reference = isReference(reader.name());
+            CopiedElement copy = copyElement(reader, ns, ids);
+            if (forComments || (reference && copy.relationships.isEmpty()))
+                continue;
+            named += copy.relationships;
+            trailing.emplace(place, std::move(copy.xml));
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    if (reader.hasError()) {
+        *this = XlsxKeptSheet();
+        return;
+    }
+    for (const auto &[place, xml] : trailing)
+        trailing_ += xml;
+    if (named.isEmpty())
+        return;
+    for (int i : rels.children(rels.child(-1, u"Relationships"), u"Relationship"))
+        if (!named.contains(rels.element(i).attribute(u"Id")))
+            rels.remove(i);
+    relationships_ = rels.changed() ? rels.toUtf8() : relationshipsXml;
+}
+
+QByteArray XlsxKeptSheet::columnsAfter(int lastColumn) const
+{
+    QByteArray out;
+    for (const auto &[first, xml] : columns_)
+        if (first > lastColumn)
+            out += xml;
+    return out;
 }

@@ -172,7 +172,26 @@ void XlsxWorkbookParts::dropCalculationChain()
             contentTypes_.remove(i);
 }
 
-bool XlsxWorkbookParts::putSheet(const QString &name, QByteArray xml, QString *error)
+// The old sheet's cells, merges, comments, tables and hyperlinks go; its drawings and
+// page settings stay, with the relationships they name.
+void XlsxWorkbookParts::replaceSheet(const QString &part,
+                                     const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf)
+{
+    const QString relationshipsPart = relationshipsOf(part);
+    QString ignored;
+    const QByteArray oldRelationships =
+        package_->contains(relationshipsPart) ? package_->read(relationshipsPart, &ignored).value_or(QByteArray())
+                                              : QByteArray();
+    const XlsxKeptSheet kept(package_->read(part, &ignored).value_or(QByteArray()), oldRelationships);
+    package_->put(part, xmlOf(kept));
+    if (!kept.relationships())
+        package_->remove(relationshipsPart);
+    else if (*kept.relationships() != oldRelationships)
+        package_->put(relationshipsPart, *kept.relationships());
+}
+
+bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf,
+                                 QString *error)
 {
     for (const Sheet &sheet : sheets_) {
         if (sheet.name == name) {
@@ -181,10 +200,7 @@ bool XlsxWorkbookParts::putSheet(const QString &name, QByteArray xml, QString *e
                 *error = QStringLiteral("“%1”不是普通工作表，不能替换").arg(name);
                 return false;
             }
-            const QString part = resolve(workbookFolder_, rel->target);
-            package_->put(part, std::move(xml));
-            // The old sheet's drawings, comments and tables belong to its old content.
-            package_->remove(relationshipsOf(part));
+            replaceSheet(resolve(workbookFolder_, rel->target), xmlOf);
             if (sheet.element >= 0)
                 workbook_.removeAttribute(sheet.element, QStringLiteral("state")); // shown again if hidden
             dropCalculationChain();
@@ -196,7 +212,7 @@ bool XlsxWorkbookParts::putSheet(const QString &name, QByteArray xml, QString *e
         }
     }
     const QString part = newSheetPart();
-    package_->put(part, std::move(xml));
+    package_->put(part, xmlOf(XlsxKeptSheet()));
     const QString id = addRelationship(RelationshipBase + QStringLiteral("worksheet"), part.mid(workbookFolder_.size()));
     addOverride(part, WorksheetType);
     workbook_.appendChild(sheetsElement_, QStringLiteral("<sheet xmlns:r=\"%1\" name=\"%2\" sheetId=\"%3\" r:id=\"%4\"/>")

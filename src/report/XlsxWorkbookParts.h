@@ -1,9 +1,11 @@
 #pragma once
 
+#include "XlsxSheetWriter.h"
 #include "XlsxXmlPart.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class XlsxPackage;
@@ -17,9 +19,11 @@ public:
     bool load(XlsxPackage &package, QString *error);
     // The styles part; a workbook without one gets the minimal one registered.
     const QString &stylesPart() const { return stylesPart_; }
-    // The sheet of that name gets xml as its content, or a new sheet is added. False,
-    // with the reason, when the workbook cannot take the name.
-    bool putSheet(const QString &name, QByteArray xml, QString *error);
+    // The sheet of that name gets the xml made of what it keeps as its content, or a
+    // new sheet is added, keeping nothing. False, with the reason, when the workbook
+    // cannot take the name.
+    bool putSheet(const QString &name, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf,
+                  QString *error);
     // Puts the changed parts back into the package.
     void store();
 
@@ -40,6 +44,7 @@ private:
     QString addRelationship(const QString &type, const QString &target);
     void addOverride(const QString &part, const QString &contentType);
     QString newSheetPart() const;
+    void replaceSheet(const QString &part, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf);
     void dropCalculationChain();
 
     XlsxPackage *package_ = nullptr;

@@ -21,6 +21,7 @@ private slots:
     void writesTextsAndNumbersExactly();
     void writesSeveralSheetsIntoNewFile();
     void keepsSheetsOfAnotherProgram();
+    void replacedSheetKeepsChartAndPageSetup();
     void repeatedExportsKeepStyleCounts();
     void sharesTheWorkbooksOwnStyles();
     void writesIntoPrefixedWorkbook();
@@ -354,7 +355,8 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
              QStringLiteral("0.000"));
 
     // Another export replaces the formatted sheet with a smaller one: its old rows,
-    // merge, widths and comment are gone, its place stays, the other two are unchanged.
+    // merge, width of A and comment are gone, the hidden column C right of the export
+    // stays, its place stays, the other two are unchanged.
     // The calculation chain, which names cells of the old sheet, goes with it.
     WorkbookSheet replacement(QStringLiteral("数据"));
     replacement.setText(1, 1, QStringLiteral("新"));
@@ -366,7 +368,9 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     const QJsonObject data = sheetOf(replaced, QStringLiteral("数据"));
     QCOMPARE(cellsOf(data), (QJsonObject{{QStringLiteral("A1"), QStringLiteral("新")}}));
     QVERIFY(data.value(QStringLiteral("merges")).toArray().isEmpty());
-    QVERIFY(data.value(QStringLiteral("columns")).toObject().isEmpty());
+    QCOMPARE(data.value(QStringLiteral("columns")).toObject(),
+             (QJsonObject{{QStringLiteral("C"), before.value(QStringLiteral("data"))[QStringLiteral("数据")]
+                                                     [QStringLiteral("columns")][QStringLiteral("C")]}}));
     QVERIFY(styleOf(data, QStringLiteral("A1")).value(QStringLiteral("bold")).toBool());
     QCOMPARE(sheetOf(replaced, QStringLiteral("Other")), sheetOf(before, QStringLiteral("Other")));
     QCOMPARE(sheetOf(replaced, QStringLiteral("清单")), sheetOf(added, QStringLiteral("清单")));
@@ -379,6 +383,61 @@ void WorkbookTest::keepsSheetsOfAnotherProgram()
     QVERIFY(!strings(replaced.value(QStringLiteral("overrides"))).contains(u'/' + chain));
     QVERIFY(!strings(replaced.value(QStringLiteral("targets"))).contains(QStringLiteral("calcChain.xml")));
     QVERIFY(untouchedAreEqual(replaced, {QStringLiteral("xl/worksheets/sheet1.xml"), chain, oldSheetRelationships}));
+}
+
+void WorkbookTest::replacedSheetKeepsChartAndPageSetup()
+{
+    // openpyxl's sheet "清单" with a chart, a comment, a merge, page setup, a header and
+    // widths of A and H; exports of three columns replace it, twice. The cells, merge,
+    // comment and width of A go; the chart, the page settings and the width of H stay,
+    // in the places a worksheet has them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("图表.xlsx"));
+    runChecker(QStringLiteral("charted"), path);
+    const QJsonObject before = readBack(path);
+    QVERIFY(readsCleanly(before));
+    const QJsonObject old = sheetOf(before, QStringLiteral("清单"));
+    QCOMPARE(strings(old.value(QStringLiteral("charts"))), QStringList{QStringLiteral("xl/charts/chart1.xml")});
+    QCOMPARE(old.value(QStringLiteral("comments")).toObject().size(), 1);
+
+    WorkbookSheet list(QStringLiteral("清单"));
+    list.setText(1, 1, QStringLiteral("名称"));
+    list.setText(1, 3, QStringLiteral("数量"));
+    list.setText(2, 1, QStringLiteral("新项目"));
+    list.setNumber(2, 3, 9);
+    list.setColumnWidth(2, 12);
+    for (int n = 1; n <= 2; ++n) {
+        QVERIFY(Workbook::write(path, list).ok());
+        const QJsonObject after = readBack(path);
+        QVERIFY(readsCleanly(after));
+        QCOMPARE(strings(after.value(QStringLiteral("sheets"))), strings(before.value(QStringLiteral("sheets"))));
+        const QJsonObject s = sheetOf(after, QStringLiteral("清单"));
+        QCOMPARE(cellsOf(s), (QJsonObject{{QStringLiteral("A1"), QStringLiteral("名称")},
+                                          {QStringLiteral("C1"), QStringLiteral("数量")},
+                                          {QStringLiteral("A2"), QStringLiteral("新项目")},
+                                          {QStringLiteral("C2"), 9}}));
+        QVERIFY(s.value(QStringLiteral("merges")).toArray().isEmpty());
+        QVERIFY(s.value(QStringLiteral("comments")).toObject().isEmpty());
+        const QJsonObject columns = s.value(QStringLiteral("columns")).toObject();
+        QCOMPARE(columns.keys(), (QStringList{QStringLiteral("B"), QStringLiteral("H")}));
+        QCOMPARE(columns.value(QStringLiteral("H")).toObject().value(QStringLiteral("width")).toDouble(), 30.0);
+        QCOMPARE(s.value(QStringLiteral("page")), old.value(QStringLiteral("page")));
+        QCOMPARE(s.value(QStringLiteral("page")).toObject().value(QStringLiteral("orientation")).toString(),
+                 QStringLiteral("landscape"));
+        QCOMPARE(s.value(QStringLiteral("charts")), old.value(QStringLiteral("charts")));
+        // The comments' drawing went with the comments.
+        QCOMPARE(strings(s.value(QStringLiteral("elements"))),
+                 (QStringList{QStringLiteral("sheetPr"), QStringLiteral("dimension"), QStringLiteral("sheetViews"),
+                              QStringLiteral("cols"), QStringLiteral("sheetData"), QStringLiteral("printOptions"),
+                              QStringLiteral("pageMargins"), QStringLiteral("pageSetup"),
+                              QStringLiteral("headerFooter"), QStringLiteral("drawing")}));
+        QCOMPARE(sheetOf(after, QStringLiteral("其他")), sheetOf(before, QStringLiteral("其他")));
+        const QJsonObject parts = after.value(QStringLiteral("parts")).toObject();
+        for (const QString &part : {QStringLiteral("xl/drawings/drawing1.xml"),
+                                    QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"),
+                                    QStringLiteral("xl/charts/chart1.xml")})
+            QCOMPARE(parts.value(part), before.value(QStringLiteral("parts")).toObject().value(part));
+    }
 }
 
 void WorkbookTest::repeatedExportsKeepStyleCounts()

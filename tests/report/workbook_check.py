@@ -1,7 +1,8 @@
 """Reads a workbook back with openpyxl and prints what the tests compare, as JSON.
 
-    workbook_check.py read PATH   sheets, cells, styles, comments, merges, columns, raw
-                                  values, part digests, content-type overrides, the
+    workbook_check.py read PATH   sheets, cells, styles, comments, merges, columns, page
+                                  setup, the chart parts a sheet's drawing reaches, the
+                                  order of a sheet's elements, raw values, part digests, content-type overrides, the
                                   workbook's relationship targets, the entry counts of
                                   the style lists, openpyxl's warnings, and faults:
                                   elements of no namespace in the parts that register
@@ -10,6 +11,9 @@
                                   and with a comment, plus a calculation chain
     workbook_check.py prefixed PATH  that workbook with its workbook, styles,
                                   relationships and content types written with prefixes
+    workbook_check.py charted PATH  a sheet "清单" with a chart of its cells, a comment, a
+                                  merge, page setup, print options, a header and widths,
+                                  beside a sheet "其他"
     workbook_check.py zip PATH    a zip archive that is not a workbook
 """
 import hashlib
@@ -21,6 +25,7 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 import openpyxl
+from openpyxl.chart import BarChart, Reference
 from openpyxl.comments import Comment
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
 from openpyxl.utils.escape import unescape
@@ -49,19 +54,52 @@ def style(cell):
     }
 
 
-def raw_values(archive):
-    """The <v> text of every cell, per sheet name, as the file holds it."""
+def sheet_parts(archive):
+    """The part of each sheet, by sheet name."""
     book = ET.fromstring(archive.read("xl/workbook.xml"))
-    rels = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
-    targets = {r.get("Id"): r.get("Target") for r in rels.iter(REL + "Relationship")}
+    targets = related(archive, "xl/workbook.xml")
+    return {sheet.get("name"): targets[sheet.get(REL_ID)] for sheet in book.iter(MAIN + "sheet")}
+
+
+def related(archive, part):
+    """The parts a part's relationships point to, by relationship id."""
+    folder = posixpath.dirname(part)
+    rels = posixpath.join(folder, "_rels", posixpath.basename(part) + ".rels")
+    if rels not in archive.namelist():
+        return {}
     out = {}
-    for sheet in book.iter(MAIN + "sheet"):
-        target = targets[sheet.get(REL_ID)]
-        part = target[1:] if target.startswith("/") else posixpath.normpath("xl/" + target)
-        root = ET.fromstring(archive.read(part))
-        out[sheet.get("name")] = {c.get("r"): c.findtext(MAIN + "v") for c in root.iter(MAIN + "c")
-                                  if c.find(MAIN + "v") is not None}
+    for r in ET.fromstring(archive.read(rels)).iter(REL + "Relationship"):
+        target = r.get("Target")
+        if r.get("TargetMode") != "External":
+            out[r.get("Id")] = target[1:] if target.startswith("/") else posixpath.normpath(f"{folder}/{target}")
     return out
+
+
+def raw_values(archive, part):
+    """The <v> text of every cell, as the file holds it."""
+    root = ET.fromstring(archive.read(part))
+    return {c.get("r"): c.findtext(MAIN + "v") for c in root.iter(MAIN + "c") if c.find(MAIN + "v") is not None}
+
+
+def charts(archive, part):
+    """The existing chart parts that the sheet's <drawing> reaches through existing parts."""
+    names = set(archive.namelist())
+    drawing = ET.fromstring(archive.read(part)).find(MAIN + "drawing")
+    target = None if drawing is None else related(archive, part).get(drawing.get(REL_ID))
+    if target not in names:
+        return []
+    return sorted(t for t in related(archive, target).values() if t in names and "/charts/" in t)
+
+
+def elements(archive, part):
+    return [e.tag.split("}")[-1] for e in ET.fromstring(archive.read(part))]
+
+
+def page(ws):
+    setup, fit = ws.page_setup, ws.sheet_properties.pageSetUpPr
+    return {"orientation": setup.orientation, "fitToWidth": setup.fitToWidth,
+            "fitToPage": None if fit is None else fit.fitToPage, "gridLines": ws.print_options.gridLines,
+            "left": ws.page_margins.left, "header": ws.oddHeader.center.text}
 
 
 def style_counts(archive):
@@ -87,7 +125,8 @@ def read(path):
         book = openpyxl.load_workbook(path)
     with zipfile.ZipFile(path) as archive:
         parts = {n: hashlib.sha256(archive.read(n)).hexdigest() for n in archive.namelist()}
-        raw = raw_values(archive)
+        sheet_xml = {name: (raw_values(archive, part), charts(archive, part), elements(archive, part))
+                     for name, part in sheet_parts(archive).items()}
         types = ET.fromstring(archive.read("[Content_Types].xml"))
         overrides = [o.get("PartName") for o in types if o.tag.endswith("Override")]
         rels = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
@@ -110,8 +149,10 @@ def read(path):
                     styles[cell.coordinate] = style(cell)
                 if cell.comment is not None:
                     comments[cell.coordinate] = cell.comment.text
+        raw, drawn, order = sheet_xml[ws.title]
         sheets[ws.title] = {
-            "cells": cells, "styles": styles, "comments": comments, "raw": raw[ws.title],
+            "cells": cells, "styles": styles, "comments": comments, "raw": raw, "charts": drawn,
+            "elements": order, "page": page(ws),
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
             "columns": {k: {"width": d.width, "hidden": bool(d.hidden)}
                         for k, d in ws.column_dimensions.items() if d.customWidth or d.hidden},
@@ -181,6 +222,34 @@ def make_prefixed(path):
             archive.writestr(name, content)
 
 
+def make_charted(path):
+    book = openpyxl.Workbook()
+    ws = book.active
+    ws.title = "清单"
+    ws.append(["项目", "金额", "备注"])
+    for i in range(1, 6):
+        ws.append([f"项目{i}", i * 10, "旧"])
+    ws["A2"].comment = Comment("批注", "财务")
+    ws["A8"] = "合计"
+    ws.merge_cells("A8:C8")
+    chart = BarChart()
+    chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=6), titles_from_data=True)
+    chart.set_categories(Reference(ws, min_col=1, min_row=2, max_row=6))
+    ws.add_chart(chart, "E2")
+    ws.page_setup.orientation = "landscape"
+    ws.page_setup.fitToWidth = 1
+    ws.page_setup.fitToHeight = 0
+    ws.sheet_properties.pageSetUpPr.fitToPage = True
+    ws.print_options.gridLines = True
+    ws.page_margins.left = 0.3
+    ws.oddHeader.center.text = "月报"
+    ws.column_dimensions["A"].width = 20
+    ws.column_dimensions["H"].width = 30
+    other = book.create_sheet("其他")
+    other["A1"] = "其他"
+    book.save(path)
+
+
 def make_zip(path):
     with zipfile.ZipFile(path, "w") as archive:
         archive.writestr("readme.txt", "not a workbook")
@@ -194,5 +263,7 @@ if __name__ == "__main__":
         make(target)
     elif mode == "prefixed":
         make_prefixed(target)
+    elif mode == "charted":
+        make_charted(target)
     else:
         make_zip(target)
