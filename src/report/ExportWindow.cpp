@@ -1,6 +1,7 @@
 #include "ExportWindow.h"
 
 #include "AppInfo.h"
+#include "AutoFitColumns.h"
 #include "FlexGrid.h"
 #include "GridExport.h"
 #include "Prompt.h"
@@ -30,8 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int AutoFitMarginTwips = 90;
 
 ExportGrid exportGridOf(const FlexGrid &grid)
 {
@@ -249,20 +248,4 @@ bool ExportWindow::To_Execl(FlexGrid *grid, const QString &title, const QString 
     error = GridExport::write(path, table, marks(), {title, subtitle_, sheetName, QDate::currentDate()},
                               [&progress](int done, int) { progress.setValue(done); });
     return error.isEmpty();
-}
-
-void AutoFitColumns(FlexGrid &grid, const QWidget &window)
-{
-    const QFontMetricsF metrics(window.font());
-    const double twipsPerPixel = 1440.0 / window.logicalDpiX();
-    for (int c = 0; c < grid.cols(); ++c) {
-        if (grid.cellAlignment(0, c) == FlexGrid::General)
-            continue;
-        double widest = 0;
-        for (int r = 0; r < grid.rows(); ++r)
-            widest = std::max(widest, metrics.horizontalAdvance(grid.text(r, c)));
-        const double twips = widest * twipsPerPixel + AutoFitMarginTwips;
-        if (twips > 0)
-            grid.setColWidthTwips(c, int(vbRound(twips)));
-    }
 }

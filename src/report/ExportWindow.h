@@ -58,8 +58,3 @@ private:
     QLineEdit *sheetName_;  // Text1(2)
     QCheckBox *openAfter_;  // Check1
 };
-
-// Sets each column's width to its widest text, fixed rows included, as measured in the
-// window's font, plus a margin; a column whose heading cell has the General alignment
-// keeps its width. It measures every row, so it is meant for small grids.
-void AutoFitColumns(FlexGrid &grid, const QWidget &window);

@@ -4,8 +4,31 @@
 #include "Database.h"
 #include "Prompt.h"
 
-void showDbError(Prompt &prompt, const DbError &error)
+void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
-    const QString text = error.nativeCode().isEmpty() ? error.message() : error.nativeCode() + u' ' + error.message();
-    prompt.message(text, AppInfo::fileName(), Prompt::Icon::Information);
+    const QString number = error.nativeCode();
+    switch (form) {
+    case DbErrorForm::Common:
+        prompt.message(number.isEmpty() ? error.message() : number + u' ' + error.message(), AppInfo::fileName(),
+                       Prompt::Icon::Information);
+        break;
+    case DbErrorForm::RunTogether:
+        prompt.message(number + error.message(), AppInfo::fileName(), Prompt::Icon::Information);
+        break;
+    case DbErrorForm::Untitled:
+        prompt.message(number.isEmpty() ? error.message() : number + u' ' + error.message(), QString(),
+                       Prompt::Icon::None);
+        break;
+    }
+}
+
+bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        showDbError(prompt, e, form);
+        return false;
+    }
 }

@@ -1,8 +1,23 @@
 #pragma once
 
+#include <functional>
+
 class DbError;
 class Prompt;
 
-// The common report of a failed database action: the error number, a blank and the
-// description, titled with the program's file name.
-void showDbError(Prompt &prompt, const DbError &error);
+// How a window reports a failed database action.
+enum class DbErrorForm {
+    // The error number, a blank and the description, titled with the program's file name.
+    Common,
+    // The number and the description run together, same title (the tax-machine saves).
+    RunTogether,
+    // The number, a blank and the description, with neither title nor icon (a window's load).
+    Untitled,
+};
+
+// Shows a failed database action in the given form.
+void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form = DbErrorForm::Common);
+
+// Runs a database action; a DbError it throws is shown in the given form and leaves
+// the caller's state as the action left it. Says whether the action ran through.
+bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form = DbErrorForm::Common);

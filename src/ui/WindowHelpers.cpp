@@ -1,8 +1,44 @@
 #include "WindowHelpers.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// Waits for the window's first show, then centres it once and goes away.
+class FirstShowCentring : public QObject {
+public:
+    FirstShowCentring(QWidget *window, std::function<QMdiArea *()> area)
+        : QObject(window), window_(window), area_(std::move(area))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, window_, [window = window_, area = area_] {
+                if (area)
+                    CenterInMDI(window, area());
+                else
+                    CenterInMDI(window);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<QMdiArea *()> area_;
+};
+
+} // namespace
 
 void CenterInMDI(QWidget *window, QMdiArea *area)
 {
@@ -27,6 +63,11 @@ void CenterInMDI(QWidget *window)
             CenterInMDI(window, sub->mdiArea());
             return;
         }
+}
+
+void centreOnFirstShow(QWidget *window, std::function<QMdiArea *()> area)
+{
+    new FirstShowCentring(window, std::move(area));
 }
 
 void closeWorkWindow(QWidget *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QMdiArea;
 class QWidget;
 
@@ -9,6 +11,12 @@ void CenterInMDI(QWidget *window, QMdiArea *area);
 // The same for a work window shown as a child of the main window (call it when the
 // window is first shown, once it sits in its child frame).
 void CenterInMDI(QWidget *window);
+
+// Centres the window the first time it is shown, one event-loop turn later (the main
+// window fits a child frame to its window after showing it). Without an area, over
+// the area of the child frame the window sits in; otherwise over the area the
+// function gives at that moment (none: the window stays where it is).
+void centreOnFirstShow(QWidget *window, std::function<QMdiArea *()> area = {});
 
 // Closes a work window, together with its child frame when it sits in one.
 void closeWorkWindow(QWidget *window);

@@ -4,6 +4,7 @@
 #include "RecordingShell.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
+#include "TestDatabase.h"
 #include "Widgets.h"
 
 #include <QPushButton>
@@ -12,23 +13,30 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
-// A work window on a fresh copy of the demo company, shown, with the test's prompt
-// and shell.
+// The rows a window test brings along, run into an empty schema.
+struct Fixture {
+    QString sql;
+};
+
+// A work window, shown, with the test's prompt and shell: on a fresh copy of the demo
+// company (for the smoke test of a window), or on an empty schema with the test's own
+// rows (for tests of behaviour, which must not change when the demo company grows).
 template <class Window>
 struct DemoWindowRig {
     QTemporaryDir dir;
+    std::optional<TestDatabase> fixtureDb;
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session{prompt, shell};
     std::unique_ptr<Window> window;
 
-    DemoWindowRig()
+    DemoWindowRig() { start(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))); }
+    explicit DemoWindowRig(const Fixture &fixture)
     {
-        QVERIFY(session.openConnection(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))));
-        window = std::make_unique<Window>(session);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        fixtureDb.emplace(fixture.sql);
+        start(fixtureDb->target());
     }
 
     template <class T>
@@ -41,4 +49,13 @@ struct DemoWindowRig {
         return found.isEmpty() ? nullptr : found.first();
     }
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return session.db().scalar(sql, params); }
+
+private:
+    void start(const ConnectionSpec &target)
+    {
+        QVERIFY(session.openConnection(target));
+        window = std::make_unique<Window>(session);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
 };

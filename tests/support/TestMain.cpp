@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstring>
+#include <vector>
+
 namespace TestRegistry {
 
-std::vector<Factory> &factories()
+std::vector<Entry> &entries()
 {
-    static std::vector<Factory> all;
+    static std::vector<Entry> all;
     return all;
 }
 
@@ -15,13 +18,31 @@ std::vector<Factory> &factories()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // "--class Name" picks one class; every other argument goes to Qt Test.
+    QString only;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    QApplication app(count, args.data());
     QApplication::setOrganizationName(QStringLiteral("NorvaneTest"));
     QApplication::setApplicationName(QStringLiteral("norvane-finance-test"));
     int failures = 0;
-    for (const auto &make : TestRegistry::factories()) {
-        const std::unique_ptr<QObject> test = make();
-        failures += QTest::qExec(test.get(), argc, argv);
+    int ran = 0;
+    for (const auto &entry : TestRegistry::entries()) {
+        if (!only.isEmpty() && entry.name != only)
+            continue;
+        const std::unique_ptr<QObject> test = entry.make();
+        failures += QTest::qExec(test.get(), count, args.data());
+        ++ran;
+    }
+    if (ran == 0) {
+        qWarning("no test class named %s", qPrintable(only));
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,23 +1,31 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-// Each folder's test executable runs every test class registered in it, one after
-// another, under one QApplication.
+// Each folder's test executable holds every test class registered in it. Run plainly it
+// runs them all, one after another, under one QApplication; "--class Name" runs that
+// one alone (CTest lists each class as a test of its own that way).
 namespace TestRegistry {
 
-using Factory = std::function<std::unique_ptr<QObject>()>;
-std::vector<Factory> &factories();
+struct Entry {
+    QString name;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+std::vector<Entry> &entries();
 
 template <class T>
 struct Registrar {
-    Registrar() { factories().push_back([] { return std::make_unique<T>(); }); }
+    explicit Registrar(const char *name)
+    {
+        entries().push_back({QString::fromLatin1(name), [] { return std::make_unique<T>(); }});
+    }
 };
 
 } // namespace TestRegistry
 
-#define NORVANE_TEST_CLASS(Class) static const TestRegistry::Registrar<Class> registrar##Class;
+#define NORVANE_TEST_CLASS(Class) static const TestRegistry::Registrar<Class> registrar##Class(#Class);

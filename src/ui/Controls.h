@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+
+// Makes a control with its objectName, the name tests and the window's logic find it
+// by. The arguments are the control's own before its parent:
+//     auto *save = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("确定"));
+template <class Control, class... Args>
+Control *named(QWidget *parent, const QString &objectName, Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(objectName);
+    return control;
+}

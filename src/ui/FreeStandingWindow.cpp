@@ -1,0 +1,14 @@
+#include "FreeStandingWindow.h"
+
+#include <QCloseEvent>
+
+FreeStandingWindow::FreeStandingWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void FreeStandingWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    closed_ = event->isAccepted();
+}
