@@ -85,6 +85,28 @@ const SqlDialect &SqlDialect::sqlServer()
     return d;
 }
 
+QVariant SqlDialect::fromStored(const QVariant &value, QMetaType::Type type) const
+{
+    const QMetaType wanted(type);
+    if (value.isNull())
+        return QVariant(wanted);
+    if (value.typeId() == QMetaType::QString && (type == QMetaType::QDate || type == QMetaType::QDateTime)) {
+        // ISO text as the embedded file stores it: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
+        const QString text = value.toString().trimmed();
+        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+        if (type == QMetaType::QDate)
+            return day;
+        if (text.size() == 10)
+            return QDateTime(day, QTime(0, 0));
+        return QDateTime::fromString(text, Qt::ISODate);
+    }
+    if (type == QMetaType::QDate && value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    QVariant converted = value;
+    converted.convert(wanted);
+    return converted;
+}
+
 QString SqlDialect::quoted(const QString &identifier)
 {
     QString id = identifier;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +38,15 @@ public:
 
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;
+    // A value read back, as the type it was bound as: QDate and QDateTime come back from
+    // SQLite's ISO text and from SQL Server's DATETIME alike. Null stays a null of that
+    // type; a text that is no date gives an invalid one. Other types are converted.
+    QVariant fromStored(const QVariant &value, QMetaType::Type type) const;
+    QDate storedDate(const QVariant &value) const { return fromStored(value, QMetaType::QDate).toDate(); }
+    QDateTime storedDateTime(const QVariant &value) const
+    {
+        return fromStored(value, QMetaType::QDateTime).toDateTime();
+    }
 
     static QString quoted(const QString &identifier);
 };
