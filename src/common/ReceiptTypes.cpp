@@ -1,5 +1,6 @@
 #include "ReceiptTypes.h"
 
+#include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
 
@@ -35,6 +36,56 @@ QString customValue(const QString &column)
 const QString GroupTypes =
     QStringLiteral("SELECT \"票据类型代号\" FROM \"票据管理人票据类型\" WHERE \"管理人ID\" = ?");
 
+// The part of the list from 票据类型, optionally restricted to one manager group's types.
+SqlFragment standardSql(const QStringList &columns, std::optional<int> managerId)
+{
+    QStringList standard;
+    for (const QString &c : columns) {
+        // Column names come from the code's own list, never from input.
+        Q_ASSERT(allColumns().contains(c));
+        standard << SqlDialect::quoted(c);
+    }
+    SqlFragment f;
+    f.sql = QStringLiteral("SELECT ") + standard.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"票据类型\"");
+    if (managerId) {
+        f.sql += QStringLiteral(" WHERE \"票据类型代号\" IN (") + GroupTypes + u')';
+        f.params << *managerId;
+    }
+    return f;
+}
+
+// The rows of a query of the list; columns it does not select keep their defaults.
+QList<ReceiptType> readTypes(Database &db, const SqlFragment &f)
+{
+    QSqlQuery q = db.exec(f.sql, f.params);
+    const QSqlRecord rec = q.record();
+    auto at = [&rec](const char *name) { return rec.indexOf(QString::fromUtf8(name)); };
+    const int code = at("票据类型代号"), name = at("票据类型"), category = at("类别"), noNumbers = at("无票据编号"),
+              tax = at("税控"), fixed = at("定额"), face = at("面值"), perBook = at("份数");
+    QList<int> lineIndexes;
+    for (const QString &field : LineFields)
+        lineIndexes << rec.indexOf(field);
+    QList<ReceiptType> out;
+    while (q.next()) {
+        ReceiptType t;
+        auto text = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
+        auto flag = [&q](int i) { return i >= 0 && q.value(i).toInt() != 0; };
+        t.code = code < 0 ? QString() : unpadded(q.value(code));
+        t.name = text(name);
+        t.category = text(category);
+        t.noNumbers = flag(noNumbers);
+        t.taxControlled = flag(tax);
+        t.fixedAmount = flag(fixed);
+        t.faceValue = face < 0 ? Money() : Money::fromVariant(q.value(face));
+        t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
+        for (qsizetype i = 0; i < LineFields.size(); ++i)
+            if (flag(lineIndexes[i]))
+                t.lineFields << LineFields[i];
+        out << t;
+    }
+    return out;
+}
+
 } // namespace
 
 const QStringList &allColumns()
@@ -49,19 +100,10 @@ const QStringList &allColumns()
 
 SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> managerId)
 {
-    QStringList standard, custom;
-    for (const QString &c : columns) {
-        // Column names come from the code's own list, never from input.
-        Q_ASSERT(allColumns().contains(c));
-        standard << SqlDialect::quoted(c);
+    SqlFragment f = standardSql(columns, managerId);
+    QStringList custom;
+    for (const QString &c : columns)
         custom << customValue(c) + QStringLiteral(" AS ") + SqlDialect::quoted(c);
-    }
-    SqlFragment f;
-    f.sql = QStringLiteral("SELECT ") + standard.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"票据类型\"");
-    if (managerId) {
-        f.sql += QStringLiteral(" WHERE \"票据类型代号\" IN (") + GroupTypes + u')';
-        f.params << *managerId;
-    }
     f.sql += QStringLiteral(" UNION ALL SELECT ") + custom.join(QStringLiteral(", "))
         + QStringLiteral(" FROM \"票据自定义格式\" WHERE (\"票据管理\" = 1)");
     if (managerId) {
@@ -73,34 +115,16 @@ SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> manage
 
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns, std::optional<int> managerId)
 {
-    const SqlFragment f = ReceiptTypeSql(columns, managerId);
-    QSqlQuery q = db.exec(f.sql, f.params);
-    const QSqlRecord rec = q.record();
-    auto at = [&rec](const char *name) { return rec.indexOf(QString::fromUtf8(name)); };
-    const int code = at("票据类型代号"), name = at("票据类型"), category = at("类别"), noNumbers = at("无票据编号"),
-              tax = at("税控"), fixed = at("定额"), face = at("面值"), perBook = at("份数");
-    QList<int> lineIndexes;
-    for (const QString &field : LineFields)
-        lineIndexes << rec.indexOf(field);
-    QList<ReceiptType> out;
-    while (q.next()) {
-        ReceiptType t;
-        auto text = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
-        auto flag = [&q](int i) { return i >= 0 && q.value(i).toInt() != 0; };
-        t.code = text(code);
-        t.name = text(name);
-        t.category = text(category);
-        t.noNumbers = flag(noNumbers);
-        t.taxControlled = flag(tax);
-        t.fixedAmount = flag(fixed);
-        t.faceValue = face < 0 ? Money() : Money::fromVariant(q.value(face));
-        t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
-        for (qsizetype i = 0; i < LineFields.size(); ++i)
-            if (flag(lineIndexes[i]))
-                t.lineFields << LineFields[i];
-        out << t;
-    }
-    return out;
+    return readTypes(db, ReceiptTypeSql(columns, managerId));
+}
+
+QList<ReceiptType> standardTypes(Database &db)
+{
+    const QString code = QStringLiteral("票据类型代号");
+    SqlFragment f = standardSql({code, QStringLiteral("票据类型")}, std::nullopt);
+    f.sql += QStringLiteral(" ORDER BY ") + db.dialect().textLength(SqlDialect::quoted(code)) + QStringLiteral(", ")
+        + SqlDialect::quoted(code);
+    return readTypes(db, f);
 }
 
 } // namespace ReceiptTypes

@@ -39,9 +39,16 @@ struct ReceiptType {
     int perBook = 0;  // 份数, Null read as 0
     // The invoice-line fields the type's lines carry, by column name (品名, 规格, …).
     QStringList lineFields;
+    // As a pick list shows the type: the code, a blank and the name.
+    QString text() const { return code + u' ' + name; }
 };
 
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns,
                                     std::optional<int> managerId = std::nullopt);
+
+// The standard types of 票据类型 alone, without the custom formats, for the windows that
+// offer only those: code and name, shortest codes first and codes of equal length in
+// text order.
+QList<ReceiptType> standardTypes(Database &db);
 
 } // namespace ReceiptTypes

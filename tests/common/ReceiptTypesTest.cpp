@@ -39,6 +39,7 @@ private slots:
     void restrictsToGroup();
     void customFormatsMapToPlainReceipts();
     void embedsAsDerivedTable();
+    void standardTypesAloneShortestCodesFirst();
 };
 
 void ReceiptTypesTest::listsBothTables()
@@ -98,6 +99,16 @@ void ReceiptTypesTest::embedsAsDerivedTable()
             + QStringLiteral(") AS \"类型\" ON m.\"票据类型代号\" = \"类型\".\"票据类型代号\" WHERE m.\"管理人ID\" = ?"),
         f.params + QVariantList{1});
     QCOMPARE(count.toInt(), 2); // NOWHERE is in neither table
+}
+
+void ReceiptTypesTest::standardTypesAloneShortestCodesFirst()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    QStringList texts;
+    for (const ReceiptType &r : standardTypes(t.db()))
+        texts << r.text();
+    // Neither the custom format Z1 nor DUP's format row; DUP before the longer codes.
+    QCOMPARE(texts, (QStringList{"DUP 重号类型", "DE10 定额发票", "FP01 普通发票"}));
 }
 
 NORVANE_TEST_CLASS(ReceiptTypesTest)

@@ -2,7 +2,7 @@
 
 #include "ColumnText.h"
 #include "Database.h"
-#include "DepartmentTree.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -13,16 +13,6 @@ const QString MachineSelect = QStringLiteral(
     "SELECT m.\"税控机编号\", m.\"对应票据类型\", m.\"使用单位\", d.\"职能部门名称\", m.\"税控码\", m.\"税务登记号\","
     " m.\"开户银行\", m.\"银行帐号\", m.\"启用日期\", m.\"终止日期\""
     " FROM \"票据税控机\" m INNER JOIN \"职能部门new\" d ON m.\"使用单位\" = d.\"职能部门编号\"");
-
-// A stored day: SQLite keeps ISO text, the server a DATETIME.
-QDate dateOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
 
 QString dateColumn(TaxMachineRegister::DateKind kind)
 {
@@ -41,7 +31,7 @@ std::optional<StoredDates> lockedDates(Database &db, const QString &where, const
                           params);
     if (!q.next())
         return std::nullopt;
-    StoredDates d{dateOf(q.value(0)), dateOf(q.value(1))};
+    StoredDates d{db.dialect().storedDate(q.value(0)), db.dialect().storedDate(q.value(1))};
     q.finish();
     return d;
 }
@@ -58,7 +48,7 @@ QString written(const QString &text)
 // 税务登记号, 开户银行, 银行帐号.
 QVariantList fieldValues(const TaxMachineRegister::Input &in)
 {
-    return {DepartmentTree::codeOf(in.receiptTypeText.trimmed()), in.departmentCode, written(in.taxCode),
+    return {in.receiptType.trimmed(), in.departmentCode, written(in.taxCode),
             written(in.taxRegistration), written(in.bank), written(in.account)};
 }
 
@@ -79,17 +69,6 @@ bool TaxMachineRegister::Machine::inUseAt(const QDateTime &moment) const
 }
 
 TaxMachineRegister::TaxMachineRegister(Database &db) : db_(db) {}
-
-QStringList TaxMachineRegister::receiptTypeTexts() const
-{
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT \"票据类型代号\", \"票据类型\" FROM \"票据类型\" ORDER BY ")
-                           + db_.dialect().textLength(QStringLiteral("\"票据类型代号\""))
-                           + QStringLiteral(", \"票据类型代号\""));
-    QStringList out;
-    while (q.next())
-        out << unpadded(q.value(0)) + u' ' + q.value(1).toString();
-    return out;
-}
 
 QStringList TaxMachineRegister::machineNumbers(bool withStopped) const
 {
@@ -112,16 +91,16 @@ std::optional<TaxMachineRegister::Machine> TaxMachineRegister::machine(const QSt
     if (!q.next())
         return std::nullopt;
     Machine m;
-    m.number = unpadded(q.value(0));
-    m.receiptType = unpadded(q.value(1));
-    m.departmentCode = unpadded(q.value(2));
-    m.departmentName = q.value(3).toString();
-    m.taxCode = q.value(4).toString();
-    m.taxRegistration = q.value(5).toString();
-    m.bank = q.value(6).toString();
-    m.account = q.value(7).toString();
-    m.enableDate = dateOf(q.value(8));
-    m.stopDate = dateOf(q.value(9));
+    m.number = unpadded(q.value(QStringLiteral("税控机编号")));
+    m.receiptType = unpadded(q.value(QStringLiteral("对应票据类型")));
+    m.departmentCode = unpadded(q.value(QStringLiteral("使用单位")));
+    m.departmentName = q.value(QStringLiteral("职能部门名称")).toString();
+    m.taxCode = q.value(QStringLiteral("税控码")).toString();
+    m.taxRegistration = q.value(QStringLiteral("税务登记号")).toString();
+    m.bank = q.value(QStringLiteral("开户银行")).toString();
+    m.account = q.value(QStringLiteral("银行帐号")).toString();
+    m.enableDate = db_.dialect().storedDate(q.value(QStringLiteral("启用日期")));
+    m.stopDate = db_.dialect().storedDate(q.value(QStringLiteral("终止日期")));
     q.finish();
     return m;
 }
@@ -139,7 +118,7 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::check(const Input
         return QStringLiteral("税控机编号不能为空，请输入税控机编号！");
     if (in.departmentCode.isEmpty())
         return QStringLiteral("请选择税控机对应部门！");
-    if (DepartmentTree::codeOf(in.receiptTypeText.trimmed()).isEmpty())
+    if (in.receiptType.trimmed().isEmpty())
         return QStringLiteral("请选择对应票据类型！");
     return std::nullopt;
 }
@@ -221,7 +200,7 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::remove(const QStr
     m.enableDate = stored->enable;
     m.stopDate = stored->stop;
     if (m.inUseAt(now))
-        return QStringLiteral("编号为 '") + n + QStringLiteral("'的税控机正在使用，不能删除！");
+        return inUseMessage(n);
     db_.exec(QStringLiteral("DELETE FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {n});
     tx.commit();
     return std::nullopt;
@@ -257,4 +236,9 @@ QString TaxMachineRegister::deletedMessage(const QString &number)
 QString TaxMachineRegister::notFoundMessage(const QString &number)
 {
     return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机不存在！");
+}
+
+QString TaxMachineRegister::inUseMessage(const QString &number)
+{
+    return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机正在使用，不能删除！");
 }

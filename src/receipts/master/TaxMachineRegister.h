@@ -34,7 +34,7 @@ public:
     // What the fields hold when saving.
     struct Input {
         QString number;
-        QString receiptTypeText; // the chosen item "code name", or empty
+        QString receiptType; // the chosen type's 票据类型代号, or empty
         QString departmentCode;
         QString taxCode, taxRegistration, bank, account;
     };
@@ -42,8 +42,6 @@ public:
     // A refusal or a notice the window shows as it stands.
     using Refusal = QString;
 
-    // The standard receipt types as "code name", shortest codes first.
-    QStringList receiptTypeTexts() const;
     // The numbers of the machines whose department exists, stopped ones only when asked,
     // shortest numbers first.
     QStringList machineNumbers(bool withStopped) const;
@@ -71,6 +69,7 @@ public:
     static QString duplicateMessage();
     static QString deletedMessage(const QString &number);
     static QString notFoundMessage(const QString &number);
+    static QString inUseMessage(const QString &number);
 
 private:
     Database &db_;

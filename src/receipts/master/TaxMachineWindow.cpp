@@ -1,10 +1,11 @@
 #include "TaxMachineWindow.h"
 
 #include "AppInfo.h"
-#include "Database.h"
+#include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "Prompt.h"
+#include "ReceiptTypes.h"
 #include "Session.h"
 #include "WindowHelpers.h"
 
@@ -19,27 +20,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
+using DateKind = TaxMachineRegister::DateKind;
+using State = TaxMachineRegister::State;
+
 // The fields Text1 .. Text8, by index into fields_.
 enum Field { Number, Department, TaxCode, TaxRegistration, Bank, Account, EnableDate, StopDate };
 
-constexpr int KeyRole = Qt::UserRole + 1;
-const QString RootKey = QStringLiteral("Z");
-const QString Enable = QStringLiteral("启用");
-const QString Stop = QStringLiteral("停用");
+// The machine number of a machine node; the root holds none.
+constexpr int NumberRole = Qt::UserRole;
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+const QString QuestionTitle = QStringLiteral("提醒");
 
 } // namespace
 
@@ -48,20 +43,35 @@ TaxMachineWindow::TaxMachineWindow(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frm税控机设置"));
     setWindowTitle(QStringLiteral("税控机设置"));
-    buildControls();
+    auto *right = new QVBoxLayout;
+    right->addLayout(buildFieldPanel());
+    right->addStretch();
+    right->addLayout(buildButtonRow());
+    auto *main = new QHBoxLayout(this);
+    main->addLayout(buildMachinePanel(), 2);
+    main->addLayout(right, 3);
+    buildOverlays();
+    connectSignals();
     resize(760, 480);
+    centreOnFirstShow(this);
+    updateControls();
     load();
 }
 
-void TaxMachineWindow::buildControls()
+QLayout *TaxMachineWindow::buildMachinePanel()
 {
-    machines_ = new QTreeWidget(this);
-    machines_->setObjectName(QStringLiteral("TreeView1"));
+    machines_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
     machines_->setHeaderHidden(true);
     machines_->setMinimumWidth(200);
-    showStopped_ = new QCheckBox(QStringLiteral("显示终止使用数据"), this);
-    showStopped_->setObjectName(QStringLiteral("Check1"));
+    showStopped_ = named<QCheckBox>(this, QStringLiteral("Check1"), QStringLiteral("显示终止使用数据"));
+    auto *panel = new QVBoxLayout;
+    panel->addWidget(machines_);
+    panel->addWidget(showStopped_);
+    return panel;
+}
 
+QLayout *TaxMachineWindow::buildFieldPanel()
+{
     auto *form = new QGridLayout;
     const QStringList labels = {QStringLiteral("税控机编号"), QStringLiteral("使用部门"),   QStringLiteral("税 控 码"),
                                 QStringLiteral("税务登记号"), QStringLiteral("开户银行"),   QStringLiteral("银行帐号"),
@@ -69,68 +79,63 @@ void TaxMachineWindow::buildControls()
     // Rows of the form: the receipt-type box sits below the department.
     const int rowOf[8] = {0, 1, 3, 4, 5, 6, 7, 8};
     for (int i = 0; i < 8; ++i) {
-        fields_[i] = new QLineEdit(this);
-        fields_[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        fields_[i] = named<QLineEdit>(this, QStringLiteral("Text%1").arg(i + 1));
         form->addWidget(new QLabel(labels[i], this), rowOf[i], 0);
         form->addWidget(fields_[i], rowOf[i], 1, 1, i == Department ? 1 : 2);
     }
-    // The department comes from the tree; the dates from the date panel.
-    for (Field f : {Number, Department, EnableDate, StopDate})
+    // The department comes from the tree, the dates from the date panel; the number is
+    // typed only for a new machine (updateControls).
+    for (Field f : {Department, EnableDate, StopDate})
         fields_[f]->setReadOnly(true);
-    pickDepartment_ = button(QStringLiteral("Command1"), QStringLiteral("…"), this);
+    pickDepartment_ = named<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("…"));
     pickDepartment_->setFixedWidth(32);
     form->addWidget(pickDepartment_, 1, 2);
-    receiptType_ = new QComboBox(this);
-    receiptType_->setObjectName(QStringLiteral("Combo1"));
+    receiptType_ = named<QComboBox>(this, QStringLiteral("Combo1"));
     form->addWidget(new QLabel(QStringLiteral("对应票据类型"), this), 2, 0);
     form->addWidget(receiptType_, 2, 1, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("说明：设置了使用部门后才能设置启用日期"), this), 9, 0, 1, 3);
+    return form;
+}
 
-    newButton_ = button(QStringLiteral("Command2"), QStringLiteral("新增"), this);
-    saveButton_ = button(QStringLiteral("Command3"), QStringLiteral("确定"), this);
-    deleteButton_ = button(QStringLiteral("Command4"), QStringLiteral("删除"), this);
-    dateButton_ = button(QStringLiteral("Command5"), Enable, this);
-    closeButton_ = button(QStringLiteral("Command6"), QStringLiteral("关闭"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+QLayout *TaxMachineWindow::buildButtonRow()
+{
+    newButton_ = named<QPushButton>(this, QStringLiteral("Command2"));
+    saveButton_ = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("确定"));
+    deleteButton_ = named<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("删除"));
+    dateButton_ = named<QPushButton>(this, QStringLiteral("Command5"));
+    closeButton_ = named<QPushButton>(this, QStringLiteral("Command6"), QStringLiteral("关闭"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
     for (QPushButton *b : {newButton_, saveButton_, deleteButton_, dateButton_, closeButton_})
-        buttons->addWidget(b);
+        row->addWidget(b);
+    return row;
+}
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(machines_);
-    left->addWidget(showStopped_);
-    auto *right = new QVBoxLayout;
-    right->addLayout(form);
-    right->addStretch();
-    right->addLayout(buttons);
-    auto *main = new QHBoxLayout(this);
-    main->addLayout(left, 2);
-    main->addLayout(right, 3);
-
+void TaxMachineWindow::buildOverlays()
+{
     // Shown over the fields on demand.
-    departments_ = new QTreeWidget(this);
-    departments_->setObjectName(QStringLiteral("TreeView2"));
+    departments_ = named<QTreeWidget>(this, QStringLiteral("TreeView2"));
     departments_->setHeaderHidden(true);
     departments_->hide();
 
-    datePanel_ = new QGroupBox(this);
-    datePanel_->setObjectName(QStringLiteral("Frame1"));
+    datePanel_ = named<QGroupBox>(this, QStringLiteral("Frame1"));
     datePanel_->setAutoFillBackground(true);
-    dateLabel_ = new QLabel(datePanel_);
-    dateLabel_->setObjectName(QStringLiteral("Label1(2)"));
-    datePicker_ = new QDateEdit(QDate::currentDate(), datePanel_);
-    datePicker_->setObjectName(QStringLiteral("DTPicker1"));
+    dateLabel_ = named<QLabel>(datePanel_, QStringLiteral("Label1(2)"));
+    datePicker_ = named<QDateEdit>(datePanel_, QStringLiteral("DTPicker1"), QDate::currentDate());
     datePicker_->setCalendarPopup(true);
     datePicker_->setDisplayFormat(DateFormat);
-    auto *dateOk = button(QStringLiteral("Command7"), QStringLiteral("确定"), datePanel_);
-    auto *dateCancel = button(QStringLiteral("Command8"), QStringLiteral("取消"), datePanel_);
+    dateOk_ = named<QPushButton>(datePanel_, QStringLiteral("Command7"), QStringLiteral("确定"));
+    dateCancel_ = named<QPushButton>(datePanel_, QStringLiteral("Command8"), QStringLiteral("取消"));
     auto *panel = new QGridLayout(datePanel_);
     panel->addWidget(dateLabel_, 0, 0);
     panel->addWidget(datePicker_, 0, 1, 1, 2);
-    panel->addWidget(dateOk, 1, 1);
-    panel->addWidget(dateCancel, 1, 2);
+    panel->addWidget(dateOk_, 1, 1);
+    panel->addWidget(dateCancel_, 1, 2);
     datePanel_->hide();
+}
 
+void TaxMachineWindow::connectSignals()
+{
     // A click reads the machine again, even the one already shown (restoring edited
     // fields, ending new-machine mode); the arrow keys read the machine they move to.
     connect(machines_, &QTreeWidget::itemClicked, this, &TaxMachineWindow::onNodeChosen);
@@ -138,51 +143,47 @@ void TaxMachineWindow::buildControls()
         if (QApplication::mouseButtons() == Qt::NoButton)
             onNodeChosen(current);
     });
-    connect(showStopped_, &QCheckBox::toggled, this, [this] { guarded([this] { loadMachineList(); }); });
+    connect(showStopped_, &QCheckBox::toggled, this, [this] { attempt(session_.prompt(), [this] { loadMachineList(); }); });
     connect(pickDepartment_, &QPushButton::clicked, this, &TaxMachineWindow::toggleDepartmentTree);
     connect(departments_, &QTreeWidget::itemClicked, this, &TaxMachineWindow::onDepartmentPicked);
     connect(newButton_, &QPushButton::clicked, this, &TaxMachineWindow::onNewOrCancel);
     connect(saveButton_, &QPushButton::clicked, this, &TaxMachineWindow::onSave);
     connect(deleteButton_, &QPushButton::clicked, this, &TaxMachineWindow::onDelete);
     connect(dateButton_, &QPushButton::clicked, this, &TaxMachineWindow::onDateButton);
-    connect(dateOk, &QPushButton::clicked, this, &TaxMachineWindow::onDateConfirmed);
-    connect(dateCancel, &QPushButton::clicked, datePanel_, &QWidget::hide);
-    connect(closeButton_, &QPushButton::clicked, this, [this] {
-        // Inside the main window the child frame closes (and deletes) the window.
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
-    });
+    connect(dateOk_, &QPushButton::clicked, this, &TaxMachineWindow::onDateConfirmed);
+    connect(dateCancel_, &QPushButton::clicked, datePanel_, &QWidget::hide);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
 
-void TaxMachineWindow::showEvent(QShowEvent *event)
+void TaxMachineWindow::updateControls()
 {
-    QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        // Once the main window has fitted the child frame to this window.
-        QTimer::singleShot(0, this, [this] { CenterInMDI(this); });
-    }
+    newButton_->setText(newMode_ ? QStringLiteral("取消") : QStringLiteral("新增"));
+    fields_[Number]->setReadOnly(!newMode_);
+    deleteButton_->setEnabled(!newMode_);
+    const bool enable = dateKind_ == DateKind::Enable;
+    dateButton_->setText(enable ? QStringLiteral("启用") : QStringLiteral("停用"));
+    dateButton_->setEnabled(!newMode_ && !showsStopped_);
+    dateLabel_->setText(enable ? QStringLiteral("启用日期") : QStringLiteral("停用日期"));
 }
 
 void TaxMachineWindow::load()
 {
-    try {
-        receiptType_->addItems(register_.receiptTypeTexts());
-        receiptType_->setCurrentIndex(-1);
-        loadMachineList();
-        DepartmentTree::Options options;
-        options.rule = DepartmentTree::RowRule::ValidToday;
-        options.order = DepartmentTree::Order::ByCode;
-        options.keyPrefix = u'B';
-        DepartmentTree::FillDepartmentTree(departments_, session_.db(), options);
-        departments_->expandAll();
-    } catch (const DbError &e) {
-        // Loading reports without a title; the window keeps what was loaded.
-        session_.prompt().message(e.nativeCode().isEmpty() ? e.message() : e.nativeCode() + u' ' + e.message(),
-                                  QString(), Prompt::Icon::None);
-    }
+    // Loading stops at the first failure; the window keeps what was loaded.
+    attempt(
+        session_.prompt(),
+        [this] {
+            for (const ReceiptTypes::ReceiptType &t : ReceiptTypes::standardTypes(session_.db()))
+                receiptType_->addItem(t.text(), t.code);
+            receiptType_->setCurrentIndex(-1);
+            loadMachineList();
+            DepartmentTree::Options options;
+            options.rule = DepartmentTree::RowRule::ValidToday;
+            options.order = DepartmentTree::Order::ByCode;
+            options.keyPrefix = u'B';
+            DepartmentTree::FillDepartmentTree(departments_, session_.db(), options);
+            departments_->expandAll();
+        },
+        DbErrorForm::Untitled);
 }
 
 void TaxMachineWindow::loadMachineList()
@@ -192,12 +193,11 @@ void TaxMachineWindow::loadMachineList()
     const QSignalBlocker quiet(machines_);
     machines_->clear();
     auto *root = new QTreeWidgetItem(machines_, {QStringLiteral("税控机列表")});
-    root->setData(0, KeyRole, RootKey);
     root->setIcon(0, picture);
     QList<QTreeWidgetItem *> nodes;
     for (const QString &number : numbers) {
         auto *node = new QTreeWidgetItem({number});
-        node->setData(0, KeyRole, number + u'H');
+        node->setData(0, NumberRole, number);
         node->setIcon(0, picture);
         nodes << node;
     }
@@ -212,10 +212,10 @@ void TaxMachineWindow::onNodeChosen(QTreeWidgetItem *node)
     if (!node)
         return;
     setNewMode(false);
-    if (!node->data(0, KeyRole).toString().endsWith(u'H'))
+    const QString number = node->data(0, NumberRole).toString();
+    if (number.isEmpty())
         return;
-    const QString number = node->text(0);
-    guarded([this, &number] {
+    attempt(session_.prompt(), [this, &number] {
         if (const auto m = register_.machine(number))
             showMachine(*m);
     });
@@ -226,22 +226,19 @@ void TaxMachineWindow::showMachine(const TaxMachineRegister::Machine &m)
     fields_[Number]->setText(m.number);
     fields_[Department]->setText(m.departmentName);
     departmentCode_ = m.departmentCode;
-    if (!m.receiptType.isEmpty()) {
-        for (int i = 0; i < receiptType_->count(); ++i)
-            if (DepartmentTree::codeOf(receiptType_->itemText(i)) == m.receiptType) {
-                receiptType_->setCurrentIndex(i);
-                break;
-            }
-    }
+    // A type that matches no item leaves the box as it was.
+    if (const int item = receiptType_->findData(m.receiptType); !m.receiptType.isEmpty() && item >= 0)
+        receiptType_->setCurrentIndex(item);
     fields_[TaxCode]->setText(m.taxCode);
     fields_[TaxRegistration]->setText(m.taxRegistration);
     fields_[Bank]->setText(m.bank);
     fields_[Account]->setText(m.account);
     fields_[EnableDate]->setText(m.enableDate.toString(DateFormat));
     fields_[StopDate]->setText(m.stopDate.toString(DateFormat));
-    const TaxMachineRegister::State state = m.state();
-    dateButton_->setText(state == TaxMachineRegister::State::Enabled ? Stop : Enable);
-    dateButton_->setEnabled(state != TaxMachineRegister::State::Stopped);
+    const State state = m.state();
+    dateKind_ = state == State::Enabled ? DateKind::Stop : DateKind::Enable;
+    showsStopped_ = state == State::Stopped;
+    updateControls();
 }
 
 void TaxMachineWindow::toggleDepartmentTree()
@@ -267,11 +264,7 @@ void TaxMachineWindow::onDepartmentPicked(QTreeWidgetItem *node)
 void TaxMachineWindow::setNewMode(bool on)
 {
     newMode_ = on;
-    newButton_->setText(on ? QStringLiteral("取消") : QStringLiteral("新增"));
-    fields_[Number]->setReadOnly(!on);
-    deleteButton_->setEnabled(!on);
-    // A stopped machine's date button stays disabled.
-    dateButton_->setEnabled(!on && !(dateButton_->text() == Enable && !fields_[StopDate]->text().isEmpty()));
+    updateControls();
 }
 
 void TaxMachineWindow::onNewOrCancel()
@@ -282,15 +275,17 @@ void TaxMachineWindow::onNewOrCancel()
     }
     for (QLineEdit *field : fields_)
         field->clear();
-    // A new machine takes only the department picked for it.
+    // A new machine takes only the department picked for it, and the fields no longer
+    // show a stopped machine.
     departmentCode_.clear();
+    showsStopped_ = false;
     setNewMode(true);
     fields_[Number]->setFocus();
 }
 
 TaxMachineRegister::Input TaxMachineWindow::input() const
 {
-    return {fields_[Number]->text(), receiptType_->currentText(), departmentCode_, fields_[TaxCode]->text(),
+    return {fields_[Number]->text(), receiptType_->currentData().toString(), departmentCode_, fields_[TaxCode]->text(),
             fields_[TaxRegistration]->text(), fields_[Bank]->text(), fields_[Account]->text()};
 }
 
@@ -301,25 +296,32 @@ void TaxMachineWindow::onSave()
         info(*refusal);
         return;
     }
+    // Saving reports the error number and the text run together, as this window always did.
     if (newMode_) {
-        guardedSave([this, &in] {
-            if (const auto refusal = register_.add(in)) {
-                info(*refusal);
-                return;
-            }
-            loadMachineList();
-        });
+        attempt(
+            session_.prompt(),
+            [this, &in] {
+                if (const auto refusal = register_.add(in)) {
+                    info(*refusal);
+                    return;
+                }
+                loadMachineList();
+            },
+            DbErrorForm::RunTogether);
         return;
     }
-    guardedSave([this, &in] {
-        if (!register_.exists(in.number))
-            info(TaxMachineRegister::notFoundMessage(in.number));
-        else if (session_.prompt().question(TaxMachineRegister::changeQuestion(), QStringLiteral("提醒"),
-                                            Prompt::Icon::Information))
-            if (const auto refusal = register_.change(in))
-                info(*refusal);
-        loadMachineList();
-    });
+    attempt(
+        session_.prompt(),
+        [this, &in] {
+            if (!register_.exists(in.number))
+                info(TaxMachineRegister::notFoundMessage(in.number));
+            else if (session_.prompt().question(TaxMachineRegister::changeQuestion(), QuestionTitle,
+                                                Prompt::Icon::Information))
+                if (const auto refusal = register_.change(in))
+                    info(*refusal);
+            loadMachineList();
+        },
+        DbErrorForm::RunTogether);
 }
 
 void TaxMachineWindow::onDelete()
@@ -329,9 +331,9 @@ void TaxMachineWindow::onDelete()
         info(*refusal);
         return;
     }
-    if (!session_.prompt().question(TaxMachineRegister::deleteQuestion(), QStringLiteral("提醒"), Prompt::Icon::Warning))
+    if (!session_.prompt().question(TaxMachineRegister::deleteQuestion(), QuestionTitle, Prompt::Icon::Warning))
         return;
-    guarded([this, &number] {
+    attempt(session_.prompt(), [this, &number] {
         if (const auto refusal = register_.remove(number, QDateTime::currentDateTime())) {
             info(*refusal);
             return;
@@ -343,17 +345,14 @@ void TaxMachineWindow::onDelete()
 
 void TaxMachineWindow::onDateButton()
 {
-    dateLabel_->setText(dateButton_->text() == Enable ? QStringLiteral("启用日期") : QStringLiteral("停用日期"));
     placeOverlay(datePanel_, fields_[StopDate]);
 }
 
 void TaxMachineWindow::onDateConfirmed()
 {
-    const auto kind = dateButton_->text() == Enable ? TaxMachineRegister::DateKind::Enable
-                                                    : TaxMachineRegister::DateKind::Stop;
     const QString number = fields_[Number]->text();
-    guarded([this, kind, &number] {
-        if (const auto refusal = register_.setDate(kind, number, departmentCode_, datePicker_->date())) {
+    attempt(session_.prompt(), [this, &number] {
+        if (const auto refusal = register_.setDate(dateKind_, number, departmentCode_, datePicker_->date())) {
             info(*refusal);
             return;
         }
@@ -363,25 +362,6 @@ void TaxMachineWindow::onDateConfirmed()
         if (const auto m = register_.machine(number))
             showMachine(*m);
     });
-}
-
-void TaxMachineWindow::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
-    }
-}
-
-void TaxMachineWindow::guardedSave(const std::function<void()> &action)
-{
-    // Saving reports the error number and the text run together, as this window always did.
-    try {
-        action();
-    } catch (const DbError &e) {
-        info(e.nativeCode() + e.message());
-    }
 }
 
 void TaxMachineWindow::info(const QString &text)

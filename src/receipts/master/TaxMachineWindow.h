@@ -4,13 +4,12 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -25,11 +24,15 @@ class TaxMachineWindow : public QWidget {
 public:
     explicit TaxMachineWindow(Session &session, QWidget *parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void buildControls();
+    QLayout *buildMachinePanel();
+    QLayout *buildFieldPanel();
+    QLayout *buildButtonRow();
+    void buildOverlays();
+    void connectSignals();
+    // Draws the captions and enabled states from the mode and the machine last shown.
+    void updateControls();
+
     void load();
     void loadMachineList();
     void onNodeChosen(QTreeWidgetItem *node);
@@ -43,30 +46,34 @@ private:
     void onDateConfirmed();
     void setNewMode(bool on);
     TaxMachineRegister::Input input() const;
-    // Runs a database action; a failure is reported and leaves the window as it was.
-    void guarded(const std::function<void()> &action);
-    void guardedSave(const std::function<void()> &action);
     void info(const QString &text);
     void placeOverlay(QWidget *overlay, QWidget *below);
 
     Session &session_;
     TaxMachineRegister register_;
     bool newMode_ = false;
-    bool centred_ = false;
+    // What Command5 sets, from the state of the machine last shown: the enable date of
+    // a new machine, the stop date of one in use. It changes only when a machine is
+    // shown, so after a date is written the same date can be written again.
+    TaxMachineRegister::DateKind dateKind_ = TaxMachineRegister::DateKind::Enable;
+    // The fields show a stopped machine, which takes no more dates.
+    bool showsStopped_ = false;
     QString departmentCode_; // the department picked for Text2
 
-    QTreeWidget *machines_;     // TreeView1
-    QCheckBox *showStopped_;    // Check1
-    QLineEdit *fields_[8];      // Text1 .. Text8
+    QTreeWidget *machines_;       // TreeView1
+    QCheckBox *showStopped_;      // Check1
+    QLineEdit *fields_[8];        // Text1 .. Text8
     QPushButton *pickDepartment_; // Command1
-    QTreeWidget *departments_;  // TreeView2
-    QComboBox *receiptType_;    // Combo1
-    QPushButton *newButton_;    // Command2
-    QPushButton *saveButton_;   // Command3
-    QPushButton *deleteButton_; // Command4
-    QPushButton *dateButton_;   // Command5
-    QPushButton *closeButton_;  // Command6
-    QGroupBox *datePanel_;      // Frame1
-    QLabel *dateLabel_;         // Label1(2)
-    QDateEdit *datePicker_;     // DTPicker1
+    QTreeWidget *departments_;    // TreeView2
+    QComboBox *receiptType_;      // Combo1
+    QPushButton *newButton_;      // Command2
+    QPushButton *saveButton_;     // Command3
+    QPushButton *deleteButton_;   // Command4
+    QPushButton *dateButton_;     // Command5
+    QPushButton *closeButton_;    // Command6
+    QGroupBox *datePanel_;        // Frame1
+    QLabel *dateLabel_;           // Label1(2)
+    QDateEdit *datePicker_;       // DTPicker1
+    QPushButton *dateOk_;         // Command7
+    QPushButton *dateCancel_;     // Command8
 };

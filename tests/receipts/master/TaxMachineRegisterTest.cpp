@@ -26,7 +26,7 @@ INSERT INTO "票据税控机" ("税控机编号", "对应票据类型", "使用�
 
 Register::Input newMachine(const QString &number)
 {
-    return {number, QStringLiteral("FP01 增值税普通发票"), QStringLiteral("02"), QStringLiteral(" 6612 "), QString(),
+    return {number, QStringLiteral("FP01"), QStringLiteral("02"), QStringLiteral(" 6612 "), QString(),
             QStringLiteral("工商银行 "), QString()};
 }
 
@@ -46,7 +46,6 @@ class TaxMachineRegisterTest : public QObject {
     Q_OBJECT
 private slots:
     void listsByLengthThenTextStoppedOnlyWhenAsked();
-    void receiptTypesShortestCodesFirst();
     void refusesIncompleteInput_data();
     void refusesIncompleteInput();
     void addsTrimmedMachineWithoutDates();
@@ -76,21 +75,16 @@ void TaxMachineRegisterTest::listsByLengthThenTextStoppedOnlyWhenAsked()
     QCOMPARE(r.machine(QStringLiteral("9"))->state(), Register::State::New);
 }
 
-void TaxMachineRegisterTest::receiptTypesShortestCodesFirst()
-{
-    TestDatabase t(QString::fromUtf8(Fixture));
-    QCOMPARE(Register(t.db()).receiptTypeTexts(), (QStringList{"A 甲", "FP01 增值税普通发票", "SJ01 收据"}));
-}
-
 void TaxMachineRegisterTest::refusesIncompleteInput_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("receiptType");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank number") << "   " << "02" << "FP01 增值税普通发票" << "税控机编号不能为空，请输入税控机编号！";
-    QTest::newRow("no department") << "N1" << "" << "FP01 增值税普通发票" << "请选择税控机对应部门！";
+    QTest::newRow("blank number") << "   " << "02" << "FP01" << "税控机编号不能为空，请输入税控机编号！";
+    QTest::newRow("no department") << "N1" << "" << "FP01" << "请选择税控机对应部门！";
     QTest::newRow("no receipt type") << "N1" << "02" << "" << "请选择对应票据类型！";
+    QTest::newRow("blank receipt type") << "N1" << "02" << "  " << "请选择对应票据类型！";
 }
 
 void TaxMachineRegisterTest::refusesIncompleteInput()
@@ -102,7 +96,7 @@ void TaxMachineRegisterTest::refusesIncompleteInput()
     Register r(t.db());
     Register::Input in = newMachine(number);
     in.departmentCode = department;
-    in.receiptTypeText = receiptType;
+    in.receiptType = receiptType;
     QTEST(r.add(in).value_or(QString()), "message");
     QTEST(r.change(in).value_or(QString()), "message");
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 4);
@@ -158,7 +152,7 @@ void TaxMachineRegisterTest::changeKeepsNumberAndDates()
     TestDatabase t(QString::fromUtf8(Fixture));
     Register r(t.db());
     Register::Input in = newMachine(QStringLiteral("100"));
-    in.receiptTypeText = QStringLiteral("SJ01 收据");
+    in.receiptType = QStringLiteral("SJ01");
     QCOMPARE(r.change(in).value_or(QString()), QString());
     const auto m = r.machine(QStringLiteral("100"));
     QCOMPARE(m->receiptType, QStringLiteral("SJ01"));
