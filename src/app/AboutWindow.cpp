@@ -2,28 +2,29 @@
 
 #include "AppInfo.h"
 #include "BannerStrip.h"
+#include "Controls.h"
 #include "Prompt.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    auto *l = named<QLabel>(parent, QString::fromLatin1(name), text);
     l->setWordWrap(true);
     return l;
 }
 
 QFrame *line(QWidget *parent, const char *name)
 {
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
+    auto *f = named<QFrame>(parent, QString::fromLatin1(name));
     f->setFrameShape(QFrame::HLine);
     f->setFrameShadow(QFrame::Sunken);
     return f;
@@ -31,8 +32,8 @@ QFrame *line(QWidget *parent, const char *name)
 
 } // namespace
 
-AboutWindow::AboutWindow(Prompt &prompt, SystemInfoTool tool, Starter start, QWidget *parent)
-    : QDialog(parent, Qt::Window), prompt_(prompt), tool_(std::move(tool)), start_(std::move(start))
+AboutWindow::AboutWindow(Prompt &prompt, SystemInfoTool tool, Starter start)
+    : prompt_(prompt), tool_(std::move(tool)), start_(std::move(start))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("关于Norvane系统2011版"));
@@ -54,14 +55,15 @@ AboutWindow::AboutWindow(Prompt &prompt, SystemInfoTool tool, Starter start, QWi
     auto *warning2 = label(this, "Label3",
                            QStringLiteral("未经授权擅自复制或传播本程序的全部或部分，将受到民事和刑事制裁。"));
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto *ok = named<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     ok->setDefault(true);
-    auto *sysInfo = new QPushButton(QStringLiteral("系统信息"), this);
-    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::close);
+    auto *sysInfo = named<QPushButton>(this, QStringLiteral("cmdSysInfo"), QStringLiteral("系统信息"));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
     connect(sysInfo, &QPushButton::clicked, this, &AboutWindow::StartSysInfo);
+    // The keys of a dialog: Enter presses the default button, Esc closes.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, ok, &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
     auto *body = new QGridLayout;
     body->addWidget(title, 0, 0, 1, 2);
@@ -91,6 +93,13 @@ AboutWindow::AboutWindow(Prompt &prompt, SystemInfoTool tool, Starter start, QWi
     inner->addLayout(content);
     layout->addLayout(inner);
     setFixedWidth(BannerStrip::picture().width() / 2 + 80);
+}
+
+AboutWindow &AboutWindow::instance(Prompt &prompt)
+{
+    return singleInstance<AboutWindow>(prompt, SystemInfoTool::ofThisMachine(), [](const QString &program) {
+        return QProcess::startDetached(program, {});
+    });
 }
 
 void AboutWindow::StartSysInfo()

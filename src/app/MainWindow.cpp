@@ -7,6 +7,7 @@
 #include "Prompt.h"
 #include "Session.h"
 #include "Shell.h"
+#include "WaitCursor.h"
 #include "WindowHelpers.h"
 #include "WindowRegistry.h"
 
@@ -16,8 +17,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QVBoxLayout>
+
+#include <optional>
 
 MainWindow::MainWindow(Session &session, const WindowRegistry &windows, QWidget *parent)
     : QMainWindow(parent), session_(session), windows_(windows), mdi_(new QMdiArea)
@@ -129,9 +131,9 @@ QWidget *MainWindow::openWindow(const QString &menuItem)
     for (const MenuEntry &e : MenuTree::entries())
         if (e.name == menuItem)
             entry = &e;
-    const bool wait = entry && entry->waitCursor;
-    if (wait)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> wait;
+    if (entry && entry->waitCursor)
+        wait.emplace();
     QWidget *window = windows_.create(menuItem, session_);
     const QSize wanted = window->size();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
@@ -142,8 +144,6 @@ QWidget *MainWindow::openWindow(const QString &menuItem)
     sub->resize(wanted + (sub->size() - window->size()));
     mdi_->setActiveSubWindow(sub);
     sub->raise();
-    if (wait)
-        QApplication::restoreOverrideCursor();
     return window;
 }
 
@@ -155,16 +155,12 @@ void MainWindow::closeChildren()
 
 AboutWindow *MainWindow::showAbout()
 {
-    if (!about_) {
-        about_ = new AboutWindow(session_.prompt(), SystemInfoTool::ofThisMachine(),
-                                 [](const QString &program) { return QProcess::startDetached(program, {}); });
-        about_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    about_->show();
-    CenterInMDI(about_, mdi_);
-    about_->raise();
-    about_->activateWindow();
-    return about_;
+    AboutWindow &about = AboutWindow::instance(session_.prompt());
+    about.show();
+    CenterInMDI(&about, mdi_);
+    about.raise();
+    about.activateWindow();
+    return &about;
 }
 
 void MainWindow::contactMaker()

@@ -50,6 +50,5 @@ private:
     QMdiArea *mdi_;
     QList<QAction *> actions_; // one per MenuTree entry
     QHash<QString, QPointer<QMdiSubWindow>> open_;
-    QPointer<AboutWindow> about_;
     QPixmap background_;
 };

@@ -2,20 +2,19 @@
 
 #include "AppInfo.h"
 #include "AutoFitColumns.h"
+#include "Controls.h"
 #include "FlexGrid.h"
 #include "GridExport.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "Shell.h"
-#include "VbRules.h"
+#include "WaitCursor.h"
 #include "WindowHelpers.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -53,30 +50,38 @@ QString startFolder()
                                            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QLineEdit *textBox(QWidget *parent, int index)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QStringLiteral("Text1(%1)").arg(index));
-    return box;
-}
-
 } // namespace
 
-ExportWindow::ExportWindow(Session &session) : QWidget(nullptr, Qt::Window), session_(session)
+ExportWindow::ExportWindow(Session &session) : session_(session)
 {
     setObjectName(QStringLiteral("frmToExcel"));
     setWindowTitle(QStringLiteral("输出到Excel表"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Over the main window of the grid it exports.
+    centreOnFirstShow(this, [this] { return source_ ? source_->window()->findChild<QMdiArea *>() : nullptr; });
 
-    auto *toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    QToolBar *toolbar = buildToolbar();
+    QWidget *filePanel = buildFilePanel();
+    chooser_ = named<FlexGrid>(this, QStringLiteral("Grid1"));
+    chooser_->setFixedRows(1);
+    chooser_->setRowCount(2);
+    chooser_->setColCount(0);
+    connect(chooser_, &FlexGrid::cellClicked, this, &ExportWindow::markCurrentColumn);
+    connect(chooser_, &FlexGrid::cellDoubleClicked, this, &ExportWindow::unmarkCurrentColumn);
+    auto *status = named<QStatusBar>(this, QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(filePanel);
+    layout->addWidget(chooser_, 1);
+    layout->addWidget(status);
+    resize(620, 330);
+}
+
+QToolBar *ExportWindow::buildToolbar()
+{
+    auto *toolbar = named<QToolBar>(this, QStringLiteral("Toolbar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction *exportAction = toolbar->addAction(
         QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
@@ -88,55 +93,34 @@ ExportWindow::ExportWindow(Session &session) : QWidget(nullptr, Qt::Window), ses
     closeAction->setObjectName(QStringLiteral("退出"));
     connect(exportAction, &QAction::triggered, this, &ExportWindow::exportGrid);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    return toolbar;
+}
 
-    auto *picture = new QWidget(this);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    path_ = textBox(picture, 0);
-    title_ = textBox(picture, 1);
-    sheetName_ = textBox(picture, 2);
-    auto *browse = new QToolButton(picture);
-    browse->setObjectName(QStringLiteral("Command1"));
+QWidget *ExportWindow::buildFilePanel()
+{
+    auto *panel = named<QWidget>(this, QStringLiteral("Picture1"));
+    path_ = named<QLineEdit>(panel, QStringLiteral("Text1(0)"));
+    title_ = named<QLineEdit>(panel, QStringLiteral("Text1(1)"));
+    sheetName_ = named<QLineEdit>(panel, QStringLiteral("Text1(2)"));
+    auto *browse = named<QToolButton>(panel, QStringLiteral("Command1"));
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     connect(browse, &QToolButton::clicked, this, &ExportWindow::chooseFile);
-    openAfter_ = new QCheckBox(QStringLiteral("输出时启动Microsoft Excel程序"), picture);
-    openAfter_->setObjectName(QStringLiteral("Check1"));
-    auto *form = new QGridLayout(picture);
-    form->addWidget(new QLabel(QStringLiteral("Excel文件路径和名称"), picture), 0, 0);
+    openAfter_ = named<QCheckBox>(panel, QStringLiteral("Check1"), QStringLiteral("输出时启动Microsoft Excel程序"));
+    auto *form = new QGridLayout(panel);
+    form->addWidget(new QLabel(QStringLiteral("Excel文件路径和名称"), panel), 0, 0);
     form->addWidget(path_, 0, 1);
     form->addWidget(browse, 0, 2);
-    form->addWidget(new QLabel(QStringLiteral("文档标题"), picture), 1, 0);
+    form->addWidget(new QLabel(QStringLiteral("文档标题"), panel), 1, 0);
     form->addWidget(title_, 1, 1, 1, 2);
-    form->addWidget(new QLabel(QStringLiteral("工作表名称"), picture), 2, 0);
+    form->addWidget(new QLabel(QStringLiteral("工作表名称"), panel), 2, 0);
     form->addWidget(sheetName_, 2, 1, 1, 2);
     form->addWidget(openAfter_, 3, 1, 1, 2);
-
-    chooser_ = new FlexGrid(this);
-    chooser_->setObjectName(QStringLiteral("Grid1"));
-    chooser_->setFixedRows(1);
-    chooser_->setRowCount(2);
-    chooser_->setColCount(0);
-    connect(chooser_, &FlexGrid::cellClicked, this, &ExportWindow::markCurrentColumn);
-    connect(chooser_, &FlexGrid::cellDoubleClicked, this, &ExportWindow::unmarkCurrentColumn);
-
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toolbar);
-    layout->addWidget(picture);
-    layout->addWidget(chooser_, 1);
-    layout->addWidget(status);
-    resize(620, 330);
+    return panel;
 }
 
 ExportWindow &ExportWindow::instance(Session &session)
 {
-    static QPointer<ExportWindow> window;
-    if (!window || window->closed_) // a closed window is on its way out
-        window = new ExportWindow(session);
-    return *window;
+    return singleInstance<ExportWindow>(session);
 }
 
 void ExportWindow::Config(FlexGrid *grid, const QString &sheetName, const QString &title)
@@ -159,22 +143,6 @@ void ExportWindow::Config(FlexGrid *grid, const QString &sheetName, const QStrin
         }
     title_->setText(title);
     sheetName_->setText(sheetName);
-}
-
-void ExportWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    if (source_)
-        CenterInMDI(this, source_->window()->findChild<QMdiArea *>());
-}
-
-void ExportWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    closed_ = event->isAccepted();
 }
 
 void ExportWindow::markCurrentColumn()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FreeStandingWindow.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class FlexGrid;
 class QCheckBox;
 class QLineEdit;
+class QToolBar;
 class Session;
 
 // frmToExcel: writes the chosen columns of a work window's grid, under a title, into a
@@ -19,7 +21,7 @@ class Session;
 //
 // The window is free-standing, so log-off leaves it open. It reads the grid again when
 // the export starts; if the grid's window has been closed by then, the export is refused.
-class ExportWindow : public QWidget {
+class ExportWindow : public FreeStandingWindow {
     Q_OBJECT
 public:
     explicit ExportWindow(Session &session);
@@ -34,11 +36,9 @@ public:
     void setSubtitle(const QString &text) { subtitle_ = text; }
     const QString &subtitle() const { return subtitle_; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
+    QToolBar *buildToolbar();
+    QWidget *buildFilePanel(); // the file path, the title and the sheet name
     void markCurrentColumn();
     void unmarkCurrentColumn();
     void chooseFile();
@@ -50,8 +50,6 @@ private:
     Session &session_;
     QPointer<FlexGrid> source_; // the caller's grid; null once its window is gone
     QString subtitle_;
-    bool centred_ = false;
-    bool closed_ = false;
     FlexGrid *chooser_;     // Grid1
     QLineEdit *path_;       // Text1(0)
     QLineEdit *title_;      // Text1(1)

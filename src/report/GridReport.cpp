@@ -7,8 +7,8 @@
 #include "ReportPage.h"
 #include "Session.h"
 #include "VbRules.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QPrinter>
 
@@ -167,9 +167,11 @@ bool printReport(Session &session, GridReport &report)
     PrinterSurface surface(printer);
     if (!report.prepare(surface, session.prompt()))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = report.render(surface);
-    QApplication::restoreOverrideCursor();
+    bool printed = false;
+    {
+        const WaitCursor wait; // the arrow is back before any message
+        printed = report.render(surface);
+    }
     if (!printed)
         session.prompt().message(QStringLiteral("打印失败：") + surface.errorText(), AppInfo::title(),
                                  Prompt::Icon::Critical);

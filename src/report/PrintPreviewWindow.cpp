@@ -5,9 +5,7 @@
 #include "Session.h"
 
 #include <QAction>
-#include <QMdiSubWindow>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -35,13 +33,12 @@ private:
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(Session &session, QWidget *parent)
-    : QWidget(parent), session_(session),
+PrintPreviewWindow::PrintPreviewWindow(Session &session)
+    : session_(session),
       surface_(pageTwips(), logicalDpiX(), palette().color(QPalette::Window), palette().color(QPalette::WindowText))
 {
     setObjectName(QStringLiteral("frm打印预览"));
     setWindowTitle(QStringLiteral("打印预览"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
@@ -74,10 +71,7 @@ PrintPreviewWindow::PrintPreviewWindow(Session &session, QWidget *parent)
 
 PrintPreviewWindow &PrintPreviewWindow::instance(Session &session)
 {
-    static QPointer<PrintPreviewWindow> window;
-    if (!window)
-        window = new PrintPreviewWindow(session);
-    return *window;
+    return singleInstance<PrintPreviewWindow>(session);
 }
 
 int PrintPreviewWindow::toPixels(int twips) const
@@ -115,10 +109,7 @@ void PrintPreviewWindow::print()
 
 void PrintPreviewWindow::closePreview()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    close();
 }
 
 void PrintPreviewWindow::resizeEvent(QResizeEvent *event)

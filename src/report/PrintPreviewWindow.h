@@ -1,10 +1,9 @@
 #pragma once
 
+#include "FreeStandingWindow.h"
 #include "PageSurface.h"
 #include "PreviewSource.h"
 #include "PrintPreview.h"
-
-#include <QWidget>
 
 #include <concepts>
 
@@ -15,11 +14,12 @@ class Session;
 // frm打印预览: one drawn page of a record list, scrolled vertically, with a print button
 // that hands printing back to the record window that drew the page. A request starts
 // on a blank page: the record window calls request(), draws on page() and shows the
-// window. The page is 210 by 290 mm; what is drawn below it is cut.
-class PrintPreviewWindow : public QWidget {
+// window. The page is 210 by 290 mm; what is drawn below it is cut. Free-standing, so
+// log-off leaves it open.
+class PrintPreviewWindow : public FreeStandingWindow {
     Q_OBJECT
 public:
-    explicit PrintPreviewWindow(Session &session, QWidget *parent = nullptr);
+    explicit PrintPreviewWindow(Session &session);
 
     // The program's one preview window, made on first use; closing it discards it.
     static PrintPreviewWindow &instance(Session &session);

@@ -24,12 +24,23 @@ private:
     bool closed_ = false;
 };
 
+namespace detail {
+// Kept apart from singleInstance, whose arguments' types would otherwise make one
+// window per way of calling it.
+template <class Window>
+QPointer<Window> &singleInstanceSlot()
+{
+    static QPointer<Window> window;
+    return window;
+}
+} // namespace detail
+
 // The program's one window of a kind, made with the given arguments on first use and
 // made anew once the previous one was closed.
 template <class Window, class... Args>
 Window &singleInstance(Args &&...args)
 {
-    static QPointer<Window> window;
+    QPointer<Window> &window = detail::singleInstanceSlot<Window>();
     if (!window || window->isClosed())
         window = new Window(std::forward<Args>(args)...);
     return *window;

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,8 @@ private slots:
     void superUserAtLogOffGetsEveryBuiltItem();
     void privilegeFailureIsReported();
     void aboutWindowIsSingleAndSurvivesLogOff();
+    void aboutWindowClosesOnEnterAndEscape_data();
+    void aboutWindowClosesOnEnterAndEscape();
     void contactOpensMakersPage();
     void bannerRepeatsSliceOnlyWhenWide();
 };
@@ -195,6 +198,37 @@ void MainWindowTest::aboutWindowIsSingleAndSurvivesLogOff()
     QVERIFY(about->isVisible());
     QTest::mouseClick(byName<QPushButton>(about, QStringLiteral("cmdSysInfo")), Qt::LeftButton);
     QCOMPARE(r.prompt.texts().last(), QStringLiteral("此时系统信息不可用"));
+    // Shown again, it comes back over the middle of the main window's client area.
+    about->move(0, 0);
+    QCOMPARE(r.main().showAbout(), about);
+    QMdiArea *area = r.main().mdiArea();
+    const QPoint areaCentre = area->viewport()->mapToGlobal(area->viewport()->rect().center());
+    QVERIFY((about->frameGeometry().center() - areaCentre).manhattanLength() <= 2);
+    delete about; // the next test's prompt is another one
+}
+
+void MainWindowTest::aboutWindowClosesOnEnterAndEscape_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void MainWindowTest::aboutWindowClosesOnEnterAndEscape()
+{
+    QFETCH(int, key);
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QPointer<AboutWindow> about = r.main().showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about.data(), Qt::Key(key));
+    QVERIFY(!about->isVisible());
+    // The closed one is not shown again, even before it is deleted.
+    AboutWindow *next = r.main().showAbout();
+    QVERIFY(next != about.data());
+    QTRY_VERIFY(about.isNull());
+    delete next;
 }
 
 void MainWindowTest::contactOpensMakersPage()

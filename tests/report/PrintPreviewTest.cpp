@@ -208,8 +208,10 @@ void PrintPreviewTest::singleInstance()
     QCOMPARE(&PrintPreviewWindow::instance(session), first.data());
     first->show();
     first->closePreview();
-    QTRY_VERIFY(first.isNull());
+    // A closed window is not handed out again, even before it is deleted.
     PrintPreviewWindow &second = PrintPreviewWindow::instance(session);
+    QVERIFY(&second != first.data());
+    QTRY_VERIFY(first.isNull());
     QVERIFY(blank(second.pageImage()));
     delete &second;
 }

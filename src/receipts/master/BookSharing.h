@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,27 +10,36 @@ class Database;
 
 // The queries and writes of the book-sharing window: for each receiving department
 // (领用部门), the departments that share its receipt books (票据共用设置). Departments
-// are written as "code name"; the code is the text before the first blank.
+// go in and out by code; the name only comes along for showing them.
 class BookSharing {
 public:
     explicit BookSharing(Database &db);
 
     using Refusal = QString;
 
+    struct Department {
+        QString code, name;
+        // As the window shows it: the code, a blank and the name.
+        QString text() const { return code + u' ' + name; }
+    };
+
     // The departments that receive receipt books (发票领用 = 1), ended ones included,
     // by code.
-    QStringList receivingDepartments() const;
+    QList<Department> receivingDepartments() const;
     // The sharing departments of a receiving department whose department row exists,
     // by code.
-    QStringList sharingDepartments(const QString &receivingCode) const;
+    QList<Department> sharingDepartments(const QString &receivingCode) const;
 
     // Whether a department may join the sharing list: never the receiving department
     // itself, never one the list already holds.
-    static bool canAdd(const QStringList &list, const QString &receivingText, const QString &candidate);
+    static bool canAdd(const QStringList &listedCodes, const QString &receivingCode, const QString &candidateCode);
 
-    // Replaces the receiving department's sharing rows by the list's departments, in
-    // list order, all or nothing.
-    std::optional<Refusal> save(const QString &receivingText, const QStringList &list);
+    // Replaces the receiving department's sharing rows by the listed departments, in
+    // list order, all or nothing. Refused while no receiving department is chosen
+    // (an empty code).
+    std::optional<Refusal> save(const QString &receivingCode, const QStringList &sharingCodes);
+
+    static Refusal noReceivingDepartmentMessage();
 
 private:
     Database &db_;

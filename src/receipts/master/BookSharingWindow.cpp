@@ -1,7 +1,8 @@
 #include "BookSharingWindow.h"
 
 #include "AppInfo.h"
-#include "Database.h"
+#include "ColumnText.h"
+#include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "Prompt.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,42 +24,25 @@ BookSharingWindow::BookSharingWindow(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frm票据簿共用设置"));
     setWindowTitle(QStringLiteral("票据簿共用设置"));
     buildControls();
+    connectSignals();
     resize(640, 460);
-    try {
+    centreOnFirstShow(this);
+    attempt(session_.prompt(), [this] {
         LoadDepartmentTree();
         DataToCombo();
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
-    }
+    });
 }
 
 void BookSharingWindow::buildControls()
 {
-    receiving_ = new QComboBox(this);
-    receiving_->setObjectName(QStringLiteral("Combo1"));
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName(QStringLiteral("TreeView1"));
+    receiving_ = named<QComboBox>(this, QStringLiteral("Combo1"));
+    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
     // The window decides what a double-click does to a parent (see onTreeDoubleClicked).
     tree_->setExpandsOnDoubleClick(false);
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("List1"));
-
-    auto *moves = new QVBoxLayout;
-    moves->addStretch();
-    const QStringList captions = {QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("<<")};
-    QPushButton *move[3];
-    for (int i = 0; i < 3; ++i) {
-        move[i] = new QPushButton(captions[i], this);
-        move[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        move[i]->setFixedWidth(48);
-        moves->addWidget(move[i]);
-    }
-    moves->addStretch();
-    auto *save = new QPushButton(QStringLiteral("确定"), this);
-    save->setObjectName(QStringLiteral("Command2"));
-    auto *close = new QPushButton(QStringLiteral("退出"), this);
-    close->setObjectName(QStringLiteral("Command3"));
+    list_ = named<QListWidget>(this, QStringLiteral("List1"));
+    save_ = named<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("确定"));
+    close_ = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     auto *top = new QHBoxLayout;
@@ -69,39 +52,40 @@ void BookSharingWindow::buildControls()
     grid->addWidget(new QLabel(QStringLiteral("选择部门"), this), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("共用部门"), this), 1, 2);
     grid->addWidget(tree_, 2, 0);
-    grid->addLayout(moves, 2, 1);
+    grid->addLayout(buildMovePanel(), 2, 1);
     grid->addWidget(list_, 2, 2);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(save);
-    bottom->addWidget(close);
+    bottom->addWidget(save_);
+    bottom->addWidget(close_);
     grid->addLayout(bottom, 3, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-
-    connect(receiving_, &QComboBox::activated, this, &BookSharingWindow::onReceivingChosen);
-    connect(move[0], &QPushButton::clicked, this, [this] { addDepartment(tree_->currentItem()); });
-    connect(move[1], &QPushButton::clicked, this, [this] { qDeleteAll(list_->selectedItems()); });
-    connect(move[2], &QPushButton::clicked, list_, &QListWidget::clear);
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this, &BookSharingWindow::onTreeDoubleClicked);
-    connect(save, &QPushButton::clicked, this, &BookSharingWindow::onSave);
-    connect(close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the child frame closes (and deletes) the window.
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            this->close();
-    });
 }
 
-void BookSharingWindow::showEvent(QShowEvent *event)
+QLayout *BookSharingWindow::buildMovePanel()
 {
-    QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        // Once the main window has fitted the child frame to this window.
-        QTimer::singleShot(0, this, [this] { CenterInMDI(this); });
+    auto *moves = new QVBoxLayout;
+    moves->addStretch();
+    const QStringList captions = {QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("<<")};
+    for (int i = 0; i < 3; ++i) {
+        move_[i] = named<QPushButton>(this, QStringLiteral("Command1(%1)").arg(i), captions[i]);
+        move_[i]->setFixedWidth(48);
+        moves->addWidget(move_[i]);
     }
+    moves->addStretch();
+    return moves;
+}
+
+void BookSharingWindow::connectSignals()
+{
+    connect(receiving_, &QComboBox::activated, this, &BookSharingWindow::onReceivingChosen);
+    connect(move_[0], &QPushButton::clicked, this, [this] { addDepartment(tree_->currentItem()); });
+    connect(move_[1], &QPushButton::clicked, this, [this] { qDeleteAll(list_->selectedItems()); });
+    connect(move_[2], &QPushButton::clicked, list_, &QListWidget::clear);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, &BookSharingWindow::onTreeDoubleClicked);
+    connect(save_, &QPushButton::clicked, this, &BookSharingWindow::onSave);
+    connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
 
 void BookSharingWindow::LoadDepartmentTree()
@@ -117,7 +101,8 @@ void BookSharingWindow::LoadDepartmentTree()
 void BookSharingWindow::DataToCombo()
 {
     receiving_->clear();
-    receiving_->addItems(sharing_.receivingDepartments());
+    for (const BookSharing::Department &d : sharing_.receivingDepartments())
+        receiving_->addItem(d.text(), d.code);
     receiving_->setCurrentIndex(-1);
     list_->clear();
 }
@@ -126,21 +111,22 @@ void BookSharingWindow::onReceivingChosen()
 {
     if (receiving_->currentIndex() < 0)
         return;
-    try {
-        const QStringList shared = sharing_.sharingDepartments(DepartmentTree::codeOf(receiving_->currentText()));
+    attempt(session_.prompt(), [this] {
+        const QList<BookSharing::Department> shared = sharing_.sharingDepartments(receivingCode());
         list_->clear();
-        list_->addItems(shared);
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
-    }
+        for (const BookSharing::Department &d : shared)
+            listDepartment(d.code, d.text());
+    });
 }
 
 void BookSharingWindow::addDepartment(QTreeWidgetItem *node)
 {
     if (!node || !node->isSelected())
         return;
-    if (BookSharing::canAdd(entries(), receiving_->currentText(), node->text(0)))
-        list_->addItem(node->text(0));
+    const QString code =
+        unpadded(DepartmentTree::fromNode(node->data(0, DepartmentTree::KeyRole).toString(), node->text(0)).code);
+    if (BookSharing::canAdd(listedCodes(), receivingCode(), code))
+        listDepartment(code, node->text(0));
 }
 
 void BookSharingWindow::onTreeDoubleClicked(QTreeWidgetItem *node)
@@ -158,18 +144,27 @@ void BookSharingWindow::onTreeDoubleClicked(QTreeWidgetItem *node)
 
 void BookSharingWindow::onSave()
 {
-    try {
-        if (const auto refusal = sharing_.save(receiving_->currentText(), entries()))
+    attempt(session_.prompt(), [this] {
+        if (const auto refusal = sharing_.save(receivingCode(), listedCodes()))
             session_.prompt().message(*refusal, AppInfo::fileName(), Prompt::Icon::Information);
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
-    }
+    });
 }
 
-QStringList BookSharingWindow::entries() const
+QString BookSharingWindow::receivingCode() const
+{
+    return receiving_->currentData().toString();
+}
+
+QStringList BookSharingWindow::listedCodes() const
 {
     QStringList out;
     for (int i = 0; i < list_->count(); ++i)
-        out << list_->item(i)->text();
+        out << list_->item(i)->data(Qt::UserRole).toString();
     return out;
+}
+
+void BookSharingWindow::listDepartment(const QString &code, const QString &text)
+{
+    auto *item = new QListWidgetItem(text, list_);
+    item->setData(Qt::UserRole, code);
 }

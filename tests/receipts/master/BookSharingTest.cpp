@@ -28,6 +28,15 @@ QStringList rows(Database &db)
     return out;
 }
 
+// Departments as the window shows them.
+QStringList texts(const QList<BookSharing::Department> &departments)
+{
+    QStringList out;
+    for (const BookSharing::Department &d : departments)
+        out << d.text();
+    return out;
+}
+
 } // namespace
 
 class BookSharingTest : public QObject {
@@ -45,9 +54,9 @@ void BookSharingTest::listsReceivingAndSharingDepartments()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
-    QCOMPARE(s.receivingDepartments(), (QStringList{"02 江南花园管理处", "03 东城广场管理处"}));
-    QCOMPARE(s.sharingDepartments(QStringLiteral("02")), QStringList{"04 翠湖苑管理处"});
-    QCOMPARE(s.sharingDepartments(QStringLiteral("04")), QStringList());
+    QCOMPARE(texts(s.receivingDepartments()), (QStringList{"02 江南花园管理处", "03 东城广场管理处"}));
+    QCOMPARE(texts(s.sharingDepartments(QStringLiteral("02"))), QStringList{"04 翠湖苑管理处"});
+    QCOMPARE(texts(s.sharingDepartments(QStringLiteral("04"))), QStringList());
 }
 
 void BookSharingTest::canAdd_data()
@@ -55,11 +64,11 @@ void BookSharingTest::canAdd_data()
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("candidate");
     QTest::addColumn<bool>("added");
-    const QStringList list{"04 翠湖苑管理处"};
-    QTest::newRow("another department") << list << "01 总公司" << true;
-    QTest::newRow("the receiving department itself") << list << "02 江南花园管理处" << false;
-    QTest::newRow("already listed") << list << "04 翠湖苑管理处" << false;
-    QTest::newRow("already listed under another name") << list << "04 翠湖苑" << false;
+    const QStringList list{"04"};
+    QTest::newRow("another department") << list << "01" << true;
+    QTest::newRow("the receiving department itself") << list << "02" << false;
+    QTest::newRow("already listed") << list << "04" << false;
+    QTest::newRow("a longer code starting with a listed one") << list << "0401" << true;
     QTest::newRow("no department") << list << "" << false;
 }
 
@@ -67,7 +76,7 @@ void BookSharingTest::canAdd()
 {
     QFETCH(QStringList, list);
     QFETCH(QString, candidate);
-    QTEST(BookSharing::canAdd(list, QStringLiteral("02 江南花园管理处"), candidate), "added");
+    QTEST(BookSharing::canAdd(list, QStringLiteral("02"), candidate), "added");
 }
 
 void BookSharingTest::saveReplacesOnlyTheReceivingDepartmentsRows()
@@ -75,21 +84,21 @@ void BookSharingTest::saveReplacesOnlyTheReceivingDepartmentsRows()
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
     // 88, which the window could not show, goes with the rewrite.
-    QCOMPARE(s.save(QStringLiteral("02 江南花园管理处"), {"04 翠湖苑管理处", "01 总公司"}).value_or(QString()), QString());
+    QCOMPARE(s.save(QStringLiteral("02"), {"04", "01"}).value_or(QString()), QString());
     QCOMPARE(rows(t.db()), (QStringList{"02>01", "02>04", "03>01"}));
-    QCOMPARE(s.save(QStringLiteral("02 江南花园管理处"), {}).value_or(QString()), QString());
+    QCOMPARE(s.save(QStringLiteral("02"), {}).value_or(QString()), QString());
     QCOMPARE(rows(t.db()), QStringList{"03>01"});
 }
 
 void BookSharingTest::failingSaveWritesNothing()
 {
-    const QStringList list{"04 翠湖苑管理处", "01 总公司"};
+    const QStringList list{"04", "01"};
     // The delete, then one insert per entry.
     for (int failing = 1; failing <= 3; ++failing) {
         TestDatabase t(QString::fromUtf8(Fixture));
         BookSharing s(t.db());
         t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, s.save(QStringLiteral("02 江南花园管理处"), list));
+        QVERIFY_THROWS_EXCEPTION(DbError, s.save(QStringLiteral("02"), list));
         QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"}));
     }
 }
@@ -98,7 +107,7 @@ void BookSharingTest::saveWithoutReceivingDepartmentIsRefused()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
-    QCOMPARE(s.save(QString(), {"01 总公司"}).value_or(QString()), QStringLiteral("请选择领用部门！"));
+    QCOMPARE(s.save(QString(), {"01"}).value_or(QString()), QStringLiteral("请选择领用部门！"));
     QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"}));
 }
 

@@ -1,0 +1,153 @@
+#include "FreeStandingWindow.h"
+#include "TestRegistry.h"
+#include "WaitCursor.h"
+#include "WindowHelpers.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Counts the Show events a widget receives.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *watched) : QObject(watched) { watched->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+class Probe : public FreeStandingWindow {
+public:
+    explicit Probe(int tag) : tag(tag) {}
+    const int tag;
+};
+
+struct Area {
+    QMdiArea area;
+    Area()
+    {
+        area.resize(800, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+    }
+    QPoint globalCentre() const { return area.viewport()->mapToGlobal(area.viewport()->rect().center()); }
+};
+
+void letDeferredWorkRun()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class WindowKitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void childIsCentredOnceAfterItsFrameIsFitted();
+    void freeWindowIsCentredOverTheAreaOfThatMoment();
+    void freeWindowWithoutAreaStaysWhereItIs();
+    void singleInstanceUntilClosed();
+    void waitCursorIsRestoredWhenAnExceptionLeaves();
+};
+
+void WindowKitTest::childIsCentredOnceAfterItsFrameIsFitted()
+{
+    Area a;
+    auto *child = new QWidget;
+    centreOnFirstShow(child);
+    auto *shows = new ShowCounter(child);
+    QMdiSubWindow *sub = a.area.addSubWindow(child);
+    sub->show();
+    sub->resize(300, 200); // as the main window fits the frame after showing it
+    const QSize client = a.area.viewport()->size();
+    QTRY_COMPARE(sub->pos(), QPoint((client.width() - 300) / 2, (client.height() - 200) / 2));
+
+    sub->move(10, 20);
+    sub->hide();
+    sub->show();
+    letDeferredWorkRun();
+    QCOMPARE(shows->shows, 2);
+    QCOMPARE(sub->pos(), QPoint(10, 20));
+}
+
+void WindowKitTest::freeWindowIsCentredOverTheAreaOfThatMoment()
+{
+    Area a;
+    QMdiArea *target = nullptr;
+    QWidget window;
+    window.resize(200, 100);
+    centreOnFirstShow(&window, [&target] { return target; });
+    target = &a.area; // known only by the time the window shows
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY((window.frameGeometry().center() - a.globalCentre()).manhattanLength() <= 2);
+}
+
+void WindowKitTest::freeWindowWithoutAreaStaysWhereItIs()
+{
+    QWidget window;
+    window.setGeometry(30, 40, 200, 100);
+    centreOnFirstShow(&window, [] { return nullptr; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    letDeferredWorkRun();
+    QCOMPARE(window.geometry(), QRect(30, 40, 200, 100));
+}
+
+void WindowKitTest::singleInstanceUntilClosed()
+{
+    Probe &first = singleInstance<Probe>(1);
+    QCOMPARE(first.tag, 1);
+    QCOMPARE(&singleInstance<Probe>(2), &first); // later arguments are not used
+    const int tag = 3;
+    QCOMPARE(&singleInstance<Probe>(tag), &first); // however they are passed
+
+    QPointer<Probe> closed = &first;
+    first.show();
+    QVERIFY(first.close());
+    QVERIFY(first.isClosed());
+    Probe &second = singleInstance<Probe>(4);
+    QVERIFY(closed); // still waiting for its deletion, and not handed out again
+    QVERIFY(&second != closed.data());
+    QCOMPARE(second.tag, 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
+    QCOMPARE(&singleInstance<Probe>(5), &second);
+
+    delete &second;
+    Probe &third = singleInstance<Probe>(6);
+    QCOMPARE(third.tag, 6);
+    delete &third;
+}
+
+void WindowKitTest::waitCursorIsRestoredWhenAnExceptionLeaves()
+{
+    QVERIFY(!QApplication::overrideCursor());
+    try {
+        const WaitCursor outer;
+        {
+            const WaitCursor inner;
+        }
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("render failed");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+NORVANE_TEST_CLASS(WindowKitTest)
+#include "WindowKitTest.moc"
