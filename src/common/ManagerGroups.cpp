@@ -54,12 +54,12 @@ void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, 
         combo->setCurrentIndex(0);
 }
 
-QStringList writeOffTypeNames(Database &db, const QString &postCode)
+QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode)
 {
     const ReceiptTypes::SqlFragment types = ReceiptTypes::ReceiptTypeSql(
         {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("份数"), QStringLiteral("面值"),
          QStringLiteral("税控")});
-    QSqlQuery q = db.exec(QStringLiteral("SELECT t.\"票据类型\", m.\"岗位\" FROM \"票据管理人员\" m"
+    QSqlQuery q = db.exec(QStringLiteral("SELECT mt.\"票据类型代号\", t.\"票据类型\", m.\"岗位\" FROM \"票据管理人员\" m"
                                          " INNER JOIN \"票据管理人票据类型\" mt ON m.\"管理人ID\" = mt.\"管理人ID\""
                                          " INNER JOIN (")
                               + types.sql
@@ -69,24 +69,40 @@ QStringList writeOffTypeNames(Database &db, const QString &postCode)
                               + db.dialect().textLength(QStringLiteral("mt.\"票据类型代号\""))
                               + QStringLiteral(", mt.\"票据类型代号\""),
                           types.params + QVariantList{postCode});
-    QStringList names;
+    QList<ReceiptType> out;
     while (q.next())
-        if (unpadded(q.value(1)) == postCode)
-            names << q.value(0).toString();
-    return names;
+        if (unpadded(q.value(2)) == postCode)
+            out.append({unpadded(q.value(0)), q.value(1).toString()});
+    return out;
 }
 
 void LoadManagerGroupReceiptTypes(QComboBox *typeCombo, Database &db, const QString &postCode)
 {
-    const QStringList names = writeOffTypeNames(db, postCode);
+    const QList<ReceiptType> types = writeOffTypes(db, postCode);
     {
         const QSignalBlocker quiet(typeCombo);
         typeCombo->clear();
         typeCombo->addItem(QStringLiteral("全部"));
-        typeCombo->addItems(names);
+        for (const ReceiptType &t : types)
+            typeCombo->addItem(t.name, t.code);
         typeCombo->setCurrentIndex(-1);
     }
     typeCombo->setCurrentIndex(0);
+}
+
+QString departmentText(const DepartmentTree::Picked &department)
+{
+    return department.code + u' ' + department.name;
+}
+
+std::optional<DepartmentTree::Picked> storedDepartment(const QString &stored)
+{
+    if (stored.isEmpty())
+        return std::nullopt;
+    const qsizetype blank = stored.indexOf(u' ');
+    if (blank < 0)
+        return DepartmentTree::Picked{stored, QString()};
+    return DepartmentTree::Picked{stored.left(blank), stored.mid(blank + 1)};
 }
 
 } // namespace ManagerGroups

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "DepartmentTree.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class Database;
 class QComboBox;
@@ -26,11 +30,25 @@ QList<Entry> groupsOf(Database &db, const QString &postCode, Right right);
 // single entry is selected at once.
 void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, Right right, bool selectSingle);
 
-// The names of the receipt types that the post's write-off groups handle, shortest
-// codes first.
-QStringList writeOffTypeNames(Database &db, const QString &postCode);
+// A receipt type a post's write-off groups handle.
+struct ReceiptType {
+    QString code; // 票据类型代号
+    QString name; // 票据类型
+    bool operator==(const ReceiptType &) const = default;
+};
 
-// Fills the write-off window's type box: "全部", then the type names; "全部" selected.
+// The receipt types that the post's write-off groups handle, shortest codes first.
+QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode);
+
+// Fills the write-off window's type box: "全部" (no item data), then the type names
+// with their codes as item data; "全部" selected.
 void LoadManagerGroupReceiptTypes(QComboBox *typeCombo, Database &db, const QString &postCode);
+
+// A department as the manager-group window shows it and as a member post's department
+// (票据管理人员.部门) is stored: the code, a blank and the name, like the department
+// tree's node text. The one place that text is built.
+QString departmentText(const DepartmentTree::Picked &department);
+// A stored 票据管理人员.部门 read back, split at the first blank; none when empty.
+std::optional<DepartmentTree::Picked> storedDepartment(const QString &stored);
 
 } // namespace ManagerGroups

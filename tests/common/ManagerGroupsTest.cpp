@@ -45,6 +45,8 @@ private slots:
     void groupsOfPost();
     void selectsSingleEntryOnce();
     void writeOffTypes();
+    void storedDepartmentReadsBack_data();
+    void storedDepartmentReadsBack();
 };
 
 void ManagerGroupsTest::groupsOfPost_data()
@@ -93,13 +95,44 @@ void ManagerGroupsTest::writeOffTypes()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     // P2 writes off in groups 3 and the deleted 9: A (3), C (9); X is in no table.
-    QCOMPARE(writeOffTypeNames(t.db(), QStringLiteral("P2")), (QStringList{"甲票", "丙票"}));
+    QCOMPARE(ManagerGroups::writeOffTypes(t.db(), QStringLiteral("P2")),
+             (QList<ReceiptType>{{"A", "甲票"}, {"C", "丙票"}}));
     // P1's write-off groups: 1 only (2 has ended): shortest codes first.
-    QCOMPARE(writeOffTypeNames(t.db(), QStringLiteral("P1")), (QStringList{"甲票", "乙票"}));
+    QCOMPARE(ManagerGroups::writeOffTypes(t.db(), QStringLiteral("P1")),
+             (QList<ReceiptType>{{"A", "甲票"}, {"BB", "乙票"}}));
     QComboBox combo;
+    LoadManagerGroupReceiptTypes(&combo, t.db(), QStringLiteral("P1"));
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentText(), QStringLiteral("全部"));
+    QVERIFY(!combo.currentData().isValid());
+    QCOMPARE(combo.itemText(2), QStringLiteral("乙票"));
+    QCOMPARE(combo.itemData(2).toString(), QStringLiteral("BB")); // the code travels with the name
     LoadManagerGroupReceiptTypes(&combo, t.db(), QStringLiteral("P3"));
     QCOMPARE(combo.count(), 1);
     QCOMPARE(combo.currentText(), QStringLiteral("全部"));
+}
+
+void ManagerGroupsTest::storedDepartmentReadsBack_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("code and name") << "0101 财务部" << "0101" << "财务部";
+    QTest::newRow("blank in the name") << "02 江南 花园" << "02" << "江南 花园";
+    QTest::newRow("code alone") << "0101" << "0101" << "";
+}
+
+void ManagerGroupsTest::storedDepartmentReadsBack()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    const auto department = storedDepartment(stored);
+    QVERIFY(department);
+    QCOMPARE(*department, (DepartmentTree::Picked{code, name}));
+    if (!name.isEmpty())
+        QCOMPARE(departmentText(*department), stored);
+    QVERIFY(!storedDepartment(QString())); // an empty column names no department
 }
 
 NORVANE_TEST_CLASS(ManagerGroupsTest)

@@ -2,6 +2,7 @@
 
 #include "ColumnText.h"
 #include "Database.h"
+#include "ManagerGroups.h"
 #include "ReceiptTypes.h"
 #include "Transaction.h"
 
@@ -17,14 +18,20 @@ QString duplicateMessage(const QString &name)
     return name + QStringLiteral(" 组名称已经存在，请重新输入新的名称");
 }
 
-// The part of a text between its first and second blank (to the end without a second).
-QString secondWord(const QString &text)
+// A list line's parts end at their first blank.
+QString firstWord(const QString &text)
 {
-    const qsizetype first = text.indexOf(u' ');
-    if (first < 0)
-        return {};
-    const qsizetype second = text.indexOf(u' ', first + 1);
-    return second < 0 ? text.mid(first + 1) : text.mid(first + 1, second - first - 1);
+    return text.section(u' ', 0, 0);
+}
+
+QString codeAndName(const QString &code, const QString &name)
+{
+    return code + u' ' + name;
+}
+
+QString nameWithHolder(const ManagerGroupSettings::Post &post)
+{
+    return post.name + u'[' + post.holder + u']';
 }
 
 QVariant nullIfEmpty(const QString &s)
@@ -33,20 +40,20 @@ QVariant nullIfEmpty(const QString &s)
 }
 
 const QString MemberSelect = QStringLiteral(
-    "SELECT m.\"ID\", m.\"部门\", m.\"岗位\", m.\"姓名\", p.\"岗位名称\", m.\"入库\", m.\"领用\", m.\"核销\", m.\"凭证审核\""
+    "SELECT m.\"ID\" AS \"ID\", m.\"部门\" AS \"部门\", m.\"岗位\" AS \"岗位\", m.\"姓名\" AS \"姓名\","
+    " p.\"岗位名称\" AS \"岗位名称\", m.\"入库\" AS \"入库\", m.\"领用\" AS \"领用\", m.\"核销\" AS \"核销\","
+    " m.\"凭证审核\" AS \"凭证审核\""
     " FROM \"票据管理人员\" m INNER JOIN \"岗位信息new\" p ON m.\"岗位\" = p.\"岗位代号\"");
 
 ManagerGroupSettings::Member memberFrom(const QSqlQuery &q)
 {
     ManagerGroupSettings::Member m;
-    m.id = q.value(0).toInt();
-    m.departmentText = q.value(1).toString();
-    const QString holder = q.value(3).toString();
-    const QString postName = q.value(4).toString();
-    m.postText = q.value(2).toString() + u' ' + postName + u'[' + holder + u']';
-    m.listText = secondWord(m.departmentText) + u' ' + postName + u'[' + holder + u']';
-    for (int i = 0; i < 4; ++i)
-        m.rights[static_cast<size_t>(i)] = q.value(5 + i).toInt() != 0;
+    m.id = q.value(QStringLiteral("ID")).toInt();
+    m.department = ManagerGroups::storedDepartment(q.value(QStringLiteral("部门")).toString());
+    m.post = {unpadded(q.value(QStringLiteral("岗位"))), q.value(QStringLiteral("岗位名称")).toString(),
+              q.value(QStringLiteral("姓名")).toString()};
+    for (size_t i = 0; i < m.rights.size(); ++i)
+        m.rights[i] = q.value(RightColumns[qsizetype(i)]).toInt() != 0;
     return m;
 }
 
@@ -178,66 +185,61 @@ std::optional<ManagerGroupSettings::Member> ManagerGroupSettings::member(int id)
     return memberFrom(q);
 }
 
-QStringList ManagerGroupSettings::postsOfDepartment(const QString &departmentCode) const
+QList<ManagerGroupSettings::Post> ManagerGroupSettings::postsOfDepartment(const QString &departmentCode) const
 {
     QSqlQuery q = db_.exec(QStringLiteral("SELECT p.\"岗位代号\", p.\"岗位名称\", e.\"姓名\" FROM \"岗位信息new\" p"
                                           " LEFT JOIN \"员工档案\" e ON p.\"工号\" = e.\"工号\""
                                           " WHERE p.\"职能部门代号\" = ? ORDER BY p.\"岗位代号\""),
                            {departmentCode});
-    QStringList out;
+    QList<Post> out;
     while (q.next())
-        out << q.value(0).toString() + u' ' + q.value(1).toString() + u'[' + q.value(2).toString() + u']';
+        out.append({unpadded(q.value(0)), q.value(1).toString(), q.value(2).toString()});
     return out;
 }
 
-std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::checkMember(const QString &departmentText,
-                                                                               const QString &postText)
+std::optional<ManagerGroupSettings::Refusal>
+ManagerGroupSettings::checkMember(const std::optional<Department> &department, const std::optional<Post> &post)
 {
-    if (departmentText.isEmpty())
+    if (!department)
         return QStringLiteral("请确定票据管理人所在部门");
-    if (postText.isEmpty())
+    if (!post)
         return QStringLiteral("请确定票据管理人的岗位");
     return std::nullopt;
 }
 
-QString ManagerGroupSettings::listText(const QString &departmentText, const QString &postText)
+QString ManagerGroupSettings::postText(const Post &post)
 {
-    return secondWord(departmentText) + u' ' + secondWord(postText);
+    return post.code + u' ' + nameWithHolder(post);
 }
 
-QString ManagerGroupSettings::postCode(const QString &postText)
+QString ManagerGroupSettings::listText(const Member &member)
 {
-    return postText.section(u'[', 0, 0).section(u' ', 0, 0);
+    return firstWord(member.department ? member.department->name : QString()) + u' ' + nameWithHolder(member.post);
 }
 
-QString ManagerGroupSettings::holderName(const QString &postText)
+QString ManagerGroupSettings::editedListText(const Department &department, const Post &post)
 {
-    const qsizetype open = postText.indexOf(u'[');
-    if (open < 0)
-        return {};
-    const qsizetype close = postText.indexOf(u']', open + 1);
-    return close < 0 ? postText.mid(open + 1) : postText.mid(open + 1, close - open - 1);
+    return firstWord(department.name) + u' ' + firstWord(nameWithHolder(post));
 }
 
-int ManagerGroupSettings::addMember(int groupId, const QString &departmentText, const QString &postText,
-                                    const Rights &rights)
+int ManagerGroupSettings::addMember(int groupId, const Department &department, const Post &post, const Rights &rights)
 {
     const QString sql = db_.dialect().insertReturningId(
         QStringLiteral("票据管理人员"),
         QStringList{QStringLiteral("管理人ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("姓名")}
             + RightColumns,
         QStringLiteral("ID"));
-    return db_.scalar(sql, QVariantList{groupId, departmentText, postCode(postText), nullIfEmpty(holderName(postText))}
+    return db_.scalar(sql, QVariantList{groupId, ManagerGroups::departmentText(department), post.code,
+                                        nullIfEmpty(post.holder)}
                                + rightValues(rights))
         .toInt();
 }
 
-void ManagerGroupSettings::saveMember(int id, const QString &postText, const Rights &rights)
+void ManagerGroupSettings::saveMember(int id, const Post &post, const Rights &rights)
 {
     db_.exec(QStringLiteral("UPDATE \"票据管理人员\" SET \"岗位\" = ?, \"姓名\" = ?, \"入库\" = ?, \"领用\" = ?,"
                             " \"核销\" = ?, \"凭证审核\" = ? WHERE \"ID\" = ?"),
-             QVariantList{postCode(postText), nullIfEmpty(holderName(postText))} + rightValues(rights)
-                 + QVariantList{id});
+             QVariantList{post.code, nullIfEmpty(post.holder)} + rightValues(rights) + QVariantList{id});
 }
 
 void ManagerGroupSettings::deleteMember(int id)
@@ -262,8 +264,11 @@ QList<ManagerGroupSettings::GridRow> ManagerGroupSettings::gridRows(Grid grid, i
     }
     QSqlQuery q = db_.exec(sql + QStringLiteral(" WHERE g.\"管理人ID\" = ? ORDER BY g.\"ID\""), params + QVariantList{groupId});
     QList<GridRow> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toString() + u' ' + q.value(2).toString()});
+    while (q.next()) {
+        const QString code = unpadded(q.value(1)), name = q.value(2).toString();
+        out.append({q.value(0).toInt(), code,
+                    grid == Grid::Departments ? ManagerGroups::departmentText({code, name}) : codeAndName(code, name)});
+    }
     return out;
 }
 
@@ -282,15 +287,14 @@ bool ManagerGroupSettings::saveGrid(Grid grid, int groupId, const QList<GridRow>
     Transaction tx(db_);
     bool wrote = false;
     for (const GridRow &row : rows) {
-        const QString code = row.text.section(u' ', 0, 0);
         if (row.id) {
             db_.exec(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.codeColumn
                          + QStringLiteral(" = ? WHERE \"ID\" = ?"),
-                     {code, *row.id});
-        } else if (!row.text.isEmpty()) {
+                     {row.code, *row.id});
+        } else if (!row.code.isEmpty()) {
             db_.exec(QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (\"管理人ID\", ") + t.codeColumn
                          + QStringLiteral(") VALUES (?, ?)"),
-                     {groupId, code});
+                     {groupId, row.code});
         } else {
             continue;
         }
@@ -300,12 +304,34 @@ bool ManagerGroupSettings::saveGrid(Grid grid, int groupId, const QList<GridRow>
     return wrote;
 }
 
-QStringList ManagerGroupSettings::receiptTypeChoices() const
+QList<ManagerGroupSettings::Pick> ManagerGroupSettings::receiptTypeChoices() const
 {
-    QStringList out;
+    QList<Pick> out;
     for (const ReceiptTypes::ReceiptType &t : ReceiptTypes::LoadReceiptTypes(
              db_, {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
                    QStringLiteral("无票据编号"), QStringLiteral("税控"), QStringLiteral("定额")}))
-        out << t.code + u' ' + t.name + (t.fixedAmount ? QStringLiteral("[定额]") : QString());
+        out.append({t.code, codeAndName(t.code, t.name) + (t.fixedAmount ? QStringLiteral("[定额]") : QString())});
     return out;
+}
+
+ManagerGroupSettings::Pick ManagerGroupSettings::departmentPick(const Department &department)
+{
+    return {department.code, ManagerGroups::departmentText(department)};
+}
+
+QString ManagerGroupSettings::deleteGroupQuestion(const QString &groupName)
+{
+    return QStringLiteral("是否要删除 ") + groupName + QStringLiteral(" 这个组？");
+}
+
+QString ManagerGroupSettings::deleteMemberQuestion(const Post &post)
+{
+    return QStringLiteral("确认要删除 ") + postText(post) + QStringLiteral(" 这个票据管理人");
+}
+
+QString ManagerGroupSettings::deleteRowQuestion(Grid grid, const QString &cellText)
+{
+    // The receipt-type question has no blank after 确认要删除.
+    return grid == Grid::Departments ? QStringLiteral("确认要删除 ") + cellText + QStringLiteral(" 这个部门")
+                                     : QStringLiteral("确认要删除") + cellText + QStringLiteral(" 这个票据类型");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DepartmentTree.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@
 class Database;
 
 // The queries and writes of the manager-group window: groups, their member posts with
-// the four rights, and the departments and receipt types each group manages.
+// the four rights, and the departments and receipt types each group manages. Codes and
+// IDs come in as they are; the "code name" texts the window shows are built here.
 class ManagerGroupSettings {
 public:
     explicit ManagerGroupSettings(Database &db);
@@ -22,17 +25,28 @@ public:
     };
     // The four rights in the order of the window's boxes: 入库, 领用, 核销, 凭证审核.
     using Rights = std::array<bool, 4>;
+    using Department = DepartmentTree::Picked;
+    // A post of a department with the name of its holder (empty when it has none).
+    struct Post {
+        QString code, name, holder;
+        bool operator==(const Post &) const = default;
+    };
     struct Member {
         int id = 0;
-        QString departmentText; // 部门: "code name"
-        QString postText;       // "code name[holder]"
-        QString listText;       // the member list's line
+        std::optional<Department> department; // none when 部门 is empty
+        Post post;
         Rights rights{};
+    };
+    // A value offered for a grid row: the code written and the text the grid shows.
+    struct Pick {
+        QString code, text;
+        bool operator==(const Pick &) const = default;
     };
     // One row of the department or receipt-type grid.
     struct GridRow {
         std::optional<int> id; // none for a row not saved yet
-        QString text;          // "code name"; the code is the text before the first blank
+        QString code;          // empty for a row nothing has been picked into
+        QString text;          // "code name"
     };
     // A refusal the window shows as it stands.
     using Refusal = QString;
@@ -48,29 +62,41 @@ public:
     // The group's current member posts whose post still exists.
     QList<Member> members(int groupId) const;
     std::optional<Member> member(int id) const;
-    // Every post of a department, ended ones included, as "code name[holder]".
-    QStringList postsOfDepartment(const QString &departmentCode) const;
+    // Every post of a department, ended ones included.
+    QList<Post> postsOfDepartment(const QString &departmentCode) const;
     // The new member post's ID.
-    int addMember(int groupId, const QString &departmentText, const QString &postText, const Rights &rights);
+    int addMember(int groupId, const Department &department, const Post &post, const Rights &rights);
     // A saved member post keeps its department and group.
-    void saveMember(int id, const QString &postText, const Rights &rights);
+    void saveMember(int id, const Post &post, const Rights &rights);
     void deleteMember(int id);
 
     // Validation of the member editor, department first.
-    static std::optional<Refusal> checkMember(const QString &departmentText, const QString &postText);
-    // The member list's line for the editor's department and post texts.
-    static QString listText(const QString &departmentText, const QString &postText);
-    static QString postCode(const QString &postText);
-    static QString holderName(const QString &postText);
+    static std::optional<Refusal> checkMember(const std::optional<Department> &department,
+                                              const std::optional<Post> &post);
+    // The post as the editor and the post list show it: "code name[holder]".
+    static QString postText(const Post &post);
+    // The member list's line as read: the department's name up to its first blank, a
+    // blank, and the post's name with "[holder]".
+    static QString listText(const Member &member);
+    // The line written after an add or a save, from the editor's fields: as listText,
+    // with the post part cut at its first blank too.
+    static QString editedListText(const Department &department, const Post &post);
 
     enum class Grid { Departments, ReceiptTypes };
     QList<GridRow> gridRows(Grid grid, int groupId) const;
     void deleteGridRow(Grid grid, int id);
-    // Rewrites every saved row's code and inserts the new rows with text, in one
+    // Rewrites every saved row's code and inserts the new rows with a code, in one
     // transaction; rows with neither are skipped. False when there was nothing to write.
     bool saveGrid(Grid grid, int groupId, const QList<GridRow> &rows);
-    // Every receipt type, as "code name", with "[定额]" after a fixed-amount type.
-    QStringList receiptTypeChoices() const;
+    // Every receipt type, shown as "code name", with "[定额]" after a fixed-amount type.
+    QList<Pick> receiptTypeChoices() const;
+    // A department picked for the department grid.
+    static Pick departmentPick(const Department &department);
+
+    // The questions before a deletion.
+    static QString deleteGroupQuestion(const QString &groupName);
+    static QString deleteMemberQuestion(const Post &post);
+    static QString deleteRowQuestion(Grid grid, const QString &cellText);
 
 private:
     Database &db_;

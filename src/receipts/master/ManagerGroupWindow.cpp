@@ -1,10 +1,11 @@
 #include "ManagerGroupWindow.h"
 
 #include "AppInfo.h"
+#include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "FlexGrid.h"
-#include "PickedRowsGrid.h"
+#include "ManagerGroups.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "WindowHelpers.h"
@@ -25,15 +26,16 @@
 
 namespace {
 
-template <class T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
+// A post list item keeps the post's code and holder apart from its text.
+constexpr int PostCodeRole = Qt::UserRole, PostNameRole = Qt::UserRole + 1, PostHolderRole = Qt::UserRole + 2;
+// Member list items and receipt-type items keep the member post's ID, the type's code.
+constexpr int KeyRole = Qt::UserRole;
 
-const QString NewGroupCaption = QStringLiteral("新增");
-const QString CancelCaption = QStringLiteral("取消");
+ManagerGroupSettings::Post postOf(const QListWidgetItem *item)
+{
+    return {item->data(PostCodeRole).toString(), item->data(PostNameRole).toString(),
+            item->data(PostHolderRole).toString()};
+}
 
 } // namespace
 
@@ -43,121 +45,121 @@ ManagerGroupWindow::ManagerGroupWindow(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frm票据管理人员设置"));
     setWindowTitle(QStringLiteral("票据管理人员设置"));
 
-    groups_ = named(new QComboBox(this), "Combo1");
+    // Built in tab order: the group bar, the member editor, the grids.
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildGroupBar());
+    auto *body = new QHBoxLayout;
+    body->addLayout(buildMemberPanel(), 2);
+    body->addLayout(buildGridPanel(), 3);
+    layout->addLayout(body, 1);
+    // The pickers and the group panel float over the other controls.
+    buildPickers();
+    buildGroupPanel();
+    resize(1000, 640);
+
+    connectSignals();
+    load();
+    updateControls();
+}
+
+// --- building ----------------------------------------------------------------------
+
+QLayout *ManagerGroupWindow::buildGroupBar()
+{
+    groups_ = named<QComboBox>(this, QStringLiteral("Combo1"));
     groups_->setMinimumWidth(220);
-    editGroups_ = named(new QPushButton(QStringLiteral("管理组编辑"), this), "Command13");
-    auto *quit = named(new QPushButton(QStringLiteral("退出"), this), "Command8");
+    editGroups_ = named<QPushButton>(this, QStringLiteral("Command13"), QStringLiteral("管理组编辑"));
+    quit_ = named<QPushButton>(this, QStringLiteral("Command8"), QStringLiteral("退出"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("票据管理组"), this));
+    bar->addWidget(groups_);
+    bar->addWidget(editGroups_);
+    bar->addStretch();
+    bar->addWidget(quit_);
+    return bar;
+}
 
-    buildMemberEditor();
+QLayout *ManagerGroupWindow::buildMemberPanel()
+{
+    members_ = named<QListWidget>(this, QStringLiteral("List1"));
+    QLayout *fields = buildMemberFields();
+    const QStringList captions = {QStringLiteral("入库处理"), QStringLiteral("领用处理"), QStringLiteral("核销处理"),
+                                  QStringLiteral("凭证审核")};
+    auto *boxes = new QHBoxLayout;
+    for (size_t i = 0; i < rightBoxes_.size(); ++i) {
+        rightBoxes_[i] = named<QCheckBox>(this, QStringLiteral("Check1(%1)").arg(i), captions[qsizetype(i)]);
+        boxes->addWidget(rightBoxes_[i]);
+    }
+    addMember_ = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("添加人员"));
+    saveMember_ = named<QPushButton>(this, QStringLiteral("Command5"), QStringLiteral("保存"));
+    deleteMember_ = named<QPushButton>(this, QStringLiteral("Command6"), QStringLiteral("删除人员"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(addMember_);
+    buttons->addWidget(saveMember_);
+    buttons->addWidget(deleteMember_);
+    auto *column = new QVBoxLayout;
+    column->addWidget(new QLabel(QStringLiteral("票据管理人列表"), this));
+    column->addWidget(members_, 1);
+    column->addLayout(fields);
+    column->addLayout(boxes);
+    column->addLayout(buttons);
+    return column;
+}
 
-    departments_ = makeGrid(ManagerGroupSettings::Grid::Departments,
-                            {"MSFlexGrid1", "Text2", "Command2", "Command4", "Command7", "Command18",
-                             QStringLiteral("部门")},
-                            [](const QString &text) { return QStringLiteral("确认要删除 ") + text + QStringLiteral(" 这个部门"); });
-    types_ = makeGrid(ManagerGroupSettings::Grid::ReceiptTypes,
-                      {"MSFlexGrid2", "Text4", "Command12", "Command10", "Command11", "Command19",
-                       QStringLiteral("票据类型")},
-                      [](const QString &text) { return QStringLiteral("确认要删除") + text + QStringLiteral(" 这个票据类型"); });
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("票据管理组"), this));
-    top->addWidget(groups_);
-    top->addWidget(editGroups_);
-    top->addStretch();
-    top->addWidget(quit);
-
-    auto *memberColumn = new QVBoxLayout;
-    memberColumn->addWidget(new QLabel(QStringLiteral("票据管理人列表"), this));
-    memberColumn->addWidget(members_, 1);
+QLayout *ManagerGroupWindow::buildMemberFields()
+{
+    departmentLabel_ = named<QLabel>(this, QStringLiteral("LabelDepartment"), QStringLiteral("管理人部门"));
+    department_ = named<QLineEdit>(this, QStringLiteral("Text1"));
+    post_ = named<QLineEdit>(this, QStringLiteral("Text3"));
+    // Both show what the pickers chose; the editor's values are the members behind them.
+    department_->setReadOnly(true);
+    post_->setReadOnly(true);
+    pickDepartment_ = named<QToolButton>(this, QStringLiteral("Command1"));
+    pickDepartment_->setText(QStringLiteral("…"));
+    pickPost_ = named<QToolButton>(this, QStringLiteral("Command9"));
+    pickPost_->setText(QStringLiteral("▼"));
+    posts_ = named<QListWidget>(this, QStringLiteral("List2")); // floats under the post field
     auto *fields = new QGridLayout;
-    auto *departmentLabel = named(new QLabel(QStringLiteral("管理人部门"), this), "LabelDepartment");
-    fields->addWidget(departmentLabel, 0, 0);
+    fields->addWidget(departmentLabel_, 0, 0);
     fields->addWidget(department_, 0, 1);
     fields->addWidget(pickDepartment_, 0, 2);
     fields->addWidget(new QLabel(QStringLiteral("管理人岗位"), this), 1, 0);
     fields->addWidget(post_, 1, 1);
     fields->addWidget(pickPost_, 1, 2);
-    memberColumn->addLayout(fields);
-    auto *boxes = new QHBoxLayout;
-    for (QCheckBox *box : rightBoxes_)
-        boxes->addWidget(box);
-    memberColumn->addLayout(boxes);
-    auto *memberButtons = new QHBoxLayout;
-    memberButtons->addWidget(addMember_);
-    memberButtons->addWidget(saveMember_);
-    memberButtons->addWidget(deleteMember_);
-    memberColumn->addLayout(memberButtons);
-
-    auto *gridColumn = new QVBoxLayout;
-    gridColumn->addWidget(departments_, 1);
-    gridColumn->addWidget(types_, 1);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(memberColumn, 2);
-    body->addLayout(gridColumn, 3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
-
-    // The pickers float over the other controls.
-    tree_ = named(new QTreeWidget(this), "TreeView1");
-    tree_->setHeaderHidden(true);
-    typeList_ = named(new QListWidget(this), "List3");
-    buildGroupPanel();
-    hidePopups();
-    resize(1000, 640);
-
-    // The user's choice, even of the group already shown: it loads the group afresh.
-    connect(groups_, &QComboBox::activated, this, &ManagerGroupWindow::chooseGroup);
-    connect(editGroups_, &QPushButton::clicked, this, &ManagerGroupWindow::openGroupPanel);
-    connect(quit, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
-    // Clicks and arrow keys alike load the member into the editor.
-    connect(members_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item)
-            chooseMember(item);
-    });
-    connect(pickDepartment_, &QToolButton::clicked, this, [this] { showTree(TreeTarget::MemberDepartment); });
-    connect(pickPost_, &QToolButton::clicked, this, [this] {
-        posts_->setGeometry(QRect(post_->mapTo(this, QPoint(0, post_->height() + 1)), QSize(post_->width(), 180)));
-        posts_->setVisible(!posts_->isVisible());
-        posts_->raise();
-    });
-    connect(posts_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        post_->setText(item->text());
-        posts_->hide();
-    });
-    connect(tree_, &QTreeWidget::itemClicked, this, &ManagerGroupWindow::treePicked);
-    connect(departments_, &PickedRowsGrid::pickRequested, this, [this] { showTree(TreeTarget::DepartmentGrid); });
-    connect(types_, &PickedRowsGrid::pickRequested, this, &ManagerGroupWindow::showTypeList);
-    connect(typeList_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        typeList_->hide();
-        types_->pick(item->text());
-    });
-    connect(addMember_, &QPushButton::clicked, this, &ManagerGroupWindow::startAddingMember);
-    connect(saveMember_, &QPushButton::clicked, this, &ManagerGroupWindow::saveMember);
-    connect(deleteMember_, &QPushButton::clicked, this, &ManagerGroupWindow::deleteMember);
-
-    attempt([this] {
-        DepartmentTree::Options tree;
-        tree.order = DepartmentTree::Order::ByCode;
-        DepartmentTree::FillDepartmentTree(tree_, session_.db(), tree);
-        loadGroups();
-        typeList_->addItems(logic_.receiptTypeChoices());
-    });
-    updateMemberButtons();
+    return fields;
 }
 
-PickedRowsGrid *ManagerGroupWindow::makeGrid(ManagerGroupSettings::Grid kind, const PickedRowsGrid::Names &names,
-                                             std::function<QString(const QString &)> deleteQuestion)
+QLayout *ManagerGroupWindow::buildGridPanel()
 {
-    auto *grid = new PickedRowsGrid(names, session_.prompt(), this);
-    grid->setActions({std::move(deleteQuestion),
-                      [this, kind](int id) { return attempt([&] { logic_.deleteGridRow(kind, id); }); },
+    departments_ = makeGrid(Grid::Departments,
+                            {QStringLiteral("MSFlexGrid1"), QStringLiteral("Text2"), QStringLiteral("Command2"),
+                             QStringLiteral("Command4"), QStringLiteral("Command7"), QStringLiteral("Command18")},
+                            {QStringLiteral("所管理部门"), QStringLiteral("部门"), QStringLiteral("添加部门"),
+                             QStringLiteral("删除部门"), QStringLiteral("部门保存")});
+    types_ = makeGrid(Grid::ReceiptTypes,
+                      {QStringLiteral("MSFlexGrid2"), QStringLiteral("Text4"), QStringLiteral("Command12"),
+                       QStringLiteral("Command10"), QStringLiteral("Command11"), QStringLiteral("Command19")},
+                      {QStringLiteral("所管理票据类型"), QStringLiteral("票据类型"), QStringLiteral("添加票据"),
+                       QStringLiteral("删除票据"), QStringLiteral("票据保存")});
+    auto *column = new QVBoxLayout;
+    column->addWidget(departments_, 1);
+    column->addWidget(types_, 1);
+    return column;
+}
+
+PickedRowsGrid *ManagerGroupWindow::makeGrid(Grid kind, const PickedRowsGrid::Names &names,
+                                             const PickedRowsGrid::Captions &captions)
+{
+    auto *grid = new PickedRowsGrid(names, captions, session_.prompt(), this);
+    grid->setActions({[kind](const QString &text) { return ManagerGroupSettings::deleteRowQuestion(kind, text); },
+                      [this, kind](int id) {
+                          return attempt(session_.prompt(), [&] { logic_.deleteGridRow(kind, id); });
+                      },
                       [this, kind, grid](const QList<ManagerGroupSettings::GridRow> &rows) {
                           const auto group = chosenGroup();
                           if (!group)
                               return;
-                          attempt([&] {
+                          attempt(session_.prompt(), [&] {
                               if (logic_.saveGrid(kind, *group, rows))
                                   grid->load(logic_.gridRows(kind, *group));
                           });
@@ -165,62 +167,94 @@ PickedRowsGrid *ManagerGroupWindow::makeGrid(ManagerGroupSettings::Grid kind, co
     return grid;
 }
 
-void ManagerGroupWindow::buildMemberEditor()
+void ManagerGroupWindow::buildPickers()
 {
-    members_ = named(new QListWidget(this), "List1");
-    department_ = named(new QLineEdit(this), "Text1");
-    post_ = named(new QLineEdit(this), "Text3");
-    // Both are filled from the pickers only, so they always hold what saving expects.
-    department_->setReadOnly(true);
-    post_->setReadOnly(true);
-    pickDepartment_ = named(new QToolButton(this), "Command1");
-    pickDepartment_->setText(QStringLiteral("…"));
-    pickPost_ = named(new QToolButton(this), "Command9");
-    pickPost_->setText(QStringLiteral("▼"));
-    posts_ = named(new QListWidget(this), "List2");
-    const char *captions[] = {"入库处理", "领用处理", "核销处理", "凭证审核"};
-    for (int i = 0; i < 4; ++i)
-        rightBoxes_[size_t(i)] = named(new QCheckBox(QString::fromUtf8(captions[i]), this),
-                                       QStringLiteral("Check1(%1)").arg(i).toUtf8().constData());
-    addMember_ = named(new QPushButton(QStringLiteral("添加人员"), this), "Command3");
-    saveMember_ = named(new QPushButton(QStringLiteral("保存"), this), "Command5");
-    deleteMember_ = named(new QPushButton(QStringLiteral("删除人员"), this), "Command6");
+    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    typeList_ = named<QListWidget>(this, QStringLiteral("List3"));
 }
 
 void ManagerGroupWindow::buildGroupPanel()
 {
-    groupPanel_ = named(new QFrame(this), "Picture1");
+    groupPanel_ = named<QFrame>(this, QStringLiteral("Picture1"));
     groupPanel_->setFrameShape(QFrame::StyledPanel);
     groupPanel_->setAutoFillBackground(true);
-    groupName_ = named(new QLineEdit(groupPanel_), "Text5");
-    panelMode_ = named(new QPushButton(NewGroupCaption, groupPanel_), "Command16");
-    saveGroup_ = named(new QPushButton(QStringLiteral("保存"), groupPanel_), "Command15");
-    deleteGroup_ = named(new QPushButton(QStringLiteral("删除"), groupPanel_), "Command14");
-    auto *close = named(new QPushButton(QStringLiteral("关闭"), groupPanel_), "Command17");
+    groupName_ = named<QLineEdit>(groupPanel_, QStringLiteral("Text5"));
+    switchMode_ = named<QPushButton>(groupPanel_, QStringLiteral("Command16"));
+    saveGroup_ = named<QPushButton>(groupPanel_, QStringLiteral("Command15"), QStringLiteral("保存"));
+    deleteGroup_ = named<QPushButton>(groupPanel_, QStringLiteral("Command14"), QStringLiteral("删除"));
+    closePanel_ = named<QPushButton>(groupPanel_, QStringLiteral("Command17"), QStringLiteral("关闭"));
     auto *layout = new QGridLayout(groupPanel_);
     layout->addWidget(new QLabel(QStringLiteral("管理组"), groupPanel_), 0, 0);
     layout->addWidget(groupName_, 0, 1, 1, 3);
-    layout->addWidget(panelMode_, 1, 0);
+    layout->addWidget(switchMode_, 1, 0);
     layout->addWidget(saveGroup_, 1, 1);
     layout->addWidget(deleteGroup_, 1, 2);
-    layout->addWidget(close, 1, 3);
+    layout->addWidget(closePanel_, 1, 3);
     groupPanel_->resize(360, 90);
-    groupPanel_->hide();
-    connect(panelMode_, &QPushButton::clicked, this, &ManagerGroupWindow::switchGroupPanelMode);
-    connect(saveGroup_, &QPushButton::clicked, this, &ManagerGroupWindow::saveGroup);
-    connect(deleteGroup_, &QPushButton::clicked, this, &ManagerGroupWindow::deleteGroup);
-    connect(close, &QPushButton::clicked, groupPanel_, &QWidget::hide);
 }
 
-bool ManagerGroupWindow::attempt(const std::function<void()> &action)
+void ManagerGroupWindow::connectSignals()
 {
-    try {
-        action();
-        return true;
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
-        return false;
-    }
+    // The user's choice, even of the group already shown: it loads the group afresh.
+    connect(groups_, &QComboBox::activated, this, &ManagerGroupWindow::chooseGroup);
+    connect(editGroups_, &QPushButton::clicked, this, &ManagerGroupWindow::openGroupPanel);
+    connect(quit_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+    connect(switchMode_, &QPushButton::clicked, this, &ManagerGroupWindow::switchGroupPanelMode);
+    connect(saveGroup_, &QPushButton::clicked, this, &ManagerGroupWindow::saveGroup);
+    connect(deleteGroup_, &QPushButton::clicked, this, &ManagerGroupWindow::deleteGroup);
+    connect(closePanel_, &QPushButton::clicked, this, [this] {
+        panelOpen_ = false;
+        updateControls();
+    });
+    // Clicks and arrow keys alike load the member into the editor.
+    connect(members_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            chooseMember(item);
+    });
+    connect(pickDepartment_, &QToolButton::clicked, this, [this] { toggleTree(TreeTarget::MemberDepartment); });
+    connect(pickPost_, &QToolButton::clicked, this, &ManagerGroupWindow::togglePostList);
+    connect(posts_, &QListWidget::itemClicked, this, &ManagerGroupWindow::postPicked);
+    connect(tree_, &QTreeWidget::itemClicked, this, &ManagerGroupWindow::treePicked);
+    connect(departments_, &PickedRowsGrid::pickRequested, this, [this] { toggleTree(TreeTarget::DepartmentGrid); });
+    connect(types_, &PickedRowsGrid::pickRequested, this, &ManagerGroupWindow::toggleTypeList);
+    connect(typeList_, &QListWidget::itemClicked, this, &ManagerGroupWindow::typePicked);
+    connect(addMember_, &QPushButton::clicked, this, &ManagerGroupWindow::startAddingMember);
+    connect(saveMember_, &QPushButton::clicked, this, &ManagerGroupWindow::saveMember);
+    connect(deleteMember_, &QPushButton::clicked, this, &ManagerGroupWindow::deleteMember);
+}
+
+void ManagerGroupWindow::load()
+{
+    attempt(session_.prompt(), [this] {
+        DepartmentTree::Options tree;
+        tree.order = DepartmentTree::Order::ByCode;
+        DepartmentTree::FillDepartmentTree(tree_, session_.db(), tree);
+        loadGroups();
+        for (const ManagerGroupSettings::Pick &type : logic_.receiptTypeChoices())
+            (new QListWidgetItem(type.text, typeList_))->setData(KeyRole, type.code);
+    });
+}
+
+void ManagerGroupWindow::updateControls()
+{
+    const bool group = chosenGroup().has_value();
+    addMember_->setEnabled(group);
+    saveMember_->setEnabled(group && (addMode_ || shownMember_));
+    deleteMember_->setEnabled(group && shownMember_.has_value());
+    pickDepartment_->setVisible(addMode_);
+    department_->setText(memberDepartment_ ? ManagerGroups::departmentText(*memberDepartment_) : QString());
+    post_->setText(memberPost_ ? ManagerGroupSettings::postText(*memberPost_) : QString());
+    departments_->setGroupChosen(group);
+    types_->setGroupChosen(group);
+
+    groupPanel_->setVisible(panelOpen_);
+    switchMode_->setText(panelMode_ == PanelMode::Rename ? QStringLiteral("新增") : QStringLiteral("取消"));
+    deleteGroup_->setEnabled(panelMode_ == PanelMode::Rename);
+
+    tree_->setVisible(treeFor_.has_value());
+    posts_->setVisible(postsShown_);
+    typeList_->setVisible(typesShown_);
 }
 
 // --- groups ------------------------------------------------------------------------
@@ -253,16 +287,12 @@ QStringList ManagerGroupWindow::listedGroupNames() const
 void ManagerGroupWindow::openGroupPanel()
 {
     panelGroup_ = chosenGroup();
-    if (panelGroup_) {
+    if (panelGroup_)
         groupName_->setText(groups_->currentText());
-        panelMode_->setText(NewGroupCaption);
-        deleteGroup_->setEnabled(true);
-    } else {
-        panelMode_->setText(CancelCaption);
-        deleteGroup_->setEnabled(false);
-    }
+    panelMode_ = panelGroup_ ? PanelMode::Rename : PanelMode::NewGroup;
+    panelOpen_ = true;
     groupPanel_->move((width() - groupPanel_->width()) / 2, editGroups_->geometry().bottom() + 6);
-    groupPanel_->show();
+    updateControls();
     groupPanel_->raise();
 }
 
@@ -270,59 +300,58 @@ void ManagerGroupWindow::switchGroupPanelMode()
 {
     if (!chosenGroup())
         return;
-    if (panelMode_->text() == NewGroupCaption) {
-        panelMode_->setText(CancelCaption);
-        deleteGroup_->setEnabled(false);
+    if (panelMode_ == PanelMode::Rename) {
+        panelMode_ = PanelMode::NewGroup;
         groupName_->clear();
         groupName_->setFocus();
     } else {
-        panelMode_->setText(NewGroupCaption);
+        panelMode_ = PanelMode::Rename;
         groupName_->setText(groups_->currentText());
-        deleteGroup_->setEnabled(true);
     }
+    updateControls();
 }
 
 void ManagerGroupWindow::saveGroup()
 {
     const QString name = groupName_->text();
-    const bool renaming = panelMode_->text() == NewGroupCaption && panelGroup_;
+    const bool renaming = panelMode_ == PanelMode::Rename && panelGroup_;
     std::optional<QString> refusal;
-    const bool done = attempt([&] {
+    const bool done = attempt(session_.prompt(), [&] {
         if (renaming) {
             refusal = logic_.renameGroup(*panelGroup_, name, listedGroupNames());
-            if (!refusal) {
-                const int at = groups_->findData(*panelGroup_);
-                groups_->setItemText(at, name);
-            }
-        } else {
-            const auto added = logic_.addGroup(name, listedGroupNames());
-            if (const auto *r = std::get_if<QString>(&added)) {
-                refusal = *r;
-            } else {
-                const auto &group = std::get<ManagerGroupSettings::Group>(added);
-                const QSignalBlocker quiet(groups_);
-                const int current = groups_->currentIndex();
-                groups_->addItem(group.name, group.id);
-                groups_->setCurrentIndex(current);
-            }
+            if (!refusal)
+                groups_->setItemText(groups_->findData(*panelGroup_), name);
+            return;
         }
+        const auto added = logic_.addGroup(name, listedGroupNames());
+        if (const auto *r = std::get_if<QString>(&added)) {
+            refusal = *r;
+            return;
+        }
+        // Appended, not chosen.
+        const auto &group = std::get<ManagerGroupSettings::Group>(added);
+        const QSignalBlocker quiet(groups_);
+        const int current = groups_->currentIndex();
+        groups_->addItem(group.name, group.id);
+        groups_->setCurrentIndex(current);
     });
     if (refusal) {
         session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
         return;
     }
-    if (done)
-        groupPanel_->hide();
+    if (done) {
+        panelOpen_ = false;
+        updateControls();
+    }
 }
 
 void ManagerGroupWindow::deleteGroup()
 {
     if (!panelGroup_)
         return;
-    if (!session_.prompt().question(QStringLiteral("是否要删除 ") + groupName_->text() + QStringLiteral(" 这个组？"),
-                                    AppInfo::title()))
+    if (!session_.prompt().question(ManagerGroupSettings::deleteGroupQuestion(groupName_->text()), AppInfo::title()))
         return;
-    if (!attempt([this] {
+    if (!attempt(session_.prompt(), [this] {
             logic_.deleteGroup(*panelGroup_);
             loadGroups();
         }))
@@ -333,16 +362,14 @@ void ManagerGroupWindow::deleteGroup()
         members_->clear();
     }
     shownMember_.reset();
-    department_->clear();
-    post_->clear();
+    memberDepartment_.reset();
+    memberPost_.reset();
     departments_->clear();
     types_->clear();
-    departments_->setGroupChosen(false);
-    types_->setGroupChosen(false);
     addMode_ = false;
-    hidePopups();
-    groupPanel_->hide();
-    updateMemberButtons();
+    panelOpen_ = false;
+    closePopups();
+    updateControls();
 }
 
 // --- member posts ------------------------------------------------------------------
@@ -359,16 +386,14 @@ void ManagerGroupWindow::chooseGroup()
     shownMember_.reset();
     departments_->clear();
     types_->clear();
-    const bool loaded = attempt([&] {
+    const bool loaded = attempt(session_.prompt(), [&] {
         const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
         const QSignalBlocker quiet(members_);
-        for (const auto &m : members) {
-            auto *item = new QListWidgetItem(m.listText, members_);
-            item->setData(Qt::UserRole, m.id);
-        }
+        for (const auto &m : members)
+            (new QListWidgetItem(ManagerGroupSettings::listText(m), members_))->setData(KeyRole, m.id);
         members_->setCurrentItem(nullptr);
-        departments_->load(logic_.gridRows(ManagerGroupSettings::Grid::Departments, *group));
-        types_->load(logic_.gridRows(ManagerGroupSettings::Grid::ReceiptTypes, *group));
+        departments_->load(logic_.gridRows(Grid::Departments, *group));
+        types_->load(logic_.gridRows(Grid::ReceiptTypes, *group));
     });
     if (!loaded) {
         // Nothing half-loaded stays to be saved under this group.
@@ -378,57 +403,48 @@ void ManagerGroupWindow::chooseGroup()
         departments_->clear();
         types_->clear();
     }
-    departments_->setGroupChosen(loaded);
-    types_->setGroupChosen(loaded);
     addMode_ = false;
-    hidePopups();
-    updateMemberButtons();
-}
-
-std::optional<int> ManagerGroupWindow::chosenMember() const
-{
-    return shownMember_;
-}
-
-void ManagerGroupWindow::updateMemberButtons()
-{
-    const bool group = chosenGroup().has_value();
-    addMember_->setEnabled(group);
-    saveMember_->setEnabled(group && (addMode_ || chosenMember()));
-    deleteMember_->setEnabled(group && chosenMember().has_value());
-    pickDepartment_->setVisible(addMode_);
+    closePopups();
+    updateControls();
 }
 
 void ManagerGroupWindow::chooseMember(QListWidgetItem *item)
 {
-    const int id = item->data(Qt::UserRole).toInt();
-    attempt([&] {
+    const int id = item->data(KeyRole).toInt();
+    attempt(session_.prompt(), [&] {
         const auto m = logic_.member(id);
         if (!m)
             return;
-        department_->setText(m->departmentText);
-        post_->setText(m->postText);
+        memberDepartment_ = m->department;
+        memberPost_ = m->post;
         setRights(m->rights);
         shownMember_ = id;
         loadPostList();
     });
-    updateMemberButtons();
+    updateControls();
 }
 
 void ManagerGroupWindow::loadPostList()
 {
     posts_->clear();
-    posts_->addItems(logic_.postsOfDepartment(DepartmentTree::codeOf(department_->text())));
+    if (!memberDepartment_)
+        return;
+    for (const Post &p : logic_.postsOfDepartment(memberDepartment_->code)) {
+        auto *item = new QListWidgetItem(ManagerGroupSettings::postText(p), posts_);
+        item->setData(PostCodeRole, p.code);
+        item->setData(PostNameRole, p.name);
+        item->setData(PostHolderRole, p.holder);
+    }
 }
 
 void ManagerGroupWindow::startAddingMember()
 {
     if (!chosenGroup())
         return;
-    department_->clear();
-    post_->clear();
+    memberDepartment_.reset();
+    memberPost_.reset();
     posts_->clear();
-    hidePopups();
+    closePopups();
     setRights({});
     // The editor no longer shows a saved member: nothing of one may be deleted now.
     {
@@ -437,7 +453,7 @@ void ManagerGroupWindow::startAddingMember()
     }
     shownMember_.reset();
     addMode_ = true;
-    updateMemberButtons();
+    updateControls();
     pickDepartment_->raise();
     pickPost_->raise();
     department_->setFocus();
@@ -448,65 +464,68 @@ void ManagerGroupWindow::saveMember()
     const auto group = chosenGroup();
     if (!group)
         return;
-    if (const auto refusal = ManagerGroupSettings::checkMember(department_->text(), post_->text())) {
+    if (const auto refusal = ManagerGroupSettings::checkMember(memberDepartment_, memberPost_)) {
         session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
         return;
     }
-    const QString line = ManagerGroupSettings::listText(department_->text(), post_->text());
     if (addMode_) {
-        attempt([&] {
-            const int id = logic_.addMember(*group, department_->text(), post_->text(), rights());
-            auto *item = new QListWidgetItem(line, members_);
-            item->setData(Qt::UserRole, id);
-            {
-                const QSignalBlocker quiet(members_);
-                members_->setCurrentItem(item);
-            }
-            shownMember_ = id;
-            addMode_ = false;
-            hidePopups();
-            departments_->hideEditor();
-        });
-    } else if (const auto member = chosenMember()) {
-        attempt([&] {
-            logic_.saveMember(*member, post_->text(), rights());
-            if (QListWidgetItem *item = memberItem(*member))
-                item->setText(line);
+        addMember(*group);
+    } else if (shownMember_) {
+        attempt(session_.prompt(), [&] {
+            logic_.saveMember(*shownMember_, *memberPost_, rights());
+            if (QListWidgetItem *item = memberItem(*shownMember_))
+                item->setText(ManagerGroupSettings::editedListText(*memberDepartment_, *memberPost_));
             departments_->hideEditor();
             types_->hideEditor();
         });
     }
-    updateMemberButtons();
+    updateControls();
+}
+
+void ManagerGroupWindow::addMember(int group)
+{
+    attempt(session_.prompt(), [&] {
+        const int id = logic_.addMember(group, *memberDepartment_, *memberPost_, rights());
+        auto *item = new QListWidgetItem(ManagerGroupSettings::editedListText(*memberDepartment_, *memberPost_),
+                                         members_);
+        item->setData(KeyRole, id);
+        {
+            const QSignalBlocker quiet(members_);
+            members_->setCurrentItem(item);
+        }
+        shownMember_ = id;
+        addMode_ = false;
+        closePopups();
+    });
 }
 
 void ManagerGroupWindow::deleteMember()
 {
-    const auto member = chosenMember();
-    if (!member)
+    if (!shownMember_ || !memberPost_)
         return;
-    if (!session_.prompt().question(QStringLiteral("确认要删除 ") + post_->text() + QStringLiteral(" 这个票据管理人"),
-                                    AppInfo::title()))
+    if (!session_.prompt().question(ManagerGroupSettings::deleteMemberQuestion(*memberPost_), AppInfo::title()))
         return;
-    if (!attempt([&] { logic_.deleteMember(*member); }))
+    const int member = *shownMember_;
+    if (!attempt(session_.prompt(), [&] { logic_.deleteMember(member); }))
         return;
     {
         const QSignalBlocker quiet(members_);
-        delete memberItem(*member);
+        delete memberItem(member);
         members_->setCurrentItem(nullptr);
     }
     shownMember_.reset();
+    memberDepartment_.reset();
+    memberPost_.reset();
     departments_->clear();
     types_->clear();
-    department_->clear();
-    post_->clear();
-    hidePopups();
-    updateMemberButtons();
+    closePopups();
+    updateControls();
 }
 
 QListWidgetItem *ManagerGroupWindow::memberItem(int id) const
 {
     for (int i = 0; i < members_->count(); ++i)
-        if (members_->item(i)->data(Qt::UserRole).toInt() == id)
+        if (members_->item(i)->data(KeyRole).toInt() == id)
             return members_->item(i);
     return nullptr;
 }
@@ -527,12 +546,16 @@ void ManagerGroupWindow::setRights(const ManagerGroupSettings::Rights &rights)
 
 // --- pickers -----------------------------------------------------------------------
 
-void ManagerGroupWindow::showTree(TreeTarget target)
+void ManagerGroupWindow::toggleTree(TreeTarget target)
 {
-    treeTarget_ = target;
+    if (treeFor_) {
+        treeFor_.reset();
+        updateControls();
+        return;
+    }
+    treeFor_ = target;
     if (target == TreeTarget::MemberDepartment) {
-        const QWidget *label = findChild<QLabel *>(QStringLiteral("LabelDepartment"));
-        const QPoint left = label->mapTo(this, QPoint(0, 0));
+        const QPoint left = departmentLabel_->mapTo(this, QPoint(0, 0));
         const QPoint below = department_->mapTo(this, QPoint(department_->width(), department_->height() + 1));
         tree_->setGeometry(left.x(), below.y(), below.x() - left.x(), 407);
     } else {
@@ -541,36 +564,63 @@ void ManagerGroupWindow::showTree(TreeTarget target)
         const QPoint origin = grid->mapTo(this, QPoint(0, 0));
         tree_->setGeometry(origin.x(), origin.y(), editor.right() - origin.x() + 1, grid->height());
     }
-    tree_->setVisible(!tree_->isVisible());
+    updateControls();
     tree_->raise();
 }
 
 void ManagerGroupWindow::treePicked(QTreeWidgetItem *item)
 {
-    tree_->hide();
-    if (treeTarget_ == TreeTarget::MemberDepartment) {
-        department_->setText(item->text(0));
-        attempt([this] { loadPostList(); });
+    const TreeTarget target = treeFor_.value_or(TreeTarget::MemberDepartment);
+    treeFor_.reset();
+    const Department picked =
+        DepartmentTree::fromNode(item->data(0, DepartmentTree::KeyRole).toString(), item->text(0));
+    if (target == TreeTarget::MemberDepartment) {
+        memberDepartment_ = picked;
+        attempt(session_.prompt(), [this] { loadPostList(); });
     } else {
-        departments_->pick(item->text(0));
+        departments_->pick(ManagerGroupSettings::departmentPick(picked));
     }
+    updateControls();
 }
 
-void ManagerGroupWindow::showTypeList()
+void ManagerGroupWindow::togglePostList()
 {
+    postsShown_ = !postsShown_;
+    posts_->setGeometry(QRect(post_->mapTo(this, QPoint(0, post_->height() + 1)), QSize(post_->width(), 180)));
+    updateControls();
+    posts_->raise();
+}
+
+void ManagerGroupWindow::postPicked(QListWidgetItem *item)
+{
+    memberPost_ = postOf(item);
+    postsShown_ = false;
+    updateControls();
+}
+
+void ManagerGroupWindow::toggleTypeList()
+{
+    typesShown_ = !typesShown_;
     const FlexGrid *grid = types_->grid();
     const QRect editor = types_->editorRect(this);
     const QPoint origin = grid->mapTo(this, QPoint(0, 0));
     typeList_->setGeometry(origin.x(), origin.y(), editor.right() - origin.x() + 1, grid->height());
-    typeList_->setVisible(!typeList_->isVisible());
+    updateControls();
     typeList_->raise();
 }
 
-void ManagerGroupWindow::hidePopups()
+void ManagerGroupWindow::typePicked(QListWidgetItem *item)
 {
-    tree_->hide();
-    posts_->hide();
-    typeList_->hide();
+    typesShown_ = false;
+    updateControls();
+    types_->pick({item->data(KeyRole).toString(), item->text()});
+}
+
+void ManagerGroupWindow::closePopups()
+{
+    treeFor_.reset();
+    postsShown_ = false;
+    typesShown_ = false;
     departments_->hideEditor();
     types_->hideEditor();
 }

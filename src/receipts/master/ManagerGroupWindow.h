@@ -10,6 +10,8 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -27,18 +29,29 @@ public:
     explicit ManagerGroupWindow(Session &session, QWidget *parent = nullptr);
 
 private:
+    using Department = ManagerGroupSettings::Department;
+    using Post = ManagerGroupSettings::Post;
+    using Grid = ManagerGroupSettings::Grid;
     // Which field the shared department tree fills.
     enum class TreeTarget { MemberDepartment, DepartmentGrid };
+    // The group panel renames the group chosen when it opened, or adds a new group.
+    enum class PanelMode { Rename, NewGroup };
 
-    PickedRowsGrid *makeGrid(ManagerGroupSettings::Grid kind, const PickedRowsGrid::Names &names,
-                             std::function<QString(const QString &)> deleteQuestion);
+    QLayout *buildGroupBar();
+    QLayout *buildMemberPanel();
+    QLayout *buildMemberFields();
+    QLayout *buildGridPanel();
+    PickedRowsGrid *makeGrid(Grid kind, const PickedRowsGrid::Names &names, const PickedRowsGrid::Captions &captions);
+    void buildPickers();
     void buildGroupPanel();
-    void buildMemberEditor();
+    void connectSignals();
+    void load();
+    // Draws every enabled state, caption, field and picker from the members below.
+    void updateControls();
+
     void loadGroups();
     std::optional<int> chosenGroup() const;
-    std::optional<int> chosenMember() const;
     QStringList listedGroupNames() const;
-
     void openGroupPanel();
     void switchGroupPanelMode();
     void saveGroup();
@@ -46,38 +59,48 @@ private:
 
     void chooseGroup();
     void chooseMember(QListWidgetItem *item);
+    void loadPostList();
     void startAddingMember();
     void saveMember();
+    void addMember(int group);
     void deleteMember();
-    void loadPostList();
-    void updateMemberButtons();
     QListWidgetItem *memberItem(int id) const;
-
-    void showTree(TreeTarget target);
-    void treePicked(QTreeWidgetItem *item);
-    void showTypeList();
-    void hidePopups();
-
     ManagerGroupSettings::Rights rights() const;
     void setRights(const ManagerGroupSettings::Rights &rights);
-    // Runs a database action; a failure is reported and the window stays as it was.
-    bool attempt(const std::function<void()> &action);
+
+    void toggleTree(TreeTarget target);
+    void treePicked(QTreeWidgetItem *item);
+    void togglePostList();
+    void postPicked(QListWidgetItem *item);
+    void toggleTypeList();
+    void typePicked(QListWidgetItem *item);
+    void closePopups();
 
     Session &session_;
     ManagerGroupSettings logic_;
+
     bool addMode_ = false;
-    std::optional<int> panelGroup_; // the group the panel renames or deletes
+    bool panelOpen_ = false;
+    PanelMode panelMode_ = PanelMode::Rename;
+    std::optional<int> panelGroup_;  // the group the panel renames or deletes
     std::optional<int> shownMember_; // the saved member post the editor shows
-    TreeTarget treeTarget_ = TreeTarget::MemberDepartment;
+    std::optional<Department> memberDepartment_; // the editor's department
+    std::optional<Post> memberPost_;             // the editor's post
+    std::optional<TreeTarget> treeFor_;          // the field the tree fills while it is shown
+    bool postsShown_ = false;
+    bool typesShown_ = false;
 
     QComboBox *groups_;        // Combo1
     QPushButton *editGroups_;  // Command13
+    QPushButton *quit_;        // Command8
     QFrame *groupPanel_;       // Picture1
     QLineEdit *groupName_;     // Text5
-    QPushButton *panelMode_;   // Command16
+    QPushButton *switchMode_;  // Command16
     QPushButton *saveGroup_;   // Command15
     QPushButton *deleteGroup_; // Command14
+    QPushButton *closePanel_;  // Command17
     QListWidget *members_;     // List1
+    QLabel *departmentLabel_;
     QLineEdit *department_;    // Text1
     QToolButton *pickDepartment_; // Command1
     QTreeWidget *tree_;        // TreeView1

@@ -1,6 +1,7 @@
 #include "PickedRowsGrid.h"
 
 #include "AppInfo.h"
+#include "Controls.h"
 #include "FlexGrid.h"
 #include "Prompt.h"
 
@@ -13,35 +14,27 @@
 
 namespace {
 
-constexpr int NumberCol = 0, TextCol = 1, IdCol = 2;
+constexpr int NumberCol = 0, TextCol = 1, IdCol = 2, CodeCol = 3;
 
 } // namespace
 
-PickedRowsGrid::PickedRowsGrid(const Names &names, Prompt &prompt, QWidget *parent)
-    : QWidget(parent), prompt_(prompt), grid_(new FlexGrid(this)),
-      editor_(new QLineEdit(grid_->viewport())), dropDown_(new QToolButton(grid_->viewport())),
-      add_(new QPushButton(this)), remove_(new QPushButton(this)), save_(new QPushButton(this))
+PickedRowsGrid::PickedRowsGrid(const Names &names, const Captions &captions, Prompt &prompt, QWidget *parent)
+    : QWidget(parent), prompt_(prompt), grid_(named<FlexGrid>(this, names.grid)),
+      editor_(named<QLineEdit>(grid_->viewport(), names.editor)),
+      dropDown_(named<QToolButton>(grid_->viewport(), names.dropDown)),
+      add_(named<QPushButton>(this, names.add, captions.add)),
+      remove_(named<QPushButton>(this, names.remove, captions.remove)),
+      save_(named<QPushButton>(this, names.save, captions.save))
 {
-    grid_->setObjectName(QString::fromUtf8(names.grid));
-    editor_->setObjectName(QString::fromUtf8(names.editor));
-    dropDown_->setObjectName(QString::fromUtf8(names.dropDown));
-    add_->setObjectName(QString::fromUtf8(names.add));
-    remove_->setObjectName(QString::fromUtf8(names.remove));
-    save_->setObjectName(QString::fromUtf8(names.save));
-    const QString kind = names.heading == u"部门" ? QStringLiteral("部门") : QStringLiteral("票据");
-    add_->setText(QStringLiteral("添加") + kind);
-    remove_->setText(QStringLiteral("删除") + kind);
-    save_->setText(kind + QStringLiteral("保存"));
-
-    grid_->setFormatString(QStringLiteral("^序|<") + names.heading + u'|');
+    grid_->setFormatString(QStringLiteral("^序|<") + captions.heading + QStringLiteral("||"));
     grid_->setColWidthTwips(NumberCol, 500);
     grid_->setColWidthTwips(TextCol, 5400);
+    grid_->setColWidthTwips(CodeCol, 0);
     grid_->setKeyColumn(IdCol);
     grid_->setRowSelection(true);
     // Only a picked value changes a cell.
     editor_->setReadOnly(true);
     dropDown_->setText(QStringLiteral("▼"));
-    hideEditor();
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add_);
@@ -50,8 +43,7 @@ PickedRowsGrid::PickedRowsGrid(const Names &names, Prompt &prompt, QWidget *pare
     buttons->addWidget(save_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(names.heading == u"部门" ? QStringLiteral("所管理部门") : QStringLiteral("所管理票据类型"),
-                                 this));
+    layout->addWidget(new QLabel(captions.label, this));
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
 
@@ -60,7 +52,7 @@ PickedRowsGrid::PickedRowsGrid(const Names &names, Prompt &prompt, QWidget *pare
     connect(add_, &QPushButton::clicked, this, &PickedRowsGrid::addRow);
     connect(remove_, &QPushButton::clicked, this, &PickedRowsGrid::removeCurrent);
     connect(save_, &QPushButton::clicked, this, [this] { actions_.save(rows()); });
-    setGroupChosen(false);
+    updateControls();
 }
 
 QRect PickedRowsGrid::editorRect(QWidget *window) const
@@ -71,6 +63,26 @@ QRect PickedRowsGrid::editorRect(QWidget *window) const
 bool PickedRowsGrid::hasDataRows() const
 {
     return grid_->rows() > grid_->fixedRows();
+}
+
+void PickedRowsGrid::updateControls()
+{
+    const bool editing = editorRow_.has_value();
+    add_->setEnabled(groupChosen_);
+    save_->setEnabled(groupChosen_);
+    // A row can be deleted while the editor stands on a cell with text.
+    remove_->setEnabled(groupChosen_ && editing && !grid_->text(*editorRow_, TextCol).isEmpty());
+    editor_->setVisible(editing);
+    dropDown_->setVisible(editing);
+    if (!editing)
+        return;
+    const QRect cell = grid_->visualRect(grid_->model()->index(*editorRow_, TextCol));
+    const int buttonWidth = cell.height();
+    editor_->setGeometry(cell.adjusted(0, 0, -buttonWidth, 0));
+    dropDown_->setGeometry(cell.right() - buttonWidth + 1, cell.top(), buttonWidth, cell.height());
+    editor_->setText(grid_->text(*editorRow_, TextCol));
+    editor_->raise();
+    dropDown_->raise();
 }
 
 void PickedRowsGrid::clear()
@@ -84,25 +96,24 @@ void PickedRowsGrid::load(const QList<ManagerGroupSettings::GridRow> &rows)
     QList<QStringList> cells;
     cells.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        cells << QStringList{QString::number(i + 1), rows[i].text, rows[i].id ? QString::number(*rows[i].id) : QString()};
+        cells << QStringList{QString::number(i + 1), rows[i].text,
+                             rows[i].id ? QString::number(*rows[i].id) : QString(), rows[i].code};
     grid_->setRows(cells);
     hideEditor();
 }
 
 void PickedRowsGrid::setGroupChosen(bool chosen)
 {
-    add_->setEnabled(chosen);
-    save_->setEnabled(chosen);
-    remove_->setEnabled(false);
+    groupChosen_ = chosen;
     if (!chosen)
-        hideEditor();
+        editorRow_.reset();
+    updateControls();
 }
 
 void PickedRowsGrid::hideEditor()
 {
-    editor_->hide();
-    dropDown_->hide();
-    remove_->setEnabled(false);
+    editorRow_.reset();
+    updateControls();
 }
 
 void PickedRowsGrid::openEditor()
@@ -112,16 +123,8 @@ void PickedRowsGrid::openEditor()
     const int row = std::max(grid_->row(), grid_->fixedRows());
     grid_->setCurrentCell(row, TextCol);
     grid_->showCell(row, TextCol);
-    const QRect cell = grid_->visualRect(grid_->model()->index(row, TextCol));
-    const int buttonWidth = cell.height();
-    editor_->setGeometry(cell.adjusted(0, 0, -buttonWidth, 0));
-    dropDown_->setGeometry(cell.right() - buttonWidth + 1, cell.top(), buttonWidth, cell.height());
-    editor_->setText(grid_->text(row, TextCol));
-    editor_->show();
-    dropDown_->show();
-    editor_->raise();
-    dropDown_->raise();
-    remove_->setEnabled(save_->isEnabled() && !editor_->text().isEmpty());
+    editorRow_ = row;
+    updateControls();
 }
 
 void PickedRowsGrid::addRow()
@@ -130,14 +133,14 @@ void PickedRowsGrid::addRow()
         grid_->addRow({});
     grid_->setCurrentCell(grid_->rows() - 1, TextCol);
     openEditor();
-    remove_->setEnabled(false);
 }
 
-void PickedRowsGrid::pick(const QString &text)
+void PickedRowsGrid::pick(const ManagerGroupSettings::Pick &pick)
 {
     if (!hasDataRows())
         return;
-    grid_->setText(grid_->row(), TextCol, text);
+    grid_->setText(grid_->row(), TextCol, pick.text);
+    grid_->setText(grid_->row(), CodeCol, pick.code);
     addRow();
 }
 
@@ -146,8 +149,7 @@ void PickedRowsGrid::removeCurrent()
     const int row = grid_->row();
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return;
-    const QString cellText = grid_->text(row, TextCol);
-    if (!prompt_.question(actions_.deleteQuestion(cellText), AppInfo::title()))
+    if (!prompt_.question(actions_.deleteQuestion(grid_->text(row, TextCol)), AppInfo::title()))
         return;
     bool ok = false;
     const int id = grid_->key(row).toInt(&ok);
@@ -169,7 +171,7 @@ QList<ManagerGroupSettings::GridRow> PickedRowsGrid::rows() const
     for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) {
         bool ok = false;
         const int id = grid_->key(r).toInt(&ok);
-        out.append({ok ? std::optional<int>(id) : std::nullopt, grid_->text(r, TextCol)});
+        out.append({ok ? std::optional<int>(id) : std::nullopt, grid_->text(r, CodeCol), grid_->text(r, TextCol)});
     }
     return out;
 }

@@ -28,12 +28,15 @@ INSERT INTO "票据管理人票据类型" ("ID", "管理人ID", "票据类型代
 
 using Grid = ManagerGroupSettings::Grid;
 using Row = ManagerGroupSettings::GridRow;
+using Post = ManagerGroupSettings::Post;
+using Pick = ManagerGroupSettings::Pick;
 
+// Each row as "code|text".
 QStringList texts(const QList<Row> &rows)
 {
     QStringList out;
     for (const Row &r : rows)
-        out << r.text;
+        out << r.code + u'|' + r.text;
     return out;
 }
 
@@ -42,8 +45,8 @@ QStringList texts(const QList<Row> &rows)
 class ManagerGroupSettingsTest : public QObject {
     Q_OBJECT
 private slots:
-    void parsesPostText_data();
-    void parsesPostText();
+    void formatsPostAndListLines_data();
+    void formatsPostAndListLines();
     void groupNamesAreUnique();
     void secondClientCannotTakeTheSameName();
     void deletingGroupTakesItsRowsAlong();
@@ -55,21 +58,33 @@ private slots:
     void failingGridSaveChangesNothing();
 };
 
-void ManagerGroupSettingsTest::parsesPostText_data()
+void ManagerGroupSettingsTest::formatsPostAndListLines_data()
 {
-    QTest::addColumn<QString>("postText");
-    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("departmentName");
+    QTest::addColumn<QString>("postName");
     QTest::addColumn<QString>("holder");
-    QTest::newRow("with holder") << "CW04 票据管理员[王海涛]" << "CW04" << "王海涛";
-    QTest::newRow("no holder") << "BJ01 收费员[]" << "BJ01" << "";
-    QTest::newRow("blank in name") << "CW04 票据 管理员[王 海涛]" << "CW04" << "王 海涛";
+    QTest::addColumn<QString>("postText");
+    QTest::addColumn<QString>("listLine");
+    QTest::addColumn<QString>("editedLine");
+    QTest::newRow("with holder") << "财务部" << "票据管理员" << "王海涛" << "CW04 票据管理员[王海涛]"
+                                 << "财务部 票据管理员[王海涛]" << "财务部 票据管理员[王海涛]";
+    QTest::newRow("no holder") << "财务部" << "收费员" << "" << "CW04 收费员[]" << "财务部 收费员[]" << "财务部 收费员[]";
+    // The department part ends at its first blank; so does the post part of a line
+    // written from the editor, not of one read from the database.
+    QTest::newRow("blanks in names") << "江南 花园" << "票据 管理员" << "王 海涛" << "CW04 票据 管理员[王 海涛]"
+                                     << "江南 票据 管理员[王 海涛]" << "江南 票据";
 }
 
-void ManagerGroupSettingsTest::parsesPostText()
+void ManagerGroupSettingsTest::formatsPostAndListLines()
 {
-    QFETCH(QString, postText);
-    QTEST(ManagerGroupSettings::postCode(postText), "code");
-    QTEST(ManagerGroupSettings::holderName(postText), "holder");
+    QFETCH(QString, departmentName);
+    QFETCH(QString, postName);
+    QFETCH(QString, holder);
+    const Post post{QStringLiteral("CW04"), postName, holder};
+    const ManagerGroupSettings::Department department{QStringLiteral("0101"), departmentName};
+    QTEST(ManagerGroupSettings::postText(post), "postText");
+    QTEST(ManagerGroupSettings::listText({1, department, post, {}}), "listLine");
+    QTEST(ManagerGroupSettings::editedListText(department, post), "editedLine");
 }
 
 void ManagerGroupSettingsTest::groupNamesAreUnique()
@@ -136,19 +151,22 @@ void ManagerGroupSettingsTest::listsActiveMembersOfExistingPosts()
     ManagerGroupSettings s(t.db());
     const auto members = s.members(1);
     QCOMPARE(members.size(), 1);
-    QCOMPARE(members[0].listText, QStringLiteral("财务部 票据管理员[王海涛]"));
-    QCOMPARE(members[0].postText, QStringLiteral("CW04 票据管理员[王海涛]"));
+    QCOMPARE(members[0].id, 10);
+    QCOMPARE(members[0].department, (ManagerGroupSettings::Department{"0101", "财务部"}));
+    QCOMPARE(members[0].post, (Post{"CW04", "票据管理员", "王海涛"}));
+    QCOMPARE(ManagerGroupSettings::listText(members[0]), QStringLiteral("财务部 票据管理员[王海涛]"));
     QCOMPARE(members[0].rights, (ManagerGroupSettings::Rights{true, false, true, false}));
-    // Every post of the department, ended ones included; no holder shows as "[]".
+    // Every post of the department, ended ones included; no holder is an empty name.
     QCOMPARE(s.postsOfDepartment(QStringLiteral("0101")),
-             (QStringList{"CW04 票据管理员[王海涛]", "CW09 旧岗位[]"}));
+             (QList<Post>{{"CW04", "票据管理员", "王海涛"}, {"CW09", "旧岗位", ""}}));
 }
 
 void ManagerGroupSettingsTest::addsChangesAndDeletesMembers()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
-    const int id = s.addMember(2, QStringLiteral("0101 财务部"), QStringLiteral("CW09 旧岗位[]"), {false, true, false, true});
+    const int id = s.addMember(2, {QStringLiteral("0101"), QStringLiteral("财务部")}, Post{"CW09", "旧岗位", ""},
+                               {false, true, false, true});
     QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"管理人ID\", \"部门\", \"岗位\", \"姓名\", \"入库\", \"领用\", \"核销\","
                                              " \"凭证审核\", \"开始日期\", \"结束日期\" FROM \"票据管理人员\" WHERE \"ID\" = ?"),
                               {id});
@@ -161,11 +179,13 @@ void ManagerGroupSettingsTest::addsChangesAndDeletesMembers()
              (QList<int>{0, 1, 0, 1}));
     QVERIFY(q.value(8).isNull() && q.value(9).isNull());
 
-    s.saveMember(id, QStringLiteral("CW04 票据管理员[王海涛]"), {true, true, true, true});
+    s.saveMember(id, Post{"CW04", "票据管理员", "王海涛"}, {true, true, true, true});
     const auto changed = s.member(id);
     QVERIFY(changed);
-    QCOMPARE(changed->postText, QStringLiteral("CW04 票据管理员[王海涛]"));
-    QCOMPARE(changed->departmentText, QStringLiteral("0101 财务部")); // department never changes
+    QCOMPARE(changed->post, (Post{"CW04", "票据管理员", "王海涛"}));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"姓名\" FROM \"票据管理人员\" WHERE \"ID\" = ?"), {id}).toString(),
+             QStringLiteral("王海涛"));
+    QCOMPARE(changed->department, (ManagerGroupSettings::Department{"0101", "财务部"})); // department never changes
     QCOMPARE(changed->rights, (ManagerGroupSettings::Rights{true, true, true, true}));
 
     s.deleteMember(id);
@@ -175,49 +195,53 @@ void ManagerGroupSettingsTest::addsChangesAndDeletesMembers()
 
 void ManagerGroupSettingsTest::validatesMemberEditor()
 {
-    QCOMPARE(ManagerGroupSettings::checkMember(QString(), QString()).value_or(QString()),
+    const ManagerGroupSettings::Department finance{QStringLiteral("0101"), QStringLiteral("财务部")};
+    QCOMPARE(ManagerGroupSettings::checkMember(std::nullopt, std::nullopt).value_or(QString()),
              QStringLiteral("请确定票据管理人所在部门"));
-    QCOMPARE(ManagerGroupSettings::checkMember(QStringLiteral("0101 财务部"), QString()).value_or(QString()),
+    QCOMPARE(ManagerGroupSettings::checkMember(finance, std::nullopt).value_or(QString()),
              QStringLiteral("请确定票据管理人的岗位"));
-    QVERIFY(!ManagerGroupSettings::checkMember(QStringLiteral("0101 财务部"), QStringLiteral("CW04 x[]")));
-    QCOMPARE(ManagerGroupSettings::listText(QStringLiteral("0101 财务部"), QStringLiteral("CW04 票据管理员[王海涛]")),
-             QStringLiteral("财务部 票据管理员[王海涛]"));
+    QVERIFY(!ManagerGroupSettings::checkMember(finance, Post{"CW04", "x", ""}));
 }
 
 void ManagerGroupSettingsTest::gridsNameTheirRows()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
-    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101 财务部"}); // 77 names no department
-    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), (QStringList{"FP01 普通发票", "Z1 押金收据"}));
-    QCOMPARE(s.receiptTypeChoices(), (QStringList{"FP01 普通发票", "DE10 定额发票[定额]", "Z1 押金收据"}));
+    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101|0101 财务部"}); // 77 names no department
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), (QStringList{"FP01|FP01 普通发票", "Z1|Z1 押金收据"}));
+    QCOMPARE(s.receiptTypeChoices(),
+             (QList<Pick>{{"FP01", "FP01 普通发票"}, {"DE10", "DE10 定额发票[定额]"}, {"Z1", "Z1 押金收据"}}));
+    QCOMPARE(ManagerGroupSettings::departmentPick({QStringLiteral("02"), QStringLiteral("管理处")}),
+             (Pick{"02", "02 管理处"}));
 }
 
 void ManagerGroupSettingsTest::gridSaveUpdatesAndInserts()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
-    QVERIFY(!s.saveGrid(Grid::Departments, 1, {Row{std::nullopt, QString()}}));
+    QVERIFY(!s.saveGrid(Grid::Departments, 1, {Row{std::nullopt, QString(), QString()}}));
     QVERIFY(s.saveGrid(Grid::Departments, 1,
-                       {Row{20, QStringLiteral("02 管理处")}, Row{std::nullopt, QStringLiteral("0101 财务部")},
-                        Row{std::nullopt, QString()}, Row{std::nullopt, QStringLiteral("0101 财务部")}}));
-    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), (QStringList{"02 管理处", "0101 财务部", "0101 财务部"}));
-    QVERIFY(s.saveGrid(Grid::ReceiptTypes, 2, {Row{std::nullopt, QStringLiteral("DE10 定额发票[定额]")}}));
-    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 2)), QStringList{"DE10 定额发票"});
+                       {Row{20, "02", "02 管理处"}, Row{std::nullopt, "0101", "0101 财务部"},
+                        Row{std::nullopt, QString(), QString()}, Row{std::nullopt, "0101", "0101 财务部"}}));
+    QCOMPARE(texts(s.gridRows(Grid::Departments, 1)),
+             (QStringList{"02|02 管理处", "0101|0101 财务部", "0101|0101 财务部"}));
+    // The code is written as given, whatever the row's text.
+    QVERIFY(s.saveGrid(Grid::ReceiptTypes, 2, {Row{std::nullopt, "DE10", "DE10 定额发票[定额]"}}));
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 2)), QStringList{"DE10|DE10 定额发票"});
     s.deleteGridRow(Grid::ReceiptTypes, 30);
-    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), QStringList{"Z1 押金收据"});
+    QCOMPARE(texts(s.gridRows(Grid::ReceiptTypes, 1)), QStringList{"Z1|Z1 押金收据"});
 }
 
 void ManagerGroupSettingsTest::failingGridSaveChangesNothing()
 {
-    const QList<Row> rows = {Row{20, QStringLiteral("02 管理处")}, Row{std::nullopt, QStringLiteral("0101 财务部")},
-                             Row{std::nullopt, QStringLiteral("02 管理处")}};
+    const QList<Row> rows = {Row{20, "02", "02 管理处"}, Row{std::nullopt, "0101", "0101 财务部"},
+                             Row{std::nullopt, "02", "02 管理处"}};
     for (int failing = 1; failing <= 3; ++failing) {
         TestDatabase t(QString::fromUtf8(Fixture));
         ManagerGroupSettings s(t.db());
         t.db().failStatementForTest(failing);
         QVERIFY_THROWS_EXCEPTION(DbError, s.saveGrid(Grid::Departments, 1, rows));
-        QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101 财务部"});
+        QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101|0101 财务部"});
         QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
     }
 }
