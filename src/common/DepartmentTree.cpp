@@ -155,9 +155,4 @@ Picked fromNode(const QString &key, const QString &text)
     return {key.mid(1), blank < 0 ? QString() : text.mid(blank + 1)};
 }
 
-QString codeOf(const QString &departmentText)
-{
-    return departmentText.section(u' ', 0, 0);
-}
-
 } // namespace DepartmentTree

@@ -65,8 +65,6 @@ std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const 
 // A node read back: code from the key without its first character, name from the text
 // after the first blank.
 Picked fromNode(const QString &key, const QString &text);
-// The code of a department written as "code name".
-QString codeOf(const QString &departmentText);
 
 // The item data role holding a node's key.
 constexpr int KeyRole = 0x0100 + 1;

@@ -83,14 +83,10 @@ QToolBar *ExportWindow::buildToolbar()
 {
     auto *toolbar = named<QToolBar>(this, QStringLiteral("Toolbar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction *exportAction = toolbar->addAction(
-        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-        QStringLiteral("输出"));
-    exportAction->setObjectName(QStringLiteral("输出"));
-    QAction *closeAction = toolbar->addAction(
-        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)),
-        QStringLiteral("退出"));
-    closeAction->setObjectName(QStringLiteral("退出"));
+    QAction *exportAction = namedAction(toolbar, QStringLiteral("输出"), QStringLiteral("输出"),
+                                        QStringLiteral("x-office-spreadsheet"), QStyle::SP_DialogSaveButton);
+    QAction *closeAction = namedAction(toolbar, QStringLiteral("退出"), QStringLiteral("退出"),
+                                       QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
     connect(exportAction, &QAction::triggered, this, &ExportWindow::exportGrid);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     return toolbar;

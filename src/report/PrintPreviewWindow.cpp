@@ -1,6 +1,7 @@
 #include "PrintPreviewWindow.h"
 
 #include "AppInfo.h"
+#include "Controls.h"
 #include "Prompt.h"
 #include "Session.h"
 
@@ -44,14 +45,10 @@ PrintPreviewWindow::PrintPreviewWindow(Session &session)
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar_->setGeometry(0, 0, 4000, toPixels(ViewportTop));
-    QAction *printAction = toolbar_->addAction(
-        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
-        QStringLiteral("打印"));
-    printAction->setObjectName(QStringLiteral("打印"));
-    QAction *closeAction = toolbar_->addAction(
-        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)),
-        QStringLiteral("关闭"));
-    closeAction->setObjectName(QStringLiteral("CLOSE"));
+    QAction *printAction = namedAction(toolbar_, QStringLiteral("打印"), QStringLiteral("打印"),
+                                       QStringLiteral("document-print"), QStyle::SP_FileIcon);
+    QAction *closeAction = namedAction(toolbar_, QStringLiteral("CLOSE"), QStringLiteral("关闭"),
+                                       QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
     connect(printAction, &QAction::triggered, this, &PrintPreviewWindow::print);
     connect(closeAction, &QAction::triggered, this, &PrintPreviewWindow::closePreview);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include <utility>
@@ -15,3 +16,11 @@ Control *named(QWidget *parent, const QString &objectName, Args &&...args)
     control->setObjectName(objectName);
     return control;
 }
+
+class QAction;
+class QToolBar;
+
+// Adds a toolbar button with its objectName and caption, its icon from the desktop
+// theme, else the style's standard pixmap.
+QAction *namedAction(QToolBar *toolbar, const QString &objectName, const QString &caption, const QString &themeIcon,
+                     QStyle::StandardPixmap fallback);

@@ -139,7 +139,6 @@ void DepartmentTreeTest::fillsTreeAndReadsBack()
     QTreeWidgetItem *finance = first->child(0);
     QCOMPARE(fromNode(finance->data(0, KeyRole).toString(), finance->text(0)),
              (Picked{QStringLiteral("2"), QStringLiteral("财务 部")})); // inner blank kept
-    QCOMPARE(codeOf(finance->text(0)), QStringLiteral("2"));
     // A second fill replaces the nodes.
     FillDepartmentTree(&tree, t.db(), o);
     QCOMPARE(tree.topLevelItemCount(), 2);

@@ -559,10 +559,7 @@ void ManagerGroupWindow::toggleTree(TreeTarget target)
         const QPoint below = department_->mapTo(this, QPoint(department_->width(), department_->height() + 1));
         tree_->setGeometry(left.x(), below.y(), below.x() - left.x(), 407);
     } else {
-        const FlexGrid *grid = departments_->grid();
-        const QRect editor = departments_->editorRect(this);
-        const QPoint origin = grid->mapTo(this, QPoint(0, 0));
-        tree_->setGeometry(origin.x(), origin.y(), editor.right() - origin.x() + 1, grid->height());
+        tree_->setGeometry(departments_->pickerRect(this));
     }
     updateControls();
     tree_->raise();
@@ -601,10 +598,7 @@ void ManagerGroupWindow::postPicked(QListWidgetItem *item)
 void ManagerGroupWindow::toggleTypeList()
 {
     typesShown_ = !typesShown_;
-    const FlexGrid *grid = types_->grid();
-    const QRect editor = types_->editorRect(this);
-    const QPoint origin = grid->mapTo(this, QPoint(0, 0));
-    typeList_->setGeometry(origin.x(), origin.y(), editor.right() - origin.x() + 1, grid->height());
+    typeList_->setGeometry(types_->pickerRect(this));
     updateControls();
     typeList_->raise();
 }

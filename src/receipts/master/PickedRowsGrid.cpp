@@ -55,9 +55,11 @@ PickedRowsGrid::PickedRowsGrid(const Names &names, const Captions &captions, Pro
     updateControls();
 }
 
-QRect PickedRowsGrid::editorRect(QWidget *window) const
+QRect PickedRowsGrid::pickerRect(QWidget *window) const
 {
-    return QRect(editor_->mapTo(window, QPoint(0, 0)), QSize(editor_->width() + dropDown_->width(), editor_->height()));
+    const QPoint origin = grid_->mapTo(window, QPoint(0, 0));
+    const int editorRight = editor_->mapTo(window, QPoint(0, 0)).x() + editor_->width() + dropDown_->width() - 1;
+    return QRect(origin.x(), origin.y(), editorRight - origin.x() + 1, grid_->height());
 }
 
 bool PickedRowsGrid::hasDataRows() const

@@ -38,8 +38,9 @@ public:
     // What deleting and saving do; set before the grid is used.
     void setActions(Actions actions) { actions_ = std::move(actions); }
     FlexGrid *grid() const { return grid_; }
-    // The cell editor's place in the window's coordinates, for laying a picker over it.
-    QRect editorRect(QWidget *window) const;
+    // Where a pick list lies, in the window's coordinates: over the grid from its left
+    // edge to the cell editor's right edge, as tall as the grid.
+    QRect pickerRect(QWidget *window) const;
 
     void clear();
     void load(const QList<ManagerGroupSettings::GridRow> &rows);
