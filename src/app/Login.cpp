@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "DbErrorBox.h"
 #include "HandOver.h"
 #include "Prompt.h"
@@ -134,16 +135,18 @@ QList<PostChoice> Login::currentPosts(const QString &user)
         PostChoice c;
         LoginFields &r = c.record;
         r.gUserNo = user;
-        r.gUserName = q.value(0).toString();
-        r.gDeptCategoryCode = q.value(1).toString();
-        r.gDeptCategoryName = q.value(2).toString();
-        r.gPostCategoryCode = q.value(3).toString();
-        r.gPostCategoryName = q.value(4).toString();
-        r.gDeptCode = q.value(5).toString();
-        r.gDeptName = q.value(6).toString();
-        r.gPostCode = q.value(7).toString();
-        r.gPostName = q.value(8).toString();
-        const QString kind = q.value(9).toBool() ? QStringLiteral("主要") : QStringLiteral("兼职");
+        auto text = [&q](const QString &column) { return columnValue(q, column).toString(); };
+        r.gUserName = text(QStringLiteral("姓名"));
+        r.gDeptCategoryCode = text(QStringLiteral("部门类别代号"));
+        r.gDeptCategoryName = text(QStringLiteral("部门类别名称"));
+        r.gPostCategoryCode = text(QStringLiteral("岗位类别编号"));
+        r.gPostCategoryName = text(QStringLiteral("岗位类别名称"));
+        r.gDeptCode = text(QStringLiteral("职能部门编号"));
+        r.gDeptName = text(QStringLiteral("职能部门名称"));
+        r.gPostCode = text(QStringLiteral("岗位代号"));
+        r.gPostName = text(QStringLiteral("岗位名称"));
+        const bool mainPost = columnValue(q, QStringLiteral("主要岗位")).toBool();
+        const QString kind = mainPost ? QStringLiteral("主要") : QStringLiteral("兼职");
         c.line = r.gDeptName + u' ' + r.gPostName + u'(' + kind + u')';
         posts << c;
     }

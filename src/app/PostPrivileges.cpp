@@ -1,6 +1,7 @@
 #include "PostPrivileges.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 
 #include <QSqlQuery>
@@ -51,13 +52,13 @@ std::variant<QList<Grant>, Failure> load(Database &db, const QString &postCode)
             {postCode});
         while (q.next()) {
             // The server's collation ignores case; a post code must match exactly.
-            if (unpadded(q.value(2)) != postCode)
+            if (unpadded(columnValue(q, QStringLiteral("岗位代号"))) != postCode)
                 continue;
             Failure failure;
-            const auto enabled = truthValue(q.value(5), failure);
+            const auto enabled = truthValue(columnValue(q, QStringLiteral("Popedom")), failure);
             if (!enabled)
                 return failure;
-            grants.append({q.value(4).toString(), *enabled});
+            grants.append({columnValue(q, QStringLiteral("FormName")).toString(), *enabled});
         }
     } catch (const DbError &e) {
         return Failure{e.nativeCode(), e.message()};

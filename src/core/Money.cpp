@@ -17,7 +17,43 @@ std::int64_t unitsPerStep(int decimals)
     return step;
 }
 
+// The units of a stored amount, or nothing when it is no amount or does not fit.
+std::optional<std::int64_t> storedUnits(const QVariant &value)
+{
+    std::int64_t units = 0;
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        [[fallthrough]];
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        if (__builtin_mul_overflow(value.toLongLong(), Money::Scale, &units))
+            return std::nullopt;
+        return units;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // 2^63 is exact as a double, and every double below it rounds to a value that fits.
+        constexpr double limit = 9223372036854775808.0;
+        const double scaled = value.toDouble() * Money::Scale;
+        if (!(scaled >= -limit && scaled < limit)) // NaN too
+            return std::nullopt;
+        return std::llround(scaled);
+    }
+    default:
+        if (const std::optional<Money> m = Money::parse(value.toString()))
+            return m->units();
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+Money::Unreadable::Unreadable(const QString &value)
+    : std::invalid_argument(QStringLiteral("金额无法读取: %1").arg(value).toStdString()), value_(value)
+{
+}
 
 std::optional<Money> Money::parse(const QString &text)
 {
@@ -60,18 +96,9 @@ Money Money::fromVariant(const QVariant &value)
 {
     if (value.isNull())
         return Money();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Money(value.toLongLong() * Scale);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Money(std::llround(value.toDouble() * Scale));
-    default:
-        return parse(value.toString()).value_or(Money());
-    }
+    if (const std::optional<std::int64_t> units = storedUnits(value))
+        return Money(*units);
+    throw Unreadable(value.toString());
 }
 
 QString Money::toString(int decimals) const

@@ -277,3 +277,37 @@ void Database::execControl(const QString &sql)
     if (!query.exec(sql))
         fail(query, sql);
 }
+
+void Database::beginUnit()
+{
+    if (transactionDepth_ == 0) {
+        execControl(dialect_->beginTransaction());
+        rollbackOnly_ = false;
+    }
+    ++transactionDepth_;
+}
+
+void Database::commitUnit()
+{
+    if (transactionDepth_ > 1) {
+        --transactionDepth_;
+        return;
+    }
+    if (rollbackOnly_)
+        throw DbError(QStringLiteral("事务中的一部分操作已失败，整个操作已撤销"));
+    execControl(dialect_->commitTransaction());
+    --transactionDepth_;
+}
+
+void Database::abandonUnit() noexcept
+{
+    if (--transactionDepth_ > 0) {
+        rollbackOnly_ = true;
+        return;
+    }
+    try {
+        execControl(dialect_->rollbackTransaction());
+    } catch (const DbError &) {
+        // The connection is gone; the server discards the open transaction with it.
+    }
+}

@@ -80,12 +80,24 @@ public:
     };
     Statement prepare(const QString &sql);
 
+    // The connection's one transaction, taken in units of work; Transaction is the way
+    // to use them. Units nest: the outermost one begins and ends the transaction, and
+    // once an inner unit was abandoned the whole of it can only be rolled back.
+    // Begins a unit: the transaction itself when none is running, else joins it.
+    void beginUnit();
+    // Ends a unit as done: the outermost one commits. Throws DbError when an inner unit
+    // was abandoned or the commit fails; the unit is then still open and must be
+    // abandoned.
+    void commitUnit();
+    // Ends a unit as failed: the outermost one rolls back, an inner one dooms the
+    // transaction. Never throws: a connection that is gone takes its transaction along.
+    void abandonUnit() noexcept;
+
     // Test hook: the n-th statement from now (1 = the next) fails with a DbError; 0 turns
     // it off. Transaction control statements are not counted.
     void failStatementForTest(int n) { failAt_ = n; }
 
 private:
-    friend class Transaction;
     void countStatement(const QString &sql);
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;

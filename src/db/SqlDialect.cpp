@@ -91,17 +91,12 @@ QVariant SqlDialect::fromStored(const QVariant &value, QMetaType::Type type) con
     if (value.isNull())
         return QVariant(wanted);
     if (value.typeId() == QMetaType::QString && (type == QMetaType::QDate || type == QMetaType::QDateTime)) {
-        // ISO text as the embedded file stores it: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
-        const QString text = value.toString().trimmed();
-        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-        if (type == QMetaType::QDate)
-            return day;
-        if (text.size() == 10)
-            return QDateTime(day, QTime(0, 0));
-        return QDateTime::fromString(text, Qt::ISODate);
+        // ISO text as the embedded file stores it: "yyyy-MM-dd" (the start of that day) or
+        // "yyyy-MM-dd HH:mm:ss". A date is read from the whole text too, so that a text
+        // with a damaged time is no date either.
+        const QDateTime at = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+        return type == QMetaType::QDate ? QVariant(at.date()) : QVariant(at);
     }
-    if (type == QMetaType::QDate && value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
     QVariant converted = value;
     converted.convert(wanted);
     return converted;

@@ -17,6 +17,8 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void failedStatementLeavesNothing();
     void innerFailureDoomsOuterTransaction();
+    void nestedTransactionJoinsOuter_data();
+    void nestedTransactionJoinsOuter();
     void insertReturnsIdentity();
     void preparedStatementBindsEveryType();
     void secondClientWaitsForWriteLock();
@@ -103,6 +105,54 @@ void DatabaseTest::innerFailureDoomsOuterTransaction()
         t.db().exec(Insert, {QStringLiteral("02"), QStringLiteral("b")});
     } // abandoned
     QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+}
+
+void DatabaseTest::nestedTransactionJoinsOuter_data()
+{
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<bool>("commitRefused");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("both commit") << true << true << false << 2;
+    QTest::newRow("outer abandoned") << true << false << false << 0;
+    QTest::newRow("inner abandoned") << false << true << true << 0;
+    QTest::newRow("both abandoned") << false << false << false << 0;
+}
+
+void DatabaseTest::nestedTransactionJoinsOuter()
+{
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(bool, commitRefused);
+    QFETCH(int, rows);
+    TestDatabase t;
+    {
+        Transaction outer(t.db());
+        t.db().exec(Insert, {QStringLiteral("01"), QStringLiteral("a")});
+        {
+            Transaction inner(t.db());
+            t.db().exec(Insert, {QStringLiteral("02"), QStringLiteral("b")});
+            if (innerCommits)
+                inner.commit();
+        }
+        // The inner commit wrote nothing yet: the outer transaction decides.
+        QCOMPARE(t.secondClient()->scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\"")).toInt(), 0);
+        if (outerCommits) {
+            try {
+                outer.commit();
+                QVERIFY(!commitRefused);
+            } catch (const DbError &e) {
+                QVERIFY(commitRefused);
+                QCOMPARE(e.message(), QStringLiteral("事务中的一部分操作已失败，整个操作已撤销"));
+            }
+        }
+    }
+    QCOMPARE(t.count(QStringLiteral("岗位类别")), rows);
+    // Whatever became of it, the next transaction starts afresh.
+    Transaction next(t.db());
+    t.db().exec(Insert, {QStringLiteral("03"), QStringLiteral("c")});
+    next.commit();
+    QCOMPARE(t.count(QStringLiteral("岗位类别")), rows + 1);
 }
 
 void DatabaseTest::insertReturnsIdentity()

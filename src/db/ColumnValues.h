@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+#include <QVariant>
+
+class QSqlQuery;
+
+// Columns read by name, for queries that return more than a few. A name the result
+// does not have, or an amount that cannot be read, is a DbError naming the column:
+// a window never silently shows an empty text or a zero instead.
+
+// The named column's value in the query's current row.
+QVariant columnValue(const QSqlQuery &query, const QString &column);
+
+// The named column as an amount; null reads as zero.
+Money moneyColumn(const QSqlQuery &query, const QString &column);

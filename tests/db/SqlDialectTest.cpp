@@ -1,0 +1,125 @@
+#include "Database.h"
+#include "SqlDialect.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTest>
+
+class SqlDialectTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readsStoredValues_data();
+    void readsStoredValues();
+    void datesSurviveTheTable_data();
+    void datesSurviveTheTable();
+};
+
+namespace {
+
+const QDate Day(2024, 3, 9);
+const QDateTime Moment(Day, QTime(8, 5, 1));
+
+QVariant text(const char *stored)
+{
+    return QString::fromUtf8(stored);
+}
+
+QVariant nullOf(QMetaType::Type type)
+{
+    return QVariant(QMetaType(type));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(const SqlDialect *)
+
+void SqlDialectTest::readsStoredValues_data()
+{
+    QTest::addColumn<const SqlDialect *>("dialect");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("expected");
+    const SqlDialect *sqlite = &SqlDialect::sqlite();
+    const SqlDialect *server = &SqlDialect::sqlServer();
+    const int date = QMetaType::QDate, dateTime = QMetaType::QDateTime;
+
+    QTest::newRow("ISO date") << sqlite << text("2024-03-09") << date << QVariant(Day);
+    QTest::newRow("ISO date as date-time") << sqlite << text("2024-03-09") << dateTime
+                                           << QVariant(QDateTime(Day, QTime(0, 0)));
+    QTest::newRow("date-time with a space") << sqlite << text("2024-03-09 08:05:01") << dateTime
+                                            << QVariant(Moment);
+    QTest::newRow("date-time as date") << sqlite << text("2024-03-09 08:05:01") << date << QVariant(Day);
+    QTest::newRow("date-time with a T") << sqlite << text("2024-03-09T08:05:01") << dateTime
+                                        << QVariant(Moment);
+    QTest::newRow("padded") << sqlite << text(" 2024-03-09 ") << date << QVariant(Day);
+    QTest::newRow("null text as date") << sqlite << nullOf(QMetaType::QString) << date << nullOf(QMetaType::QDate);
+    QTest::newRow("null text as date-time") << sqlite << nullOf(QMetaType::QString) << dateTime
+                                            << nullOf(QMetaType::QDateTime);
+    QTest::newRow("no value") << server << QVariant() << date << nullOf(QMetaType::QDate);
+    QTest::newRow("garbage") << sqlite << text("abc") << date << QVariant(QDate());
+    QTest::newRow("empty text") << sqlite << text("") << dateTime << QVariant(QDateTime());
+    QTest::newRow("no such day") << sqlite << text("2024-02-30") << date << QVariant(QDate());
+    QTest::newRow("damaged time as date") << sqlite << text("2024-03-09 25:99") << date << QVariant(QDate());
+    QTest::newRow("damaged time") << sqlite << text("2024-03-09 xx") << dateTime << QVariant(QDateTime());
+    QTest::newRow("server date-time as date") << server << QVariant(Moment) << date << QVariant(Day);
+    QTest::newRow("server date-time") << server << QVariant(Moment) << dateTime << QVariant(Moment);
+    QTest::newRow("server date as date-time") << server << QVariant(Day) << dateTime
+                                              << QVariant(QDateTime(Day, QTime(0, 0)));
+    QTest::newRow("number text as integer") << sqlite << text("12") << int(QMetaType::Int) << QVariant(12);
+}
+
+void SqlDialectTest::readsStoredValues()
+{
+    QFETCH(const SqlDialect *, dialect);
+    QFETCH(QVariant, stored);
+    QFETCH(int, type);
+    QFETCH(QVariant, expected);
+    const QVariant read = dialect->fromStored(stored, QMetaType::Type(type));
+    QCOMPARE(read.typeId(), type);
+    QCOMPARE(read.isNull(), expected.isNull());
+    QCOMPARE(read, expected);
+}
+
+void SqlDialectTest::datesSurviveTheTable_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("prepared");
+    const QList<std::pair<const char *, QVariant>> values = {
+        {"date", QVariant(Day)},
+        {"leap day", QVariant(QDate(2024, 2, 29))},
+        {"date-time", QVariant(Moment)},
+        {"midnight", QVariant(QDateTime(Day, QTime(0, 0)))},
+        {"last second", QVariant(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)))},
+        {"null date", nullOf(QMetaType::QDate)},
+        {"null date-time", nullOf(QMetaType::QDateTime)},
+    };
+    // Both ways of writing: a statement through the driver and SQLite's own prepared one.
+    for (const auto &[name, value] : values) {
+        QTest::addRow("%s", name) << value << false;
+        QTest::addRow("%s, prepared", name) << value << true;
+    }
+}
+
+void SqlDialectTest::datesSurviveTheTable()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, prepared);
+    TestDatabase t;
+    const QString insert = QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\", \"起始日期\") VALUES (?, ?)");
+    const QVariantList params{QStringLiteral("01"), value};
+    if (prepared)
+        t.db().prepare(insert).exec(params);
+    else
+        t.db().exec(insert, params);
+    QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"起始日期\" FROM \"职能部门new\""));
+    QVERIFY(q.next());
+    const QVariant read = t.db().dialect().fromStored(q.value(0), QMetaType::Type(value.typeId()));
+    QCOMPARE(read.isNull(), value.isNull());
+    QCOMPARE(read, value);
+}
+
+NORVANE_TEST_CLASS(SqlDialectTest)
+#include "SqlDialectTest.moc"
