@@ -1,5 +1,6 @@
 #include "ReceiptTypes.h"
 
+#include "ColumnValues.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
@@ -76,7 +77,7 @@ QList<ReceiptType> readTypes(Database &db, const SqlFragment &f)
         t.noNumbers = flag(noNumbers);
         t.taxControlled = flag(tax);
         t.fixedAmount = flag(fixed);
-        t.faceValue = face < 0 ? Money() : Money::fromVariant(q.value(face));
+        t.faceValue = face < 0 ? Money() : moneyColumn(q, QStringLiteral("面值"));
         t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
         for (qsizetype i = 0; i < LineFields.size(); ++i)
             if (flag(lineIndexes[i]))

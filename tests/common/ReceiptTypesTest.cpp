@@ -1,4 +1,5 @@
 #include "ReceiptTypes.h"
+#include "Database.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -40,6 +41,7 @@ private slots:
     void customFormatsMapToPlainReceipts();
     void embedsAsDerivedTable();
     void standardTypesAloneShortestCodesFirst();
+    void unreadableFaceValueIsAnError();
 };
 
 void ReceiptTypesTest::listsBothTables()
@@ -109,6 +111,18 @@ void ReceiptTypesTest::standardTypesAloneShortestCodesFirst()
         texts << r.text();
     // Neither the custom format Z1 nor DUP's format row; DUP before the longer codes.
     QCOMPARE(texts, (QStringList{"DUP 重号类型", "DE10 定额发票", "FP01 普通发票"}));
+}
+
+void ReceiptTypesTest::unreadableFaceValueIsAnError()
+{
+    // SQLite keeps whatever text it is given; the list must not show it as 0.00.
+    TestDatabase t(QStringLiteral(R"sql(INSERT INTO "票据类型" ("票据类型代号", "票据类型", "面值") VALUES ('BAD', '坏面值', '12abc'))sql"));
+    try {
+        LoadReceiptTypes(t.db(), allColumns());
+        QFAIL("an unreadable face value was read");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QStringLiteral("“面值”列的金额无法读取: 12abc"));
+    }
 }
 
 NORVANE_TEST_CLASS(ReceiptTypesTest)
