@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-WheelRowScroll::WheelRowScroll(QAbstractItemView *grid) : QObject(grid), grid_(grid)
+WheelRowScroll::WheelRowScroll(QAbstractItemView *grid) : QObject(grid)
 {
     grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     grid->installEventFilter(this);
@@ -41,19 +41,23 @@ void WheelRowScroll::scroll(QAbstractItemView *grid, int delta)
 
 bool WheelRowScroll::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!grid_)
+    // Events still come while the grid is destroyed (the focus leaves it from ~QWidget).
+    // By then its dynamic type is no longer a view, so the cast fails; a static one
+    // would be undefined behaviour.
+    auto *grid = qobject_cast<QAbstractItemView *>(parent());
+    if (!grid)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         hooked_ = true;
         break;
     case QEvent::FocusOut:
-        if (watched == grid_)
+        if (watched == grid)
             hooked_ = false;
         break;
     case QEvent::Wheel:
-        if (hooked_ && watched == grid_->viewport()) {
-            scroll(grid_, static_cast<QWheelEvent *>(event)->angleDelta().y());
+        if (hooked_ && watched == grid->viewport()) {
+            scroll(grid, static_cast<QWheelEvent *>(event)->angleDelta().y());
             return true;
         }
         break;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 class QAbstractItemView;
 
 // Makes the mouse wheel scroll a grid by whole rows: one row per notch, two when the
 // row to uncover is the last. It takes over a grid from the first click in it until
-// the grid loses the focus; in between, the grid scrolls as it always does.
+// the grid loses the focus; in between, the grid scrolls as it always does. The filter
+// is the grid's child and leaves the grid alone once the grid's destruction has begun.
 class WheelRowScroll : public QObject {
 public:
     static void attach(QAbstractItemView *grid);
@@ -20,6 +20,5 @@ protected:
 
 private:
     explicit WheelRowScroll(QAbstractItemView *grid);
-    QPointer<QAbstractItemView> grid_;
     bool hooked_ = false;
 };

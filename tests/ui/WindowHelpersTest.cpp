@@ -14,6 +14,13 @@
 
 namespace {
 
+void turnWheel(QWidget *target, int delta)
+{
+    QWheelEvent e(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
 // A grid of 20 rows of which about five are in view.
 struct Grid {
     QStandardItemModel model{20, 2};
@@ -28,12 +35,35 @@ struct Grid {
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
     int top() const { return view.verticalScrollBar()->value(); }
-    void wheel(int delta)
+    void wheel(int delta) { turnWheel(view.viewport(), delta); }
+};
+
+// Turns the wheel over the rows of a grid when the grid loses the focus, and notes
+// whether the rows moved.
+class WheelOnFocusOut : public QObject {
+public:
+    explicit WheelOnFocusOut(QAbstractItemView *grid) : bar_(grid->verticalScrollBar()), viewport_(grid->viewport())
     {
-        QWheelEvent e(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view.viewport(), &e);
+        grid->installEventFilter(this);
     }
+    bool turned = false, moved = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const int before = bar_->value();
+            turnWheel(viewport_, -120);
+            turnWheel(viewport_, -120);
+            turned = true;
+            moved = bar_->value() != before;
+        }
+        return false;
+    }
+
+private:
+    QScrollBar *bar_;
+    QWidget *viewport_;
 };
 
 } // namespace
@@ -44,6 +74,7 @@ private slots:
     void wheelScrollsOneRowAfterClick();
     void wheelIsLeftAloneUntilClickedAndAfterFocusLoss();
     void wheelStopsAtTheEnds();
+    void wheelLeavesGridInDestructionAlone();
     void centresChildAndFreeWindow();
     void everyFlexGridScrollsByRows();
 };
@@ -93,6 +124,30 @@ void WindowHelpersTest::wheelStopsAtTheEnds()
     g.view.verticalScrollBar()->setValue(last - 2);
     g.wheel(-120);
     QCOMPARE(g.top(), last - 1);
+}
+
+void WindowHelpersTest::wheelLeavesGridInDestructionAlone()
+{
+    // A grid taken over by the wheel and holding the focus when it is destroyed: the
+    // focus leaves it from the destructor, and a wheel turned then must not reach it.
+    QWidget window;
+    QStandardItemModel model(20, 2);
+    auto *grid = new QTableView(&window);
+    grid->setModel(&model);
+    grid->resize(200, 120);
+    WheelRowScroll::attach(grid);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(grid->hasFocus());
+    turnWheel(grid->viewport(), -120);
+    QCOMPARE(grid->verticalScrollBar()->value(), 1); // taken over
+    WheelOnFocusOut probe(grid);
+    delete grid;
+    QVERIFY(probe.turned);
+    QVERIFY(!probe.moved);
+    turnWheel(&window, -120); // the window goes on without its grid
 }
 
 void WindowHelpersTest::centresChildAndFreeWindow()
