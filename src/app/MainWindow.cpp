@@ -17,9 +17,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <optional>
+
+namespace {
+
+// Big enough for the largest work window (the manager-group settings) with its frame.
+constexpr QSize DesignedSize(1200, 800);
+
+} // namespace
 
 MainWindow::MainWindow(Session &session, const WindowRegistry &windows, QWidget *parent)
     : QMainWindow(parent), session_(session), windows_(windows), mdi_(new QMdiArea)
@@ -35,8 +43,21 @@ MainWindow::MainWindow(Session &session, const WindowRegistry &windows, QWidget 
     setCentralWidget(frame);
     background_.load(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MDI.BMP")));
     mdi_->viewport()->installEventFilter(this);
+    // A child larger than the work area is reached by scrolling.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     buildMenus();
-    resize(1200, 800);
+    fitScreen();
+}
+
+void MainWindow::fitScreen()
+{
+    // The window stays resizable. Where the designed size does not fit the screen it
+    // opens maximised, which leaves the window manager to fit the frame in too.
+    const QSize available = screen()->availableGeometry().size();
+    resize(DesignedSize.boundedTo(available));
+    if (DesignedSize.width() > available.width() || DesignedSize.height() > available.height())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::buildMenus()

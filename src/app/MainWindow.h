@@ -40,6 +40,7 @@ protected:
 
 private:
     void buildMenus();
+    void fitScreen();
     void trigger(const MenuEntry &entry);
     void setItemStates(const QList<bool> &granted);
     void contactMaker();

@@ -1,6 +1,7 @@
 #include "AboutWindow.h"
 #include "Application.h"
 #include "BannerStrip.h"
+#include "DemoDatabase.h"
 #include "LoginFixture.h"
 #include "MainWindow.h"
 #include "RecordingShell.h"
@@ -9,7 +10,10 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
+#include "WindowRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,8 +23,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +92,45 @@ struct Rig {
     }
 };
 
+// The rows of the README's demo table: user, name, post, windows.
+QList<QStringList> readmeDemoRows()
+{
+    QFile f(QDir(qEnvironmentVariable("NORVANE_SOURCE_DIR")).filePath(QStringLiteral("README.md")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const QString section = text.section(QStringLiteral("## The demo database"), 1).section(QStringLiteral("\n## "), 0, 0);
+    QList<QStringList> rows;
+    for (const QString &line : section.split(u'\n')) {
+        QStringList cells = line.split(u'|');
+        if (cells.size() != 6)
+            continue;
+        for (QString &c : cells)
+            c = c.trimmed();
+        if (!cells[1].isEmpty() && cells[1][0].isDigit())
+            rows << cells.mid(1, 4);
+    }
+    return rows;
+}
+
+// "menu / item, …" for the items a post can open: granted, registered, under a
+// granted menu.
+QString openableWindows(MainWindow &main)
+{
+    QStringList items;
+    QString menu;
+    bool menuOn = false;
+    for (const MenuEntry &e : MenuTree::entries()) {
+        if (e.kind == MenuEntry::Kind::TopMenu) {
+            menu = e.caption;
+            menuOn = main.menuItem(e.name)->isEnabled();
+        } else if (e.action == MenuEntry::Action::OpenWindow && menuOn && main.menuItem(e.name)->isEnabled()) {
+            items << menu + QStringLiteral(" / ") + e.caption;
+        }
+    }
+    return items.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -98,6 +147,9 @@ private slots:
     void aboutWindowClosesOnEnterAndEscape();
     void contactOpensMakersPage();
     void bannerRepeatsSliceOnlyWhenWide();
+    void opensWithinScreenAndResizes();
+    void childLargerThanWorkAreaIsScrolledTo();
+    void readmeDemoTableSaysWhatEachPostOpens();
 };
 
 void MainWindowTest::everyEntryCarriesItsName()
@@ -255,6 +307,95 @@ void MainWindowTest::bannerRepeatsSliceOnlyWhenWide()
     QCOMPARE(wide[0], (BannerStrip::Piece{8850, 300, 9150, 300}));
     QCOMPARE(wide[22].targetX, 15750);
     QCOMPARE(wide.last(), (BannerStrip::Piece{8850, picture - 8850, 16000, 4000}));
+}
+
+void MainWindowTest::opensWithinScreenAndResizes()
+{
+    Rig r;
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    MainWindow &main = r.main();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect available = main.screen()->availableGeometry();
+    QVERIFY2(available.contains(main.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                      .arg(main.frameGeometry().width())
+                                                                      .arg(main.frameGeometry().height())
+                                                                      .arg(available.width())
+                                                                      .arg(available.height())));
+    QVERIFY(main.minimumWidth() < main.maximumWidth());
+    QVERIFY(main.minimumHeight() < main.maximumHeight());
+    main.showNormal();
+    main.resize(640, 480);
+    QTRY_COMPARE(main.size(), QSize(640, 480));
+}
+
+void MainWindowTest::childLargerThanWorkAreaIsScrolledTo()
+{
+    Rig r;
+    r.app.windows().add(QStringLiteral("票据管理人员设置"), [](Session &) {
+        auto *w = new QWidget;
+        w->resize(1500, 1100);
+        return w;
+    });
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    QWidget *child = r.main().openWindow(QStringLiteral("票据管理人员设置"));
+    QMdiArea *area = r.main().mdiArea();
+    QWidget *frame = child->parentWidget();
+    QVERIFY(frame->width() > area->viewport()->width());
+    QVERIFY(frame->height() > area->viewport()->height());
+    QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0 && area->verticalScrollBar()->maximum() > 0);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(area->viewport()->rect().contains(frame->geometry().bottomRight()));
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+    QVERIFY(area->viewport()->rect().contains(frame->geometry().topLeft()));
+}
+
+void MainWindowTest::readmeDemoTableSaysWhatEachPostOpens()
+{
+    const QList<QStringList> rows = readmeDemoRows();
+    QVERIFY(!rows.isEmpty());
+    QTemporaryDir dir;
+    const QString demo = DemoDatabase::ensure(dir.path());
+    WindowRegistry windows;
+    registerWorkWindows(windows);
+    QHash<QString, QSet<QString>> held, listed; // a row for every post of every user
+    for (const QStringList &row : rows) {
+        const QString user = row[0], post = row[2].section(u',', 0, 0), opens = row[3];
+        ScriptedPrompt prompt;
+        RecordingShell shell;
+        Session session{prompt, shell};
+        Login login(session, [&demo] {
+            AppSettings settings;
+            settings.connection = ConnectionSpec::sqlite(demo);
+            return settings;
+        });
+        const Login::Outcome outcome = login.ok(user, QStringLiteral("123456"));
+        if (post.startsWith(QStringLiteral("none"))) {
+            QVERIFY2(outcome.posts.isEmpty(), qPrintable(user));
+            QCOMPARE(prompt.texts(), QStringList{QStringLiteral("对不起，您没有岗位，请选择系统管理员")});
+            QCOMPARE(opens, QStringLiteral("none"));
+            continue;
+        }
+        QVERIFY2(outcome.kind == Login::Outcome::Kind::ChoosePost, qPrintable(user));
+        const auto chosen = std::find_if(outcome.posts.begin(), outcome.posts.end(),
+                                         [&post](const PostChoice &c) { return c.line == post; });
+        QVERIFY2(chosen != outcome.posts.end(), qPrintable(user + u' ' + post));
+        for (const PostChoice &c : outcome.posts)
+            held[user] << c.line;
+        listed[user] << post;
+        login.takePost(*chosen);
+        MainWindow main(session, windows);
+        main.applyPrivileges();
+        QVERIFY(prompt.texts().isEmpty());
+        const QString expected = openableWindows(main);
+        if (expected.isEmpty())
+            QVERIFY2(opens.startsWith(QStringLiteral("none")), qPrintable(user + u' ' + post));
+        else
+            QCOMPARE(opens, expected);
+    }
+    QVERIFY(held == listed);
 }
 
 NORVANE_TEST_CLASS(MainWindowTest)
