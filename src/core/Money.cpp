@@ -64,32 +64,37 @@ std::optional<Money> Money::parse(const QString &text)
         negative = t[i] == u'-';
         ++i;
     }
-    constexpr std::int64_t maxWhole = std::numeric_limits<std::int64_t>::max() / Scale - 1;
-    std::int64_t whole = 0;
+    // The magnitude is gathered unsigned, so that the most negative amount, one unit
+    // further from zero than the largest, reads too.
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    const std::uint64_t limit = negative ? largest + 1 : largest;
+    std::uint64_t whole = 0;
     int wholeDigits = 0;
     for (; i < t.size() && (t[i].isDigit() || t[i] == u','); ++i) {
         if (t[i] == u',')
             continue;
-        whole = whole * 10 + t[i].digitValue();
-        if (whole > maxWhole)
+        whole = whole * 10 + static_cast<std::uint64_t>(t[i].digitValue());
+        if (whole > limit / Scale)
             return std::nullopt;
         ++wholeDigits;
     }
-    std::int64_t fraction = 0;
+    std::uint64_t fraction = 0;
     int fractionDigits = 0;
     if (i < t.size() && t[i] == u'.') {
         for (++i; i < t.size() && t[i].isDigit(); ++i) {
             if (++fractionDigits > MaxDecimals)
                 return std::nullopt;
-            fraction = fraction * 10 + t[i].digitValue();
+            fraction = fraction * 10 + static_cast<std::uint64_t>(t[i].digitValue());
         }
     }
     if (i != t.size() || wholeDigits + fractionDigits == 0)
         return std::nullopt;
     for (int d = fractionDigits; d < MaxDecimals; ++d)
         fraction *= 10;
-    const std::int64_t units = whole * Scale + fraction;
-    return Money(negative ? -units : units);
+    const std::uint64_t magnitude = whole * Scale + fraction;
+    if (magnitude > limit)
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude));
 }
 
 Money Money::fromVariant(const QVariant &value)

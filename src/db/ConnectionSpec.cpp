@@ -4,16 +4,22 @@
 
 namespace {
 
-// Splits "key=value;key='va;lue'" into lower-cased keys and unquoted values.
+// Splits "key=value;key='va;lue'" into lower-cased keys and unquoted values. A key
+// never holds ";": an empty pair or a word without "=" before it is passed over.
 QHash<QString, QString> parseProperties(const QString &text)
 {
     QHash<QString, QString> out;
     int i = 0;
     const int n = text.size();
     while (i < n) {
-        const int eq = text.indexOf(u'=', i);
-        if (eq < 0)
-            break;
+        const int semi = text.indexOf(u';', i);
+        const int pairEnd = semi < 0 ? n : semi;
+        const qsizetype eqInPair = QStringView(text).sliced(i, pairEnd - i).indexOf(u'=');
+        if (eqInPair < 0) {
+            i = pairEnd + 1;
+            continue;
+        }
+        const int eq = i + static_cast<int>(eqInPair);
         const QString key = text.mid(i, eq - i).trimmed().toLower();
         i = eq + 1;
         while (i < n && text[i] == u' ')
@@ -33,13 +39,12 @@ QHash<QString, QString> parseProperties(const QString &text)
                 }
                 value += text[i++];
             }
-            const int semi = text.indexOf(u';', i);
-            i = semi < 0 ? n : semi + 1;
+            // The pair ends at the first ";" after the closing quote.
+            const int next = text.indexOf(u';', i);
+            i = next < 0 ? n : next + 1;
         } else {
-            const int semi = text.indexOf(u';', i);
-            const int end = semi < 0 ? n : semi;
-            value = text.mid(i, end - i).trimmed();
-            i = end + 1;
+            value = text.mid(i, pairEnd - i).trimmed();
+            i = pairEnd + 1;
         }
         if (!key.isEmpty())
             out.insert(key, value);

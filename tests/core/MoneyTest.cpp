@@ -40,6 +40,12 @@ void MoneyTest::parse_data()
     QTest::newRow("two points") << "1.2.3" << false << 0LL;
     QTest::newRow("largest") << "922337203685476.9999" << true << 9223372036854769999LL;
     QTest::newRow("overflow") << "922337203685478" << false << 0LL;
+    // The whole range of the fixed point, the server's money range, reads back.
+    QTest::newRow("largest amount") << "922337203685477.5807" << true << std::numeric_limits<qlonglong>::max();
+    QTest::newRow("largest whole yuan") << "922337203685477" << true << 9223372036854770000LL;
+    QTest::newRow("beyond largest") << "922337203685477.5808" << false << 0LL;
+    QTest::newRow("most negative") << "-922337203685477.5808" << true << std::numeric_limits<qlonglong>::min();
+    QTest::newRow("beyond most negative") << "-922337203685477.5809" << false << 0LL;
 }
 
 void MoneyTest::parse()
@@ -96,6 +102,8 @@ void MoneyTest::fromVariant_data()
     QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << false << 0LL;
     QTest::newRow("decimal text") << QVariant(QStringLiteral("99.99")) << true << 999900LL;
     QTest::newRow("text with separators") << QVariant(QStringLiteral("-1,234.5678")) << true << -12345678LL;
+    QTest::newRow("largest decimal text") << QVariant(QStringLiteral("922337203685477.5807")) << true
+                                          << std::numeric_limits<qlonglong>::max();
     QTest::newRow("text with letters") << QVariant(QStringLiteral("12abc")) << false << 0LL;
     QTest::newRow("empty text") << QVariant(QString(QLatin1String(""))) << false << 0LL;
     QTest::newRow("text too large") << QVariant(QStringLiteral("1e30")) << false << 0LL;

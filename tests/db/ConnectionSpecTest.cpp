@@ -30,6 +30,8 @@ void ConnectionSpecTest::parsesAdoString_data()
     QTest::newRow("quoted semicolon") << "Password='a;b''c';User ID=u;Data Source=s"
                                       << "s" << "" << "" << "u" << "a;b'c";
     QTest::newRow("double quotes") << "Password=\"p=1\";Data Source=\"srv\"" << "srv" << "" << "" << "" << "p=1";
+    QTest::newRow("empty pairs and a word without value")
+        << ";Persist Security Info;Password=p;;User ID=u;Data Source=s;" << "s" << "" << "" << "u" << "p";
     QTest::newRow("empty") << "" << "" << "" << "" << "" << "";
 }
 
