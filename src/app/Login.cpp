@@ -50,6 +50,8 @@ bool Login::takeHandOver(const QString &line)
         return false;
     }
     session_.context().setFields(handOver->fields);
+    connectionText_ = handOver->connectionText;
+    companyNameText_ = handOver->companyName;
     return true;
 }
 
@@ -80,8 +82,11 @@ Login::Outcome Login::ok(const QString &user, const QString &password)
     }
     LoginContext &ctx = session_.context();
     ctx.clearLogin();
-    if (!openDatabase(QString(), QString()))
+    if (!openDatabase(connectionText_, companyNameText_))
         return {Outcome::Kind::EndProgram, {}};
+    // The database is the hand-over's, the super-user still the site's.
+    if (!connectionText_.isEmpty())
+        superUser_ = settings_().superUser;
     if (superUser_.matches(user, password)) {
         ctx.gUserNo = LoginContext::superUserNo();
         return {Outcome::Kind::SuperUser, {}};

@@ -32,7 +32,9 @@ public:
 
     // Takes the login of a hand-over line once the database confirms that its employee
     // has not left and holds its post through a current assignment. Nothing is taken
-    // from a line that is malformed or not confirmed.
+    // from a line that is malformed or not confirmed. A hand-over taken stays the
+    // session's database: later logins (after log-off) open its connection and company
+    // name again, not the settings' (only the super-user is still the settings').
     bool takeHandOver(const QString &line);
 
     struct Outcome {
@@ -40,8 +42,9 @@ public:
         Kind kind = Kind::Stay;
         QList<PostChoice> posts; // ChoosePost: one or more
     };
-    // The OK press: checks, connection, super-user, credentials, posts. Every
-    // message is shown here; the caller only acts on the outcome.
+    // The OK press: checks, connection (the session's: see takeHandOver), super-user,
+    // credentials, posts. Every message is shown here; the caller only acts on the
+    // outcome.
     Outcome ok(const QString &user, const QString &password);
 
     void takePost(const PostChoice &choice);
@@ -54,4 +57,7 @@ private:
     Session &session_;
     SettingsSource settings_;
     SuperUser superUser_;
+    // The taken hand-over's connection text and company name; empty for the settings.
+    QString connectionText_;
+    QString companyNameText_;
 };

@@ -3,15 +3,48 @@
 #include <QString>
 #include <QVariant>
 
-// A text column as the server compares it: fixed-width CHAR columns come back padded
-// with blanks that its comparisons ignore. Where the program compares codes and names
-// itself (exactly, case included), it drops that padding and nothing else.
-inline QString unpadded(const QVariant &value)
+// A text without its trailing blanks, and nothing else taken off.
+inline QString withoutTrailingBlanks(QString s)
 {
-    QString s = value.toString();
     qsizetype end = s.size();
     while (end > 0 && s[end - 1] == u' ')
         --end;
     s.truncate(end);
     return s;
 }
+
+// A text column as the server compares it: fixed-width CHAR columns come back padded
+// with blanks that its comparisons ignore. Where the program compares codes and names
+// itself (exactly, case included), it drops that padding and nothing else.
+inline QString unpadded(const QVariant &value)
+{
+    return withoutTrailingBlanks(value.toString());
+}
+
+// A name or number that a user types and that must be unique (a manager group's name,
+// a tax machine's number). SQL Server's collation takes two keys for one when they
+// differ only in letter case or trailing blanks; every uniqueness check, and the
+// embedded schema's unique indexes on upper(rtrim(column)), compare the same way, so
+// both databases hold the same keys.
+namespace UniqueKey {
+
+// The key as it is stored: as typed, without trailing blanks.
+inline QString typed(const QString &text)
+{
+    return withoutTrailingBlanks(text);
+}
+
+// Whether two keys are one.
+inline bool same(const QString &a, const QString &b)
+{
+    return typed(a).compare(typed(b), Qt::CaseInsensitive) == 0;
+}
+
+// The SQL condition that the column holds the same key as the one value bound to it.
+// SQLite's upper() folds ASCII letters only; the server folds every letter.
+inline QString sameAs(const QString &column)
+{
+    return QStringLiteral("upper(rtrim(") + column + QStringLiteral(")) = upper(rtrim(?))");
+}
+
+} // namespace UniqueKey

@@ -1,6 +1,7 @@
 #include "ConnectionSpec.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -62,11 +63,53 @@ QString firstOf(const QHash<QString, QString> &props, std::initializer_list<cons
     return {};
 }
 
-QString braced(const QString &value)
+// Whether the driver is FreeTDS, by its registered name or its library's.
+bool isFreeTds(const QString &driver)
 {
+    return driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> braced(const QString &value, bool freeTds)
+{
+    if (freeTds) {
+        if (value.contains(QLatin1String("};")))
+            return std::nullopt;
+        return u'{' + value + u'}';
+    }
     QString v = value;
     v.replace(u'}', QStringLiteral("}}"));
     return u'{' + v + u'}';
+}
+
+// Where a connection string's value that starts at `start` ends: after its closing
+// brace or quote, at its ";", and at the latest at the end of its line.
+qsizetype valueEnd(const QString &text, qsizetype start)
+{
+    qsizetype lineEnd = text.indexOf(u'\n', start);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    if (start >= lineEnd)
+        return start;
+    const QChar first = text[start];
+    if (first == u'{') {
+        const qsizetype close = text.indexOf(QLatin1String("};"), start);
+        return close >= 0 && close < lineEnd ? close + 1 : lineEnd;
+    }
+    if (first == u'\'' || first == u'"') {
+        for (qsizetype i = start + 1; i < lineEnd; ++i) {
+            if (text[i] != first)
+                continue;
+            if (i + 1 < lineEnd && text[i + 1] == first) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return lineEnd;
+    }
+    const qsizetype semi = text.indexOf(u';', start);
+    return semi >= 0 && semi < lineEnd ? semi : lineEnd;
 }
 
 } // namespace
@@ -88,38 +131,56 @@ ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &
 
     ConnectionSpec target;
     target.driver = driver;
-    target.server = source;
-    const int comma = source.lastIndexOf(u',');
-    if (comma >= 0) {
-        target.server = source.left(comma).trimmed();
-        target.port = source.mid(comma + 1).trimmed();
-    }
+    target.setAddress(source);
     target.database = firstOf(props, {"initial catalog", "database"});
     target.user = firstOf(props, {"user id", "uid", "user"});
     target.password = firstOf(props, {"password", "pwd"});
     return target;
 }
 
-QString ConnectionSpec::odbcString() const
+void ConnectionSpec::setAddress(const QString &address)
 {
-    QStringList parts;
-    parts << QStringLiteral("DRIVER=") + braced(driver) << QStringLiteral("SERVER=") + braced(server);
+    // FreeTDS takes "host,port" in SERVER, but not after an instance: it would look up
+    // an instance named "instance,port". The port goes in a property of its own.
+    const qsizetype comma = address.lastIndexOf(u',');
+    server = (comma < 0 ? address : address.left(comma)).trimmed();
+    port = comma < 0 ? QString() : address.mid(comma + 1).trimmed();
+}
+
+std::optional<QString> ConnectionSpec::odbcString() const
+{
+    QList<std::pair<QLatin1String, QString>> fields = {{QLatin1String("DRIVER"), driver},
+                                                       {QLatin1String("SERVER"), server}};
     if (!port.isEmpty())
-        parts << QStringLiteral("PORT=") + braced(port);
-    parts << QStringLiteral("DATABASE=") + braced(database) << QStringLiteral("UID=") + braced(user)
-          << QStringLiteral("PWD=") + braced(password) << QStringLiteral("ClientCharset={UTF-8}");
+        fields.append({QLatin1String("PORT"), port});
+    fields.append({{QLatin1String("DATABASE"), database}, {QLatin1String("UID"), user}, {QLatin1String("PWD"), password}});
+    const bool freeTds = isFreeTds(driver);
+    QStringList parts;
+    for (const auto &[key, value] : fields) {
+        const std::optional<QString> v = braced(value, freeTds);
+        if (!v)
+            return std::nullopt;
+        parts << key + u'=' + *v;
+    }
+    // Unbraced and last: FreeTDS keeps the closing brace of a braced value that ends
+    // the string, and "UTF-8}" is no character set.
+    parts << QStringLiteral("ClientCharset=UTF-8");
     return parts.join(u';');
 }
 
-QStringList ConnectionSpec::secrets() const
+QString redactPasswords(const QString &text)
 {
-    return password.isEmpty() ? QStringList() : QStringList{password};
-}
-
-QString redactSecrets(QString text, const QStringList &secrets)
-{
-    for (const QString &s : secrets)
-        if (!s.isEmpty())
-            text.replace(s, QStringLiteral("***"));
-    return text;
+    static const QRegularExpression field(QStringLiteral("\\b(?:PWD|Password)\\s*=\\s*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = field.match(text, from);
+        if (!m.hasMatch())
+            break;
+        const qsizetype start = m.capturedEnd();
+        out += text.mid(from, start - from) + QStringLiteral("***");
+        from = valueEnd(text, start);
+    }
+    return out + text.mid(from);
 }

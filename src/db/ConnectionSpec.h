@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Where the shared database lives: the embedded SQLite file, or a SQL Server reached
 // through an ODBC driver. Built from the per-user settings or parsed from the ADO
 // connection string of a hand-over; never pasted together as text.
@@ -26,13 +28,19 @@ struct ConnectionSpec {
     // whose name starts with "SQLite" names the embedded file in Data Source.
     static ConnectionSpec fromAdoString(const QString &ado, const QString &driver = QStringLiteral("FreeTDS"));
 
-    // The ODBC connection string for SQL Server. Every value is braced and a "}" in it
-    // doubled, so no value can end its property or add another.
-    QString odbcString() const;
+    // Takes server and port from "host", "host\instance", "host,port" or
+    // "host\instance,port"; blanks around either part do not count.
+    void setAddress(const QString &address);
 
-    // Texts that must never appear in a message: the password.
-    QStringList secrets() const;
+    // The ODBC connection string for SQL Server. Every value is braced, so no value can
+    // end its property or add another. FreeTDS reads a braced value as it stands up to
+    // its first "};", so for FreeTDS a value is written unchanged and one holding "};"
+    // cannot be written at all (nothing then); other drivers follow the ODBC rule that
+    // doubles a "}" inside the braces.
+    std::optional<QString> odbcString() const;
 };
 
-// Replaces every occurrence of the secrets in a text shown to the user.
-QString redactSecrets(QString text, const QStringList &secrets);
+// Hides the value of every password field of a connection string ("PWD={…}",
+// "Password='…'") that a text quotes, up to the field's end or the end of its line.
+// The rest of the text, the driver's own words, stays as it is.
+QString redactPasswords(const QString &text);

@@ -61,7 +61,7 @@ Database::Database(ConnectionSpec target)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-        db.setDatabaseName(target_.odbcString());
+        db.setDatabaseName(target_.odbcString().value_or(QString()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
     }
 }
@@ -87,8 +87,12 @@ bool Database::open()
         lastError_ = QStringLiteral("没有指定数据库文件");
         return false;
     }
+    if (target_.engine == ConnectionSpec::Engine::SqlServer && !target_.odbcString()) {
+        lastError_ = QStringLiteral("连接设置中含有“};”，ODBC驱动程序无法读取");
+        return false;
+    }
     if (!db.open()) {
-        lastError_ = redacted(errorText(db.lastError()));
+        lastError_ = redactPasswords(errorText(db.lastError()));
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("无法连接数据库");
         return false;
@@ -138,7 +142,7 @@ void Database::bindAll(QSqlQuery &query, const QVariantList &params) const
 void Database::fail(const QSqlQuery &query, const QString &context) const
 {
     const QSqlError e = query.lastError();
-    QString text = redacted(errorText(e));
+    QString text = redactPasswords(errorText(e));
     if (text.isEmpty())
         text = context;
     throw DbError(text, e.nativeErrorCode());

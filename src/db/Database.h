@@ -13,7 +13,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failed statement or connection. The message never carries the password.
+// A failed statement or connection. The message never carries a password field of a
+// connection string (redactPasswords).
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, const QString &nativeCode = {});
@@ -102,7 +103,6 @@ private:
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
     void execControl(const QString &sql);
-    QString redacted(const QString &text) const { return redactSecrets(text, target_.secrets()); }
     sqlite3 *nativeSqlite() const;
 
     ConnectionSpec target_;

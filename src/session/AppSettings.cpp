@@ -2,10 +2,23 @@
 
 #include <QSettings>
 
+namespace {
+
+// A value as a whole text. An INI file's reader takes an unquoted value with commas for
+// a list ("Svr=db01,1433"); joined again at the commas, it is the text written.
+QString wholeText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+} // namespace
+
 AppSettings AppSettings::read(QSettings &store)
 {
     auto text = [&store](const char *key, const QString &fallback = {}) {
-        return store.value(QLatin1String(key), fallback).toString();
+        return wholeText(store.value(QLatin1String(key), fallback));
     };
     AppSettings s;
     const QString edition = text("DBConfig/Edition", QStringLiteral("2000"));
@@ -13,7 +26,7 @@ AppSettings AppSettings::read(QSettings &store)
         s.connection = ConnectionSpec::sqlite(text("DBConfig/DBname"));
     } else {
         s.connection.driver = text("DBConfig/Driver", QStringLiteral("FreeTDS"));
-        s.connection.server = text("DBConfig/Svr");
+        s.connection.setAddress(text("DBConfig/Svr"));
         s.connection.user = text("DBConfig/UID");
         s.connection.password = text("DBConfig/PWD");
         s.connection.database = text("DBConfig/DBname");

@@ -14,10 +14,12 @@ class QSettings;
 //   [DBConfig]     Edition  "SQLite" for the embedded file, anything else (default
 //                           "2000") for SQL Server through ODBC
 //                  DBname   the database name, or the embedded file's path
-//                  Svr, UID, PWD   server, user and password of SQL Server
+//                  Svr      SQL Server's host or host\instance, with ",port" or not
+//                  UID, PWD the login on SQL Server
 //                  Driver   the ODBC driver's name (default "FreeTDS")
 //   [CompanyName]  Name, Name_ENG, FullName (the fixed header of some reports)
 //   [SuperUser]    Name, PasswordHash (see SuperUser::hashPassword)
+// Every value is read as one text, whatever the store made of it.
 struct AppSettings {
     ConnectionSpec connection;
     QString companyName;

@@ -140,6 +140,7 @@ private slots:
     void postSeesItsGrantedBuiltItems();
     void windowOpensOnce();
     void logOffSwitchesPostAndClosesChildren();
+    void logOffAfterHandOverKeepsItsDatabase();
     void superUserAtLogOffGetsEveryBuiltItem();
     void privilegeFailureIsReported();
     void aboutWindowIsSingleAndSurvivesLogOff();
@@ -210,6 +211,22 @@ void MainWindowTest::logOffSwitchesPostAndClosesChildren()
     r.main().openWindow(QStringLiteral("报销支付确认"));
     r.main().openWindow(QStringLiteral("票据入库"));
     QCOMPARE(r.created, 3);
+}
+
+// The settings of this machine name no database at all: the login after log-off
+// still works on the one the hand-over gave, under the hand-over's company name.
+void MainWindowTest::logOffAfterHandOverKeepsItsDatabase()
+{
+    Rig r;
+    r.settings = AppSettings();
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    r.logInAtLogOff(QStringLiteral("1002"), QStringLiteral("Pw2"), QStringLiteral("财务部 会计(主要)"));
+    QVERIFY(r.prompt.shown().isEmpty());
+    QVERIFY(r.session.hasDatabase());
+    QCOMPARE(r.session.db().target().file, r.t.path());
+    QCOMPARE(r.session.context().gPostCode, QStringLiteral("CW03"));
+    QCOMPARE(r.session.context().gCompanyName, QStringLiteral("滨江物业"));
+    QVERIFY(r.enabled("报销支付确认"));
 }
 
 void MainWindowTest::superUserAtLogOffGetsEveryBuiltItem()

@@ -9,8 +9,10 @@ private slots:
     void parsesAdoString_data();
     void parsesAdoString();
     void sqliteProvider();
+    void odbcValuesCannotAddProperties_data();
     void odbcValuesCannotAddProperties();
-    void redactsPassword();
+    void redactsPasswordFieldsOnly_data();
+    void redactsPasswordFieldsOnly();
 };
 
 void ConnectionSpecTest::parsesAdoString_data()
@@ -55,23 +57,63 @@ void ConnectionSpecTest::sqliteProvider()
     QCOMPARE(target.file, QStringLiteral("/srv/财务.sqlite"));
 }
 
-void ConnectionSpecTest::odbcValuesCannotAddProperties()
+void ConnectionSpecTest::odbcValuesCannotAddProperties_data()
 {
-    ConnectionSpec target;
-    target.server = QStringLiteral("db;DRIVER={Evil}");
-    target.database = QStringLiteral("it's");
-    target.user = QStringLiteral("u");
-    target.password = QStringLiteral("p}w;UID=sa");
-    QCOMPARE(target.odbcString(),
-             QStringLiteral("DRIVER={FreeTDS};SERVER={db;DRIVER={Evil}}};DATABASE={it's};UID={u};"
-                            "PWD={p}}w;UID=sa};ClientCharset={UTF-8}"));
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("odbc"); // empty: cannot be written
+    const QString evil = QStringLiteral("DRIVER={%1};SERVER={db;DRIVER={Evil}};PORT={1433};DATABASE={it's};UID={u};PWD=%2;"
+                                        "ClientCharset=UTF-8");
+    // FreeTDS reads a braced value as it stands up to its first "};".
+    QTest::newRow("FreeTDS") << "FreeTDS" << "p}w;UID=sa" << evil.arg(QStringLiteral("FreeTDS"), QStringLiteral("{p}w;UID=sa}"));
+    QTest::newRow("FreeTDS, closing brace last") << "FreeTDS" << "pw}" << evil.arg(QStringLiteral("FreeTDS"), QStringLiteral("{pw}}"));
+    QTest::newRow("FreeTDS, value ending its property") << "FreeTDS" << "x};UID=sa" << "";
+    QTest::newRow("FreeTDS by its library") << "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so" << "x};UID=sa" << "";
+    // Other drivers double a closing brace inside.
+    QTest::newRow("ODBC rule") << "ODBC Driver 18 for SQL Server" << "x};UID=sa"
+                               << QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER={db;DRIVER={Evil}}};"
+                                                 "PORT={1433};DATABASE={it's};UID={u};PWD={x}};UID=sa};ClientCharset=UTF-8");
 }
 
-void ConnectionSpecTest::redactsPassword()
+void ConnectionSpecTest::odbcValuesCannotAddProperties()
 {
-    QCOMPARE(redactSecrets(QStringLiteral("login failed for pw hunter2!"), {QStringLiteral("hunter2")}),
-             QStringLiteral("login failed for pw ***!"));
-    QCOMPARE(redactSecrets(QStringLiteral("text"), {QString()}), QStringLiteral("text"));
+    QFETCH(QString, driver);
+    QFETCH(QString, password);
+    QFETCH(QString, odbc);
+    ConnectionSpec target;
+    target.driver = driver;
+    target.server = QStringLiteral("db;DRIVER={Evil}");
+    target.port = QStringLiteral("1433");
+    target.database = QStringLiteral("it's");
+    target.user = QStringLiteral("u");
+    target.password = password;
+    QCOMPARE(target.odbcString().value_or(QString()), odbc);
+}
+
+void ConnectionSpecTest::redactsPasswordFieldsOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString words = QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist");
+    QTest::newRow("driver's words") << words << words;
+    QTest::newRow("password not a field") << "Password expired for sa" << "Password expired for sa";
+    QTest::newRow("braced") << "DRIVER={FreeTDS};SERVER={db};PWD={se;cr}et};UID={sa}"
+                            << "DRIVER={FreeTDS};SERVER={db};PWD=***;UID={sa}";
+    QTest::newRow("braced, last") << "UID={sa};PWD={Se}" << "UID={sa};PWD=***";
+    QTest::newRow("brace never closed") << "PWD={abc;UID=x\nnext line" << "PWD=***\nnext line";
+    QTest::newRow("ADO, quoted") << "Password='a;b''c';User ID=u" << "Password=***;User ID=u";
+    QTest::newRow("ADO, double quotes") << "Password=\"p=1\";Data Source=\"srv\"" << "Password=***;Data Source=\"srv\"";
+    QTest::newRow("ADO, unquoted") << "Provider=SQLOLEDB.1;Password=s3cret;User ID=sa"
+                                   << "Provider=SQLOLEDB.1;Password=***;User ID=sa";
+    QTest::newRow("case and blanks") << "login: pwd = hunter2 x" << "login: pwd = ***";
+    QTest::newRow("two fields") << "PWD={a};x=1;Password=b" << "PWD=***;x=1;Password=***";
+    QTest::newRow("field inside a value") << "PWD={PWD=x};y" << "PWD=***;y";
+}
+
+void ConnectionSpecTest::redactsPasswordFieldsOnly()
+{
+    QFETCH(QString, text);
+    QTEST(redactPasswords(text), "shown");
 }
 
 NORVANE_TEST_CLASS(ConnectionSpecTest)

@@ -25,6 +25,7 @@ private slots:
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
     void failedCreationLeavesNoFile();
+    void valueFreeTdsCannotReadIsRefused();
 };
 
 namespace {
@@ -248,6 +249,19 @@ void DatabaseTest::failedCreationLeavesNoFile()
     Database again(ConnectionSpec::sqlite(file));
     QVERIFY(again.open()); // made whole this time
     QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM \"GroupPrivilege\"")).toInt(), 0);
+}
+
+// FreeTDS would end the password at its "};" and read the rest as more properties.
+void DatabaseTest::valueFreeTdsCannotReadIsRefused()
+{
+    ConnectionSpec target;
+    target.server = QStringLiteral("127.0.0.1");
+    target.port = QStringLiteral("1");
+    target.user = QStringLiteral("u");
+    target.password = QStringLiteral("x};UID=sa");
+    Database db(target);
+    QVERIFY(!db.open());
+    QCOMPARE(db.lastError(), QStringLiteral("连接设置中含有“};”，ODBC驱动程序无法读取"));
 }
 
 NORVANE_TEST_CLASS(DatabaseTest)

@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "DemoDatabase.h"
 #include "Schema.h"
 #include "TestDatabase.h"
@@ -62,6 +63,8 @@ private slots:
     void bothSchemasDeclareTheSameColumns();
     void splitsStatements();
     void demoDatabaseIsMadeOnceAndRemadeWhenStale();
+    void uniqueKeysCompareAsOnTheServer_data();
+    void uniqueKeysCompareAsOnTheServer();
 };
 
 void SchemaTest::bothSchemasDeclareTheSameColumns()
@@ -104,6 +107,42 @@ void SchemaTest::demoDatabaseIsMadeOnceAndRemadeWhenStale()
     Database db(ConnectionSpec::sqlite(path));
     QVERIFY(db.open());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" = '99'")).toInt(), 0);
+}
+
+void SchemaTest::uniqueKeysCompareAsOnTheServer_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("group, trailing blank") << "票据管理人组" << "名称" << "PadTest" << "PadTest " << true;
+    QTest::newRow("group, case") << "票据管理人组" << "名称" << "PadTest" << "PADTEST" << true;
+    QTest::newRow("group, leading blank counts") << "票据管理人组" << "名称" << "PadTest" << " PadTest" << false;
+    QTest::newRow("machine, trailing blank") << "票据税控机" << "税控机编号" << "N1 " << "N1" << true;
+    QTest::newRow("machine, case and blanks") << "票据税控机" << "税控机编号" << "sk-9" << "SK-9  " << true;
+    QTest::newRow("machine, other number") << "票据税控机" << "税控机编号" << "N1" << "N10" << false;
+}
+
+// The embedded file's unique indexes take two keys for one where SQL Server's
+// collation does, so a key stored by another program is still guarded.
+void SchemaTest::uniqueKeysCompareAsOnTheServer()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, refused);
+    TestDatabase t;
+    const QString insert = QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(table, column);
+    t.db().exec(insert, {first});
+    try {
+        t.db().exec(insert, {second});
+        QVERIFY(!refused);
+    } catch (const DbError &e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QVERIFY(e.isUniqueViolation());
+    }
 }
 
 NORVANE_TEST_CLASS(SchemaTest)

@@ -6,10 +6,82 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+// A loopback port that nobody listens on: the ODBC driver fails at once.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// A loopback port whose listener hangs up on every connection at once, so that the
+// driver's login fails quickly; the count tells whether the driver came to this port.
+// The listener runs on a thread of its own: opening a connection blocks this one.
+class HangUpPort {
+public:
+    HangUpPort() : thread_([this] { serve(); }) { port_ = ready_.get_future().get(); }
+    ~HangUpPort()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    quint16 port() const { return port_; }
+    int connections() const { return connections_; }
+
+private:
+    void serve()
+    {
+        QTcpServer server;
+        ready_.set_value(server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0);
+        while (!stop_) {
+            if (!server.waitForNewConnection(20))
+                continue;
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                ++connections_;
+                socket->abort();
+                delete socket;
+            }
+        }
+    }
+
+    std::promise<quint16> ready_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    quint16 port_ = 0;
+    std::thread thread_; // last: it starts once the members above exist
+};
+
+// The settings of an INI file written by hand, as a user or an installer does.
+AppSettings readIniText(const QString &text)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Norvane2011.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(text.toUtf8());
+    file.close();
+    QSettings store(path, QSettings::IniFormat);
+    return AppSettings::read(store);
+}
+
+} // namespace
 
 class SessionTest : public QObject {
     Q_OBJECT
@@ -17,7 +89,12 @@ private slots:
     void superUserPasswordIsHashedAndSalted();
     void superUserNeedsBothSettings();
     void readsSettings();
+    void readsIniFileAsWritten_data();
+    void readsIniFileAsWritten();
+    void serverAndPortReachTheDriver_data();
+    void serverAndPortReachTheDriver();
     void opensEmbeddedDatabase();
+    void serverFailureShowsReasonWithoutPassword_data();
     void serverFailureShowsReasonWithoutPassword();
 };
 
@@ -65,6 +142,68 @@ void SessionTest::readsSettings()
     QCOMPARE(s.connection.file, QStringLiteral("/data/finance.sqlite"));
 }
 
+void SessionTest::readsIniFileAsWritten_data()
+{
+    QTest::addColumn<QString>("dbConfig");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("host and port") << "Svr=db01,1433\nPWD=secret" << "db01" << "1433" << "secret";
+    QTest::newRow("blanks around the comma") << "Svr=db01 , 1433" << "db01" << "1433" << "";
+    QTest::newRow("quoted host and port") << "Svr=\"db01,1433\"" << "db01" << "1433" << "";
+    QTest::newRow("host alone") << "Svr=db01" << "db01" << "" << "";
+    QTest::newRow("instance") << "Svr=db01\\\\SQL2000" << "db01\\SQL2000" << "" << "";
+    QTest::newRow("instance and port") << "Svr=\"10.0.0.5\\\\SQL2000,1433\"" << "10.0.0.5\\SQL2000" << "1433" << "";
+    QTest::newRow("quoted semicolon") << "PWD=\"se;cret\"" << "" << "" << "se;cret";
+    QTest::newRow("comma in a password") << "PWD=a,b" << "" << "" << "a,b";
+    QTest::newRow("quoted quote and backslash") << "PWD=\"q\\\"x\\\\y\"" << "" << "" << "q\"x\\y";
+}
+
+void SessionTest::readsIniFileAsWritten()
+{
+    QFETCH(QString, dbConfig);
+    const AppSettings s = readIniText(QStringLiteral("[DBConfig]\n") + dbConfig
+                                      + QStringLiteral("\nUID=fin\nDBname=wygl\n\n[CompanyName]\nName=滨江物业,总公司\n"));
+    QCOMPARE(s.connection.engine, ConnectionSpec::Engine::SqlServer);
+    QTEST(s.connection.server, "server");
+    QTEST(s.connection.port, "port");
+    QTEST(s.connection.password, "password");
+    QCOMPARE(s.connection.user, QStringLiteral("fin"));
+    QCOMPARE(s.connection.database, QStringLiteral("wygl"));
+    QCOMPARE(s.companyName, QStringLiteral("滨江物业,总公司"));
+}
+
+void SessionTest::serverAndPortReachTheDriver_data()
+{
+    QTest::addColumn<bool>("fromSettings");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("settings: host,port") << true << "Svr=127.0.0.1,%1";
+    QTest::newRow("settings: blanks around the comma") << true << "Svr=127.0.0.1 , %1";
+    QTest::newRow("settings: instance and port") << true << "Svr=\"127.0.0.1\\\\SQL2000,%1\"";
+    QTest::newRow("hand-over: host,port") << false << "Provider=SQLOLEDB.1;Data Source='127.0.0.1,%1'";
+    QTest::newRow("hand-over: instance and port") << false << "Provider=SQLOLEDB.1;Data Source=127.0.0.1\\SQL2000,%1";
+}
+
+// The FreeTDS driver really goes to the host and port written: the listener there
+// sees it arrive.
+void SessionTest::serverAndPortReachTheDriver()
+{
+    QFETCH(bool, fromSettings);
+    QFETCH(QString, text);
+    HangUpPort server;
+    QVERIFY(server.port());
+    const QString filled = text.arg(server.port());
+    const ConnectionSpec target = fromSettings
+        ? readIniText(QStringLiteral("[DBConfig]\n") + filled + QStringLiteral("\nUID=sa\nPWD=\"se;cret\"\nDBname=wygl\n"))
+              .connection
+        : ConnectionSpec::fromAdoString(filled + QStringLiteral(";User ID=sa;Password='se;cret'"));
+    ScriptedPrompt prompt;
+    RecordingShell shell;
+    Session session(prompt, shell);
+    QVERIFY(!session.openConnection(target));
+    QVERIFY(server.connections() > 0);
+}
+
 void SessionTest::opensEmbeddedDatabase()
 {
     TestDatabase t;
@@ -76,31 +215,40 @@ void SessionTest::opensEmbeddedDatabase()
     QVERIFY(prompt.shown().isEmpty());
 }
 
+void SessionTest::serverFailureShowsReasonWithoutPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("short, inside the driver's words") << "Se";
+    QTest::newRow("long and distinctive") << "Kq7;Distinct=Pass}word";
+}
+
 void SessionTest::serverFailureShowsReasonWithoutPassword()
 {
-    // A loopback port that nobody listens on: the ODBC driver fails at once.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
+    QFETCH(QString, password);
     ConnectionSpec target;
     target.server = QStringLiteral("127.0.0.1");
-    target.port = QString::number(port);
+    target.port = QString::number(closedPort());
     target.database = QStringLiteral("wygl");
     target.user = QStringLiteral("sa");
-    target.password = QStringLiteral("Sup3r-Secret");
+    target.password = password;
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session(prompt, shell);
     QVERIFY(!session.openConnection(target));
     QVERIFY(!session.hasDatabase());
     QCOMPARE(prompt.shown().size(), 1);
-    QVERIFY(prompt.shown()[0].text.startsWith(QStringLiteral("错误信息：")));
-    QVERIFY(prompt.shown()[0].text.size() > QStringLiteral("错误信息：").size());
+    const QString text = prompt.shown()[0].text;
+    QVERIFY(text.startsWith(QStringLiteral("错误信息：")));
     QCOMPARE(prompt.shown()[0].title, QStringLiteral("信息文本"));
     QCOMPARE(prompt.shown()[0].icon, Prompt::Icon::Information);
-    QVERIFY(!prompt.shown()[0].text.contains(target.password));
+    // The driver's own words stay as they are ...
+    QVERIFY2(text.contains(QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist")),
+             qPrintable(text));
+    // ... and carry no password field.
+    QVERIFY(!text.contains(QStringLiteral("PWD"), Qt::CaseInsensitive));
+    QVERIFY(!text.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+    if (password.size() > 2)
+        QVERIFY(!text.contains(password));
 }
 
 NORVANE_TEST_CLASS(SessionTest)

@@ -104,12 +104,13 @@ CREATE TABLE "票据自定义格式" (
 );
 
 -- Receipt manager groups, their member posts, and the departments and receipt types
--- each group manages.
+-- each group manages. Group names are unique keys as on the server: letter case and
+-- trailing blanks do not count.
 CREATE TABLE "票据管理人组" (
     "管理人ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "名称"     TEXT NOT NULL
 );
-CREATE UNIQUE INDEX "UX_票据管理人组_名称" ON "票据管理人组" ("名称");
+CREATE UNIQUE INDEX "UX_票据管理人组_名称" ON "票据管理人组" (upper(rtrim("名称")));
 
 CREATE TABLE "票据管理人员" (
     "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -143,7 +144,7 @@ CREATE INDEX "IX_票据管理人票据类型_组" ON "票据管理人票据类�
 
 -- Tax-control machines: the department that uses each, the receipt type it prints and
 -- the days from which it is in use and stopped. Machine numbers compare without case,
--- as on the server.
+-- and are unique keys without case and trailing blanks, as on the server.
 CREATE TABLE "票据税控机" (
     "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
     "税控机编号"   TEXT NOT NULL COLLATE NOCASE,
@@ -158,7 +159,7 @@ CREATE TABLE "票据税控机" (
     "软件名称"     TEXT,
     "启动后名称"   TEXT
 );
-CREATE UNIQUE INDEX "UX_票据税控机_编号" ON "票据税控机" ("税控机编号");
+CREATE UNIQUE INDEX "UX_票据税控机_编号" ON "票据税控机" (upper(rtrim("税控机编号")));
 
 -- The departments that share a receiving department's receipt books.
 CREATE TABLE "票据共用设置" (

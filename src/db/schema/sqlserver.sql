@@ -105,7 +105,9 @@ CREATE TABLE "票据自定义格式" (
 );
 
 -- Receipt manager groups, their member posts, and the departments and receipt types
--- each group manages.
+-- each group manages. The unique indexes on a group's name and a machine's number
+-- compare under the database's collation (the usual Chinese_PRC_CI_AS: without case,
+-- trailing blanks ignored), as the program's checks do.
 CREATE TABLE "票据管理人组" (
     "管理人ID" INT IDENTITY(1,1) PRIMARY KEY,
     "名称"     NVARCHAR(50) NOT NULL

@@ -95,11 +95,11 @@ namespace {
 // transaction that is about to store it.
 bool nameTaken(Database &db, const QString &name, int exceptId)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT \"管理人ID\", \"名称\" FROM \"票据管理人组\"") + db.dialect().updateLockHint()
-                              + QStringLiteral(" WHERE \"名称\" = ?"),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"管理人ID\" FROM \"票据管理人组\"") + db.dialect().updateLockHint()
+                              + QStringLiteral(" WHERE ") + UniqueKey::sameAs(QStringLiteral("\"名称\"")),
                           {name});
     while (q.next())
-        if (q.value(0).toInt() != exceptId && unpadded(q.value(1)) == name)
+        if (q.value(0).toInt() != exceptId)
             return true;
     return false;
 }
@@ -108,16 +108,18 @@ std::optional<QString> checkName(const QString &name, const QStringList &listed)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("请输入组名称");
-    if (listed.contains(name))
-        return duplicateMessage(name);
+    for (const QString &l : listed)
+        if (UniqueKey::same(l, name))
+            return duplicateMessage(name);
     return std::nullopt;
 }
 
 } // namespace
 
 std::variant<ManagerGroupSettings::Group, ManagerGroupSettings::Refusal>
-ManagerGroupSettings::addGroup(const QString &name, const QStringList &listed)
+ManagerGroupSettings::addGroup(const QString &typedName, const QStringList &listed)
 {
+    const QString name = UniqueKey::typed(typedName);
     if (auto refusal = checkName(name, listed))
         return *refusal;
     Transaction tx(db_);
@@ -138,9 +140,10 @@ ManagerGroupSettings::addGroup(const QString &name, const QStringList &listed)
     return Group{id, name};
 }
 
-std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(int id, const QString &name,
+std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(int id, const QString &typedName,
                                                                                const QStringList &listed)
 {
+    const QString name = UniqueKey::typed(typedName);
     if (auto refusal = checkName(name, listed))
         return refusal;
     Transaction tx(db_);

@@ -50,7 +50,8 @@ public:
 
     // The checks before any write, in the order the window shows them.
     static std::optional<Refusal> check(const Input &in);
-    // A new machine, its number checked under the write lock; neither date is set.
+    // A new machine, its number checked as a key (UniqueKey) under the write lock;
+    // neither date is set.
     std::optional<Refusal> add(const Input &in);
     // The shown machine's department, receipt type and tax and bank data; the number
     // and the dates stay.

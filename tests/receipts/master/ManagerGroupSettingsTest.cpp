@@ -48,6 +48,8 @@ private slots:
     void formatsPostAndListLines_data();
     void formatsPostAndListLines();
     void groupNamesAreUnique();
+    void namesCompareAsOnTheServer_data();
+    void namesCompareAsOnTheServer();
     void secondClientCannotTakeTheSameName();
     void deletingGroupTakesItsRowsAlong();
     void listsActiveMembersOfExistingPosts();
@@ -105,6 +107,54 @@ void ManagerGroupSettingsTest::groupNamesAreUnique()
     QVERIFY(!s.renameGroup(1, QStringLiteral("财务组"), listed));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
              QStringLiteral("财务组"));
+}
+
+void ManagerGroupSettingsTest::namesCompareAsOnTheServer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+    const QStringList none;
+    const QString taken = QStringLiteral("PadTest 组名称已经存在，请重新输入新的名称");
+    QTest::newRow("trailing blank, stored") << "PadTest " << none << taken << "";
+    QTest::newRow("case, stored") << "padtest" << none << "padtest 组名称已经存在，请重新输入新的名称" << "";
+    QTest::newRow("case, listed") << "PADTEST" << QStringList{QStringLiteral("PadTest")}
+                                  << "PADTEST 组名称已经存在，请重新输入新的名称" << "";
+    QTest::newRow("trailing blank, listed") << "一组  " << QStringList{QStringLiteral("一组")}
+                                            << "一组 组名称已经存在，请重新输入新的名称" << "";
+    QTest::newRow("new name loses its trailing blanks") << "三组  " << none << "" << "三组";
+    QTest::newRow("a leading blank counts") << " PadTest" << none << "" << " PadTest";
+}
+
+// "PadTest" and "padtest " are one name to SQL Server: on the embedded file too.
+void ManagerGroupSettingsTest::namesCompareAsOnTheServer()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    TestDatabase t(QString::fromUtf8(Fixture) + QStringLiteral(";INSERT INTO \"票据管理人组\" (\"名称\") VALUES ('PadTest')"));
+    ManagerGroupSettings s(t.db());
+    const auto added = s.addGroup(typed, listed);
+    const auto renamed = s.renameGroup(2, typed, listed);
+    const auto *addRefusal = std::get_if<QString>(&added);
+    QCOMPARE(addRefusal ? *addRefusal : QString(), refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(renamed.value_or(QString()), refusal);
+        QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3);
+        return;
+    }
+    const auto group = std::get<ManagerGroupSettings::Group>(added);
+    QCOMPARE(group.name, stored);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = ?"), {group.id}).toString(),
+             stored);
+    // Renaming another group to the name just added is refused; its own group may
+    // take it again, written without the blanks.
+    QCOMPARE(renamed.value_or(QString()), stored + QStringLiteral(" 组名称已经存在，请重新输入新的名称"));
+    QVERIFY(!s.renameGroup(group.id, typed, {}));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = ?"), {group.id}).toString(),
+             stored);
 }
 
 void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()

@@ -50,6 +50,7 @@ private slots:
     void refusesIncompleteInput();
     void addsTrimmedMachineWithoutDates();
     void refusesDuplicateNumber();
+    void numberStoredWithBlanksIsTaken();
     void mapsIndexViolationToDuplicate();
     void changeKeepsNumberAndDates();
     void setsDates_data();
@@ -133,6 +134,18 @@ void TaxMachineRegisterTest::refusesDuplicateNumber()
     // The other workstation stores N1 first.
     QCOMPARE(theirs.add(newMachine(QStringLiteral("N1"))).value_or(QString()), QString());
     QCOMPARE(mine.add(newMachine(QStringLiteral("N1"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(t.count(QStringLiteral("票据税控机")), 5);
+}
+
+// A number another program stored with trailing blanks is the same machine to the
+// server, whatever the case it is typed in now.
+void TaxMachineRegisterTest::numberStoredWithBlanksIsTaken()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    t.run(QStringLiteral("INSERT INTO \"票据税控机\" (\"税控机编号\", \"使用单位\") VALUES ('SK7  ', '0101')"));
+    Register r(t.db());
+    QCOMPARE(r.add(newMachine(QStringLiteral("sk7"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(r.add(newMachine(QStringLiteral(" SK7 "))).value_or(QString()), Register::duplicateMessage());
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 5);
 }
 
