@@ -11,12 +11,12 @@ ScriptedPrompt::~ScriptedPrompt()
 
 void ScriptedPrompt::message(const QString &text, const QString &title, Icon icon)
 {
-    shown_.append({text, title, icon, Kind::Message});
+    shown_.append({text, title, icon, Kind::Message, {}});
 }
 
 bool ScriptedPrompt::question(const QString &text, const QString &title, Icon icon)
 {
-    shown_.append({text, title, icon, Kind::Question});
+    shown_.append({text, title, icon, Kind::Question, {}});
     if (questions_.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
         return false;
@@ -36,7 +36,7 @@ QString ScriptedPrompt::saveFileName(const QString &caption, const QString &, co
 
 bool ScriptedPrompt::choosePrinter(QPrinter &printer)
 {
-    shown_.append({QString(), QString(), Icon::None, Kind::Printer});
+    shown_.append({QString(), QString(), Icon::None, Kind::Printer, {}});
     if (printers_.isEmpty()) {
         QTest::qFail("unexpected printer dialog", __FILE__, __LINE__);
         return false;
