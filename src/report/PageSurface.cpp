@@ -1,7 +1,10 @@
 #include "PageSurface.h"
 
+#include "ReplacingFile.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace {
@@ -125,9 +128,18 @@ PrinterSurface::~PrinterSurface()
 {
     if (!painter_.isActive())
         return;
-    if (failed())
+    if (failed() && !pdfFile_)
         printer_.abort(); // no half document reaches the printer
     painter_.end();
+    if (pdfFile_ && !failed())
+        pdfFile_->replace(); // a half PDF file is dropped with pdfFile_
+}
+
+QPagedPaintDevice &PrinterSurface::device()
+{
+    if (pdfWriter_)
+        return *pdfWriter_;
+    return printer_;
 }
 
 double PrinterSurface::widthTwips() const
@@ -140,12 +152,30 @@ double PrinterSurface::heightTwips() const
     return printer_.pageLayout().paintRect(QPageLayout::Inch).height() * 1440;
 }
 
+// The printer's PDF output goes straight into the file it names, destroying the old
+// one on the first page; a PDF writer with the printer's page and resolution writes
+// the same document into a file that replaces the old one only when complete.
+bool PrinterSurface::beginPdfFile()
+{
+    pdfFile_ = std::make_unique<ReplacingFile>(printer_.outputFileName());
+    if (!pdfFile_->open(QIODevice::WriteOnly))
+        return false;
+    pdfWriter_ = std::make_unique<QPdfWriter>(pdfFile_.get());
+    pdfWriter_->setPageLayout(printer_.pageLayout());
+    pdfWriter_->setResolution(printer_.resolution());
+    pdfWriter_->setPdfVersion(printer_.pdfVersion());
+    pdfWriter_->setTitle(printer_.docName());
+    pdfWriter_->setCreator(printer_.creator());
+    return true;
+}
+
 bool PrinterSurface::begin()
 {
     if (started_)
         return painter_.isActive();
     started_ = true;
-    if (!painter_.begin(&printer_)) {
+    const bool toPdfFile = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
+    if ((toPdfFile && !beginPdfFile()) || !painter_.begin(&device())) {
         setError(QStringLiteral("无法开始打印，请检查打印机或输出文件"));
         return false;
     }
@@ -153,6 +183,15 @@ bool PrinterSurface::begin()
     const double scale = printer_.resolution() / 1440.0;
     painter_.scale(scale, scale);
     painter_.setPen(QPen(Qt::black, 10)); // a hairline of 10 twips, visible on any printer
+    return true;
+}
+
+// A PDF file whose writing failed takes no more pages.
+bool PrinterSurface::pdfFileFailed()
+{
+    if (!pdfFile_ || !pdfFile_->failed())
+        return false;
+    setError(pdfFile_->failureText());
     return true;
 }
 
@@ -172,14 +211,20 @@ void PrinterSurface::drawLine(const QPointF &from, const QPointF &to)
 
 bool PrinterSurface::startPage()
 {
-    return begin() && printer_.newPage();
+    return begin() && !pdfFileFailed() && device().newPage();
 }
 
 bool PrinterSurface::finish()
 {
     if (!started_)
         return true; // nothing drawn, no document
-    return painter_.isActive() && painter_.end();
+    if (!painter_.isActive() || !painter_.end())
+        return false;
+    if (pdfFile_ && !pdfFile_->replace()) {
+        setError(pdfFile_->failureText());
+        return false;
+    }
+    return true;
 }
 
 // --- ImageSurface ------------------------------------------------------------------

@@ -8,8 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
+class ReplacingFile;
 
 // The surface that printed layouts draw on, with the semantics of the old printer
 // object: lengths in twips (or millimetres), a current position, text drawn from its
@@ -92,7 +96,9 @@ private:
 };
 
 // A real printer or a PDF file. The document starts with the first drawing, so a
-// layout that draws nothing starts none.
+// layout that draws nothing starts none. A PDF file is written beside the old one
+// and replaces it only when the document is complete, so a failed print (a full
+// disk) leaves the old file as it was and says why.
 class PrinterSurface final : public PageSurface {
 public:
     explicit PrinterSurface(QPrinter &printer);
@@ -108,8 +114,13 @@ protected:
 
 private:
     bool begin();
+    bool beginPdfFile();
+    QPagedPaintDevice &device();
+    bool pdfFileFailed();
 
     QPrinter &printer_;
+    std::unique_ptr<ReplacingFile> pdfFile_; // when printing to a PDF file
+    std::unique_ptr<QPdfWriter> pdfWriter_;  // draws into pdfFile_ as the printer would
     QPainter painter_;
     bool started_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "ReplacingFile.h"
 #include "XlsxMinimalWorkbook.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetWriter.h"
@@ -8,8 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <new>
 #include <optional>
 
 namespace {
@@ -56,6 +57,10 @@ std::optional<QByteArray> buildArchive(const QString &path, const std::vector<co
         };
         if (!parts.putSheet(sheet->name(), xmlOf, error))
             return std::nullopt;
+        if (!styles.error().isEmpty()) {
+            *error = styles.error();
+            return std::nullopt;
+        }
     }
     package.put(parts.stylesPart(), styles.toUtf8());
     parts.store();
@@ -113,12 +118,19 @@ WorkbookResult Workbook::write(const QString &path, const std::vector<const Work
         return failed(QStringLiteral("“%1”是只读文件").arg(path));
 
     QString error;
-    const std::optional<QByteArray> archive = buildArchive(path, sheets, &error);
+    std::optional<QByteArray> archive;
+    try {
+        archive = buildArchive(path, sheets, &error);
+    } catch (const std::bad_alloc &) {
+        return failed(QStringLiteral("内存不足，无法写入“%1”，文件未改动").arg(path));
+    }
     if (!archive)
         return failed(error);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*archive) != archive->size() || !file.commit())
-        return failed(QStringLiteral("无法保存“%1”：%2").arg(path, file.errorString()));
+    ReplacingFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(*archive);
+    if (!file.isOpen() || !file.replace())
+        return failed(file.failureText());
     return {};
 }

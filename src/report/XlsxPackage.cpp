@@ -8,6 +8,13 @@ namespace {
 // as fast as the default level 6 for a file 7% larger (level 1: 25% larger).
 constexpr zip_uint32_t CompressionLevel = 3;
 
+// The largest part read: far beyond any sheet a finance export meets, and a size
+// claimed by a hostile archive is refused before anything is allocated for it.
+constexpr zip_uint64_t MaxPartSize = 256 * 1024 * 1024;
+// Deflate packs at most 1032 bytes into one, so a deflated part cannot unpack to more
+// than 1032 times the archive holding it.
+constexpr zip_uint64_t MaxDeflateRatio = 1032;
+
 QString zipErrorText(zip_error_t *error)
 {
     return QString::fromUtf8(zip_error_strerror(error));
@@ -66,9 +73,15 @@ std::optional<QByteArray> XlsxPackage::read(const QString &part, QString *error)
     if (e.sourceIndex < 0)
         return e.content;
     zip_stat_t st;
-    zip_file_t *file = nullptr;
-    if (zip_stat_index(source_, static_cast<zip_uint64_t>(e.sourceIndex), 0, &st) == 0)
-        file = zip_fopen_index(source_, static_cast<zip_uint64_t>(e.sourceIndex), 0);
+    if (zip_stat_index(source_, static_cast<zip_uint64_t>(e.sourceIndex), 0, &st) != 0) {
+        *error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(source_)));
+        return std::nullopt;
+    }
+    if (!plausibleSize(st)) {
+        *error = QStringLiteral("%1 声称的大小不可信").arg(part);
+        return std::nullopt;
+    }
+    zip_file_t *file = zip_fopen_index(source_, static_cast<zip_uint64_t>(e.sourceIndex), 0);
     if (!file) {
         *error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(source_)));
         return std::nullopt;
@@ -81,6 +94,18 @@ std::optional<QByteArray> XlsxPackage::read(const QString &part, QString *error)
         return std::nullopt;
     }
     return content;
+}
+
+bool XlsxPackage::plausibleSize(const zip_stat_t &st) const
+{
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD) || st.size > MaxPartSize)
+        return false;
+    const auto archiveSize = static_cast<zip_uint64_t>(sourceBytes_.size());
+    if (st.comp_method == ZIP_CM_STORE)
+        return st.size <= archiveSize;
+    if (st.comp_method == ZIP_CM_DEFLATE)
+        return st.size <= archiveSize * MaxDeflateRatio;
+    return true;
 }
 
 void XlsxPackage::put(const QString &part, QByteArray content)

@@ -9,6 +9,7 @@
 
 struct zip;
 struct zip_source;
+struct zip_stat;
 
 // The parts of a zip package, held in memory. Parts read from an existing archive and
 // left alone are copied into the new archive as they are, still compressed; parts put
@@ -26,7 +27,8 @@ public:
 
     // Part names have no leading slash and compare without letter case, as in a package.
     bool contains(const QString &part) const { return find(part) >= 0; }
-    // The content of a part; nullopt, with the reason, when it is missing or unreadable.
+    // The content of a part; nullopt, with the reason, when it is missing, unreadable,
+    // or claims a size it cannot have or that is beyond any real part.
     std::optional<QByteArray> read(const QString &part, QString *error) const;
     void put(const QString &part, QByteArray content);
     void remove(const QString &part);
@@ -41,6 +43,7 @@ private:
         QByteArray content;
     };
     int find(const QString &part) const;
+    bool plausibleSize(const zip_stat &st) const;
 
     QByteArray sourceBytes_;
     zip *source_ = nullptr;

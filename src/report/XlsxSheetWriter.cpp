@@ -55,9 +55,18 @@ bool startsEscape(QStringView s, qsizetype i)
         && isHexDigit(s[i + 4]) && isHexDigit(s[i + 5]) && s[i + 6] == u'_';
 }
 
-// Text as UTF-8 element content. Characters XML cannot carry (control characters, lone
-// surrogates, U+FFFE, U+FFFF) are left out; a carriage return goes as a reference,
-// which a parser keeps instead of folding it into a line feed.
+// "_x" + four hex digits + "_" for a character XML cannot carry.
+void appendEscape(QByteArray &out, char16_t u)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const char escape[] = {'_', 'x', hex[u >> 12], hex[(u >> 8) & 0xF], hex[(u >> 4) & 0xF], hex[u & 0xF], '_'};
+    out.append(escape, sizeof escape);
+}
+
+// Text as UTF-8 element content. Characters XML cannot carry (control characters,
+// U+FFFE, U+FFFF) go in the spreadsheet's own escape, which reads back as they were;
+// a lone surrogate is no character and is left out. A carriage return goes as a
+// reference, which a parser keeps instead of folding it into a line feed.
 void appendText(QByteArray &out, QStringView s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -70,20 +79,24 @@ void appendText(QByteArray &out, QStringView s)
             case u'\r': out.append("&#13;", 5); break;
             case u'_':
                 if (startsEscape(s, i))
-                    out.append("_x005F_", 7);
+                    appendEscape(out, u);
                 else
                     out.append('_');
                 break;
             default:
                 if (u >= 0x20 || u == u'\t' || u == u'\n')
                     out.append(char(u));
+                else
+                    appendEscape(out, u);
             }
         } else if (QChar::isHighSurrogate(u)) {
             if (i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
                 appendUtf8(out, QChar::surrogateToUcs4(u, s[i + 1].unicode()));
                 ++i;
             }
-        } else if (!QChar::isLowSurrogate(u) && u != 0xFFFE && u != 0xFFFF) {
+        } else if (u == 0xFFFE || u == 0xFFFF) {
+            appendEscape(out, u);
+        } else if (!QChar::isLowSurrogate(u)) {
             appendUtf8(out, u);
         }
     }

@@ -1,8 +1,13 @@
 #include "XlsxStyles.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// The largest numFmtId: the schema allows 32 unsigned bits, but spreadsheet programs
+// read it as a signed 32-bit number.
+constexpr qint64 MaxNumberFormatId = std::numeric_limits<qint32>::max();
 
 // The built-in number formats the exports use, by their fixed ids.
 const QHash<QString, int> &builtInNumberFormats()
@@ -82,20 +87,22 @@ bool sameAsAbsent(const XlsxXmlPart::Element &e, const QXmlStreamAttribute &a)
 }
 
 // An edge of a border with no line drawn, which is the same as leaving it out.
-bool isEmptyEdge(const XlsxXmlPart &part, const XlsxXmlPart::Element &e, const QStringList &children)
+bool isEmptyEdge(const XlsxXmlPart &part, const XlsxXmlPart::Element &e, const std::vector<int> &children)
 {
-    return e.parent >= 0 && part.element(e.parent).name == u"border" && e.attributes.isEmpty() && children.isEmpty();
+    return e.parent >= 0 && part.element(e.parent).name == u"border" && e.attributes.isEmpty() && children.empty();
 }
 
-// The canonical form of every element of a styles part, so that entries that mean the
-// same compare equal: local names only, attributes and children sorted (the entries
-// compared hold each child once), default values and empty border edges left out.
-std::vector<QString> canonicalForms(const XlsxXmlPart &part)
+} // namespace
+
+// Each element's form names its children by their numbers, so it is no longer than
+// the element's own tag and the list of its children: the forms of a part take space
+// and time in proportion to the part, however deeply it nests. Children follow their
+// parent, so walking backwards numbers them first.
+std::vector<int> XlsxStyles::CanonicalForms::of(const XlsxXmlPart &part)
 {
     const std::vector<XlsxXmlPart::Element> &elements = part.elements();
-    std::vector<QStringList> children(elements.size());
-    std::vector<QString> forms(elements.size());
-    // Children follow their parent, so walking backwards finishes them first.
+    std::vector<std::vector<int>> children(elements.size());
+    std::vector<int> numbers(elements.size());
     for (size_t i = elements.size(); i-- > 0;) {
         const XlsxXmlPart::Element &e = elements[i];
         QStringList attributes;
@@ -104,40 +111,45 @@ std::vector<QString> canonicalForms(const XlsxXmlPart &part)
                 attributes << a.namespaceUri().toString() + u'|' + a.name().toString() + QStringLiteral("=\"")
                                   + XlsxXmlPart::escaped(a.value().toString()) + u'"';
         attributes.sort();
-        children[i].sort();
-        forms[i] = u'<' + e.name + u' ' + attributes.join(u' ') + u'>' + children[i].join(QString()) + QStringLiteral("</>");
+        std::sort(children[i].begin(), children[i].end());
+        QString form = u'<' + e.name + u' ' + attributes.join(u' ') + u'>';
+        for (int child : children[i])
+            form += QString::number(child) + u',';
+        auto number = numbers_.constFind(form);
+        if (number == numbers_.constEnd())
+            number = numbers_.insert(form, static_cast<int>(numbers_.size()));
+        numbers[i] = number.value();
         if (e.parent >= 0 && !isEmptyEdge(part, e, children[i]))
-            children[static_cast<size_t>(e.parent)] << forms[i];
+            children[static_cast<size_t>(e.parent)].push_back(numbers[i]);
+        children[i] = {};
     }
-    return forms;
+    return numbers;
 }
 
-QString canonicalForm(const QString &entryXml)
+int XlsxStyles::CanonicalForms::of(const QString &entryXml)
 {
     XlsxXmlPart entry;
     QString error;
     entry.parse(entryXml.toUtf8(), &error);
-    return canonicalForms(entry).front();
+    return of(entry).front();
 }
-
-} // namespace
 
 bool XlsxStyles::parse(const QByteArray &xml, QString *error)
 {
     if (!part_.parse(xml, error))
         return false;
-    const int root = part_.child(-1, u"styleSheet");
+    const int root = part_.root(u"styleSheet");
     if (root < 0) {
         *error = QStringLiteral("样式部分没有 styleSheet");
         return false;
     }
-    const std::vector<QString> forms = canonicalForms(part_);
+    const std::vector<int> forms = forms_.of(part_);
     for (List *list : {&numFmts_, &fonts_, &fills_, &borders_, &cellXfs_}) {
         list->element = part_.child(root, list->name);
         if (list->element < 0)
             continue;
         for (int entry : part_.children(list->element, list->entry)) {
-            const QString &form = forms[static_cast<size_t>(entry)];
+            const int form = forms[static_cast<size_t>(entry)];
             if (!list->indexOf.contains(form)) // the first of equal entries is the one shared
                 list->indexOf.insert(form, list->existing);
             ++list->existing;
@@ -154,9 +166,9 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
     }
     if (numFmts_.element >= 0) {
         for (int i : part_.children(numFmts_.element, u"numFmt")) {
-            const int id = part_.element(i).attribute(u"numFmtId").toInt();
+            const qint64 id = part_.element(i).attribute(u"numFmtId").toLongLong();
             numberFormatIds_.insert(part_.element(i).attribute(u"formatCode"), id);
-            nextNumberFormatId_ = std::max(nextNumberFormatId_, id + 1);
+            nextNumberFormatId_ = std::max(nextNumberFormatId_, std::min(id, MaxNumberFormatId) + 1);
         }
     }
     return true;
@@ -164,7 +176,7 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
 
 int XlsxStyles::add(List &list, const QString &entryXml)
 {
-    const QString form = canonicalForm(entryXml);
+    const int form = forms_.of(entryXml);
     const auto found = list.indexOf.constFind(form);
     if (found != list.indexOf.constEnd())
         return found.value();
@@ -205,7 +217,7 @@ int XlsxStyles::borderOf(const WorkbookFormat &f)
                                         "<bottom style=\"thin\"/><diagonal/></border>"));
 }
 
-int XlsxStyles::numberFormatOf(const WorkbookFormat &f)
+qint64 XlsxStyles::numberFormatOf(const WorkbookFormat &f)
 {
     if (!f.numberFormat)
         return 0;
@@ -214,7 +226,11 @@ int XlsxStyles::numberFormatOf(const WorkbookFormat &f)
         return builtIn.value();
     if (const auto known = numberFormatIds_.constFind(code); known != numberFormatIds_.constEnd())
         return known.value();
-    const int id = nextNumberFormatId_++;
+    if (nextNumberFormatId_ > MaxNumberFormatId) {
+        error_ = QStringLiteral("工作簿的数字格式编号已用尽，不能再添加数字格式“%1”").arg(code);
+        return 0;
+    }
+    const qint64 id = nextNumberFormatId_++;
     numberFormatIds_.insert(code, id);
     add(numFmts_, QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(id).arg(XlsxXmlPart::escaped(code)));
     return id;
@@ -222,7 +238,7 @@ int XlsxStyles::numberFormatOf(const WorkbookFormat &f)
 
 int XlsxStyles::cellFormatOf(const WorkbookFormat &f)
 {
-    const int numFmt = numberFormatOf(f);
+    const qint64 numFmt = numberFormatOf(f);
     const int font = fontOf(f);
     const int fill = fillOf(f);
     const int border = borderOf(f);
@@ -260,16 +276,7 @@ void XlsxStyles::write(List &list)
         return;
     }
     const QString whole = QStringLiteral("<%1 count=\"%2\">%3</%1>").arg(list.name).arg(count).arg(list.xml);
-    const int root = part_.child(-1, u"styleSheet");
-    // A list the part lacks goes before the first list that follows it in order.
-    for (qsizetype i = listOrder().indexOf(list.name) + 1; i < listOrder().size(); ++i) {
-        const int next = part_.child(root, listOrder()[i]);
-        if (next >= 0) {
-            part_.insertBefore(next, whole);
-            return;
-        }
-    }
-    part_.appendChild(root, whole);
+    part_.insertChild(part_.root(u"styleSheet"), whole, listOrder().mid(listOrder().indexOf(list.name) + 1));
 }
 
 QByteArray XlsxStyles::toUtf8()

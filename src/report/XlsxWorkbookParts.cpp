@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -14,6 +15,15 @@ const QString ContentTypesPart = QStringLiteral("[Content_Types].xml");
 const QString RelationshipBase = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QString WorksheetType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+// The largest sheetId: the schema allows 32 unsigned bits, but spreadsheet programs
+// read it as a signed 32-bit number.
+constexpr qint64 MaxSheetId = std::numeric_limits<qint32>::max();
+// The children of a workbook that come after <calcPr>, in their order.
+const QStringList ElementsAfterCalculation = {
+    QStringLiteral("oleSize"),       QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
+    QStringLiteral("smartTagPr"),    QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
+    QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),  QStringLiteral("extLst"),
+};
 
 // A relationship target as a part name: relative to the folder of the part that holds
 // the relationships, or from the package root when it starts with a slash.
@@ -35,13 +45,19 @@ QString relationshipsOf(const QString &part)
     return folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
 }
 
-bool readPart(XlsxPackage &package, const QString &name, XlsxXmlPart &part, QString *error)
+// The part, parsed; false, with the reason, when it is missing, unreadable or its
+// root element is not the one the part must have (what is added goes into the root).
+bool readPart(XlsxPackage &package, const QString &name, QStringView rootName, XlsxXmlPart &part, QString *error)
 {
     const std::optional<QByteArray> bytes = package.read(name, error);
     if (!bytes)
         return false;
     if (!part.parse(*bytes, error)) {
         *error = name + QStringLiteral(": ") + *error;
+        return false;
+    }
+    if (part.root(rootName) < 0) {
+        *error = QStringLiteral("%1 的根元素不是 %2").arg(name, rootName.toString());
         return false;
     }
     return true;
@@ -70,11 +86,10 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
 {
     package_ = &package;
     XlsxXmlPart packageRelationships;
-    if (!readPart(package, ContentTypesPart, contentTypes_, error)
-        || !readPart(package, QStringLiteral("_rels/.rels"), packageRelationships, error))
+    if (!readPart(package, ContentTypesPart, u"Types", contentTypes_, error)
+        || !readPart(package, QStringLiteral("_rels/.rels"), u"Relationships", packageRelationships, error))
         return false;
-    const int root = packageRelationships.child(-1, u"Relationships");
-    for (int i : packageRelationships.children(root, u"Relationship")) {
+    for (int i : packageRelationships.children(XlsxXmlPart::Root, u"Relationship")) {
         const XlsxXmlPart::Element &e = packageRelationships.element(i);
         if (hasType(e.attribute(u"Type"), u"officeDocument"))
             workbookPart_ = resolve(QString(), e.attribute(u"Target"));
@@ -85,9 +100,10 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
     }
     workbookFolder_ = folderOf(workbookPart_);
     relationshipsPart_ = relationshipsOf(workbookPart_);
-    if (!readPart(package, workbookPart_, workbook_, error) || !readPart(package, relationshipsPart_, relationships_, error))
+    if (!readPart(package, workbookPart_, u"workbook", workbook_, error)
+        || !readPart(package, relationshipsPart_, u"Relationships", relationships_, error))
         return false;
-    sheetsElement_ = workbook_.child(workbook_.child(-1, u"workbook"), u"sheets");
+    sheetsElement_ = workbook_.child(XlsxXmlPart::Root, u"sheets");
     if (sheetsElement_ < 0) {
         *error = QStringLiteral("工作簿没有工作表列表");
         return false;
@@ -96,9 +112,9 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
     for (int i : workbook_.children(sheetsElement_, u"sheet")) {
         const XlsxXmlPart::Element &e = workbook_.element(i);
         sheets_.push_back({e.attribute(u"name"), relationshipId(e, &relationshipNamespace_), i});
-        nextSheetId_ = std::max(nextSheetId_, e.attribute(u"sheetId").toInt() + 1);
+        nextSheetId_ = std::max(nextSheetId_, std::min(e.attribute(u"sheetId").toLongLong(), MaxSheetId) + 1);
     }
-    for (int i : relationships_.children(relationships_.child(-1, u"Relationships"), u"Relationship")) {
+    for (int i : relationships_.children(XlsxXmlPart::Root, u"Relationship")) {
         const XlsxXmlPart::Element &e = relationships_.element(i);
         rels_.push_back({e.attribute(u"Id"), e.attribute(u"Type"), e.attribute(u"Target"), i});
     }
@@ -132,7 +148,7 @@ QString XlsxWorkbookParts::addRelationship(const QString &type, const QString &t
     QString id;
     for (int n = static_cast<int>(rels_.size()) + 1; id.isEmpty() || relationship(id); ++n)
         id = QStringLiteral("rId%1").arg(n);
-    relationships_.appendChild(relationships_.child(-1, u"Relationships"),
+    relationships_.appendChild(XlsxXmlPart::Root,
                                QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"/>")
                                    .arg(id, XlsxXmlPart::escaped(type), XlsxXmlPart::escaped(target)));
     rels_.push_back({id, type, target, -1});
@@ -141,7 +157,7 @@ QString XlsxWorkbookParts::addRelationship(const QString &type, const QString &t
 
 void XlsxWorkbookParts::addOverride(const QString &part, const QString &contentType)
 {
-    contentTypes_.appendChild(contentTypes_.child(-1, u"Types"),
+    contentTypes_.appendChild(XlsxXmlPart::Root,
                               QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
                                   .arg(XlsxXmlPart::escaped(part), contentType));
 }
@@ -167,7 +183,7 @@ void XlsxWorkbookParts::dropCalculationChain()
     const QString part = resolve(workbookFolder_, chain->target);
     package_->remove(part);
     relationships_.remove(chain->element);
-    for (int i : contentTypes_.children(contentTypes_.child(-1, u"Types"), u"Override"))
+    for (int i : contentTypes_.children(XlsxXmlPart::Root, u"Override"))
         if (contentTypes_.element(i).attribute(u"PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0)
             contentTypes_.remove(i);
 }
@@ -211,6 +227,10 @@ bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteA
             return false;
         }
     }
+    if (nextSheetId_ > MaxSheetId) {
+        *error = QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“%1”").arg(name);
+        return false;
+    }
     const QString part = newSheetPart();
     package_->put(part, xmlOf(XlsxKeptSheet()));
     const QString id = addRelationship(RelationshipBase + QStringLiteral("worksheet"), part.mid(workbookFolder_.size()));
@@ -223,8 +243,20 @@ bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteA
     return true;
 }
 
+// Formulas of other sheets may read the sheets written; their stored results are
+// stale until the spreadsheet calculates again, which the flag makes it do on opening.
+void XlsxWorkbookParts::markForFullCalculation()
+{
+    const int calculation = workbook_.child(XlsxXmlPart::Root, u"calcPr");
+    if (calculation >= 0)
+        workbook_.setAttribute(calculation, QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+    else
+        workbook_.insertChild(XlsxXmlPart::Root, QStringLiteral("<calcPr fullCalcOnLoad=\"1\"/>"), ElementsAfterCalculation);
+}
+
 void XlsxWorkbookParts::store()
 {
+    markForFullCalculation();
     const auto putChanged = [this](const QString &name, const XlsxXmlPart &part) {
         if (part.changed())
             package_->put(name, part.toUtf8());

@@ -12,7 +12,8 @@ class XlsxPackage;
 
 // The parts of a workbook package that name its sheets: the workbook part, its
 // relationships and the content types. Replaces a worksheet in place or registers a
-// new one after the last sheet, and touches nothing else of the package.
+// new one after the last sheet, and touches nothing else of the package but the
+// workbook's flag to calculate every formula again when it is opened.
 class XlsxWorkbookParts {
 public:
     // False, with the reason, when the package is not a workbook.
@@ -46,6 +47,7 @@ private:
     QString newSheetPart() const;
     void replaceSheet(const QString &part, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf);
     void dropCalculationChain();
+    void markForFullCalculation();
 
     XlsxPackage *package_ = nullptr;
     QString workbookPart_;
@@ -59,6 +61,6 @@ private:
     QString relationshipNamespace_;
     std::vector<Sheet> sheets_;
     std::vector<Relationship> rels_;
-    int nextSheetId_ = 1;
+    qint64 nextSheetId_ = 1;
     bool calculationChainDropped_ = false;
 };

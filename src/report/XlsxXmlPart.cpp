@@ -33,6 +33,10 @@ bool XlsxXmlPart::parse(const QByteArray &utf8, QString *error)
             e.parent = open.empty() ? -1 : open.back();
             e.start = text_.lastIndexOf(u'<', offset - 1);
             e.startTagEnd = e.endTagStart = e.end = offset;
+            if (open.size() >= MaxDepth) {
+                *error = QStringLiteral("XML 嵌套超过 %1 层").arg(MaxDepth);
+                return false;
+            }
             open.push_back(static_cast<int>(elements_.size()));
             elements_.push_back(std::move(e));
         } else if (token == QXmlStreamReader::EndElement) {
@@ -68,6 +72,11 @@ int XlsxXmlPart::child(int parent, QStringView name) const
     return -1;
 }
 
+int XlsxXmlPart::root(QStringView name) const
+{
+    return !elements_.empty() && elements_.front().name == name ? Root : -1;
+}
+
 QString XlsxXmlPart::inNamespaceOf(int element, const QString &xml) const
 {
     if (element < 0)
@@ -91,6 +100,16 @@ void XlsxXmlPart::insertBefore(int element, const QString &xml)
 void XlsxXmlPart::appendChild(int element, const QString &xml)
 {
     appended_[element] += inNamespaceOf(element, xml);
+}
+
+void XlsxXmlPart::insertChild(int parent, const QString &xml, const QStringList &following)
+{
+    for (size_t i = 0; i < elements_.size(); ++i)
+        if (elements_[i].parent == parent && following.contains(elements_[i].name)) {
+            insertBefore(static_cast<int>(i), xml);
+            return;
+        }
+    appendChild(parent, xml);
 }
 
 void XlsxXmlPart::remove(int element)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamAttributes>
 
 #include <map>
@@ -27,7 +28,13 @@ public:
         QString attribute(QStringView localName) const;
     };
 
-    // False, with the parser's reason, when the text is not well-formed XML.
+    // Deeper nesting than any workbook part has; a part nested deeper is refused.
+    static constexpr int MaxDepth = 256;
+    // The index of the root element.
+    static constexpr int Root = 0;
+
+    // False, with the parser's reason, when the text is not well-formed XML or is
+    // nested deeper than MaxDepth.
     bool parse(const QByteArray &utf8, QString *error);
 
     const std::vector<Element> &elements() const { return elements_; }
@@ -36,6 +43,8 @@ public:
     std::vector<int> children(int parent, QStringView name) const;
     // The first such child, or -1.
     int child(int parent, QStringView name) const;
+    // Root when the root element has that local name, else -1.
+    int root(QStringView name) const;
 
     // Inserted elements go into the namespace of the element they are put in: written
     // with the prefix of its qualified name, or unprefixed when it has none, so a part
@@ -44,6 +53,9 @@ public:
     void insertBefore(int element, const QString &xml);
     // Before the element's end tag; a self-closing element is opened up.
     void appendChild(int element, const QString &xml);
+    // A child of parent in its place in the parent's element order: before the first
+    // child named in following (the names that come after it), else last.
+    void insertChild(int parent, const QString &xml, const QStringList &following);
     void remove(int element);
     void setAttribute(int element, const QString &name, const QString &value);
     void removeAttribute(int element, const QString &name);

@@ -1,11 +1,16 @@
+#include "ChildProcess.h"
 #include "PageSurface.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 class PageSurfaceTest : public QObject {
     Q_OBJECT
@@ -15,8 +20,41 @@ private slots:
     void fontNamesMapToInstalledFaces_data();
     void fontNamesMapToInstalledFaces();
     void printerStartsNoDocumentUntilDrawn();
+    void pdfFileIsReplacedOnlyWhenComplete();
+    void fullDiskIsReportedForPdf();
     void imageCutsBelowThePage();
 };
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Prints pages of numbered lines to the PDF file; the error text, empty when printed.
+QString printPdf(const QString &path, int pages)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrinterSurface s(printer);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            s.newPage();
+        for (int line = 1; line <= 40; ++line)
+            s.printLine(QStringLiteral("第%1页第%2行 合计 1,234.56 财务部").arg(page).arg(line));
+    }
+    return s.endDoc() ? QString() : s.errorText();
+}
+
+} // namespace
 
 void PageSurfaceTest::printingMovesThePosition()
 {
@@ -96,6 +134,59 @@ void PageSurfaceTest::printerStartsNoDocumentUntilDrawn()
         QVERIFY(s.endDoc());
         QCOMPARE(QFile::exists(path), draw);
     }
+}
+
+void PageSurfaceTest::pdfFileIsReplacedOnlyWhenComplete()
+{
+    // The PDF is printed beside the old file and replaces it when the document is
+    // complete. A print that fails (here: a file-size limit, as a full disk) leaves the
+    // old file as it was, no temporary file behind, and names the file and the reason.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("报表.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old report");
+    old.close();
+
+    QCOMPARE(printPdf(path, 1), QString());
+    const QByteArray printed = contentOf(path);
+    QVERIFY(printed.startsWith("%PDF-"));
+    QVERIFY(printed.trimmed().endsWith("%%EOF"));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("报表.pdf")});
+
+    QString error;
+    {
+        const FileSizeLimit limit(printed.size());
+        error = printPdf(path, 40);
+    }
+    // The reason is the system's own ("File too large"), not Qt's "Unknown error".
+    QCOMPARE(error, QStringLiteral("无法保存“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    QCOMPARE(contentOf(path), printed);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("报表.pdf")});
+}
+
+void PageSurfaceTest::fullDiskIsReportedForPdf()
+{
+    // A disk of its own with 4 KiB left: the print says the disk is full and the old
+    // file stays.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("报表.pdf"));
+    const std::optional<QString> out = ChildProcess::run([&] {
+        if (!ChildProcess::mountDisk(dir.path(), 1024 * 1024))
+            return QStringLiteral("no disk");
+        QFile old(path);
+        if (!old.open(QIODevice::WriteOnly) || old.write("the old report") != 14 || !old.flush()
+            || !ChildProcess::fillDiskLeaving(dir.path(), 4096))
+            return QStringLiteral("no disk");
+        old.close();
+        return QStringList{printPdf(path, 10), QString::fromLatin1(contentOf(path)), filesIn(dir.path()).join(u' ')}
+            .join(u'\n');
+    });
+    QVERIFY(out);
+    if (*out == u"no disk")
+        QSKIP("no tmpfs of its own for a child process here");
+    QCOMPARE(out->split(u'\n'), (QStringList{QStringLiteral("无法保存“%1”：磁盘已满").arg(path),
+                                             QStringLiteral("the old report"), QStringLiteral("filler 报表.pdf")}));
 }
 
 void PageSurfaceTest::imageCutsBelowThePage()

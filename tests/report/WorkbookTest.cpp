@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "TestRegistry.h"
 #include "Workbook.h"
 
@@ -7,12 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <QtEndian>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <limits>
-#include <sys/resource.h>
+#include <zip.h>
 
 class WorkbookTest : public QObject {
     Q_OBJECT
@@ -30,7 +36,14 @@ private slots:
     void leavesFileUntouchedWhenRefused_data();
     void leavesFileUntouchedWhenRefused();
     void failedWriteKeepsOldFile();
+    void fullDiskIsReported();
     void refusesPathsItCannotWrite();
+    void marksWorkbookForFullCalculation_data();
+    void marksWorkbookForFullCalculation();
+    void spreadsheetRecalculatesOnOpening();
+    void refusesHostilePackages_data();
+    void refusesHostilePackages();
+    void reportsRunningOutOfMemory();
 };
 
 namespace {
@@ -117,6 +130,209 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 const QStringList AllThin = {QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"),
                              QStringLiteral("thin")};
+
+// --- packages built part by part with libzip, for what no program would write --------
+
+using Parts = std::vector<std::pair<QString, QByteArray>>;
+
+// The parts as a zip archive, deflated but for the stored ones.
+QByteArray zipOf(const Parts &parts, const QStringList &stored = {})
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_t *z = zip_open_from_source(buffer, ZIP_TRUNCATE, &ze);
+    zip_source_keep(buffer);
+    for (const auto &[name, content] : parts) {
+        zip_source_t *src = zip_source_buffer(z, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), stored.contains(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    }
+    zip_close(z);
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    QByteArray bytes(static_cast<qsizetype>(zip_source_tell(buffer)), Qt::Uninitialized);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(bytes.size()));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&ze);
+    return bytes;
+}
+
+quint32 le32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+quint16 le16(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+void putLe32(QByteArray &b, qsizetype at, quint32 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+
+// The archive with the central directory claiming that size for the part's content:
+// in the 32-bit field, or past 4 GiB in a zip64 extra field.
+QByteArray claimingSize(QByteArray zipBytes, const QString &part, quint64 claimed)
+{
+    const qsizetype end = zipBytes.size() - 22; // the end record, without a comment
+    qsizetype entry = le32(zipBytes, end + 16);
+    while (le32(zipBytes, entry) == 0x02014b50) {
+        const quint16 nameLength = le16(zipBytes, entry + 28);
+        const quint16 extraLength = le16(zipBytes, entry + 30);
+        const quint16 commentLength = le16(zipBytes, entry + 32);
+        if (zipBytes.mid(entry + 46, nameLength) == part.toUtf8()) {
+            if (claimed < 0xFFFFFFFF) {
+                putLe32(zipBytes, entry + 24, static_cast<quint32>(claimed));
+                putLe32(zipBytes, le32(zipBytes, entry + 42) + 22, static_cast<quint32>(claimed));
+                return zipBytes;
+            }
+            putLe32(zipBytes, entry + 24, 0xFFFFFFFF);
+            QByteArray zip64(12, Qt::Uninitialized);
+            qToLittleEndian<quint16>(0x0001, zip64.data());
+            qToLittleEndian<quint16>(8, zip64.data() + 2);
+            qToLittleEndian<quint64>(claimed, zip64.data() + 4);
+            zipBytes.insert(entry + 46 + nameLength + extraLength, zip64);
+            qToLittleEndian<quint16>(extraLength + 12, zipBytes.data() + entry + 30);
+            putLe32(zipBytes, zipBytes.size() - 22 + 12, le32(zipBytes, zipBytes.size() - 22 + 12) + 12);
+            return zipBytes;
+        }
+        entry += 46 + nameLength + extraLength + commentLength;
+    }
+    qWarning() << "no part" << part;
+    return {};
+}
+
+// One part of a workbook file, as libzip reads it.
+QByteArray partOf(const QString &path, const QString &part)
+{
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!z)
+        return {};
+    QByteArray content;
+    zip_stat_t st;
+    if (zip_stat(z, part.toUtf8().constData(), 0, &st) == 0) {
+        content.resize(static_cast<qsizetype>(st.size));
+        zip_file_t *f = zip_fopen(z, part.toUtf8().constData(), 0);
+        zip_fread(f, content.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return content;
+}
+
+// The workbook file with one part's content replaced.
+void replacePart(const QString &path, const QString &part, const QByteArray &content)
+{
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, nullptr);
+    QVERIFY(z);
+    zip_source_t *src = zip_source_buffer(z, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+    QVERIFY(zip_file_replace(z, static_cast<zip_uint64_t>(zip_name_locate(z, part.toUtf8().constData(), 0)), src, 0) == 0);
+    QVERIFY(zip_close(z) == 0);
+}
+
+const QByteArray MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray RelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+QByteArray styles(const QByteArray &numberFormats, const QByteArray &extensions, int fonts = 1)
+{
+    return "<styleSheet xmlns=\"" + MainNamespace + "\">" + numberFormats + "<fonts count=\"" + QByteArray::number(fonts)
+        + "\">" + QByteArray("<font><sz val=\"11\"/><name val=\"Calibri\"/></font>").repeated(fonts)
+        + "</fonts><fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+          "<borders count=\"1\"><border/></borders>"
+          "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>"
+        + extensions + "</styleSheet>";
+}
+
+QByteArray workbookWithSheetId(const QByteArray &sheetId)
+{
+    return "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipsNamespace
+        + "\"><sheets><sheet name=\"数据\" sheetId=\"" + sheetId + "\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+// A small workbook of one sheet "数据", written here part by part.
+Parts smallWorkbook()
+{
+    const QByteArray ct = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    return {
+        {QStringLiteral("[Content_Types].xml"),
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + ct + "sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + ct + "styles+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + ct + "worksheet+xml\"/></Types>"},
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + RelationshipsNamespace + "/officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"), workbookWithSheetId("1")},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + RelationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + RelationshipsNamespace + "/styles\" Target=\"styles.xml\"/>"
+         "</Relationships>"},
+        {QStringLiteral("xl/styles.xml"), styles({}, {})},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet xmlns=\"" + MainNamespace + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+         "</sheetData></worksheet>"},
+    };
+}
+
+void setPart(Parts &parts, const QString &name, const QByteArray &content)
+{
+    std::find_if(parts.begin(), parts.end(), [&](const auto &p) { return p.first == name; })->second = content;
+}
+
+// Elements nested depth deep.
+QByteArray nested(int depth)
+{
+    return QByteArray("<n>").repeated(depth) + QByteArray("</n>").repeated(depth);
+}
+
+// The children of the workbook part's root, as namespace|name, with the attributes of
+// its <calcPr>.
+struct WorkbookPart {
+    QStringList children;
+    QMap<QString, QString> calculation;
+};
+
+WorkbookPart workbookPartOf(const QString &path)
+{
+    WorkbookPart out;
+    QXmlStreamReader reader(partOf(path, QStringLiteral("xl/workbook.xml")));
+    reader.readNextStartElement();
+    while (reader.readNextStartElement()) {
+        const bool main = reader.namespaceUri() == QString::fromLatin1(MainNamespace);
+        out.children << (main ? QString() : reader.namespaceUri().toString() + u'|') + reader.name().toString();
+        if (main && reader.name() == u"calcPr")
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                out.calculation.insert(a.qualifiedName().toString(), a.value().toString());
+        reader.skipCurrentElement();
+    }
+    if (reader.hasError())
+        qWarning() << "xl/workbook.xml:" << reader.errorString();
+    return out;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// A sheet whose archive is far larger than the few kilobytes the full-disk tests leave.
+WorkbookSheet bigSheet()
+{
+    WorkbookSheet big(QStringLiteral("大表"));
+    for (int r = 1; r <= 2000; ++r)
+        for (int c = 1; c <= 5; ++c)
+            big.setText(r, c, QStringLiteral("第%1行第%2列").arg(r).arg(c));
+    return big;
+}
 
 } // namespace
 
@@ -226,11 +442,16 @@ void WorkbookTest::writesTextsAndNumbersExactly()
         {QStringLiteral("trailing "), QStringLiteral("trailing ")},
         {QStringLiteral("tab\there\nline"), QStringLiteral("tab\there\nline")},
         {QStringLiteral("cr\r\nlf"), QStringLiteral("cr\r\nlf")},
-        {QStringLiteral("ctl\x01\x1f\x0b" "end"), QStringLiteral("ctlend")},
-        {QStringLiteral("bad") + QChar(0xFFFE) + QStringLiteral("char") + QChar(0xFFFF), QStringLiteral("badchar")},
+        // Characters XML cannot carry go in the spreadsheet's _xHHHH_ escape and read
+        // back as they were; so does a text that spells such an escape itself.
+        {QStringLiteral("ctl\x01\x1f\x0b" "end\x7f"), QStringLiteral("ctl\x01\x1f\x0b" "end\x7f")},
+        {QStringLiteral("bad") + QChar(0xFFFE) + QStringLiteral("char") + QChar(0xFFFF),
+         QStringLiteral("bad") + QChar(0xFFFE) + QStringLiteral("char") + QChar(0xFFFF)},
+        {QStringLiteral("\x01_x0001__x1f_x001F_"), QStringLiteral("\x01_x0001__x1f_x001F_")},
         {loneSurrogate, QStringLiteral("x")},
         {QStringLiteral("😀中文"), QStringLiteral("😀中文")},
         {QStringLiteral("_x0041_ stays"), QStringLiteral("_x0041_ stays")},
+        {QStringLiteral("_x004 _xZZZZ_ _x00411"), QStringLiteral("_x004 _xZZZZ_ _x00411")},
         {QString(40000, u'a'), QString(32767, u'a')},
     };
     struct Number {
@@ -611,34 +832,55 @@ void WorkbookTest::leavesFileUntouchedWhenRefused()
 void WorkbookTest::failedWriteKeepsOldFile()
 {
     // A full disk, simulated with a file size limit below the new workbook's size: the
-    // write fails, the old workbook stays whole and no temporary file is left.
+    // write fails with the system's reason, the old workbook stays whole and no
+    // temporary file is left.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
     runChecker(QStringLiteral("make"), path);
     const QByteArray before = contentOf(path);
-    WorkbookSheet big(QStringLiteral("大表"));
-    for (int r = 1; r <= 2000; ++r)
-        for (int c = 1; c <= 5; ++c)
-            big.setText(r, c, QStringLiteral("第%1行第%2列").arg(r).arg(c));
+    const WorkbookSheet big = bigSheet();
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = static_cast<rlim_t>(before.size() + 1024);
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const WorkbookResult result = Workbook::write(path, big);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
+    WorkbookResult result;
+    {
+        const FileSizeLimit limit(before.size() + 1024);
+        result = Workbook::write(path, big);
+    }
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.contains(QStringLiteral("无法保存")), qPrintable(result.error));
+    // The reason is the system's own ("File too large"), not Qt's "Unknown error".
+    QCOMPARE(result.error, QStringLiteral("无法保存“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(contentOf(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("book.xlsx")});
     QVERIFY(readsCleanly(readBack(path)));
     // Once there is room again, the same export succeeds.
     QVERIFY(Workbook::write(path, big).ok());
     QCOMPARE(strings(readBack(path).value(QStringLiteral("sheets"))).size(), 3);
+}
+
+void WorkbookTest::fullDiskIsReported()
+{
+    // A disk of its own with 4 KiB left: the archive is written in part, which the
+    // file takes for success unless told; the user is told the disk is full.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QVERIFY(Workbook::write(path, WorkbookSheet(QStringLiteral("旧"))).ok());
+    const QByteArray before = contentOf(path);
+    const WorkbookSheet big = bigSheet();
+    const std::optional<QString> out = ChildProcess::run([&] {
+        QFile old(path);
+        if (!ChildProcess::mountDisk(dir.path(), 1024 * 1024) || !old.open(QIODevice::WriteOnly)
+            || old.write(before) != before.size() || !old.flush() || !ChildProcess::fillDiskLeaving(dir.path(), 4096))
+            return QStringLiteral("no disk");
+        old.close();
+        const WorkbookResult result = Workbook::write(path, big);
+        return QStringList{result.error, contentOf(path) == before ? QStringLiteral("intact") : QStringLiteral("changed"),
+                           filesIn(dir.path()).join(u' ')}
+            .join(u'\n');
+    });
+    QVERIFY(out);
+    if (*out == u"no disk")
+        QSKIP("no tmpfs of its own for a child process here");
+    QCOMPARE(out->split(u'\n'), (QStringList{QStringLiteral("无法保存“%1”：磁盘已满").arg(path), QStringLiteral("intact"),
+                                             QStringLiteral("book.xlsx filler")}));
 }
 
 void WorkbookTest::refusesPathsItCannotWrite()
@@ -659,6 +901,260 @@ void WorkbookTest::refusesPathsItCannotWrite()
     QVERIFY(Workbook::write(readOnly, WorkbookSheet(QStringLiteral("二"))).error.contains(QStringLiteral("只读")));
     QCOMPARE(contentOf(readOnly), before);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).size() == 1);
+}
+
+void WorkbookTest::marksWorkbookForFullCalculation_data()
+{
+    // The workbook part of openpyxl's workbook, as other programs write it; the flag
+    // goes into the calcPr there or into a new one in its place in the element order.
+    QTest::addColumn<QByteArray>("workbook");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QStringList>("calculation");
+    const QByteArray open = "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipsNamespace + "\">";
+    const QByteArray sheets = "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/>"
+                              "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/></sheets>";
+    const auto names = [](const QString &spaced) { return spaced.split(u' '); };
+    QTest::newRow("no calcPr, nothing after the sheets")
+        << open + "<bookViews><workbookView/></bookViews>" + sheets + "</workbook>"
+        << names(QStringLiteral("bookViews sheets calcPr")) << QStringList{QStringLiteral("fullCalcOnLoad=1")};
+    QTest::newRow("no calcPr, defined names before it and extensions after it")
+        << open + "<bookViews><workbookView/></bookViews>" + sheets
+               + "<definedNames><definedName name=\"x\">数据!$A$1</definedName></definedNames>"
+                 "<fileRecoveryPr repairLoad=\"1\"/><extLst><ext uri=\"{x}\"/></extLst></workbook>"
+        << names(QStringLiteral("bookViews sheets definedNames calcPr fileRecoveryPr extLst"))
+        << QStringList{QStringLiteral("fullCalcOnLoad=1")};
+    QTest::newRow("calcPr without the flag keeps its settings")
+        << open + "<bookViews><workbookView/></bookViews>" + sheets
+               + "<calcPr calcId=\"191029\" calcMode=\"manual\" iterate=\"1\"/></workbook>"
+        << names(QStringLiteral("bookViews sheets calcPr"))
+        << QStringList{QStringLiteral("calcId=191029"), QStringLiteral("calcMode=manual"),
+                       QStringLiteral("fullCalcOnLoad=1"), QStringLiteral("iterate=1")};
+    QTest::newRow("calcPr with the flag off")
+        << open + "<bookViews><workbookView/></bookViews>" + sheets
+               + "<calcPr fullCalcOnLoad='0' calcId=\"191029\"></calcPr><oleSize ref=\"A1:B2\"/></workbook>"
+        << names(QStringLiteral("bookViews sheets calcPr oleSize"))
+        << QStringList{QStringLiteral("calcId=191029"), QStringLiteral("fullCalcOnLoad=1")};
+    QTest::newRow("prefixed, without calcPr")
+        << "<x:workbook xmlns:x=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipsNamespace
+               + "\"><x:bookViews><x:workbookView/></x:bookViews><x:sheets>"
+                 "<x:sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/><x:sheet name=\"Other\" sheetId=\"2\" "
+                 "r:id=\"rId2\"/></x:sheets><x:extLst/></x:workbook>"
+        << names(QStringLiteral("bookViews sheets calcPr extLst")) << QStringList{QStringLiteral("fullCalcOnLoad=1")};
+}
+
+void WorkbookTest::marksWorkbookForFullCalculation()
+{
+    // Formulas of other sheets over the replaced one keep their stored results until
+    // the spreadsheet calculates again, which the flag asks for on opening.
+    QFETCH(QByteArray, workbook);
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, calculation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    runChecker(QStringLiteral("make"), path);
+    replacePart(path, QStringLiteral("xl/workbook.xml"), workbook);
+    QVERIFY(workbookPartOf(path).calculation.value(QStringLiteral("fullCalcOnLoad")) != u"1");
+    WorkbookSheet replacement(QStringLiteral("数据"));
+    replacement.setNumber(1, 1, 5);
+    QVERIFY(Workbook::write(path, replacement).ok());
+    const WorkbookPart part = workbookPartOf(path);
+    QCOMPARE(part.children, children);
+    QStringList attributes;
+    for (auto it = part.calculation.begin(); it != part.calculation.end(); ++it)
+        attributes << it.key() + u'=' + it.value();
+    QCOMPARE(attributes, calculation);
+    QVERIFY(readsCleanly(readBack(path)));
+}
+
+void WorkbookTest::spreadsheetRecalculatesOnOpening()
+{
+    // openpyxl's workbook with a sheet "Sum" holding =SUM(Data!A1:A3) and its stored
+    // result 6 for the values 1, 2, 3 of sheet "Data", without the flag; new values are
+    // exported into "Data", and the spreadsheet opening the file shows their total.
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (office.isEmpty())
+        QSKIP("libreoffice is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summed.xlsx"));
+    runChecker(QStringLiteral("summed"), path);
+    WorkbookSheet data(QStringLiteral("Data"));
+    for (int r = 1; r <= 3; ++r)
+        data.setNumber(r, 1, r * 10);
+    QVERIFY(Workbook::write(path, data).ok());
+
+    QProcess convert;
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                           QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), path});
+    QVERIFY(convert.waitForFinished(180000));
+    QCOMPARE(convert.exitCode(), 0);
+    // The first sheet, "Sum", is the one converted.
+    QCOMPARE(contentOf(dir.filePath(QStringLiteral("out/summed.csv"))).trimmed(), QByteArray("60"));
+}
+
+void WorkbookTest::refusesHostilePackages_data()
+{
+    // Packages no program writes, each once found to crash the writer, exhaust its
+    // memory or be written into as if sound. The part given replaces that of a small
+    // workbook (or claims a size its content does not have); padding is incompressible
+    // stored bytes that make the file large. Refused, the file stays byte for byte.
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<quint64>("claimed");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("refusal"); // in the error; empty: written
+    const QString added = QStringLiteral("新表");
+    const QString replaced = QStringLiteral("数据");
+    const QString notReadable = QStringLiteral("不是可读的 Excel 工作簿（");
+    const QString types = QStringLiteral("[Content_Types].xml");
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const QString book = QStringLiteral("xl/workbook.xml");
+    const QString stylesPart = QStringLiteral("xl/styles.xml");
+    const QByteArray typesOfOne = "<Default xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\" "
+                                  "Extension=\"xml\" ContentType=\"application/xml\"/>";
+    const QByteArray relationshipOfOne = "<Relationship xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                         "relationships\" Id=\"rId1\" Type=\"" + RelationshipsNamespace
+                                       + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+
+    QTest::newRow("content types without Types, sheet added")
+        << types << typesOfOne << false << quint64(0) << 0 << added << notReadable + types + QStringLiteral(" 的根元素不是 Types");
+    QTest::newRow("content types without Types, sheet replaced")
+        << types << typesOfOne << false << quint64(0) << 0 << replaced << notReadable + types + QStringLiteral(" 的根元素不是 Types");
+    QTest::newRow("workbook relationships without Relationships")
+        << rels << relationshipOfOne << false << quint64(0) << 0 << added
+        << notReadable + rels + QStringLiteral(" 的根元素不是 Relationships");
+    QTest::newRow("package relationships without Relationships")
+        << QStringLiteral("_rels/.rels")
+        << "<Relationship xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\" Id=\"rId1\" Type=\""
+               + RelationshipsNamespace + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        << false << quint64(0) << 0 << replaced << notReadable + QStringLiteral("_rels/.rels 的根元素不是 Relationships");
+    QTest::newRow("workbook part without workbook")
+        << book << "<sheets xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipsNamespace
+                       + "\"><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+        << false << quint64(0) << 0 << added << notReadable + book + QStringLiteral(" 的根元素不是 workbook");
+
+    const QString implausible = QStringLiteral(" 声称的大小不可信");
+    QTest::newRow("zip64 size of 2^63 bytes")
+        << stylesPart << QByteArray() << false << (quint64(1) << 63) << 0 << replaced << notReadable + stylesPart + implausible;
+    QTest::newRow("1.9 GB in a file of a few kilobytes")
+        << book << QByteArray() << false << quint64(1900000000) << 0 << replaced << notReadable + book + implausible;
+    QTest::newRow("more than 256 MiB in a file large enough to deflate it")
+        << stylesPart << QByteArray() << false << quint64(300) * 1024 * 1024 << 320 << replaced
+        << notReadable + stylesPart + implausible;
+    // The sheet replaced keeps nothing of an old part it cannot read.
+    QTest::newRow("replaced sheet claiming 2^63 bytes")
+        << QStringLiteral("xl/worksheets/sheet1.xml") << QByteArray() << false << (quint64(1) << 63) << 0 << replaced
+        << QString();
+    QTest::newRow("stored part larger than the file")
+        << book << QByteArray() << true << quint64(64 * 1024) << 0 << replaced
+        << notReadable + book + implausible;
+
+    QTest::newRow("styles nested 20000 deep")
+        << stylesPart << styles({}, "<extLst>" + nested(20000) + "</extLst>") << false << quint64(0) << 0 << replaced
+        << notReadable + QStringLiteral("XML 嵌套超过 256 层");
+    QTest::newRow("styles nested one level too deep")
+        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(254) + "</ext></extLst>") << false << quint64(0) << 0
+        << replaced << notReadable + QStringLiteral("XML 嵌套超过 256 层");
+    QTest::newRow("styles nested to the limit")
+        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(253) + "</ext></extLst>") << false << quint64(0) << 0
+        << replaced << QString();
+    QTest::newRow("styles with many deep entries, read in linear memory")
+        << stylesPart
+        << styles({}, "<extLst>" + ("<ext uri=\"{x}\">" + nested(250) + "</ext>").repeated(1000) + "</extLst>")
+        << false << quint64(0) << 0 << replaced << QString();
+
+    QTest::newRow("sheetId at the integer limit, sheet added")
+        << book << workbookWithSheetId("2147483647") << false << quint64(0) << 0 << added
+        << QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“新表”");
+    QTest::newRow("sheetId beyond the integer limit, sheet added")
+        << book << workbookWithSheetId("4294967295") << false << quint64(0) << 0 << added
+        << QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“新表”");
+    QTest::newRow("sheetId at the integer limit, sheet replaced")
+        << book << workbookWithSheetId("2147483647") << false << quint64(0) << 0 << replaced << QString();
+    QTest::newRow("sheetId below the integer limit, sheet added")
+        << book << workbookWithSheetId("2147483646") << false << quint64(0) << 0 << added << QString();
+    QTest::newRow("numFmtId at the integer limit, format added")
+        << stylesPart
+        << styles("<numFmts count=\"1\"><numFmt numFmtId=\"2147483647\" formatCode=\"0.0000\"/></numFmts>", {})
+        << false << quint64(0) << 0 << replaced << QStringLiteral("工作簿的数字格式编号已用尽，不能再添加数字格式“0.000”");
+    QTest::newRow("numFmtId at the integer limit, format already there")
+        << stylesPart
+        << styles("<numFmts count=\"1\"><numFmt numFmtId=\"2147483647\" formatCode=\"0.000\"/></numFmts>", {})
+        << false << quint64(0) << 0 << replaced << QString();
+}
+
+void WorkbookTest::refusesHostilePackages()
+{
+    QFETCH(QString, part);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, stored);
+    QFETCH(quint64, claimed);
+    QFETCH(int, padding);
+    QFETCH(QString, sheet);
+    QFETCH(QString, refusal);
+    QStringList storedParts;
+    if (stored)
+        storedParts << part;
+    Parts parts = smallWorkbook();
+    if (!content.isEmpty())
+        setPart(parts, part, content);
+    if (padding > 0) {
+        QByteArray noise(padding * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        parts.emplace_back(QStringLiteral("docProps/noise.bin"), noise);
+        storedParts << QStringLiteral("docProps/noise.bin");
+    }
+    QByteArray bytes = zipOf(parts, storedParts);
+    if (claimed > 0)
+        bytes = claimingSize(bytes, part, claimed);
+    QVERIFY(!bytes.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
+    writeFile(path, bytes);
+
+    // In a child with little address space to spare, where a crash or an allocation of
+    // what the package claims shows as the child not coming back.
+    WorkbookSheet written(sheet);
+    written.setText(1, 1, QStringLiteral("新"));
+    written.format({1, 1, 1, 1}, {.numberFormat = QStringLiteral("0.000")});
+    const std::optional<QString> error = ChildProcess::run([&] {
+        ChildProcess::limitAddressSpace(256 * 1024 * 1024);
+        const WorkbookResult result = Workbook::write(path, written);
+        return result.ok() ? QStringLiteral("written") : result.error;
+    });
+    QVERIFY2(error, "the writer crashed or ran out of memory");
+    if (refusal.isEmpty()) {
+        QCOMPARE(*error, QStringLiteral("written"));
+        return;
+    }
+    QVERIFY2(error->contains(refusal), qPrintable(*error));
+    QCOMPARE(contentOf(path), bytes);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("hostile.xlsx")});
+}
+
+void WorkbookTest::reportsRunningOutOfMemory()
+{
+    // A plausible styles part of a million fonts (50 MB of XML, 100 KB in the file)
+    // needs more memory than the child has: reported, not aborted, the file untouched.
+    Parts parts = smallWorkbook();
+    setPart(parts, QStringLiteral("xl/styles.xml"), styles({}, {}, 1000000));
+    const QByteArray bytes = zipOf(parts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    writeFile(path, bytes);
+    const std::optional<QString> error = ChildProcess::run([&] {
+        if (!ChildProcess::limitAddressSpace(256 * 1024 * 1024))
+            return QStringLiteral("no limit");
+        return Workbook::write(path, WorkbookSheet(QStringLiteral("数据"))).error;
+    });
+    QVERIFY2(error, "the writer crashed");
+    if (*error == u"no limit")
+        QSKIP("no address-space limit under AddressSanitizer");
+    QCOMPARE(*error, QStringLiteral("内存不足，无法写入“%1”，文件未改动").arg(path));
+    QCOMPARE(contentOf(path), bytes);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("large.xlsx")});
 }
 
 NORVANE_TEST_CLASS(WorkbookTest)

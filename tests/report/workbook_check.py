@@ -14,6 +14,9 @@
     workbook_check.py charted PATH  a sheet "清单" with a chart of its cells, a comment, a
                                   merge, page setup, print options, a header and widths,
                                   beside a sheet "其他"
+    workbook_check.py summed PATH  a sheet "Sum" holding =SUM(Data!A1:A3) with its stored
+                                  result 6, before a sheet "Data" of 1, 2, 3; without the
+                                  flag that makes a spreadsheet calculate again on opening
     workbook_check.py zip PATH    a zip archive that is not a workbook
 """
 import hashlib
@@ -250,6 +253,27 @@ def make_charted(path):
     book.save(path)
 
 
+def make_summed(path):
+    book = openpyxl.Workbook()
+    total = book.active
+    total.title = "Sum"
+    total["A1"] = "=SUM(Data!A1:A3)"
+    data = book.create_sheet("Data")
+    for row in range(1, 4):
+        data.cell(row=row, column=1, value=row)
+    book.save(path)
+    with zipfile.ZipFile(path) as archive:
+        parts = {n: archive.read(n) for n in archive.namelist()}
+        sheet = sheet_parts(archive)["Sum"]
+    parts[sheet] = parts[sheet].replace(b"<v></v>", b"<v>6</v>").replace(b"<v />", b"<v>6</v>")
+    assert b"<v>6</v>" in parts[sheet], parts[sheet]
+    parts["xl/workbook.xml"] = parts["xl/workbook.xml"].replace(b' fullCalcOnLoad="1"', b"")
+    assert b"fullCalcOnLoad" not in parts["xl/workbook.xml"]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, content in parts.items():
+            archive.writestr(name, content)
+
+
 def make_zip(path):
     with zipfile.ZipFile(path, "w") as archive:
         archive.writestr("readme.txt", "not a workbook")
@@ -265,5 +289,7 @@ if __name__ == "__main__":
         make_prefixed(target)
     elif mode == "charted":
         make_charted(target)
+    elif mode == "summed":
+        make_summed(target)
     else:
         make_zip(target)
