@@ -87,10 +87,14 @@ std::optional<QByteArray> XlsxPackage::read(const QString &part, QString *error)
         return std::nullopt;
     }
     QByteArray content(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(file, content.data(), st.size);
+    const bool whole = zip_fread(file, content.data(), st.size) == static_cast<zip_int64_t>(st.size);
+    // libzip checks the checksum only when a read reaches the end of the part, which a
+    // read of just its size does not: the byte asked for beyond it must not come.
+    char beyond;
+    const bool sound = whole && zip_fread(file, &beyond, 1) == 0;
     zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(st.size)) {
-        *error = QStringLiteral("%1 无法读取").arg(part);
+    if (!sound) {
+        *error = QStringLiteral("%1 已损坏，无法读取").arg(part);
         return std::nullopt;
     }
     return content;

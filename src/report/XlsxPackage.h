@@ -28,7 +28,7 @@ public:
     // Part names have no leading slash and compare without letter case, as in a package.
     bool contains(const QString &part) const { return find(part) >= 0; }
     // The content of a part; nullopt, with the reason, when it is missing, unreadable,
-    // or claims a size it cannot have or that is beyond any real part.
+    // fails its checksum, or claims a size it cannot have or that is beyond any real part.
     std::optional<QByteArray> read(const QString &part, QString *error) const;
     void put(const QString &part, QByteArray content);
     void remove(const QString &part);

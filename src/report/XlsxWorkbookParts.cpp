@@ -25,13 +25,14 @@ const QStringList ElementsAfterCalculation = {
     QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),  QStringLiteral("extLst"),
 };
 
+const QString RelationshipsFolder = QStringLiteral("_rels/");
+const QString PackageRelationshipsPart = RelationshipsFolder + QStringLiteral(".rels");
+
 // A relationship target as a part name: relative to the folder of the part that holds
 // the relationships, or from the package root when it starts with a slash.
 QString resolve(const QString &folder, const QString &target)
 {
-    if (target.startsWith(u'/'))
-        return target.mid(1);
-    return QDir::cleanPath(folder + target);
+    return QDir::cleanPath(target.startsWith(u'/') ? target.mid(1) : folder + target);
 }
 
 QString folderOf(const QString &part)
@@ -40,9 +41,28 @@ QString folderOf(const QString &part)
     return slash < 0 ? QString() : part.left(slash + 1);
 }
 
+// The part a relationship names, its target taken from the folder of the part whose
+// relationships relationshipsPart holds; empty, with the reason, when it names none:
+// it has no target, or one that is no part of the package (a folder, say).
+QString targetPart(const XlsxPackage &package, const QString &relationshipsPart, const QString &id,
+                   const QString &target, QString *error)
+{
+    if (target.isEmpty()) {
+        *error = QStringLiteral("%1 中的关系“%2”没有目标").arg(relationshipsPart, id);
+        return {};
+    }
+    const QString folder = folderOf(relationshipsPart).chopped(RelationshipsFolder.size());
+    const QString part = resolve(folder, target);
+    if (part.isEmpty() || part.endsWith(u'/') || !package.contains(part)) {
+        *error = QStringLiteral("%1 中的关系“%2”的目标“%3”不是包中的部分").arg(relationshipsPart, id, target);
+        return {};
+    }
+    return part;
+}
+
 QString relationshipsOf(const QString &part)
 {
-    return folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
+    return folderOf(part) + RelationshipsFolder + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
 }
 
 // The part, parsed; false, with the reason, when it is missing, unreadable or its
@@ -87,12 +107,16 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
     package_ = &package;
     XlsxXmlPart packageRelationships;
     if (!readPart(package, ContentTypesPart, u"Types", contentTypes_, error)
-        || !readPart(package, QStringLiteral("_rels/.rels"), u"Relationships", packageRelationships, error))
+        || !readPart(package, PackageRelationshipsPart, u"Relationships", packageRelationships, error))
         return false;
     for (int i : packageRelationships.children(XlsxXmlPart::Root, u"Relationship")) {
         const XlsxXmlPart::Element &e = packageRelationships.element(i);
-        if (hasType(e.attribute(u"Type"), u"officeDocument"))
-            workbookPart_ = resolve(QString(), e.attribute(u"Target"));
+        if (!hasType(e.attribute(u"Type"), u"officeDocument"))
+            continue;
+        workbookPart_ =
+            targetPart(package, PackageRelationshipsPart, e.attribute(u"Id"), e.attribute(u"Target"), error);
+        if (workbookPart_.isEmpty())
+            return false;
     }
     if (workbookPart_.isEmpty()) {
         *error = QStringLiteral("没有工作簿部分");
@@ -118,9 +142,18 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
         const XlsxXmlPart::Element &e = relationships_.element(i);
         rels_.push_back({e.attribute(u"Id"), e.attribute(u"Type"), e.attribute(u"Target"), i});
     }
-    if (const Relationship *styles = relationshipOfType(u"styles"))
-        stylesPart_ = resolve(workbookFolder_, styles->target);
-    if (stylesPart_.isEmpty() || !package.contains(stylesPart_)) {
+    // The sheets' parts are read only when replaced, but a workbook naming a sheet part
+    // that is not there is not sound enough to write into.
+    for (const Sheet &sheet : sheets_) {
+        const Relationship *rel = relationship(sheet.relationshipId);
+        if (rel && hasType(rel->type, u"worksheet") && partOf(*rel, error).isEmpty())
+            return false;
+    }
+    if (const Relationship *styles = relationshipOfType(u"styles")) {
+        stylesPart_ = partOf(*styles, error);
+        if (stylesPart_.isEmpty())
+            return false;
+    } else {
         stylesPart_ = workbookFolder_ + QStringLiteral("styles.xml");
         for (int n = 2; package.contains(stylesPart_); ++n)
             stylesPart_ = workbookFolder_ + QStringLiteral("styles%1.xml").arg(n);
@@ -129,6 +162,11 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
         addOverride(stylesPart_, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
     }
     return true;
+}
+
+QString XlsxWorkbookParts::partOf(const Relationship &r, QString *error) const
+{
+    return targetPart(*package_, relationshipsPart_, r.id, r.target, error);
 }
 
 const XlsxWorkbookParts::Relationship *XlsxWorkbookParts::relationship(const QString &id) const
@@ -180,9 +218,16 @@ void XlsxWorkbookParts::dropCalculationChain()
     if (calculationChainDropped_ || !chain)
         return;
     calculationChainDropped_ = true;
-    const QString part = resolve(workbookFolder_, chain->target);
-    package_->remove(part);
     relationships_.remove(chain->element);
+    if (chain->target.isEmpty()) // names no part
+        return;
+    const QString part = resolve(workbookFolder_, chain->target);
+    // A part that another relationship names too (a sheet, say) is not the chain's.
+    if (std::any_of(rels_.begin(), rels_.end(), [&](const Relationship &r) {
+            return &r != chain && resolve(workbookFolder_, r.target).compare(part, Qt::CaseInsensitive) == 0;
+        }))
+        return;
+    package_->remove(part);
     for (int i : contentTypes_.children(XlsxXmlPart::Root, u"Override"))
         if (contentTypes_.element(i).attribute(u"PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0)
             contentTypes_.remove(i);

@@ -16,7 +16,8 @@ class XlsxPackage;
 // workbook's flag to calculate every formula again when it is opened.
 class XlsxWorkbookParts {
 public:
-    // False, with the reason, when the package is not a workbook.
+    // False, with the reason, when the package is not a workbook, or a relationship to
+    // the workbook, a sheet or the styles names no part of it.
     bool load(XlsxPackage &package, QString *error);
     // The styles part; a workbook without one gets the minimal one registered.
     const QString &stylesPart() const { return stylesPart_; }
@@ -40,6 +41,8 @@ private:
         QString target;
         int element;
     };
+    // The part the relationship names; empty, with the reason, when it names none.
+    QString partOf(const Relationship &r, QString *error) const;
     const Relationship *relationship(const QString &id) const;
     const Relationship *relationshipOfType(QStringView type) const;
     QString addRelationship(const QString &type, const QString &target);

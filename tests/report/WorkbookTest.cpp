@@ -175,36 +175,57 @@ void putLe32(QByteArray &b, qsizetype at, quint32 v)
     qToLittleEndian(v, b.data() + at);
 }
 
-// The archive with the central directory claiming that size for the part's content:
-// in the 32-bit field, or past 4 GiB in a zip64 extra field.
-QByteArray claimingSize(QByteArray zipBytes, const QString &part, quint64 claimed)
+// Where the central directory's entry of the part starts, or -1.
+qsizetype directoryEntryOf(const QByteArray &zipBytes, const QString &part)
 {
     const qsizetype end = zipBytes.size() - 22; // the end record, without a comment
     qsizetype entry = le32(zipBytes, end + 16);
     while (le32(zipBytes, entry) == 0x02014b50) {
         const quint16 nameLength = le16(zipBytes, entry + 28);
-        const quint16 extraLength = le16(zipBytes, entry + 30);
-        const quint16 commentLength = le16(zipBytes, entry + 32);
-        if (zipBytes.mid(entry + 46, nameLength) == part.toUtf8()) {
-            if (claimed < 0xFFFFFFFF) {
-                putLe32(zipBytes, entry + 24, static_cast<quint32>(claimed));
-                putLe32(zipBytes, le32(zipBytes, entry + 42) + 22, static_cast<quint32>(claimed));
-                return zipBytes;
-            }
-            putLe32(zipBytes, entry + 24, 0xFFFFFFFF);
-            QByteArray zip64(12, Qt::Uninitialized);
-            qToLittleEndian<quint16>(0x0001, zip64.data());
-            qToLittleEndian<quint16>(8, zip64.data() + 2);
-            qToLittleEndian<quint64>(claimed, zip64.data() + 4);
-            zipBytes.insert(entry + 46 + nameLength + extraLength, zip64);
-            qToLittleEndian<quint16>(extraLength + 12, zipBytes.data() + entry + 30);
-            putLe32(zipBytes, zipBytes.size() - 22 + 12, le32(zipBytes, zipBytes.size() - 22 + 12) + 12);
-            return zipBytes;
-        }
-        entry += 46 + nameLength + extraLength + commentLength;
+        if (zipBytes.mid(entry + 46, nameLength) == part.toUtf8())
+            return entry;
+        entry += 46 + nameLength + le16(zipBytes, entry + 30) + le16(zipBytes, entry + 32);
     }
     qWarning() << "no part" << part;
-    return {};
+    return -1;
+}
+
+// The archive with the central directory claiming that size for the part's content:
+// in the 32-bit field, or past 4 GiB in a zip64 extra field.
+QByteArray claimingSize(QByteArray zipBytes, const QString &part, quint64 claimed)
+{
+    const qsizetype entry = directoryEntryOf(zipBytes, part);
+    if (entry < 0)
+        return {};
+    if (claimed < 0xFFFFFFFF) {
+        putLe32(zipBytes, entry + 24, static_cast<quint32>(claimed));
+        putLe32(zipBytes, le32(zipBytes, entry + 42) + 22, static_cast<quint32>(claimed));
+        return zipBytes;
+    }
+    const quint16 nameLength = le16(zipBytes, entry + 28);
+    const quint16 extraLength = le16(zipBytes, entry + 30);
+    putLe32(zipBytes, entry + 24, 0xFFFFFFFF);
+    QByteArray zip64(12, Qt::Uninitialized);
+    qToLittleEndian<quint16>(0x0001, zip64.data());
+    qToLittleEndian<quint16>(8, zip64.data() + 2);
+    qToLittleEndian<quint64>(claimed, zip64.data() + 4);
+    zipBytes.insert(entry + 46 + nameLength + extraLength, zip64);
+    qToLittleEndian<quint16>(extraLength + 12, zipBytes.data() + entry + 30);
+    putLe32(zipBytes, zipBytes.size() - 22 + 12, le32(zipBytes, zipBytes.size() - 22 + 12) + 12);
+    return zipBytes;
+}
+
+// The archive with the part's checksum off by one bit, in both of its headers, as if
+// its content had been damaged.
+QByteArray withWrongChecksum(QByteArray zipBytes, const QString &part)
+{
+    const qsizetype entry = directoryEntryOf(zipBytes, part);
+    if (entry < 0)
+        return {};
+    const quint32 wrong = le32(zipBytes, entry + 16) ^ 1;
+    putLe32(zipBytes, entry + 16, wrong);
+    putLe32(zipBytes, le32(zipBytes, entry + 42) + 14, wrong);
+    return zipBytes;
 }
 
 // One part of a workbook file, as libzip reads it.
@@ -254,6 +275,21 @@ QByteArray workbookWithSheetId(const QByteArray &sheetId)
         + "\"><sheets><sheet name=\"数据\" sheetId=\"" + sheetId + "\" r:id=\"rId1\"/></sheets></workbook>";
 }
 
+// A relationships part of rId1, rId2, ...: each of the type (after the namespace) and
+// the target attribute as given, which may be misspelt or missing.
+QByteArray relationshipsPart(const std::vector<std::pair<QByteArray, QByteArray>> &typesAndTargets)
+{
+    QByteArray xml = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    int id = 0;
+    for (const auto &[type, target] : typesAndTargets)
+        xml += "<Relationship Id=\"rId" + QByteArray::number(++id) + "\" Type=\"" + RelationshipsNamespace + '/' + type
+            + "\" " + target + "/>";
+    return xml + "</Relationships>";
+}
+
+const QByteArray SheetTarget = "Target=\"worksheets/sheet1.xml\"";
+const QByteArray StylesTarget = "Target=\"styles.xml\"";
+
 // A small workbook of one sheet "数据", written here part by part.
 Parts smallWorkbook()
 {
@@ -266,16 +302,10 @@ Parts smallWorkbook()
          "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + ct + "sheet.main+xml\"/>"
          "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + ct + "styles+xml\"/>"
          "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + ct + "worksheet+xml\"/></Types>"},
-        {QStringLiteral("_rels/.rels"),
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + RelationshipsNamespace + "/officeDocument\" "
-         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("_rels/.rels"), relationshipsPart({{"officeDocument", "Target=\"xl/workbook.xml\""}})},
         {QStringLiteral("xl/workbook.xml"), workbookWithSheetId("1")},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + RelationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + RelationshipsNamespace + "/styles\" Target=\"styles.xml\"/>"
-         "</Relationships>"},
+         relationshipsPart({{"worksheet", SheetTarget}, {"styles", StylesTarget}})},
         {QStringLiteral("xl/styles.xml"), styles({}, {})},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
          "<worksheet xmlns=\"" + MainNamespace + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
@@ -996,11 +1026,13 @@ void WorkbookTest::refusesHostilePackages_data()
 {
     // Packages no program writes, each once found to crash the writer, exhaust its
     // memory or be written into as if sound. The part given replaces that of a small
-    // workbook (or claims a size its content does not have); padding is incompressible
-    // stored bytes that make the file large. Refused, the file stays byte for byte.
+    // workbook (or claims a size or checksum its content does not have); padding is
+    // incompressible stored bytes that make the file large. Refused, the file stays byte
+    // for byte; written, it takes the sheet once more.
     QTest::addColumn<QString>("part");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("wrongChecksum");
     QTest::addColumn<quint64>("claimed");
     QTest::addColumn<int>("padding");
     QTest::addColumn<QString>("sheet");
@@ -1019,70 +1051,122 @@ void WorkbookTest::refusesHostilePackages_data()
                                        + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
 
     QTest::newRow("content types without Types, sheet added")
-        << types << typesOfOne << false << quint64(0) << 0 << added << notReadable + types + QStringLiteral(" 的根元素不是 Types");
+        << types << typesOfOne << false << false << quint64(0) << 0 << added << notReadable + types + QStringLiteral(" 的根元素不是 Types");
     QTest::newRow("content types without Types, sheet replaced")
-        << types << typesOfOne << false << quint64(0) << 0 << replaced << notReadable + types + QStringLiteral(" 的根元素不是 Types");
+        << types << typesOfOne << false << false << quint64(0) << 0 << replaced << notReadable + types + QStringLiteral(" 的根元素不是 Types");
     QTest::newRow("workbook relationships without Relationships")
-        << rels << relationshipOfOne << false << quint64(0) << 0 << added
+        << rels << relationshipOfOne << false << false << quint64(0) << 0 << added
         << notReadable + rels + QStringLiteral(" 的根元素不是 Relationships");
     QTest::newRow("package relationships without Relationships")
         << QStringLiteral("_rels/.rels")
         << "<Relationship xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\" Id=\"rId1\" Type=\""
                + RelationshipsNamespace + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-        << false << quint64(0) << 0 << replaced << notReadable + QStringLiteral("_rels/.rels 的根元素不是 Relationships");
+        << false << false << quint64(0) << 0 << replaced << notReadable + QStringLiteral("_rels/.rels 的根元素不是 Relationships");
     QTest::newRow("workbook part without workbook")
         << book << "<sheets xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipsNamespace
                        + "\"><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-        << false << quint64(0) << 0 << added << notReadable + book + QStringLiteral(" 的根元素不是 workbook");
+        << false << false << quint64(0) << 0 << added << notReadable + book + QStringLiteral(" 的根元素不是 workbook");
 
     const QString implausible = QStringLiteral(" 声称的大小不可信");
     QTest::newRow("zip64 size of 2^63 bytes")
-        << stylesPart << QByteArray() << false << (quint64(1) << 63) << 0 << replaced << notReadable + stylesPart + implausible;
+        << stylesPart << QByteArray() << false << false << (quint64(1) << 63) << 0 << replaced << notReadable + stylesPart + implausible;
     QTest::newRow("1.9 GB in a file of a few kilobytes")
-        << book << QByteArray() << false << quint64(1900000000) << 0 << replaced << notReadable + book + implausible;
+        << book << QByteArray() << false << false << quint64(1900000000) << 0 << replaced << notReadable + book + implausible;
     QTest::newRow("more than 256 MiB in a file large enough to deflate it")
-        << stylesPart << QByteArray() << false << quint64(300) * 1024 * 1024 << 320 << replaced
+        << stylesPart << QByteArray() << false << false << quint64(300) * 1024 * 1024 << 320 << replaced
         << notReadable + stylesPart + implausible;
     // The sheet replaced keeps nothing of an old part it cannot read.
     QTest::newRow("replaced sheet claiming 2^63 bytes")
-        << QStringLiteral("xl/worksheets/sheet1.xml") << QByteArray() << false << (quint64(1) << 63) << 0 << replaced
+        << QStringLiteral("xl/worksheets/sheet1.xml") << QByteArray() << false << false << (quint64(1) << 63) << 0 << replaced
         << QString();
     QTest::newRow("stored part larger than the file")
-        << book << QByteArray() << true << quint64(64 * 1024) << 0 << replaced
+        << book << QByteArray() << true << false << quint64(64 * 1024) << 0 << replaced
         << notReadable + book + implausible;
 
+    // A part whose content fails its checksum; the replaced sheet just keeps nothing of it.
+    const QString damaged = QStringLiteral(" 已损坏，无法读取");
+    QTest::newRow("workbook relationships with a wrong checksum")
+        << rels << QByteArray() << false << true << quint64(0) << 0 << replaced << notReadable + rels + damaged;
+    QTest::newRow("stored styles with a wrong checksum")
+        << stylesPart << QByteArray() << true << true << quint64(0) << 0 << added << notReadable + stylesPart + damaged;
+    QTest::newRow("content types with a wrong checksum")
+        << types << QByteArray() << false << true << quint64(0) << 0 << added << notReadable + types + damaged;
+    QTest::newRow("replaced sheet with a wrong checksum")
+        << QStringLiteral("xl/worksheets/sheet1.xml") << QByteArray() << false << true << quint64(0) << 0 << replaced
+        << QString();
+
+    // Every relationship followed names a part of the package; a misspelt Target once
+    // put the replaced sheet into an entry named after the folder "xl".
+    const QString noTarget = QStringLiteral("xl/_rels/workbook.xml.rels 中的关系“%1”没有目标");
+    const QString notAPart = QStringLiteral("xl/_rels/workbook.xml.rels 中的关系“%1”的目标“%2”不是包中的部分");
+    QTest::newRow("sheet relationship without Target, sheet replaced")
+        << rels << relationshipsPart({{"worksheet", "Tarmet=\"worksheets/sheet1.xml\""}, {"styles", StylesTarget}})
+        << false << false << quint64(0) << 0 << replaced << notReadable + noTarget.arg(u"rId1");
+    QTest::newRow("sheet relationship without Target, sheet added")
+        << rels << relationshipsPart({{"worksheet", {}}, {"styles", StylesTarget}}) << false << false << quint64(0) << 0
+        << added << notReadable + noTarget.arg(u"rId1");
+    QTest::newRow("sheet relationship with an empty Target")
+        << rels << relationshipsPart({{"worksheet", "Target=\"\""}, {"styles", StylesTarget}}) << false << false
+        << quint64(0) << 0 << replaced << notReadable + noTarget.arg(u"rId1");
+    QTest::newRow("sheet relationship to a folder")
+        << rels << relationshipsPart({{"worksheet", "Target=\"worksheets/\""}, {"styles", StylesTarget}}) << false
+        << false << quint64(0) << 0 << replaced << notReadable + notAPart.arg(u"rId1", u"worksheets/");
+    QTest::newRow("sheet relationship to a missing part")
+        << rels << relationshipsPart({{"worksheet", "Target=\"worksheets/sheet2.xml\""}, {"styles", StylesTarget}})
+        << false << false << quint64(0) << 0 << added << notReadable + notAPart.arg(u"rId1", u"worksheets/sheet2.xml");
+    QTest::newRow("styles relationship without Target")
+        << rels << relationshipsPart({{"worksheet", SheetTarget}, {"styles", "Tarmet=\"styles.xml\""}}) << false
+        << false << quint64(0) << 0 << replaced << notReadable + noTarget.arg(u"rId2");
+    QTest::newRow("styles relationship to the package root")
+        << rels << relationshipsPart({{"worksheet", SheetTarget}, {"styles", "Target=\"/\""}}) << false << false
+        << quint64(0) << 0 << added << notReadable + notAPart.arg(u"rId2", u"/");
+    QTest::newRow("styles relationship to a missing part")
+        << rels << relationshipsPart({{"worksheet", SheetTarget}, {"styles", "Target=\"/styles.xml\""}}) << false
+        << false << quint64(0) << 0 << replaced << notReadable + notAPart.arg(u"rId2", u"/styles.xml");
+    // Dropped with the old cells, the chain takes no part another relationship names.
+    QTest::newRow("calculation chain naming the replaced sheet")
+        << rels << relationshipsPart({{"worksheet", SheetTarget}, {"styles", StylesTarget}, {"calcChain", SheetTarget}})
+        << false << false << quint64(0) << 0 << replaced << QString();
+    QTest::newRow("no styles relationship: minimal styles added")
+        << rels << relationshipsPart({{"worksheet", SheetTarget}}) << false << false << quint64(0) << 0 << replaced
+        << QString();
+    QTest::newRow("workbook relationship without Target")
+        << QStringLiteral("_rels/.rels") << relationshipsPart({{"officeDocument", "Tarmet=\"xl/workbook.xml\""}})
+        << false << false << quint64(0) << 0 << added
+        << notReadable + QStringLiteral("_rels/.rels 中的关系“rId1”没有目标");
+
     QTest::newRow("styles nested 20000 deep")
-        << stylesPart << styles({}, "<extLst>" + nested(20000) + "</extLst>") << false << quint64(0) << 0 << replaced
+        << stylesPart << styles({}, "<extLst>" + nested(20000) + "</extLst>") << false << false << quint64(0) << 0 << replaced
         << notReadable + QStringLiteral("XML 嵌套超过 256 层");
     QTest::newRow("styles nested one level too deep")
-        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(254) + "</ext></extLst>") << false << quint64(0) << 0
+        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(254) + "</ext></extLst>") << false << false << quint64(0) << 0
         << replaced << notReadable + QStringLiteral("XML 嵌套超过 256 层");
     QTest::newRow("styles nested to the limit")
-        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(253) + "</ext></extLst>") << false << quint64(0) << 0
+        << stylesPart << styles({}, "<extLst><ext uri=\"{x}\">" + nested(253) + "</ext></extLst>") << false << false << quint64(0) << 0
         << replaced << QString();
     QTest::newRow("styles with many deep entries, read in linear memory")
         << stylesPart
         << styles({}, "<extLst>" + ("<ext uri=\"{x}\">" + nested(250) + "</ext>").repeated(1000) + "</extLst>")
-        << false << quint64(0) << 0 << replaced << QString();
+        << false << false << quint64(0) << 0 << replaced << QString();
 
     QTest::newRow("sheetId at the integer limit, sheet added")
-        << book << workbookWithSheetId("2147483647") << false << quint64(0) << 0 << added
+        << book << workbookWithSheetId("2147483647") << false << false << quint64(0) << 0 << added
         << QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“新表”");
     QTest::newRow("sheetId beyond the integer limit, sheet added")
-        << book << workbookWithSheetId("4294967295") << false << quint64(0) << 0 << added
+        << book << workbookWithSheetId("4294967295") << false << false << quint64(0) << 0 << added
         << QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“新表”");
     QTest::newRow("sheetId at the integer limit, sheet replaced")
-        << book << workbookWithSheetId("2147483647") << false << quint64(0) << 0 << replaced << QString();
+        << book << workbookWithSheetId("2147483647") << false << false << quint64(0) << 0 << replaced << QString();
     QTest::newRow("sheetId below the integer limit, sheet added")
-        << book << workbookWithSheetId("2147483646") << false << quint64(0) << 0 << added << QString();
+        << book << workbookWithSheetId("2147483646") << false << false << quint64(0) << 0 << added << QString();
     QTest::newRow("numFmtId at the integer limit, format added")
         << stylesPart
         << styles("<numFmts count=\"1\"><numFmt numFmtId=\"2147483647\" formatCode=\"0.0000\"/></numFmts>", {})
-        << false << quint64(0) << 0 << replaced << QStringLiteral("工作簿的数字格式编号已用尽，不能再添加数字格式“0.000”");
+        << false << false << quint64(0) << 0 << replaced << QStringLiteral("工作簿的数字格式编号已用尽，不能再添加数字格式“0.000”");
     QTest::newRow("numFmtId at the integer limit, format already there")
         << stylesPart
         << styles("<numFmts count=\"1\"><numFmt numFmtId=\"2147483647\" formatCode=\"0.000\"/></numFmts>", {})
-        << false << quint64(0) << 0 << replaced << QString();
+        << false << false << quint64(0) << 0 << replaced << QString();
 }
 
 void WorkbookTest::refusesHostilePackages()
@@ -1090,6 +1174,7 @@ void WorkbookTest::refusesHostilePackages()
     QFETCH(QString, part);
     QFETCH(QByteArray, content);
     QFETCH(bool, stored);
+    QFETCH(bool, wrongChecksum);
     QFETCH(quint64, claimed);
     QFETCH(int, padding);
     QFETCH(QString, sheet);
@@ -1109,6 +1194,8 @@ void WorkbookTest::refusesHostilePackages()
     QByteArray bytes = zipOf(parts, storedParts);
     if (claimed > 0)
         bytes = claimingSize(bytes, part, claimed);
+    if (wrongChecksum)
+        bytes = withWrongChecksum(bytes, part);
     QVERIFY(!bytes.isEmpty());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
@@ -1127,6 +1214,7 @@ void WorkbookTest::refusesHostilePackages()
     QVERIFY2(error, "the writer crashed or ran out of memory");
     if (refusal.isEmpty()) {
         QCOMPARE(*error, QStringLiteral("written"));
+        QCOMPARE(Workbook::write(path, written).error, QString());
         return;
     }
     QVERIFY2(error->contains(refusal), qPrintable(*error));
