@@ -96,7 +96,7 @@ namespace {
 bool nameTaken(Database &db, const QString &name, int exceptId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT \"管理人ID\" FROM \"票据管理人组\"") + db.dialect().updateLockHint()
-                              + QStringLiteral(" WHERE ") + UniqueKey::sameAs(QStringLiteral("\"名称\"")),
+                              + QStringLiteral(" WHERE ") + db.dialect().sameKey(QStringLiteral("\"名称\"")),
                           {name});
     while (q.next())
         if (q.value(0).toInt() != exceptId)

@@ -130,7 +130,7 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &
     const QString number = in.number.trimmed();
     Transaction tx(db_);
     if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\"") + db_.dialect().updateLockHint()
-                       + QStringLiteral(" WHERE ") + UniqueKey::sameAs(QStringLiteral("\"税控机编号\"")),
+                       + QStringLiteral(" WHERE ") + db_.dialect().sameKey(QStringLiteral("\"税控机编号\"")),
                    {number})
             .toInt()
         > 0)
