@@ -32,12 +32,17 @@ const QString Blank = QStringLiteral(" AND \"开票部门编号\" IS NULL AND \"
 
 IssueConfirmation::IssueConfirmation(Database &db) : db_(db) {}
 
-std::optional<IssueConfirmation::Refusal> IssueConfirmation::check(const Input &in)
+std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkReceiver(const Input &in)
 {
     if (in.departmentCode.isEmpty())
         return Refusal{Field::Department, QStringLiteral("请确定领用部门")};
     if (in.recipient.isEmpty())
         return Refusal{Field::Recipient, QStringLiteral("请确定领用人")};
+    return std::nullopt;
+}
+
+std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkBooksAndNumber(const Input &in)
+{
     if (in.books.isEmpty())
         return Refusal{Field::Books, QStringLiteral("您没有选择任何的票据本！")};
     for (const Book &b : in.books) {
@@ -56,7 +61,9 @@ std::optional<IssueConfirmation::Refusal> IssueConfirmation::check(const Input &
 std::variant<IssueConfirmation::Issued, IssueConfirmation::Refusal> IssueConfirmation::confirm(const Input &in,
                                                                                             const QDateTime &now)
 {
-    if (auto refusal = check(in))
+    if (auto refusal = checkReceiver(in))
+        return *refusal;
+    if (auto refusal = checkBooksAndNumber(in))
         return *refusal;
     Transaction tx(db_);
     Issued issued;

@@ -59,9 +59,12 @@ public:
         Money faceValueTotal; // 领用票面金额合计
     };
 
-    // The checks that need no database, in the order the window reports them.
-    static std::optional<Refusal> check(const Input &in);
-    // Checks, numbers and writes the issue in one transaction; a refusal, or a DbError
+    // The checks that need no database, in the order the window reports them: the
+    // receiving department and recipient before the question, the books and a typed
+    // number after it.
+    static std::optional<Refusal> checkReceiver(const Input &in);
+    static std::optional<Refusal> checkBooksAndNumber(const Input &in);
+    // Runs both checks, then numbers and writes the issue in one transaction; a refusal, or a DbError
     // thrown, leaves the database as it was. `now` is the moment of confirmation, which
     // the write-off at issue stamps.
     std::variant<Issued, Refusal> confirm(const Input &in, const QDateTime &now);

@@ -267,6 +267,10 @@ void IssueConfirmationTest::refusesInOrder()
     const auto outcome = Confirmation(t.db()).confirm(in, Now);
     QTEST(refusalOf(outcome), "message");
     QTEST(int(std::get<Confirmation::Refusal>(outcome).field), "field");
+    // Department and recipient are refused before the window's question, the rest after.
+    QFETCH(int, field);
+    const bool beforeQuestion = field == int(Field::Department) || field == int(Field::Recipient);
+    QCOMPARE(Confirmation::checkReceiver(in).has_value(), beforeQuestion);
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 0);
     QCOMPARE(t.count(QStringLiteral("票据领用清单")), 0);
     QCOMPARE(statuses(t.db()), before);
