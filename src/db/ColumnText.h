@@ -25,7 +25,7 @@ inline QString unpadded(const QVariant &value)
 // a tax machine's number). SQL Server's collation takes two keys for one when they
 // differ only in letter case or trailing blanks; every uniqueness check, and the
 // embedded schema's unique indexes on upper(rtrim(column)), compare the same way, so
-// both databases hold the same keys.
+// both databases hold the same keys. The SQL condition is SqlDialect::sameKey.
 namespace UniqueKey {
 
 // The key as it is stored: as typed, without trailing blanks.
@@ -38,13 +38,6 @@ inline QString typed(const QString &text)
 inline bool same(const QString &a, const QString &b)
 {
     return typed(a).compare(typed(b), Qt::CaseInsensitive) == 0;
-}
-
-// The SQL condition that the column holds the same key as the one value bound to it.
-// SQLite's upper() folds ASCII letters only; the server folds every letter.
-inline QString sameAs(const QString &column)
-{
-    return QStringLiteral("upper(rtrim(") + column + QStringLiteral(")) = upper(rtrim(?))");
 }
 
 } // namespace UniqueKey

@@ -38,6 +38,10 @@ public:
             .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
     }
     QString updateLockHint() const override { return {}; }
+    QString sameKey(const QString &column) const override
+    {
+        return QStringLiteral("upper(rtrim(%1)) = upper(rtrim(?))").arg(column);
+    }
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override
     {
@@ -67,6 +71,7 @@ public:
             .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
     }
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
+    QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };

@@ -33,6 +33,13 @@ public:
     // number or that a number is still free: held until the transaction ends.
     virtual QString updateLockHint() const = 0;
 
+    // The condition that a key column holds the same key as the one value bound to it,
+    // as the server's collation compares keys: without letter case and trailing blanks.
+    // On the server that is the plain comparison (an index seek); the embedded file
+    // compares upper(rtrim(…)), which its unique indexes on that expression serve.
+    // SQLite's upper() folds ASCII letters only.
+    virtual QString sameKey(const QString &column) const = 0;
+
     // The length of a text expression, for "shortest codes first" orders.
     virtual QString textLength(const QString &expression) const = 0;
 

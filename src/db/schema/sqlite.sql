@@ -167,3 +167,92 @@ CREATE TABLE "票据共用设置" (
     "共用部门编号" TEXT NOT NULL
 );
 CREATE UNIQUE INDEX "UX_票据共用设置_部门" ON "票据共用设置" ("领用部门编号", "共用部门编号");
+
+-- Receipt books: one row a book of pre-numbered receipts, owned by a manager group.
+-- Book numbers are unique keys as on the server (letter case and trailing blanks do
+-- not count); the writers check them under the write lock, the index is a second guard.
+CREATE TABLE "票据入库单" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "入库单编号"   TEXT NOT NULL,
+    "流水号"       INTEGER,
+    "管理人ID"     INTEGER NOT NULL,
+    "票据类型编号" TEXT NOT NULL,
+    "份数"         INTEGER NOT NULL DEFAULT 0,
+    "起始编号"     TEXT NOT NULL,
+    "终止编号"     TEXT NOT NULL,
+    "入库时间"     DATETIME NOT NULL,
+    "状态"         TEXT NOT NULL,
+    "税控机编号"   TEXT,
+    "税控"         INTEGER NOT NULL DEFAULT 0,
+    "备注"         TEXT,
+    "使用"         INTEGER NOT NULL DEFAULT 0,
+    "税务注销日期" DATETIME
+);
+CREATE UNIQUE INDEX "UX_票据入库单_编号" ON "票据入库单" (upper(rtrim("入库单编号")));
+CREATE INDEX "IX_票据入库单_组类型状态" ON "票据入库单" ("管理人ID", "票据类型编号", "状态");
+CREATE INDEX "IX_票据入库单_流水号" ON "票据入库单" ("流水号");
+CREATE INDEX "IX_票据入库单_税控机" ON "票据入库单" ("税控机编号");
+
+-- Receipts: one row a receipt number of a book, zero-filled to the width of the book's
+-- first number. The other columns are filled when a receipt is written out, paid,
+-- linked to income vouchers, voided or written off.
+CREATE TABLE "票据" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "入库单编号"   TEXT NOT NULL,
+    "票据编号"     TEXT NOT NULL,
+    "金额"         NUMERIC,
+    "开票日期"     DATETIME,
+    "开票部门编号" TEXT,
+    "开票人"       TEXT,
+    "付款人"       TEXT,
+    "收款人"       TEXT,
+    "收款日期"     DATETIME,
+    "预开"         INTEGER NOT NULL DEFAULT 0,
+    "收款凭证编号" TEXT,
+    "退票日期"     DATETIME,
+    "退票凭证编号" TEXT,
+    "内换日期"     DATETIME,
+    "内换凭证编号" TEXT,
+    "税额凭证编号" TEXT,
+    "作废日期"     DATETIME,
+    "作废原因"     TEXT,
+    "核销日期"     DATETIME,
+    "核销人"       TEXT
+);
+CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
+CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
+
+-- Issue records: one row an issue of books to a receiving department and recipient,
+-- numbered "PL-" and a serial shared with the direct issue of tax-control books.
+CREATE TABLE "票据领用记录" (
+    "票据领用记录编号" TEXT NOT NULL,
+    "流水号"           INTEGER NOT NULL DEFAULT 0,
+    "管理人ID"         INTEGER,
+    "领用日期"         DATETIME NOT NULL,
+    "领用部门代号"     TEXT,
+    "领用人代号"       TEXT,
+    "领用数量"         INTEGER,
+    "领用票面金额合计" NUMERIC,
+    "领用时核销"       INTEGER
+);
+CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" (upper(rtrim("票据领用记录编号")));
+CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
+CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+
+-- Issue lines: one row a book of an issue, in use until the write-off with return
+-- stamps both its dates.
+CREATE TABLE "票据领用清单" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "领用记录编号" TEXT NOT NULL,
+    "入库单编号"   TEXT NOT NULL,
+    "领用份数"     INTEGER,
+    "起始编号"     TEXT,
+    "金额"         NUMERIC,
+    "开票份数"     INTEGER,
+    "作废份数"     INTEGER,
+    "未用份数"     INTEGER,
+    "核销日期"     DATETIME,
+    "归还日期"     DATETIME
+);
+CREATE INDEX "IX_票据领用清单_记录" ON "票据领用清单" ("领用记录编号");
+CREATE INDEX "IX_票据领用清单_本" ON "票据领用清单" ("入库单编号");

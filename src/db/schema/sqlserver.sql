@@ -168,3 +168,84 @@ CREATE TABLE "票据共用设置" (
     "共用部门编号" NVARCHAR(20) NOT NULL
 );
 CREATE UNIQUE INDEX "UX_票据共用设置_部门" ON "票据共用设置" ("领用部门编号", "共用部门编号");
+
+-- Receipt books, their receipts, issue records and issue lines. The unique indexes are
+-- a second guard: the writers check book and record numbers under their write lock.
+CREATE TABLE "票据入库单" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "入库单编号"   NVARCHAR(50) NOT NULL,
+    "流水号"       INT NULL,
+    "管理人ID"     INT NOT NULL,
+    "票据类型编号" NVARCHAR(20) NOT NULL,
+    "份数"         INT NOT NULL DEFAULT 0,
+    "起始编号"     NVARCHAR(30) NOT NULL,
+    "终止编号"     NVARCHAR(30) NOT NULL,
+    "入库时间"     DATETIME NOT NULL,
+    "状态"         NVARCHAR(10) NOT NULL,
+    "税控机编号"   NVARCHAR(50) NULL,
+    "税控"         BIT NOT NULL DEFAULT 0,
+    "备注"         NVARCHAR(200) NULL,
+    "使用"         BIT NOT NULL DEFAULT 0,
+    "税务注销日期" DATETIME NULL
+);
+CREATE UNIQUE INDEX "UX_票据入库单_编号" ON "票据入库单" ("入库单编号");
+CREATE INDEX "IX_票据入库单_组类型状态" ON "票据入库单" ("管理人ID", "票据类型编号", "状态");
+CREATE INDEX "IX_票据入库单_流水号" ON "票据入库单" ("流水号");
+CREATE INDEX "IX_票据入库单_税控机" ON "票据入库单" ("税控机编号");
+
+CREATE TABLE "票据" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "入库单编号"   NVARCHAR(50) NOT NULL,
+    "票据编号"     NVARCHAR(30) NOT NULL,
+    "金额"         MONEY NULL,
+    "开票日期"     DATETIME NULL,
+    "开票部门编号" NVARCHAR(20) NULL,
+    "开票人"       NVARCHAR(50) NULL,
+    "付款人"       NVARCHAR(100) NULL,
+    "收款人"       NVARCHAR(50) NULL,
+    "收款日期"     DATETIME NULL,
+    "预开"         BIT NOT NULL DEFAULT 0,
+    "收款凭证编号" NVARCHAR(50) NULL,
+    "退票日期"     DATETIME NULL,
+    "退票凭证编号" NVARCHAR(50) NULL,
+    "内换日期"     DATETIME NULL,
+    "内换凭证编号" NVARCHAR(50) NULL,
+    "税额凭证编号" NVARCHAR(50) NULL,
+    "作废日期"     DATETIME NULL,
+    "作废原因"     NVARCHAR(100) NULL,
+    "核销日期"     DATETIME NULL,
+    "核销人"       NVARCHAR(20) NULL
+);
+CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
+CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
+
+CREATE TABLE "票据领用记录" (
+    "票据领用记录编号" NVARCHAR(50) NOT NULL,
+    "流水号"           INT NOT NULL DEFAULT 0,
+    "管理人ID"         INT NULL,
+    "领用日期"         DATETIME NOT NULL,
+    "领用部门代号"     NVARCHAR(20) NULL,
+    "领用人代号"       NVARCHAR(20) NULL,
+    "领用数量"         INT NULL,
+    "领用票面金额合计" MONEY NULL,
+    "领用时核销"       BIT NULL
+);
+CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
+CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
+CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+
+CREATE TABLE "票据领用清单" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "领用记录编号" NVARCHAR(50) NOT NULL,
+    "入库单编号"   NVARCHAR(50) NOT NULL,
+    "领用份数"     INT NULL,
+    "起始编号"     NVARCHAR(30) NULL,
+    "金额"         MONEY NULL,
+    "开票份数"     INT NULL,
+    "作废份数"     INT NULL,
+    "未用份数"     INT NULL,
+    "核销日期"     DATETIME NULL,
+    "归还日期"     DATETIME NULL
+);
+CREATE INDEX "IX_票据领用清单_记录" ON "票据领用清单" ("领用记录编号");
+CREATE INDEX "IX_票据领用清单_本" ON "票据领用清单" ("入库单编号");

@@ -96,7 +96,7 @@ namespace {
 bool nameTaken(Database &db, const QString &name, int exceptId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT \"管理人ID\" FROM \"票据管理人组\"") + db.dialect().updateLockHint()
-                              + QStringLiteral(" WHERE ") + UniqueKey::sameAs(QStringLiteral("\"名称\"")),
+                              + QStringLiteral(" WHERE ") + db.dialect().sameKey(QStringLiteral("\"名称\"")),
                           {name});
     while (q.next())
         if (q.value(0).toInt() != exceptId)
@@ -160,14 +160,23 @@ std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(i
     return std::nullopt;
 }
 
-void ManagerGroupSettings::deleteGroup(int id)
+std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::deleteGroup(int id)
 {
     Transaction tx(db_);
+    // The count holds the write lock until the deletion ends, so that no book is stocked
+    // in for the group meanwhile.
+    if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\"") + db_.dialect().updateLockHint()
+                       + QStringLiteral(" WHERE \"管理人ID\" = ?"),
+                   {id})
+            .toInt()
+        > 0)
+        return QStringLiteral("该管理组已有票据本，不能删除");
     for (const char *table : {"票据管理人员", "票据管理人管理部门", "票据管理人票据类型", "票据管理人组"})
         db_.exec(QStringLiteral("DELETE FROM ") + SqlDialect::quoted(QString::fromUtf8(table))
                      + QStringLiteral(" WHERE \"管理人ID\" = ?"),
                  {id});
     tx.commit();
+    return std::nullopt;
 }
 
 QList<ManagerGroupSettings::Member> ManagerGroupSettings::members(int groupId) const

@@ -58,8 +58,9 @@ public:
     // trailing blanks.
     std::variant<Group, Refusal> addGroup(const QString &typedName, const QStringList &listed);
     std::optional<Refusal> renameGroup(int id, const QString &typedName, const QStringList &listed);
-    // Removes the group with its member posts, departments and receipt types.
-    void deleteGroup(int id);
+    // Removes the group with its member posts, departments and receipt types; a group
+    // that owns receipt books is refused.
+    std::optional<Refusal> deleteGroup(int id);
 
     // The group's current member posts whose post still exists.
     QList<Member> members(int groupId) const;

@@ -351,11 +351,17 @@ void ManagerGroupWindow::deleteGroup()
         return;
     if (!session_.prompt().question(ManagerGroupSettings::deleteGroupQuestion(groupName_->text()), AppInfo::title()))
         return;
-    if (!attempt(session_.prompt(), [this] {
-            logic_.deleteGroup(*panelGroup_);
-            loadGroups();
+    std::optional<QString> refusal;
+    if (!attempt(session_.prompt(), [&] {
+            refusal = logic_.deleteGroup(*panelGroup_);
+            if (!refusal)
+                loadGroups();
         }))
         return;
+    if (refusal) {
+        session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
+        return;
+    }
     // With no group chosen, nothing of the deleted group stays on view to act on.
     {
         const QSignalBlocker quiet(members_);

@@ -130,7 +130,7 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &
     const QString number = in.number.trimmed();
     Transaction tx(db_);
     if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\"") + db_.dialect().updateLockHint()
-                       + QStringLiteral(" WHERE ") + UniqueKey::sameAs(QStringLiteral("\"税控机编号\"")),
+                       + QStringLiteral(" WHERE ") + db_.dialect().sameKey(QStringLiteral("\"税控机编号\"")),
                    {number})
             .toInt()
         > 0)
@@ -201,6 +201,13 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::remove(const QStr
     m.stopDate = stored->stop;
     if (m.inUseAt(now))
         return inUseMessage(n);
+    // Under the write lock too, so that no book is bound to the machine meanwhile.
+    if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\"") + db_.dialect().updateLockHint()
+                       + QStringLiteral(" WHERE ") + db_.dialect().sameKey(QStringLiteral("\"税控机编号\"")),
+                   {n})
+            .toInt()
+        > 0)
+        return boundToBooksMessage(n);
     db_.exec(QStringLiteral("DELETE FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {n});
     tx.commit();
     return std::nullopt;
@@ -236,6 +243,11 @@ QString TaxMachineRegister::deletedMessage(const QString &number)
 QString TaxMachineRegister::notFoundMessage(const QString &number)
 {
     return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机不存在！");
+}
+
+QString TaxMachineRegister::boundToBooksMessage(const QString &number)
+{
+    return QStringLiteral("编号为 '") + number.trimmed() + QStringLiteral("'的税控机已有票据本使用，不能删除！");
 }
 
 QString TaxMachineRegister::inUseMessage(const QString &number)

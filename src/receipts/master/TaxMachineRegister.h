@@ -60,7 +60,8 @@ public:
     // given department.
     std::optional<Refusal> setDate(DateKind kind, const QString &number, const QString &departmentCode,
                                    const QDate &date);
-    // Removes a machine that is not in use at the given moment.
+    // Removes a machine that is not in use at the given moment and that no receipt book
+    // names.
     std::optional<Refusal> remove(const QString &number, const QDateTime &now);
 
     // The texts the window shows around these actions.
@@ -71,6 +72,7 @@ public:
     static QString deletedMessage(const QString &number);
     static QString notFoundMessage(const QString &number);
     static QString inUseMessage(const QString &number);
+    static QString boundToBooksMessage(const QString &number);
 
 private:
     Database &db_;

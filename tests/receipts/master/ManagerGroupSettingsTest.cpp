@@ -52,6 +52,7 @@ private slots:
     void namesCompareAsOnTheServer();
     void secondClientCannotTakeTheSameName();
     void deletingGroupTakesItsRowsAlong();
+    void groupOwningBooksIsNotDeleted();
     void listsActiveMembersOfExistingPosts();
     void addsChangesAndDeletesMembers();
     void validatesMemberEditor();
@@ -178,7 +179,8 @@ void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()
 
 void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
 {
-    for (int failing = 1; failing <= 4; ++failing) {
+    // The test for books, then the four deletions.
+    for (int failing = 1; failing <= 5; ++failing) {
         TestDatabase t(QString::fromUtf8(Fixture));
         ManagerGroupSettings s(t.db());
         t.db().failStatementForTest(failing);
@@ -188,11 +190,29 @@ void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
     }
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
-    s.deleteGroup(1);
+    QCOMPARE(s.deleteGroup(1), std::nullopt);
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 1);
     QCOMPARE(t.count(QStringLiteral("票据管理人员")), 0);
     QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 0);
     QCOMPARE(t.count(QStringLiteral("票据管理人票据类型")), 0);
+}
+
+void ManagerGroupSettingsTest::groupOwningBooksIsNotDeleted()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    // Another workstation stocks in a book for group 1.
+    t.secondClient()->exec(QStringLiteral(
+        "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
+        " \"入库时间\", \"状态\") VALUES ('2026-00000001', 1, 'FP01', '1', '50', '2026-01-05', '在库')"));
+    ManagerGroupSettings s(t.db());
+    QCOMPARE(s.deleteGroup(1).value_or(QString()), QStringLiteral("该管理组已有票据本，不能删除"));
+    QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
+    QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
+    QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
+    QCOMPARE(t.count(QStringLiteral("票据管理人票据类型")), 2);
+    // A group without books goes.
+    QCOMPARE(s.deleteGroup(2), std::nullopt);
+    QCOMPARE(t.count(QStringLiteral("票据管理人组")), 1);
 }
 
 void ManagerGroupSettingsTest::listsActiveMembersOfExistingPosts()

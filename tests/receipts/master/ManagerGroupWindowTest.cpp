@@ -100,6 +100,7 @@ private slots:
     void panelSwitchesBetweenRenameAndNewGroup();
     void renamesChosenGroup();
     void deletesGroupAfterConfirmation();
+    void groupOwningBooksStays();
     void deletesMemberAfterConfirmation();
     void failedDeletionIsReportedAndKeepsTheMember();
     void picksDepartmentsIntoGridAndSaves();
@@ -332,6 +333,25 @@ void ManagerGroupWindowTest::deletesGroupAfterConfirmation()
     QVERIFY(!r.enabled("Command6"));
     QVERIFY(!r.enabled("Command18"));
     QCOMPARE(r.count(QStringLiteral("SELECT COUNT(*) FROM \"票据管理人员\" WHERE \"管理人ID\" = 2")), 0);
+}
+
+void ManagerGroupWindowTest::groupOwningBooksStays()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral(
+        "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
+        " \"入库时间\", \"状态\") VALUES ('2026-00000001', 2, 'SJ01', '1', '50', '2026-01-05', '在库')"));
+    r.chooseGroup(QStringLiteral("江南花园票据组"));
+    r.click("Command13");
+    r.prompt.answerQuestion(true);
+    r.click("Command14");
+    QCOMPARE(r.prompt.texts(), (QStringList{"是否要删除 江南花园票据组 这个组？", "该管理组已有票据本，不能删除"}));
+    QCOMPARE(r.prompt.shown()[1].title, QStringLiteral("Norvane财务系统"));
+    auto *groups = r.get<QComboBox>("Combo1");
+    QCOMPARE(groups->count(), 3);
+    QCOMPARE(groups->currentText(), QStringLiteral("江南花园票据组"));
+    QCOMPARE(r.get<QListWidget>("List1")->count(), 2);
+    QCOMPARE(r.count(QStringLiteral("SELECT COUNT(*) FROM \"票据管理人员\" WHERE \"管理人ID\" = 2")), 2);
 }
 
 void ManagerGroupWindowTest::deletesMemberAfterConfirmation()

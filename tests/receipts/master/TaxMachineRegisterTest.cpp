@@ -58,6 +58,7 @@ private slots:
     void inUseAt_data();
     void inUseAt();
     void deletesOnlyMachinesNotInUse();
+    void machineThatBooksNameIsNotDeleted();
 };
 
 void TaxMachineRegisterTest::listsByLengthThenTextStoppedOnlyWhenAsked()
@@ -253,6 +254,22 @@ void TaxMachineRegisterTest::deletesOnlyMachinesNotInUse()
     QCOMPARE(r.remove(QStringLiteral("9"), now).value_or(QString()), QStringLiteral("编号为 '9'的税控机不存在！"));
     QCOMPARE(r.remove(QStringLiteral("  "), now).value_or(QString()), QStringLiteral("请选择要删除的税控机编号！"));
     QCOMPARE(r.machineNumbers(true), QStringList{"100"});
+}
+
+void TaxMachineRegisterTest::machineThatBooksNameIsNotDeleted()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    // A book another workstation bound to X1, its number written as the server keeps it.
+    t.secondClient()->exec(QStringLiteral(
+        "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
+        " \"入库时间\", \"状态\", \"税控机编号\", \"税控\") VALUES ('2026-00000001', 1, 'FP01', '1', '50', '2026-01-05',"
+        " '领用', 'x1  ', 1)"));
+    Register r(t.db());
+    const QDateTime now(QDate(2026, 1, 1), QTime(9, 0));
+    QCOMPARE(r.remove(QStringLiteral("X1"), now).value_or(QString()), QStringLiteral("编号为 'X1'的税控机已有票据本使用，不能删除！"));
+    QVERIFY(r.exists(QStringLiteral("X1")));
+    QCOMPARE(r.remove(QStringLiteral("9"), now).value_or(QString()), QString());
+    QVERIFY(!r.exists(QStringLiteral("9")));
 }
 
 NORVANE_TEST_CLASS(TaxMachineRegisterTest)

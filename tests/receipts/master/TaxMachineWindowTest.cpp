@@ -147,6 +147,7 @@ private slots:
     void enablesAndStopsThroughDatePanel();
     void dateNeedsSavedDepartment();
     void deletesOnlyMachinesNotInUse();
+    void machineThatBooksNameStays();
     void failureIsReportedAndDeleteCanBeRetried();
     void saveFailureRunsNumberAndTextTogether();
     void loadingStopsAtFirstFailure_data();
@@ -394,6 +395,21 @@ void TaxMachineWindowTest::deletesOnlyMachinesNotInUse()
     QVERIFY(!r.row(QStringLiteral("SK001")).isEmpty());
     // The fields keep the deleted machine.
     QCOMPARE(r.text("Text1"), QStringLiteral("SK003"));
+}
+
+void TaxMachineWindowTest::machineThatBooksNameStays()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral(
+        "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
+        " \"入库时间\", \"状态\", \"税控机编号\", \"税控\") VALUES ('2026-00000001', 1, 'FP01', '1', '50', '2026-01-05',"
+        " '在库', 'SK003', 1)"));
+    r.chooseMachine(QStringLiteral("SK003"));
+    r.prompt.answerQuestion(true);
+    r.click("Command4");
+    QCOMPARE(r.prompt.texts().last(), QStringLiteral("编号为 'SK003'的税控机已有票据本使用，不能删除！"));
+    QCOMPARE(r.prompt.shown().last().title, AppInfo::fileName());
+    QCOMPARE(r.machines(), (QStringList{"SK10", "SK001", "SK003"}));
 }
 
 void TaxMachineWindowTest::failureIsReportedAndDeleteCanBeRetried()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The running numbers of one kind of document (receipt books, issue records, and the
+// write-off, cancellation, payment-sheet and voucher numbers to come): a prefix and a
+// serial written with at least `width` digits. The serial is the greatest one stored
+// in the whole table plus one (1 when none is), raised for as long as the number it
+// gives is taken, since a typed number may already hold it. Typed numbers are stored
+// without a serial and never move it.
+//
+// Every call belongs inside the caller's writing Transaction: on the embedded file the
+// transaction holds the write lock from its start, and on the server the reads take
+// UPDLOCK, HOLDLOCK until it ends, so two clients never store the same number.
+class NumberAllocator {
+public:
+    struct Table {
+        QString name;         // e.g. 票据入库单
+        QString numberColumn; // the document number, e.g. 入库单编号
+        QString serialColumn; // the serial of an automatic number, e.g. 流水号
+    };
+    struct Number {
+        QString text;
+        qint64 serial = 0;
+    };
+
+    NumberAllocator(Database &db, Table table);
+
+    // The greatest serial stored, 0 when there is none.
+    qint64 greatestSerial() const;
+    // The first free automatic number under the prefix.
+    Number next(const QString &prefix, int width = 8) const;
+    // Whether a number is stored already, compared as the server compares keys
+    // (letter case and trailing blanks do not count).
+    bool isTaken(const QString &number) const;
+
+    // The serial written with at least `width` digits, never cut.
+    static QString serialText(qint64 serial, int width = 8);
+
+private:
+    Database &db_;
+    Table table_;
+};

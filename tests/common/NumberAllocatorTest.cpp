@@ -1,0 +1,85 @@
+#include "NumberAllocator.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "Transaction.h"
+
+#include <QTest>
+
+namespace {
+
+const NumberAllocator::Table Books{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), QStringLiteral("流水号")};
+
+// A book row with the given number and serial (NULL for a typed number).
+QString book(const QString &number, const QString &serial)
+{
+    return QStringLiteral("INSERT INTO \"票据入库单\" (\"入库单编号\", \"流水号\", \"管理人ID\", \"票据类型编号\", "
+                          "\"起始编号\", \"终止编号\", \"入库时间\", \"状态\") VALUES ('%1', %2, 1, 'SJ01', '1', '1', "
+                          "'2026-01-05', '在库');")
+        .arg(number, serial);
+}
+
+} // namespace
+
+class NumberAllocatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nextNumber_data();
+    void nextNumber();
+    void takenComparesAsTheServer_data();
+    void takenComparesAsTheServer();
+    void serialKeepsItsDigits();
+};
+
+void NumberAllocatorTest::nextNumber_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<qint64>("serial");
+    QTest::newRow("empty table") << QString() << "2026-00000001" << qint64(1);
+    QTest::newRow("typed numbers only") << book("00000007", "NULL") << "2026-00000001" << qint64(1);
+    QTest::newRow("gaps are not filled") << book("2026-00000001", "1") + book("2026-00000006", "6") << "2026-00000007"
+                                         << qint64(7);
+    QTest::newRow("a typed number holds the next serial")
+        << book("2026-00000006", "6") + book("2026-00000007", "NULL") << "2026-00000008" << qint64(8);
+    QTest::newRow("a typed number with trailing blanks holds it too")
+        << book("2026-00000006", "6") + book("2026-00000007  ", "NULL") << "2026-00000008" << qint64(8);
+    QTest::newRow("the serial runs over every year") << book("2019-00000041", "41") << "2026-00000042" << qint64(42);
+}
+
+void NumberAllocatorTest::nextNumber()
+{
+    QFETCH(QString, rows);
+    TestDatabase t(rows);
+    Transaction tx(t.db());
+    const NumberAllocator::Number n = NumberAllocator(t.db(), Books).next(QStringLiteral("2026-"));
+    QTEST(n.text, "number");
+    QTEST(n.serial, "serial");
+}
+
+void NumberAllocatorTest::takenComparesAsTheServer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("same") << "pl-Ab1" << true;
+    QTest::newRow("other case") << "PL-AB1" << true;
+    QTest::newRow("trailing blanks") << "pl-Ab1  " << true;
+    QTest::newRow("leading blank counts") << " pl-Ab1" << false;
+    QTest::newRow("other number") << "pl-Ab2" << false;
+}
+
+void NumberAllocatorTest::takenComparesAsTheServer()
+{
+    QFETCH(QString, typed);
+    TestDatabase t(book(QStringLiteral("pl-Ab1"), QStringLiteral("NULL")));
+    QTEST(NumberAllocator(t.db(), Books).isTaken(typed), "taken");
+}
+
+void NumberAllocatorTest::serialKeepsItsDigits()
+{
+    QCOMPARE(NumberAllocator::serialText(125), QStringLiteral("00000125"));
+    QCOMPARE(NumberAllocator::serialText(123456789), QStringLiteral("123456789"));
+    QCOMPARE(NumberAllocator::serialText(7, 3), QStringLiteral("007"));
+}
+
+NORVANE_TEST_CLASS(NumberAllocatorTest)
+#include "NumberAllocatorTest.moc"
