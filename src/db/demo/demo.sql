@@ -44,7 +44,8 @@ INSERT INTO "员工档案" ("工号", "姓名", "帐号密码", "离职日期", 
     ('1005', '赵敏',   '123456', NULL,         '合同工',   '330105199204170522'),
     ('1006', '孙伟',   '123456', NULL,         '正式员工', '330102199001090635'),
     ('1007', '周晓燕', '123456', NULL,         '合同工',   '330108199510300727'),
-    ('1008', '吴磊',   '123456', NULL,         '正式员工', '330109198707210419');
+    ('1008', '吴磊',   '123456', NULL,         '正式员工', '330109198707210419'),
+    ('1009', '郑丽',   '123456', NULL,         '合同工',   '330106199308140266');
 
 INSERT INTO "岗位信息new" ("岗位代号", "岗位名称", "职能部门代号", "岗位类别代号", "工号", "终止日期") VALUES
     ('CW01', '财务经理',     '0101', '01', '1003', NULL),
@@ -54,6 +55,7 @@ INSERT INTO "岗位信息new" ("岗位代号", "岗位名称", "职能部门代�
     ('BG01', '行政文员',     '0102', '03', '1007', NULL),
     ('JN01', '管理处主任',   '02',   '01', '1008', NULL),
     ('JN02', '收费员',       '02',   '03', '1006', NULL),
+    ('KF01', '客服专员',     '0201', '03', '1009', NULL),
     ('BJ01', '收费员',       '03',   '03', NULL,   NULL),
     ('DC01', '收费员',       '05',   '03', NULL,   '2024-12-31');
 
@@ -68,7 +70,8 @@ INSERT INTO "岗位员工new" ("员工代号", "岗位代号", "主要岗位", "
     ('1005', 'DC01', 1, '2020-04-01', '2024-12-31'),
     ('1006', 'JN02', 1, '2018-06-01', NULL),
     ('1007', 'BG01', 1, '2021-09-01', NULL),
-    ('1008', 'JN01', 1, '2017-02-01', NULL);
+    ('1008', 'JN01', 1, '2017-02-01', NULL),
+    ('1009', 'KF01', 1, '2021-01-01', NULL);
 
 -- Post privileges. G01: every finance function (the cashier's); G02: the receipt
 -- functions (the receipt clerk's); G03: the settings. The finance manager holds all
@@ -131,11 +134,13 @@ INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES
     (2, '江南花园票据组'),
     (3, '滨江大厦票据组');
 
--- The receipt clerk stocks in, issues and writes off for the finance office's group;
--- the cashier only writes off; the Binjiang membership has ended.
+-- The receipt clerk stocks in, issues and writes off for the finance office's group,
+-- and so does the finance manager, who holds every right there; the cashier only
+-- writes off; the Binjiang membership has ended.
 INSERT INTO "票据管理人员" ("管理人ID", "部门", "岗位", "姓名", "开始日期", "结束日期", "入库", "领用", "核销", "凭证审核") VALUES
     (1, '0101 财务部',         'CW04', '王海涛', '2020-01-01', NULL,         1, 1, 1, 0),
     (1, '0101 财务部',         'CW02', '陈静',   '2020-01-01', NULL,         0, 0, 1, 1),
+    (1, '0101 财务部',         'CW01', '刘芳',   '2024-01-01', NULL,         1, 1, 1, 1),
     (2, '02 江南花园管理处',   'JN02', '孙伟',   '2021-03-01', NULL,         0, 1, 1, 0),
     (2, '02 江南花园管理处',   'JN01', '吴磊',   '2021-03-01', NULL,         0, 0, 0, 1),
     (3, '03 滨江大厦管理处',   'BJ01', NULL,     '2019-01-01', '2024-06-30', 1, 1, 1, 0);
@@ -171,3 +176,152 @@ INSERT INTO "票据税控机" ("税控机编号", "对应票据类型", "使用�
 INSERT INTO "票据共用设置" ("领用部门编号", "共用部门编号") VALUES
     ('02', '0201'), ('02', '04'),
     ('03', '05');
+
+-- Receipt books of the three groups, from their stock-in to today. Automatic numbers
+-- are the year of the stock-in and a serial that runs on over all years; three books
+-- were numbered by hand and have no serial. The invoices are bound to Jiangnan
+-- Garden's machine. The final state of each book is given here; the issue records, the
+-- lines and the receipts below tell how it came there.
+INSERT INTO "票据入库单" ("入库单编号", "流水号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号",
+                          "入库时间", "状态", "税控机编号", "税控", "备注", "使用", "税务注销日期") VALUES
+    ('2024-00000001', 1,    3, 'SJ01', 50,  '0200001',  '0200050',  '2024-01-10', '核销', NULL,    0, NULL,           0, '2024-12-20'),
+    ('2024-00000002', 2,    3, 'SJ01', 50,  '0200051',  '0200100',  '2024-01-10', '领用', NULL,    0, NULL,           0, NULL),
+    ('BJ-2024-001',   NULL, 3, 'SJ01', 50,  '0200101',  '0200150',  '2024-03-01', '在库', NULL,    0, '滨江大厦自编号', 0, NULL),
+    ('2024-00000003', 3,    1, 'SJ01', 50,  '0100001',  '0100050',  '2024-03-05', '核销', NULL,    0, NULL,           0, NULL),
+    ('2024-00000004', 4,    1, 'FP01', 25,  '03124001', '03124025', '2024-09-02', '领用', 'SK001', 1, NULL,           0, NULL),
+    ('2025-00000005', 5,    1, 'DE05', 100, '5000001',  '5000100',  '2025-03-03', '领用', NULL,    0, '停车场收费',   0, NULL),
+    ('2025-00000006', 6,    1, 'DE10', 100, '1000001',  '1000100',  '2025-03-03', '领用', NULL,    0, '停车场收费',   0, NULL),
+    ('2025-00000007', 7,    2, 'SJ01', 50,  '0300001',  '0300050',  '2025-04-01', '领用', NULL,    0, NULL,           0, NULL),
+    ('2025-00000008', 8,    2, 'DE10', 100, '1100001',  '1100100',  '2025-04-01', '领用', NULL,    0, NULL,           0, NULL),
+    ('2025-00000009', 9,    1, 'SJ01', 50,  '0100051',  '0100100',  '2025-05-06', '在库', NULL,    0, '滨江大厦退回', 1, NULL),
+    ('JN-2025-01',    NULL, 2, 'SJ01', 50,  '0300051',  '0300100',  '2025-06-02', '在库', NULL,    0, NULL,           0, NULL),
+    ('2025-00000010', 10,   1, 'FP01', 25,  '03125001', '03125025', '2025-09-01', '在库', 'SK001', 1, NULL,           0, NULL),
+    ('2025-00000011', 11,   1, 'ZS01', 50,  '000001',   '000050',   '2025-09-01', '在库', NULL,    0, NULL,           0, NULL),
+    ('2025-00000012', 12,   2, 'DE10', 100, '1100101',  '1100200',  '2025-10-09', '在库', NULL,    0, NULL,           0, NULL),
+    ('2026-00000013', 13,   1, 'SJ01', 50,  '0100101',  '0100150',  '2026-01-08', '领用', NULL,    0, NULL,           0, NULL),
+    ('2026-00000014', 14,   1, 'SJ01', 50,  '0100151',  '0100200',  '2026-01-08', '领用', NULL,    0, NULL,           0, NULL),
+    ('2026-00000015', 15,   1, 'DE05', 100, '5000101',  '5000200',  '2026-03-02', '领用', NULL,    0, NULL,           0, NULL),
+    ('2026-00000016', 16,   1, 'SJ01', 50,  '0100201',  '0100250',  '2026-06-01', '在库', NULL,    0, NULL,           0, NULL),
+    ('2026-00000017', 17,   1, 'SJ01', 50,  '0100251',  '0100300',  '2026-06-01', '在库', NULL,    0, NULL,           0, NULL),
+    ('2026-00000018', 18,   1, 'DE10', 100, '1000101',  '1000200',  '2026-06-01', '在库', NULL,    0, NULL,           0, NULL),
+    ('2026-00000019', 19,   1, 'FP01', 25,  '03126001', '03126025', '2026-11-02', '在库', 'SK001', 1, NULL,           0, NULL),
+    ('2026-00000020', 20,   1, 'FP01', 25,  '03126026', '03126050', '2026-11-02', '在库', 'SK001', 1, NULL,           0, NULL),
+    ('00000021',      NULL, 1, 'DE05', 100, '5000201',  '5000300',  '2026-12-01', '在库', NULL,    0, NULL,           0, NULL);
+
+-- Every book's receipts as the stock-in wrote them, all blank: one a number from the
+-- first to the last, zero-filled to the width of the first number, with the type's
+-- face value (none for the invoices, the receipts and the custom format).
+INSERT INTO "票据" ("入库单编号", "票据编号", "金额")
+WITH RECURSIVE "号码" ("本ID", "入库单编号", "号", "止", "宽", "面值") AS (
+    SELECT b."ID", b."入库单编号", CAST(b."起始编号" AS INTEGER), CAST(b."终止编号" AS INTEGER),
+           length(b."起始编号"), NULLIF(t."面值", 0)
+    FROM "票据入库单" b LEFT JOIN "票据类型" t ON t."票据类型代号" = b."票据类型编号"
+    UNION ALL
+    SELECT "本ID", "入库单编号", "号" + 1, "止", "宽", "面值" FROM "号码" WHERE "号" < "止"
+)
+SELECT "入库单编号", printf('%0*d', "宽", "号"), "面值" FROM "号码" ORDER BY "本ID", "号";
+
+-- Issue records: the issue window's (its group, a recipient of the receiving
+-- department), Jiangnan Garden's own typed number, and the direct issue of an invoice
+-- book to its machine's department on the day it came in.
+INSERT INTO "票据领用记录" ("票据领用记录编号", "流水号", "管理人ID", "领用日期", "领用部门代号", "领用人代号",
+                            "领用数量", "领用票面金额合计", "领用时核销") VALUES
+    ('PL-00000001', 1, 3,    '2024-01-15 10:20:00', '03',   '1004',     1,    0,    0),
+    ('PL-00000002', 2, 1,    '2024-03-12 09:40:00', '02',   '1006',     1,    0,    0),
+    ('PL-00000003', 3, 3,    '2024-05-06 14:05:00', '03',   '1004',     1,    0,    0),
+    ('PL-00000004', 4, NULL, '2024-09-02',          '02',   '电脑自动', 1,    NULL, NULL),
+    ('PL-00000005', 5, 1,    '2025-03-10 10:00:00', '0201', '1009',     2,    1500, 1),
+    ('JN2025-001',  0, 2,    '2025-04-07 15:30:00', '0201', '1009',     2,    1000, 0),
+    ('PL-00000006', 6, 1,    '2025-05-20 09:15:00', '03',   '1004',     1,    0,    0),
+    ('PL-00000007', 7, 1,    '2026-01-15 11:00:00', '02',   '1008',     2,    0,    0),
+    ('PL-00000008', 8, 1,    '2026-03-09 16:45:00', '0201', '1009',     1,    500,  0);
+
+-- One line a book, from the blank receipts the book held when it was issued (all of
+-- them: none of these books had been issued before), as the confirmation writes it;
+-- three books have since been written off and returned.
+INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "领用份数", "起始编号", "金额", "核销日期", "归还日期")
+SELECT l."记录", l."本", COUNT(*), CAST(MIN(r."票据编号") AS INTEGER), COALESCE(SUM(r."金额"), 0), l."归还", l."归还"
+FROM (SELECT column1 AS "序", column2 AS "记录", column3 AS "本", column4 AS "归还" FROM (VALUES
+    (1,  'PL-00000001', '2024-00000001', '2024-06-28'),
+    (2,  'PL-00000002', '2024-00000003', '2024-10-31'),
+    (3,  'PL-00000003', '2024-00000002', NULL),
+    (5,  'PL-00000005', '2025-00000005', NULL),
+    (6,  'PL-00000005', '2025-00000006', NULL),
+    (7,  'JN2025-001',  '2025-00000007', NULL),
+    (8,  'JN2025-001',  '2025-00000008', NULL),
+    (9,  'PL-00000006', '2025-00000009', '2025-11-28'),
+    (10, 'PL-00000007', '2026-00000013', NULL),
+    (11, 'PL-00000007', '2026-00000014', NULL),
+    (12, 'PL-00000008', '2026-00000015', NULL))) l
+JOIN "票据" r ON r."入库单编号" = l."本"
+GROUP BY l."序" ORDER BY l."序";
+
+-- The direct issue's line: the book's count and first number as entered, no amount.
+INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "领用份数", "起始编号", "金额") VALUES
+    ('PL-00000004', '2024-00000004', 25, '03124001', NULL);
+
+-- The parking tickets issued with write-off at issue: stamped written out and paid at
+-- the moment of the confirmation, by the receiving department.
+UPDATE "票据" SET "开票日期" = '2025-03-10 10:02:37', "收款日期" = '2025-03-10 10:02:37', "开票部门编号" = '0201'
+WHERE "入库单编号" IN ('2025-00000005', '2025-00000006');
+
+-- What the fee offices did with their receipts since: runs of receipt numbers written
+-- out and paid (收款), written out before the money came (预开), or written out wrongly
+-- and voided (作废). The n-th receipt of a run is dated 首日 + (n - 1) × 间隔 days; the
+-- payer and, where the type has no face value, the amount follow from the number.
+CREATE TEMP TABLE "开票经过" (
+    "入库单编号" TEXT, "从" TEXT, "到" TEXT, "经过" TEXT, "部门" TEXT, "开票人" TEXT,
+    "首日" TEXT, "间隔" INTEGER, "作废原因" TEXT
+);
+INSERT INTO "开票经过" VALUES
+    ('2024-00000001', '0200001',  '0200042',  '收款', '03',   '李建国', '2024-01-16', 3,  NULL),
+    ('2024-00000003', '0100001',  '0100050',  '收款', '02',   '孙伟',   '2024-03-13', 4,  NULL),
+    ('2024-00000002', '0200051',  '0200080',  '收款', '03',   '李建国', '2024-05-07', 7,  NULL),
+    ('2024-00000002', '0200081',  '0200082',  '预开', '03',   '李建国', '2025-01-06', 10, NULL),
+    ('2024-00000002', '0200083',  '0200083',  '作废', '03',   '李建国', '2025-01-20', 0,  '填写错误'),
+    ('2024-00000004', '03124001', '03124016', '收款', '02',   '孙伟',   '2024-09-05', 14, NULL),
+    ('2024-00000004', '03124017', '03124017', '作废', '02',   '孙伟',   '2025-05-06', 0,  '开票错误'),
+    ('2025-00000007', '0300001',  '0300012',  '收款', '0201', '郑丽',   '2025-04-08', 9,  NULL),
+    ('2025-00000007', '0300013',  '0300014',  '预开', '0201', '郑丽',   '2025-08-20', 15, NULL),
+    ('2025-00000008', '1100001',  '1100035',  '收款', '0201', '郑丽',   '2025-04-08', 2,  NULL),
+    ('2025-00000009', '0100051',  '0100070',  '收款', '03',   '李建国', '2025-05-21', 2,  NULL),
+    ('2026-00000013', '0100101',  '0100118',  '收款', '02',   '吴磊',   '2026-01-16', 3,  NULL),
+    ('2026-00000013', '0100119',  '0100121',  '预开', '02',   '吴磊',   '2026-11-20', 7,  NULL),
+    ('2026-00000013', '0100122',  '0100122',  '作废', '02',   '吴磊',   '2026-12-10', 0,  '填写错误'),
+    ('2026-00000015', '5000101',  '5000160',  '收款', '0201', '郑丽',   '2026-03-10', 3,  NULL);
+
+UPDATE "票据" SET
+    "开票日期" = date(e."首日", printf('+%d days', (CAST("票据编号" AS INTEGER) - CAST(e."从" AS INTEGER)) * e."间隔")),
+    "开票部门编号" = e."部门",
+    "开票人" = e."开票人",
+    "收款人" = CASE WHEN e."经过" = '收款' THEN e."开票人" END,
+    "付款人" = printf('%d幢%d0%d室业主', CAST("票据编号" AS INTEGER) % 12 + 1, CAST("票据编号" AS INTEGER) % 6 + 1,
+                      CAST("票据编号" AS INTEGER) % 4 + 1),
+    "金额" = COALESCE("金额", 320 + CAST("票据编号" AS INTEGER) % 9 * 95.5),
+    "预开" = (e."经过" = '预开'),
+    "作废日期" = CASE WHEN e."经过" = '作废' THEN e."首日" END,
+    "作废原因" = e."作废原因"
+FROM "开票经过" e
+WHERE "票据"."入库单编号" = e."入库单编号" AND "票据编号" BETWEEN e."从" AND e."到";
+UPDATE "票据" SET "收款日期" = "开票日期"
+WHERE "开票日期" IS NOT NULL AND "收款日期" IS NULL AND "预开" = 0 AND "作废日期" IS NULL;
+
+-- Books written off with return: the receipts written out are written off, the blank
+-- ones voided where the write-off was told so, and the issue line closed (its dates are
+-- in the lines above). Two of them were written off for good afterwards, and the
+-- oldest has been cancelled for tax.
+CREATE TEMP TABLE "核销归还" ("入库单编号" TEXT, "日期" TEXT, "核销人" TEXT, "空白作废" INTEGER);
+INSERT INTO "核销归还" VALUES
+    ('2024-00000001', '2024-06-28', '1004', 1),
+    ('2024-00000003', '2024-10-31', '1002', 0),
+    ('2025-00000009', '2025-11-28', '1002', 0);
+
+UPDATE "票据" SET "作废日期" = w."日期", "作废原因" = '核销时作废'
+FROM "核销归还" w
+WHERE "票据"."入库单编号" = w."入库单编号" AND w."空白作废" = 1 AND "开票日期" IS NULL;
+UPDATE "票据" SET "核销日期" = w."日期", "核销人" = w."核销人"
+FROM "核销归还" w
+WHERE "票据"."入库单编号" = w."入库单编号" AND ("开票日期" IS NOT NULL OR "作废日期" IS NOT NULL);
+
+DROP TABLE temp."开票经过";
+DROP TABLE temp."核销归还";
