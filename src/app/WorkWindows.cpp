@@ -2,6 +2,7 @@
 
 #include "BookSharingWindow.h"
 #include "ManagerGroupWindow.h"
+#include "StockInWindow.h"
 #include "TaxMachineWindow.h"
 
 // Each subsystem's windows are added here, by the menu item that opens them.
@@ -10,4 +11,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据管理人员设置"), [](Session &s) { return new ManagerGroupWindow(s); });
     registry.add(QStringLiteral("税控机设置"), [](Session &s) { return new TaxMachineWindow(s); });
     registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
+    registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
 }

@@ -38,7 +38,49 @@ private:
     std::function<QMdiArea *()> area_;
 };
 
+// Waits for the window's first show, when it sits in its child frame, then maximises
+// the frame whenever it becomes active.
+class ActivationMaximiser : public QObject {
+public:
+    explicit ActivationMaximiser(QWidget *window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window_->parentWidget())) {
+                connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                        [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+                            if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                                maximiseLater(sub);
+                        });
+                if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+                    maximiseLater(sub);
+            }
+        }
+        return false;
+    }
+
+private:
+    // After the activation has run its course (the main window sizes a new frame after
+    // showing it).
+    void maximiseLater(QMdiSubWindow *sub)
+    {
+        QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+    }
+
+    QWidget *window_;
+};
+
 } // namespace
+
+void maximiseWhenActivated(QWidget *window)
+{
+    new ActivationMaximiser(window);
+}
 
 void CenterInMDI(QWidget *window, QMdiArea *area)
 {

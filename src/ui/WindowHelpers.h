@@ -18,5 +18,9 @@ void CenterInMDI(QWidget *window);
 // function gives at that moment (none: the window stays where it is).
 void centreOnFirstShow(QWidget *window, std::function<QMdiArea *()> area = {});
 
+// Maximises a work window inside the main window each time its child frame becomes
+// the active one (on opening too). A window outside a child frame is left alone.
+void maximiseWhenActivated(QWidget *window);
+
 // Closes a work window, together with its child frame when it sits in one.
 void closeWorkWindow(QWidget *window);

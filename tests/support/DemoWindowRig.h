@@ -15,9 +15,11 @@
 #include <memory>
 #include <optional>
 
-// The rows a window test brings along, run into an empty schema.
+// The rows a window test brings along, run into an empty schema, and the login the
+// window opens under (none by default).
 struct Fixture {
     QString sql;
+    LoginFields login = {};
 };
 
 // A work window, shown, with the test's prompt and shell: on a fresh copy of the demo
@@ -36,6 +38,7 @@ struct DemoWindowRig {
     explicit DemoWindowRig(const Fixture &fixture)
     {
         fixtureDb.emplace(fixture.sql);
+        session.context().setFields(fixture.login);
         start(fixtureDb->target());
     }
 

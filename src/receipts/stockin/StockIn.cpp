@@ -1,0 +1,330 @@
+#include "StockIn.h"
+
+#include "ColumnText.h"
+#include "Database.h"
+#include "NumberAllocator.h"
+#include "ReceiptRows.h"
+#include "SqlDialect.h"
+#include "Transaction.h"
+#include "VbRules.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Refusal = StockIn::Refusal;
+using Field = Refusal::Field;
+using Box = Refusal::Box;
+
+const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
+                                         QStringLiteral("流水号")};
+const QString InStock = QStringLiteral("在库");
+const QString DayFormat = QStringLiteral("yyyy-MM-dd");
+
+// 每本份数: a whole number, empty for 0.
+std::optional<int> copiesValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// The receipts of a type are worth its face value; a type without one leaves 金额 Null.
+std::optional<Money> receiptAmount(const ReceiptTypes::ReceiptType &type)
+{
+    return type.faceValue.isZero() ? std::nullopt : std::optional<Money>(type.faceValue);
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A value the old runtime would format: the whole number nearest to a double, when
+// one fits.
+std::optional<qint64> wholeNumber(double value)
+{
+    if (!(std::fabs(value) < 9.0e18))
+        return std::nullopt;
+    return std::llround(value);
+}
+
+// The book row of an edit or a deletion, read under the write lock.
+struct LockedBook {
+    QString number; // as stored, to find its receipts and issue lines
+    QString status;
+    bool used = false;
+    QString machine;
+    QDate taxCancelDate;
+};
+
+std::optional<LockedBook> lockedBook(Database &db, qint64 id)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"入库单编号\", \"状态\", \"使用\", \"税控机编号\", \"税务注销日期\""
+                                         " FROM \"票据入库单\"")
+                              + db.dialect().updateLockHint() + QStringLiteral(" WHERE \"ID\" = ?"),
+                          {id});
+    if (!q.next())
+        return std::nullopt;
+    LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3)),
+                 db.dialect().storedDate(q.value(4))};
+    q.finish();
+    return b;
+}
+
+// The book's issue lines, locked so that no issue can start on it meanwhile, and the
+// day of its latest issue.
+struct Issues {
+    int lines = 0;
+    QDate latest;
+};
+
+Issues issuesOf(Database &db, const QString &bookNumber)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*), MAX(r.\"领用日期\") FROM \"票据领用清单\" l")
+                              + db.dialect().updateLockHint()
+                              + QStringLiteral(" LEFT JOIN \"票据领用记录\" r ON r.\"票据领用记录编号\" = l.\"领用记录编号\""
+                                               " WHERE l.\"入库单编号\" = ?"),
+                          {bookNumber});
+    Issues out;
+    if (q.next())
+        out = {q.value(0).toInt(), db.dialect().storedDate(q.value(1))};
+    q.finish();
+    return out;
+}
+
+StockIn::SaveResult refused(Refusal refusal)
+{
+    StockIn::SaveResult result;
+    result.refusal = std::move(refusal);
+    return result;
+}
+
+bool mayChange(const LockedBook &book, const Issues &issues)
+{
+    return book.status == InStock && !book.used && issues.lines == 0;
+}
+
+ReceiptRange checkedRange(const BookInput &in)
+{
+    return std::get<ReceiptRange>(ReceiptRange::parse(in.first, in.last));
+}
+
+// The row a save leaves in the list: a book still in stock, never issued.
+BookRow savedRow(qint64 id, const QString &number, const QString &machine, const BookInput &in)
+{
+    BookRow row;
+    row.id = id;
+    row.number = number;
+    row.typeCode = in.type->code;
+    row.typeName = in.type->name;
+    row.machine = machine;
+    row.copies = *copiesValue(in.copies);
+    row.first = in.first;
+    row.last = in.last;
+    row.stockInDate = in.stockInDate;
+    row.remark = in.remark;
+    row.status = InStock;
+    return row;
+}
+
+} // namespace
+
+QString BookRow::statusText() const
+{
+    return status == QStringLiteral("核销") && !taxCancelDate.isNull() ? QStringLiteral("税务注销") : status;
+}
+
+bool BookRow::editable() const
+{
+    return issueDate.isNull() && statusText() == InStock && !used;
+}
+
+StockIn::StockIn(Database &db) : db_(db) {}
+
+std::optional<Refusal> StockIn::check(const BookInput &in)
+{
+    // A typed number is the text without trailing blanks, which the server ignores; the
+    // placeholder of an automatic number is no number either.
+    if (!in.autoNumber && (UniqueKey::typed(in.number).isEmpty() || in.number == autoNumberPlaceholder()))
+        return Refusal{QStringLiteral("请输入入库单编号"), Field::Number, Box::Information};
+    if (in.first.isEmpty())
+        return Refusal{QStringLiteral("请输入起始编号"), Field::First, Box::Information};
+    if (in.last.isEmpty())
+        return Refusal{QStringLiteral("请输入终止编号"), Field::Last, Box::Information};
+    if (!in.type)
+        return Refusal{QStringLiteral("请选择票据类型！"), Field::Type, Box::Information};
+    if (in.type->taxControlled && !in.machineChosen)
+        return Refusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+    if (auto refusal = ReceiptRange::checkNumber(in.first))
+        return Refusal{*refusal, Field::First, Box::Information};
+    if (auto refusal = ReceiptRange::checkNumber(in.last))
+        return Refusal{*refusal, Field::Last, Box::Information};
+    if (const auto range = ReceiptRange::parse(in.first, in.last); std::holds_alternative<QString>(range))
+        return Refusal{std::get<QString>(range), Field::Last, Box::Information};
+    if (!copiesValue(in.copies))
+        return Refusal{QStringLiteral("每本份数只能是整数"), Field::Copies, Box::Information};
+    return std::nullopt;
+}
+
+StockIn::SaveResult StockIn::addBook(const BookInput &in)
+{
+    if (auto refusal = check(in))
+        return refused(*refusal);
+    const ReceiptRange range = checkedRange(in);
+    Transaction tx(db_);
+    const NumberAllocator numbers(db_, BookNumbers);
+    QString number;
+    QVariant serial;
+    if (in.autoNumber) {
+        const NumberAllocator::Number n = numbers.next(in.savingDay.toString(QStringLiteral("yyyy")) + u'-');
+        number = n.text;
+        serial = n.serial;
+    } else {
+        number = UniqueKey::typed(in.number);
+        if (numbers.isTaken(number))
+            return refused({duplicateMessage(in.number), Field::Number, Box::Plain});
+    }
+    const QString machine = in.machineChosen ? in.machineNumber : QString();
+    const QStringList columns = {QStringLiteral("管理人ID"), QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"),
+                                 QStringLiteral("份数"),     QStringLiteral("起始编号"),   QStringLiteral("终止编号"),
+                                 QStringLiteral("入库时间"), QStringLiteral("备注"),       QStringLiteral("税控机编号"),
+                                 QStringLiteral("状态"),     QStringLiteral("流水号"),     QStringLiteral("税控")};
+    qint64 id = 0;
+    try {
+        id = db_.scalar(db_.dialect().insertReturningId(QStringLiteral("票据入库单"), columns, QStringLiteral("ID")),
+                        {in.managerId, number, in.type->code, *copiesValue(in.copies), in.first, in.last,
+                         in.stockInDate, textOrNull(in.remark), textOrNull(machine), InStock, serial,
+                         in.type->taxControlled ? 1 : 0})
+                 .toLongLong();
+    } catch (const DbError &e) {
+        // Our own schema's unique index, should another program have stored it unlocked.
+        if (e.isUniqueViolation() && !in.autoNumber)
+            return refused({duplicateMessage(in.number), Field::Number, Box::Plain});
+        throw;
+    }
+    ReceiptRows::insert(db_, number, range, receiptAmount(*in.type));
+    tx.commit();
+    return {std::nullopt, savedRow(id, number, machine, in), in.type->taxControlled};
+}
+
+StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
+{
+    if (auto refusal = check(in))
+        return refused(*refusal);
+    const ReceiptRange range = checkedRange(in);
+    Transaction tx(db_);
+    const std::optional<LockedBook> book = lockedBook(db_, id);
+    if (!book)
+        return refused({goneMessage(), Field::None, Box::Information});
+    if (!mayChange(*book, issuesOf(db_, book->number)))
+        return refused({notEditableMessage(unpadded(book->number)), Field::None, Box::Information});
+    db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"票据类型编号\" = ?, \"份数\" = ?, \"起始编号\" = ?,"
+                            " \"终止编号\" = ?, \"入库时间\" = ?, \"备注\" = ? WHERE \"ID\" = ?"),
+             {in.type->code, *copiesValue(in.copies), in.first, in.last, in.stockInDate, textOrNull(in.remark), id});
+    // The receipts follow the new range and type: nobody has used one of them yet.
+    db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
+    ReceiptRows::insert(db_, book->number, range, receiptAmount(*in.type));
+    tx.commit();
+    BookRow row = savedRow(id, unpadded(book->number), book->machine, in);
+    row.taxCancelDate = book->taxCancelDate;
+    return {std::nullopt, row, in.type->taxControlled};
+}
+
+std::optional<QString> StockIn::deleteBook(qint64 id)
+{
+    Transaction tx(db_);
+    const std::optional<LockedBook> book = lockedBook(db_, id);
+    if (!book)
+        return goneMessage();
+    const Issues issues = issuesOf(db_, book->number);
+    if (!mayChange(*book, issues))
+        return notDeletableMessage(issues.latest.toString(DayFormat));
+    db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
+    db_.exec(QStringLiteral("DELETE FROM \"票据入库单\" WHERE \"ID\" = ?"), {id});
+    tx.commit();
+    return std::nullopt;
+}
+
+const QStringList &StockIn::typeColumns()
+{
+    static const QStringList columns = {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
+                                        QStringLiteral("无票据编号"),   QStringLiteral("税控"),     QStringLiteral("定额"),
+                                        QStringLiteral("面值"),         QStringLiteral("份数")};
+    return columns;
+}
+
+std::optional<ReceiptTypes::ReceiptType> StockIn::receiptType(const QString &code) const
+{
+    for (const ReceiptTypes::ReceiptType &t : ReceiptTypes::LoadReceiptTypes(db_, typeColumns()))
+        if (t.code == code)
+            return t;
+    return std::nullopt;
+}
+
+QString StockIn::proposedTypedNumber() const
+{
+    return NumberAllocator::serialText(NumberAllocator(db_, BookNumbers).greatestSerial() + 1);
+}
+
+std::optional<QString> StockIn::proposedLast(const QString &first, const QString &copies)
+{
+    if (first.isEmpty())
+        return std::nullopt;
+    // As wide as the first number, up to the 69 digits the old format pattern took.
+    const int width = static_cast<int>(std::min<qsizetype>(first.size(), 69));
+    bool wholeFirst = false, wholeCopies = false;
+    const qint64 a = vbValText(first).toLongLong(&wholeFirst);
+    const qint64 b = vbValText(copies).toLongLong(&wholeCopies);
+    qint64 sum = 0;
+    if (wholeFirst && wholeCopies && !__builtin_add_overflow(a, b, &sum) && !__builtin_sub_overflow(sum, 1, &sum))
+        return vbZeroPad(sum, width);
+    const std::optional<qint64> n = wholeNumber(vbVal(first) + vbVal(copies) - 1);
+    return n ? std::optional<QString>(vbZeroPad(*n, width)) : std::nullopt;
+}
+
+QString StockIn::nextFirst(const QString &last)
+{
+    bool whole = false;
+    const qint64 v = vbValText(last).toLongLong(&whole);
+    if (whole && v < std::numeric_limits<qint64>::max())
+        return vbZeroPad(v + 1, 8);
+    const std::optional<qint64> n = wholeNumber(vbVal(last) + 1);
+    return n ? vbZeroPad(*n, 8) : QString();
+}
+
+QString StockIn::autoNumberPlaceholder()
+{
+    return QStringLiteral("<保存时自动生成>");
+}
+
+QString StockIn::duplicateMessage(const QString &typed)
+{
+    return typed + QStringLiteral("入库单编号已经存在，请输入新的编号");
+}
+
+QString StockIn::notDeletableMessage(const QString &issueDay)
+{
+    return QStringLiteral("已经") + issueDay + QStringLiteral("或者已经使用，不能删除");
+}
+
+QString StockIn::deleteQuestion(const QString &number)
+{
+    return QStringLiteral("确认是否要删除") + number + QStringLiteral("票据本?");
+}
+
+QString StockIn::goneMessage()
+{
+    return QStringLiteral("该票据本已经不存在，可能已被其他用户删除");
+}
+
+QString StockIn::notEditableMessage(const QString &number)
+{
+    return QStringLiteral("票据本") + number + QStringLiteral("已经领用或者已经使用，不能修改");
+}

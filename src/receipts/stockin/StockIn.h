@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ReceiptTypes.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// A receipt book as the stock-in window lists it (票据入库单 with its latest issue).
+struct BookRow {
+    qint64 id = 0;
+    QString number;   // 入库单编号
+    QString typeCode; // 票据类型编号
+    QString typeName;
+    QString machine;  // 税控机编号, empty when none
+    int copies = 0;   // 份数
+    QString first, last; // 起始编号, 终止编号 as typed
+    QDate stockInDate;
+    QDate issueDate;     // of the latest issue; null when never issued
+    QDate writeOffDate;  // of that issue
+    QDate taxCancelDate; // 税务注销日期
+    QString remark;
+    QString status;      // 状态 as stored
+    bool used = false;   // 使用
+
+    // The status shown: "税务注销" for a written-off book cancelled for tax.
+    QString statusText() const;
+    // Only a book in stock, never issued and not used may be edited or deleted.
+    bool editable() const;
+    bool operator==(const BookRow &) const = default;
+};
+
+// What the entry fields hold when a book is saved.
+struct BookInput {
+    int managerId = 0;
+    bool autoNumber = true;
+    QString number; // a typed book number; an edit names its book by id instead
+    std::optional<ReceiptTypes::ReceiptType> type;
+    bool machineChosen = false; // an entry below "[无]" is chosen
+    QString machineNumber;
+    QString copies; // 每本份数; empty means 0
+    QString first, last;
+    QDate stockInDate;
+    QString remark; // empty stores Null
+    QDate savingDay; // its year leads an automatic number
+};
+
+// The single stock-in of receipt books: new books with their receipts, the edit and
+// the deletion of a book that never left the stock. Every write is one Transaction, and
+// every number and state it depends on is read inside it under the write lock.
+class StockIn {
+public:
+    explicit StockIn(Database &db);
+
+    // A save or delete that does not happen, and where the window puts the focus.
+    struct Refusal {
+        enum class Field { None, Number, First, Last, Copies, Type, Machine };
+        enum class Box { Information, Plain }; // with the program's name as title / without title or icon
+        QString text;
+        Field field = Field::None;
+        Box box = Box::Information;
+        bool operator==(const Refusal &) const = default;
+    };
+
+    struct SaveResult {
+        std::optional<Refusal> refusal;
+        BookRow book; // as stored
+        // The stored book is a tax-control one, which may be issued to its machine's
+        // department at once.
+        bool taxControlled = false;
+    };
+
+    // The checks of a save, in the order the window shows them.
+    static std::optional<Refusal> check(const BookInput &in);
+
+    // A new book in stock with one blank receipt per number. An automatic number is the
+    // year, "-" and the next free serial; a typed one must not be a book number yet.
+    SaveResult addBook(const BookInput &in);
+    // Rewrites a book that is still in stock, never issued and unused, with its receipts
+    // renumbered to the new range and valued at the type's face value. The group, the
+    // machine, the status and the number stay.
+    SaveResult editBook(qint64 id, const BookInput &in);
+    // Deletes a book with its receipts, receipts first, while it may still be deleted.
+    std::optional<QString> deleteBook(qint64 id);
+
+    // The columns of the receipt types the stock-in works with.
+    static const QStringList &typeColumns();
+    // A receipt type by its code, whichever groups handle it; none when it is gone.
+    std::optional<ReceiptTypes::ReceiptType> receiptType(const QString &code) const;
+
+    // The number the entry proposes when it is typed: the next serial, eight digits,
+    // no year.
+    QString proposedTypedNumber() const;
+
+    // The last receipt number from the first and the copies per book, as wide as the
+    // first; none while the first is empty.
+    static std::optional<QString> proposedLast(const QString &first, const QString &copies);
+    // The first receipt number after the last one entered, at least eight digits.
+    static QString nextFirst(const QString &last);
+
+    static QString autoNumberPlaceholder();
+    static QString duplicateMessage(const QString &typed);
+    // Refused deletion of a book issued (on the given day's text) or used.
+    static QString notDeletableMessage(const QString &issueDay);
+    static QString deleteQuestion(const QString &number);
+    static QString goneMessage();
+    static QString notEditableMessage(const QString &number);
+
+private:
+    Database &db_;
+};

@@ -1,0 +1,544 @@
+#include "StockInWindow.h"
+
+#include "AppInfo.h"
+#include "BookList.h"
+#include "Controls.h"
+#include "DbErrorBox.h"
+#include "DigitKeys.h"
+#include "EnterAsTab.h"
+#include "ExportWindow.h"
+#include "FlexGrid.h"
+#include "GroupMachines.h"
+#include "ManagerGroups.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "WaitCursor.h"
+#include "WheelRowScroll.h"
+#include "WindowHelpers.h"
+#include "WorkStatusBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TypeIndexRole = Qt::UserRole;
+const QColor TaxControlBlue(0, 0, 255);
+// The margin a new row's texts get when they widen a column.
+constexpr int WidenMarginTwips = 90;
+const QString ExportTitle = QStringLiteral("票据清单");
+
+} // namespace
+
+StockInWindow::StockInWindow(Session &session, QWidget *parent)
+    : QWidget(parent), session_(session), logic_(session.db())
+{
+    setObjectName(QStringLiteral("frm票据入库"));
+    setWindowTitle(QStringLiteral("票据入库"));
+
+    grid_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
+    grid_->setFormatString(BookList::formatString());
+    for (int c = BookList::LastShown + 1; c < BookList::ColumnCount; ++c)
+        grid_->setColWidthTwips(c, 0);
+    for (int c = 0; c <= BookList::LastShown; ++c)
+        grid_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    WheelRowScroll::attach(grid_);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(grid_, 1);
+    right->addWidget(buildEntryPanel());
+    right->addLayout(buildButtonRow());
+    auto *body = new QHBoxLayout;
+    body->addLayout(buildSelectionPanel());
+    body->addLayout(right, 1);
+    status_ = new WorkStatusBar(this, session.context().gDeptName, session.context().gPostName);
+    status_->setObjectName(QStringLiteral("StatusBar2"));
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(body, 1);
+    main->addWidget(status_);
+
+    // The filter panel of the book query, not offered yet.
+    named<QWidget>(this, QStringLiteral("Picture1"))->hide();
+
+    connectSignals();
+    resize(1000, 640);
+    maximiseWhenActivated(this);
+    updateControls();
+    loadGroups();
+}
+
+QLayout *StockInWindow::buildSelectionPanel()
+{
+    groups_ = named<QComboBox>(this, QStringLiteral("Combo4"));
+    typeTree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
+    typeTree_->setHeaderHidden(true);
+    typeTree_->setRootIsDecorated(false);
+    auto *panel = new QVBoxLayout;
+    panel->addWidget(new QLabel(QStringLiteral("票据管理组"), this));
+    panel->addWidget(groups_);
+    panel->addWidget(new QLabel(QStringLiteral("票据类型"), this));
+    panel->addWidget(typeTree_, 1);
+    auto *column = new QWidget(this);
+    column->setLayout(panel);
+    column->setFixedWidth(240);
+    auto *outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(column);
+    return outer;
+}
+
+QGroupBox *StockInWindow::buildEntryPanel()
+{
+    auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"));
+    autoNumber_ = named<QCheckBox>(frame, QStringLiteral("Check1"), QStringLiteral("自动生成编号"));
+    autoNumber_->setChecked(true);
+    number_ = named<QLineEdit>(frame, QStringLiteral("Text1"));
+    machines_ = named<QComboBox>(frame, QStringLiteral("Combo2"));
+    copies_ = named<QLineEdit>(frame, QStringLiteral("Text2"));
+    copies_->setFixedWidth(70);
+    date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    first_ = named<QLineEdit>(frame, QStringLiteral("Text3"));
+    last_ = named<QLineEdit>(frame, QStringLiteral("Text4"));
+    remark_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
+
+    auto *form = new QGridLayout(frame);
+    form->addWidget(autoNumber_, 0, 0, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("票据本编号"), frame), 1, 0);
+    form->addWidget(number_, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("税控机"), frame), 1, 2);
+    form->addWidget(machines_, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("每本份数"), frame), 1, 4);
+    form->addWidget(copies_, 1, 5);
+    form->addWidget(new QLabel(QStringLiteral("入库时间"), frame), 1, 6);
+    form->addWidget(date_, 1, 7);
+    form->addWidget(new QLabel(QStringLiteral("票据起始号码"), frame), 2, 0);
+    form->addWidget(first_, 2, 1);
+    form->addWidget(new QLabel(QStringLiteral("终止号码"), frame), 2, 2);
+    form->addWidget(last_, 2, 3);
+    form->addWidget(new QLabel(QStringLiteral("备注"), frame), 2, 4);
+    form->addWidget(remark_, 2, 5, 1, 3);
+    form->setColumnStretch(3, 1);
+
+    // Enter in the first number goes to the last, and from there to the date.
+    setTabOrder(first_, last_);
+    setTabOrder(last_, date_);
+    auto *enter = new EnterAsTab(this);
+    const auto digitsOnly = [this] {
+        session_.prompt().message(QStringLiteral("只能输入数字"), QString(), Prompt::Icon::None);
+    };
+    for (QLineEdit *box : {first_, last_}) {
+        acceptDigitsOnly(box, digitsOnly);
+        enter->watch(box);
+    }
+    return frame;
+}
+
+QLayout *StockInWindow::buildButtonRow()
+{
+    newButton_ = named<QPushButton>(this, QStringLiteral("Command1"));
+    saveButton_ = named<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("确定"));
+    deleteButton_ = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("删除"));
+    batchButton_ = named<QPushButton>(this, QStringLiteral("Command5"), QStringLiteral("批量生成"));
+    queryButton_ = named<QPushButton>(this, QStringLiteral("Command7"), QStringLiteral("票据查询"));
+    exportButton_ = named<QPushButton>(this, QStringLiteral("Command9"), QStringLiteral("输出EXCEL"));
+    closeButton_ = named<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("退出"));
+    // The batch generation and the book query come with their own windows.
+    batchButton_->setEnabled(false);
+    queryButton_->setEnabled(false);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : {newButton_, saveButton_, deleteButton_, batchButton_, queryButton_, exportButton_, closeButton_})
+        row->addWidget(b);
+    return row;
+}
+
+void StockInWindow::connectSignals()
+{
+    connect(groups_, &QComboBox::activated, this, &StockInWindow::onGroupChosen);
+    connect(typeTree_, &QTreeWidget::itemClicked, this, &StockInWindow::onTypeChosen);
+    // The arrow keys choose too; the window's own selections run with signals blocked.
+    connect(typeTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (current && QApplication::mouseButtons() == Qt::NoButton)
+            onTypeChosen(current);
+    });
+    connect(copies_, &QLineEdit::textChanged, this, &StockInWindow::recomputeLast);
+    connect(first_, &QLineEdit::textChanged, this, &StockInWindow::recomputeLast);
+    connect(grid_, &FlexGrid::cellClicked, this, &StockInWindow::onRowClicked);
+    connect(newButton_, &QPushButton::clicked, this, &StockInWindow::onNewOrCancel);
+    connect(saveButton_, &QPushButton::clicked, this, &StockInWindow::onSave);
+    connect(deleteButton_, &QPushButton::clicked, this, &StockInWindow::onDelete);
+    connect(exportButton_, &QPushButton::clicked, this, &StockInWindow::onExport);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+}
+
+void StockInWindow::updateControls()
+{
+    const bool groupChosen = managerId_ != 0;
+    newButton_->setText(mode_ == Mode::New || mode_ == Mode::Emptied ? QStringLiteral("取消新增")
+                                                                     : QStringLiteral("新增"));
+    newButton_->setEnabled(groupChosen && mode_ != Mode::Emptied);
+    const bool editable = mode_ == Mode::Edit && currentRow_ > 0 && books_[currentRow_ - 1].editable();
+    saveButton_->setEnabled(mode_ == Mode::New || editable);
+    deleteButton_->setEnabled(mode_ == Mode::Saved || editable);
+    exportButton_->setEnabled(groupChosen);
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    machines_->setEnabled(type && type->taxControlled);
+    number_->setReadOnly(numberLocked_);
+}
+
+void StockInWindow::loadGroups()
+{
+    attempt(session_.prompt(), [this] {
+        ManagerGroups::LoadManagerGroups(groups_, session_.db(), session_.context().gPostCode,
+                                         ManagerGroups::Right::StockIn, false);
+    });
+    if (groups_->count() == 1) {
+        groups_->setCurrentIndex(0);
+        onGroupChosen(0);
+    }
+}
+
+void StockInWindow::onGroupChosen(int index)
+{
+    if (index < 0)
+        return;
+    managerId_ = groups_->itemData(index).toInt();
+    updateControls();
+    // The lists stay filled as far as they got.
+    attempt(session_.prompt(), [this] {
+        loadTypes();
+        loadMachines();
+    });
+    updateControls();
+}
+
+void StockInWindow::loadTypes()
+{
+    const QList<ReceiptTypes::ReceiptType> types =
+        ReceiptTypes::LoadReceiptTypes(session_.db(), StockIn::typeColumns(), managerId_);
+    const QSignalBlocker quiet(typeTree_);
+    typeTree_->clear();
+    types_ = types;
+    chosenType_.reset();
+    const QIcon ordinary = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon taxControl = style()->standardIcon(QStyle::SP_ComputerIcon);
+    for (qsizetype i = 0; i < types_.size(); ++i) {
+        const ReceiptTypes::ReceiptType &t = types_[i];
+        auto *node = new QTreeWidgetItem(typeTree_, {t.text()});
+        node->setData(0, TypeIndexRole, i);
+        node->setIcon(0, t.taxControlled ? taxControl : ordinary);
+        if (t.taxControlled) {
+            // The last tax-control type stands selected, without being chosen.
+            node->setForeground(0, TaxControlBlue);
+            chooseTypeNode(i);
+        }
+    }
+}
+
+void StockInWindow::loadMachines()
+{
+    const QList<GroupMachines::Machine> machines =
+        GroupMachines::inService(session_.db(), managerId_, QDate::currentDate());
+    machines_->clear();
+    machines_->addItem(QStringLiteral("[无]"));
+    for (const GroupMachines::Machine &m : machines)
+        machines_->addItem(m.text(), m.number);
+    machines_->setCurrentIndex(0);
+}
+
+void StockInWindow::chooseTypeNode(qsizetype index)
+{
+    chosenType_ = index;
+    const QSignalBlocker quiet(typeTree_);
+    typeTree_->setCurrentItem(typeTree_->topLevelItem(int(index)));
+}
+
+std::optional<ReceiptTypes::ReceiptType> StockInWindow::chosenType() const
+{
+    return chosenType_ ? std::optional(types_[*chosenType_]) : std::nullopt;
+}
+
+std::optional<qsizetype> StockInWindow::typeIndex(const QString &code) const
+{
+    for (qsizetype i = 0; i < types_.size(); ++i)
+        if (types_[i].code == code)
+            return i;
+    return std::nullopt;
+}
+
+void StockInWindow::onTypeChosen(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    // After the last listed book was deleted, a type choice starts a new list.
+    if (mode_ == Mode::Emptied)
+        clearBooks();
+    chooseTypeNode(node->data(0, TypeIndexRole).toInt());
+    const ReceiptTypes::ReceiptType &type = types_[*chosenType_];
+    numberLocked_ = autoNumber_->isChecked();
+    number_->setText(numberLocked_ ? StockIn::autoNumberPlaceholder() : QString());
+    copies_->setText(QString::number(type.perBook));
+    first_->clear();
+    last_->clear();
+    date_->setDate(QDate::currentDate());
+    if (!type.taxControlled)
+        machines_->setCurrentIndex(0);
+    mode_ = Mode::Idle;
+    updateControls();
+}
+
+void StockInWindow::onNewOrCancel()
+{
+    if (mode_ == Mode::New) {
+        mode_ = Mode::Idle;
+        updateControls();
+        return;
+    }
+    mode_ = Mode::New;
+    updateControls();
+    // The proposal follows the last number entered, before the copies change it.
+    const QString lastEntered = last_->text();
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    if (!type) {
+        session_.prompt().message(QStringLiteral("请选择票据类型！"), AppInfo::fileName(), Prompt::Icon::Information);
+        return;
+    }
+    copies_->setText(QString::number(type->perBook));
+    if (autoNumber_->isChecked()) {
+        numberLocked_ = true;
+        number_->setText(StockIn::autoNumberPlaceholder());
+        (machines_->isEnabled() ? static_cast<QWidget *>(machines_) : copies_)->setFocus();
+    } else {
+        numberLocked_ = false;
+        attempt(session_.prompt(), [this] { number_->setText(logic_.proposedTypedNumber()); });
+        number_->setFocus();
+        number_->selectAll();
+    }
+    updateControls();
+    first_->setText(StockIn::nextFirst(lastEntered));
+    last_->clear();
+    remark_->clear();
+    date_->setDate(QDate::currentDate());
+}
+
+BookInput StockInWindow::input()
+{
+    BookInput in;
+    in.managerId = managerId_;
+    in.autoNumber = autoNumber_->isChecked();
+    in.number = number_->text();
+    // An edit keeps the book's own type, whatever the tree shows, also when the group no
+    // longer handles it.
+    if (mode_ != Mode::Edit) {
+        in.type = chosenType();
+    } else {
+        const QString code = books_[currentRow_ - 1].typeCode;
+        const std::optional<qsizetype> i = typeIndex(code);
+        in.type = i ? std::optional(types_[*i]) : logic_.receiptType(code);
+    }
+    in.machineChosen = machines_->currentIndex() >= 1;
+    in.machineNumber = machines_->currentData().toString();
+    in.copies = copies_->text();
+    in.first = first_->text();
+    in.last = last_->text();
+    in.stockInDate = date_->date();
+    in.remark = remark_->text();
+    in.savingDay = QDate::currentDate();
+    return in;
+}
+
+void StockInWindow::onSave()
+{
+    attempt(session_.prompt(), [&] {
+        const BookInput in = input();
+        if (const auto refusal = StockIn::check(in)) {
+            refuse(*refusal);
+            return;
+        }
+        const bool adding = mode_ == Mode::New;
+        if (adding)
+            status_->setPanelText(1, QStringLiteral("正在生成票据..."));
+        // The wait cursor covers the writing; any message after it comes with the normal one.
+        const StockIn::SaveResult saved = [&] {
+            WaitCursor wait;
+            return adding ? logic_.addBook(in) : logic_.editBook(books_[currentRow_ - 1].id, in);
+        }();
+        if (saved.refusal) {
+            refuse(*saved.refusal);
+            return;
+        }
+        if (adding) {
+            // A tax-control book (saved.taxControlled) may go to its machine's department
+            // at once; that direct issue has its own piece of work.
+            number_->setText(saved.book.number);
+            appendBook(saved.book);
+            mode_ = Mode::Saved;
+        } else {
+            showBook(currentRow_, saved.book);
+        }
+        updateControls();
+    });
+}
+
+void StockInWindow::refuse(const StockIn::Refusal &refusal)
+{
+    if (refusal.box == StockIn::Refusal::Box::Information)
+        session_.prompt().message(refusal.text, AppInfo::fileName(), Prompt::Icon::Information);
+    else
+        session_.prompt().message(refusal.text, QString(), Prompt::Icon::None);
+    using Field = StockIn::Refusal::Field;
+    QWidget *focus = nullptr;
+    switch (refusal.field) {
+    case Field::Number: focus = number_; break;
+    case Field::First: focus = first_; break;
+    case Field::Last: focus = last_; break;
+    case Field::Copies: focus = copies_; break;
+    case Field::Type: focus = typeTree_; break;
+    case Field::Machine: focus = machines_; break;
+    case Field::None: break;
+    }
+    if (!focus)
+        return;
+    focus->setFocus();
+    if (auto *box = qobject_cast<QLineEdit *>(focus))
+        box->selectAll();
+}
+
+void StockInWindow::recomputeLast()
+{
+    if (const std::optional<QString> last = StockIn::proposedLast(first_->text(), copies_->text()))
+        last_->setText(*last);
+}
+
+void StockInWindow::appendBook(const BookRow &book)
+{
+    books_.append(book);
+    const int row = grid_->addRow(BookList::cells(book, int(books_.size())));
+    grid_->widenColumnsToText(row, row, WidenMarginTwips, font(), 0, BookList::LastWidened);
+    selectRow(row);
+    grid_->showCell(row, 0);
+}
+
+void StockInWindow::showBook(int row, const BookRow &book)
+{
+    books_[row - 1] = book;
+    const QStringList cells = BookList::cells(book, row);
+    for (int c = BookList::Index + 1; c < BookList::ColumnCount; ++c)
+        grid_->setText(row, c, cells[c]);
+    grid_->widenColumnsToText(row, row, WidenMarginTwips, font(), 0, BookList::LastWidened);
+    selectRow(row);
+}
+
+void StockInWindow::selectRow(int row)
+{
+    currentRow_ = row;
+    grid_->setCurrentCell(row, 0);
+    grid_->setSelectionEnd(row, BookList::ColumnCount - 1);
+}
+
+void StockInWindow::onRowClicked()
+{
+    mode_ = Mode::Idle;
+    const int row = grid_->row();
+    if (books_.isEmpty() || row < 1) {
+        updateControls();
+        return;
+    }
+    currentRow_ = row;
+    showRow(books_[row - 1]);
+    mode_ = Mode::Edit;
+    updateControls();
+    grid_->setCurrentCell(row, 0);
+    grid_->setSelectionEnd(row, BookList::LastShown);
+}
+
+void StockInWindow::showRow(const BookRow &book)
+{
+    number_->setText(book.number);
+    numberLocked_ = true;
+    if (const auto i = typeIndex(book.typeCode)) {
+        chooseTypeNode(*i);
+        if (!types_[*i].taxControlled) {
+            machines_->setCurrentIndex(0);
+        } else {
+            for (int item = 1; item < machines_->count(); ++item)
+                if (machines_->itemData(item).toString() == book.machine) {
+                    machines_->setCurrentIndex(item);
+                    break;
+                }
+        }
+    }
+    copies_->setText(QString::number(book.copies));
+    first_->setText(book.first);
+    last_->setText(book.last);
+    date_->setDate(book.stockInDate.isValid() ? book.stockInDate : QDate::currentDate());
+    remark_->setText(book.remark);
+    status_->setPanelText(1, book.statusText());
+}
+
+void StockInWindow::onDelete()
+{
+    if (books_.isEmpty() || currentRow_ < 1)
+        return;
+    const BookRow book = books_[currentRow_ - 1];
+    if (!book.editable()) {
+        session_.prompt().message(StockIn::notDeletableMessage(book.issueDate.toString(QStringLiteral("yyyy-MM-dd"))),
+                                  QString(), Prompt::Icon::Warning);
+        return;
+    }
+    if (!session_.prompt().question(StockIn::deleteQuestion(book.number), QString(), Prompt::Icon::Information))
+        return;
+    attempt(session_.prompt(), [&] {
+        if (const std::optional<QString> refusal = logic_.deleteBook(book.id)) {
+            session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
+            return;
+        }
+        removeBook(currentRow_);
+    });
+}
+
+void StockInWindow::removeBook(int row)
+{
+    if (books_.size() == 1) {
+        clearBooks();
+        mode_ = Mode::Emptied;
+        updateControls();
+        return;
+    }
+    books_.removeAt(row - 1);
+    grid_->removeRow(row);
+    for (int r = row; r < grid_->rows(); ++r)
+        grid_->setText(r, BookList::Index, QString::number(r));
+    // The row now current takes the fields, as a click on it would.
+    grid_->setCurrentCell(std::min(row, grid_->rows() - 1), 0);
+    onRowClicked();
+}
+
+void StockInWindow::clearBooks()
+{
+    books_.clear();
+    grid_->clearRows();
+    currentRow_ = 0;
+}
+
+void StockInWindow::onExport()
+{
+    ExportWindow &w = ExportWindow::instance(session_);
+    w.setSubtitle(QString());
+    w.Config(grid_, ExportTitle, ExportTitle);
+    w.show();
+}

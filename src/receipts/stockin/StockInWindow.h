@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ReceiptTypes.h"
+#include "StockIn.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Session;
+class WorkStatusBar;
+
+// The stock-in window (objectName "frm票据入库"): a manager group's receipt types on
+// the left, the books entered since the last type choice in the grid, and the entry
+// area of one book below it.
+class StockInWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockInWindow(Session &session, QWidget *parent = nullptr);
+
+private:
+    // Idle: nothing to save. New: a new book is being entered. Edit: the fields show
+    // the book of the row last clicked. Saved: a new book was just stored (its row
+    // may be deleted). Emptied: the last listed book was deleted; a type choice starts
+    // over.
+    enum class Mode { Idle, New, Edit, Saved, Emptied };
+
+    QLayout *buildSelectionPanel();
+    QGroupBox *buildEntryPanel();
+    QLayout *buildButtonRow();
+    void connectSignals();
+    void updateControls();
+
+    void loadGroups();
+    void onGroupChosen(int index);
+    void loadTypes();
+    void loadMachines();
+    void onTypeChosen(QTreeWidgetItem *node);
+    void onNewOrCancel();
+    void onSave();
+    void onRowClicked();
+    void onDelete();
+    void onExport();
+    void recomputeLast();
+
+    // What the fields hold; reads the type of an edited book the group no longer handles.
+    BookInput input();
+    std::optional<ReceiptTypes::ReceiptType> chosenType() const;
+    std::optional<qsizetype> typeIndex(const QString &code) const;
+    void chooseTypeNode(qsizetype index);
+    void refuse(const StockIn::Refusal &refusal);
+    void appendBook(const BookRow &book);
+    void showBook(int row, const BookRow &book);
+    void showRow(const BookRow &book);
+    void selectRow(int row);
+    void removeBook(int row);
+    void clearBooks();
+
+    Session &session_;
+    StockIn logic_;
+    int managerId_ = 0; // 0 until a group is chosen
+    QList<ReceiptTypes::ReceiptType> types_; // one per node of the type tree, by node order
+    std::optional<qsizetype> chosenType_;
+    QList<BookRow> books_; // one per data row of the grid
+    int currentRow_ = 0;   // the grid row of the book the fields and the delete act on
+    Mode mode_ = Mode::Idle;
+    bool numberLocked_ = false;
+
+    QComboBox *groups_;         // Combo4
+    QTreeWidget *typeTree_;     // TreeView1
+    FlexGrid *grid_;            // MSFlexGrid1
+    WorkStatusBar *status_;     // StatusBar2
+    QCheckBox *autoNumber_;     // Check1
+    QLineEdit *number_;         // Text1
+    QComboBox *machines_;       // Combo2
+    QLineEdit *copies_;         // Text2
+    QDateEdit *date_;           // dtDate
+    QLineEdit *first_;          // Text3
+    QLineEdit *last_;           // Text4
+    QLineEdit *remark_;         // Text5
+    QPushButton *newButton_;    // Command1
+    QPushButton *saveButton_;   // Command2
+    QPushButton *deleteButton_; // Command3
+    QPushButton *closeButton_;  // Command4
+    QPushButton *batchButton_;  // Command5
+    QPushButton *queryButton_;  // Command7
+    QPushButton *exportButton_; // Command9
+};

@@ -1,0 +1,167 @@
+#include "ReceiptRows.h"
+
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// The receipts of a book in the order written: number and amount ("NULL" for Null).
+QStringList receipts(Database &db, const QString &book)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"票据编号\", \"金额\" FROM \"票据\" WHERE \"入库单编号\" = ? ORDER BY \"ID\""),
+                          {book});
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + u'=' + (q.value(1).isNull() ? QStringLiteral("NULL") : q.value(1).toString());
+    return out;
+}
+
+struct Chunk {
+    int rows;
+    QVariantList values;
+};
+
+QList<Chunk> serverChunks(const ReceiptRange &range)
+{
+    QList<Chunk> chunks;
+    ReceiptRows::forEachServerChunk(QStringLiteral("B1"), range, Money::fromYuan(5),
+                                    [&chunks](int rows, const QVariantList &values) { chunks.append({rows, values}); });
+    return chunks;
+}
+
+} // namespace
+
+class ReceiptRowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rangeOfTypedNumbers_data();
+    void rangeOfTypedNumbers();
+    void writesOneRowPerNumber_data();
+    void writesOneRowPerNumber();
+    void serverStatementText();
+    void serverChunksStayWithinParameterLimit_data();
+    void serverChunksStayWithinParameterLimit();
+};
+
+void ReceiptRowsTest::rangeOfTypedNumbers_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("leading zeros") << "00001" << "00003" << "" << qint64(3);
+    QTest::newRow("one number") << "7" << "7" << "" << qint64(1);
+    QTest::newRow("18 digits") << "999999999999999990" << "999999999999999999" << "" << qint64(10);
+    QTest::newRow("end before start") << "5" << "3" << "终止号码不能小于起始号码" << qint64(0);
+    QTest::newRow("end before start, wider") << "0100" << "99" << "终止号码不能小于起始号码" << qint64(0);
+    QTest::newRow("19 digits first") << "1000000000000000000" << "1000000000000000001" << "票据号码不能超过18位"
+                                     << qint64(0);
+    QTest::newRow("19 digits last") << "1" << "0000000000000000005" << "票据号码不能超过18位" << qint64(0);
+    QTest::newRow("a letter") << "12a" << "20" << "票据号码只能是数字" << qint64(0);
+    QTest::newRow("a blank") << "12" << " 20" << "票据号码只能是数字" << qint64(0);
+    QTest::newRow("a sign") << "+1" << "20" << "票据号码只能是数字" << qint64(0);
+    QTest::newRow("full-width digits") << "１２" << "20" << "票据号码只能是数字" << qint64(0);
+}
+
+void ReceiptRowsTest::rangeOfTypedNumbers()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, refusal);
+    const auto range = ReceiptRange::parse(first, last);
+    if (!refusal.isEmpty()) {
+        QVERIFY(std::holds_alternative<QString>(range));
+        QCOMPARE(std::get<QString>(range), refusal);
+        return;
+    }
+    QVERIFY(std::holds_alternative<ReceiptRange>(range));
+    QTEST(std::get<ReceiptRange>(range).count(), "count");
+}
+
+void ReceiptRowsTest::writesOneRowPerNumber_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("withAmount");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("leading zeros kept") << "00001" << "00003" << false
+                                        << QStringList{"00001=NULL", "00002=NULL", "00003=NULL"};
+    QTest::newRow("crossing a width") << "998" << "1001" << true << QStringList{"998=50", "999=50", "1000=50", "1001=50"};
+    QTest::newRow("zero") << "0" << "1" << false << QStringList{"0=NULL", "1=NULL"};
+    QTest::newRow("the greatest numbers") << "999999999999999998" << "999999999999999999" << false
+                                          << QStringList{"999999999999999998=NULL", "999999999999999999=NULL"};
+}
+
+void ReceiptRowsTest::writesOneRowPerNumber()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(bool, withAmount);
+    TestDatabase t;
+    {
+        Transaction tx(t.db());
+        ReceiptRows::insert(t.db(), QStringLiteral("B1"), std::get<ReceiptRange>(ReceiptRange::parse(first, last)),
+                            withAmount ? std::optional(Money::fromYuan(50)) : std::nullopt);
+        tx.commit();
+    }
+    QTEST(receipts(t.db(), QStringLiteral("B1")), "rows");
+}
+
+void ReceiptRowsTest::serverStatementText()
+{
+    QCOMPARE(ReceiptRows::multiRowInsertSql(1),
+             QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") VALUES (?, ?, ?)"));
+    QCOMPARE(ReceiptRows::multiRowInsertSql(3),
+             QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)"));
+    QCOMPARE(ReceiptRows::multiRowInsertSql(ReceiptRows::ServerRowsPerStatement).count(u'?'), 1800);
+}
+
+void ReceiptRowsTest::serverChunksStayWithinParameterLimit_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("one receipt") << "0001" << "0001" << QList<int>{1};
+    QTest::newRow("one full statement") << "0001" << "0600" << QList<int>{600};
+    QTest::newRow("one more") << "0001" << "0601" << QList<int>{600, 1};
+    QTest::newRow("10,000 receipts") << "00001" << "10000"
+                                     << QList<int>{600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600,
+                                                   600, 600, 600, 400};
+    QTest::newRow("up to the greatest number") << "999999999999999000" << "999999999999999999"
+                                               << QList<int>{600, 400};
+}
+
+void ReceiptRowsTest::serverChunksStayWithinParameterLimit()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const ReceiptRange range = std::get<ReceiptRange>(ReceiptRange::parse(first, last));
+    const QList<Chunk> chunks = serverChunks(range);
+    QList<int> rows;
+    QStringList numbers;
+    for (const Chunk &c : chunks) {
+        rows << c.rows;
+        QCOMPARE(c.values.size(), c.rows * 3);
+        QVERIFY(c.values.size() <= 2100);
+        for (qsizetype i = 0; i < c.values.size(); i += 3) {
+            QCOMPARE(c.values[i].toString(), QStringLiteral("B1"));
+            numbers << c.values[i + 1].toString();
+            QCOMPARE(c.values[i + 2].toString(), QStringLiteral("5.0000"));
+        }
+    }
+    QTEST(rows, "rows");
+    // Every number once, ascending, as wide as the first.
+    QCOMPARE(numbers.size(), range.count());
+    QCOMPARE(numbers.first(), first);
+    QCOMPARE(numbers.last(), last);
+    for (qsizetype i = 1; i < numbers.size(); ++i)
+        QCOMPARE(numbers[i].toLongLong(), numbers[i - 1].toLongLong() + 1);
+}
+
+NORVANE_TEST_CLASS(ReceiptRowsTest)
+#include "ReceiptRowsTest.moc"
