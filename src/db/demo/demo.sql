@@ -303,6 +303,7 @@ UPDATE "票据" SET
     "作废原因" = e."作废原因"
 FROM "开票经过" e
 WHERE "票据"."入库单编号" = e."入库单编号" AND "票据编号" BETWEEN e."从" AND e."到";
+-- The money for a paid receipt came the day it was written out.
 UPDATE "票据" SET "收款日期" = "开票日期"
 WHERE "开票日期" IS NOT NULL AND "收款日期" IS NULL AND "预开" = 0 AND "作废日期" IS NULL;
 

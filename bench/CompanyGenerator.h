@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// A large company's receipt stock for the benchmarks: manager groups with their
+// departments, staff and receipt types, and ten years of receipt books from stock-in
+// to write-off, issue records and lines, and the receipts as the fee offices left them.
+// The same size gives the same rows every time.
+namespace CompanyGenerator {
+
+struct Size {
+    int books = 100000;
+    int receiptsPerBook = 50;
+    int groups = 10;
+    int departments = 60;
+    int types = 12;
+
+    // 100,000 books of 50 receipts: 5,000,000 receipts.
+    static Size full() { return {}; }
+    // A tenth of it, quick enough for every run of the benchmarks.
+    static Size small() { return {10000, 50, 10, 60, 12}; }
+    // full() when the environment variable NORVANE_BENCH_SIZE is "full", small() when it
+    // is unset or "small"; any other value throws std::invalid_argument.
+    static Size fromEnvironment();
+};
+
+// What a benchmark picks its rows by.
+struct Company {
+    int busiestGroup = 0;        // 管理人ID of the group with the most books
+    QString department;          // 职能部门编号 that group issues most books to
+    QString plainType;           // 票据类型代号 of a type without face value or tax control
+    QString machine;             // 税控机编号 of that group's tax-control machine
+    qint64 books = 0;
+    qint64 receipts = 0;
+    qint64 issueRecords = 0;
+    qint64 issueLines = 0;
+};
+
+// Fills a database that holds the bare schema (a fresh embedded file), in one
+// transaction, through prepared bulk statements. Throws std::invalid_argument for a
+// size it cannot lay out (fewer departments than groups, fewer than three types, fewer
+// than 20 receipts a book) and DbError when a statement fails.
+Company generate(Database &db, const Size &size);
+
+} // namespace CompanyGenerator
