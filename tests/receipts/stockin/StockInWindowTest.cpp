@@ -155,6 +155,7 @@ private slots:
     void deletingTheLastBookEmptiesTheList();
     void deleteOfABookIssuedMeanwhileIsRefused();
     void exportOpensTheExportWindow();
+    void opensFromTheMainWindowOnTheDemoCompany_data();
     void opensFromTheMainWindowOnTheDemoCompany();
 };
 
@@ -558,8 +559,20 @@ void StockInWindowTest::exportOpensTheExportWindow()
     delete guard.data();
 }
 
+void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany_data()
+{
+    QTest::addColumn<QString>("handOver");
+    QTest::addColumn<int>("types"); // of the group chosen at once; -1: none chosen
+    // The finance manager, whose post holds no stock-in membership, and the receipt
+    // clerk, a stock-in member of the finance office's group.
+    QTest::newRow("finance manager") << "1003{}刘芳{}0101{}财务部{}CW01{}财务经理{}02{}职能部门{}01{}管理岗" << -1;
+    QTest::newRow("receipt clerk") << "1002{}王海涛{}0101{}财务部{}CW04{}票据管理员{}02{}职能部门{}02{}专业技术岗" << 5;
+}
+
 void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany()
 {
+    QFETCH(QString, handOver);
+    QFETCH(int, types);
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     RecordingShell shell;
@@ -567,10 +580,7 @@ void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany()
     AppSettings settings;
     settings.connection = ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()));
     Application app{session, [&settings] { return settings; }};
-    // The receipt clerk, handed over by the main program.
-    QVERIFY(app.start(QStringLiteral("1002{}王海涛{}0101{}财务部{}CW04{}票据管理员{}02{}职能部门{}02{}专业技术岗【】"
-                                     "Provider=SQLite;Data Source='%1'【】滨江物业")
-                          .arg(settings.connection.file)));
+    QVERIFY(app.start(handOver + QStringLiteral("【】Provider=SQLite;Data Source='%1'【】滨江物业").arg(settings.connection.file)));
     QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
     QAction *item = app.mainWindow()->menuItem(QStringLiteral("票据入库"));
     QVERIFY(item->isEnabled());
@@ -581,16 +591,25 @@ void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany()
     QCOMPARE(w->objectName(), QStringLiteral("frm票据入库"));
     QTRY_VERIFY(sub->isMaximized());
     QCOMPARE(prompt.texts(), QStringList());
-    // Its one stock-in group is chosen, with the group's types and machine.
-    QCOMPARE(byName<QComboBox>(w, QStringLiteral("Combo4"))->currentText(), QStringLiteral("财务部票据组"));
-    QCOMPARE(byName<QTreeWidget>(w, QStringLiteral("TreeView1"))->topLevelItemCount(), 5);
-    QCOMPARE(byName<QComboBox>(w, QStringLiteral("Combo2"))->itemText(1), QStringLiteral("SK001 江南花园管理处"));
-    QVERIFY(byName<QPushButton>(w, QStringLiteral("Command1"))->isEnabled());
+    QCOMPARE(byName<WorkStatusBar>(w, QStringLiteral("StatusBar2"))->panelText(2), QStringLiteral(" 财务部"));
+    auto *groups = byName<QComboBox>(w, QStringLiteral("Combo4"));
+    if (types < 0) {
+        QCOMPARE(groups->currentIndex(), -1);
+        QVERIFY(!byName<QPushButton>(w, QStringLiteral("Command1"))->isEnabled());
+    } else {
+        // Its one stock-in group is chosen, with the group's types and machine.
+        QCOMPARE(groups->currentText(), QStringLiteral("财务部票据组"));
+        QCOMPARE(byName<QTreeWidget>(w, QStringLiteral("TreeView1"))->topLevelItemCount(), types);
+        QCOMPARE(byName<QComboBox>(w, QStringLiteral("Combo2"))->itemText(1), QStringLiteral("SK001 江南花园管理处"));
+        QVERIFY(byName<QPushButton>(w, QStringLiteral("Command1"))->isEnabled());
+    }
     // Activated again after another window, it is maximised again.
     sub->showNormal();
     QVERIFY(!sub->isMaximized());
     app.mainWindow()->menuItem(QStringLiteral("税控机设置"))->trigger();
-    app.mainWindow()->menuItem(QStringLiteral("票据入库"))->trigger();
+    QVERIFY(app.mainWindow()->mdiArea()->activeSubWindow() != sub);
+    item->trigger();
+    QCOMPARE(app.mainWindow()->mdiArea()->activeSubWindow(), sub);
     QTRY_VERIFY(sub->isMaximized());
     // 退出 closes it with its frame.
     QPointer<QMdiSubWindow> frame = sub;
