@@ -92,10 +92,12 @@ void forEachServerChunk(const QString &bookNumber, const ReceiptRange &range, st
 void insert(Database &db, const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount)
 {
     if (db.dialect().kind() == SqlDialect::Kind::Sqlite) {
-        Database::Statement row = db.prepare(multiRowInsertSql(1));
-        const QVariant money = amountValue(amount);
+        Database::Statement insert = db.prepare(multiRowInsertSql(1));
+        // One list of values for every row; only the number changes.
+        QVariantList row{bookNumber, QString(), amountValue(amount)};
         for (qint64 k = range.first;; ++k) {
-            row.exec({bookNumber, range.numberText(k), money});
+            row[1] = range.numberText(k);
+            insert.exec(row);
             if (k == range.last)
                 break;
         }

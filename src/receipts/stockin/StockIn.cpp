@@ -61,19 +61,16 @@ struct LockedBook {
     QString status;
     bool used = false;
     QString machine;
-    QDate taxCancelDate;
 };
 
 std::optional<LockedBook> lockedBook(Database &db, qint64 id)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT \"入库单编号\", \"状态\", \"使用\", \"税控机编号\", \"税务注销日期\""
-                                         " FROM \"票据入库单\"")
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"入库单编号\", \"状态\", \"使用\", \"税控机编号\" FROM \"票据入库单\"")
                               + db.dialect().updateLockHint() + QStringLiteral(" WHERE \"ID\" = ?"),
                           {id});
     if (!q.next())
         return std::nullopt;
-    LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3)),
-                 db.dialect().storedDate(q.value(4))};
+    LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3))};
     q.finish();
     return b;
 }
@@ -232,9 +229,7 @@ StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
     db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
     ReceiptRows::insert(db_, book->number, range, receiptAmount(*in.type));
     tx.commit();
-    BookRow row = savedRow(id, unpadded(book->number), book->machine, in);
-    row.taxCancelDate = book->taxCancelDate;
-    return {std::nullopt, row, in.type->taxControlled};
+    return {std::nullopt, savedRow(id, unpadded(book->number), book->machine, in), in.type->taxControlled};
 }
 
 std::optional<QString> StockIn::deleteBook(qint64 id)

@@ -382,8 +382,8 @@ void StockInWindow::onSave()
             return;
         }
         if (adding) {
-            // A tax-control book (saved.taxControlled) may go to its machine's department
-            // at once; that direct issue has its own piece of work.
+            // The direct issue of a tax-control book (saved.taxControlled) to its
+            // machine's department hooks in here.
             number_->setText(saved.book.number);
             appendBook(saved.book);
             mode_ = Mode::Saved;
