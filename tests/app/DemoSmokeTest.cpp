@@ -1,20 +1,10 @@
-#include "Application.h"
-#include "DemoDatabase.h"
+#include "DemoApplicationRig.h"
 #include "FlexGrid.h"
-#include "MainWindow.h"
 #include "MenuTree.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
 #include "TestRegistry.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -50,30 +40,19 @@ private slots:
 
 void DemoSmokeTest::everyBuiltWindowOpensWithRows()
 {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    AppSettings settings;
-    settings.connection = ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()));
-    Application app{session, [&settings] { return settings; }};
-    QVERIFY(app.start(QStringLiteral("1003{}刘芳{}0101{}财务部{}CW01{}财务经理{}02{}职能部门{}01{}管理岗"
-                                     "【】Provider=SQLite;Data Source='%1'【】滨江物业")
-                          .arg(settings.connection.file)));
-    QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+    DemoApplicationRig r;
+    QVERIFY(r.started);
     int opened = 0;
     for (const MenuEntry &entry : MenuTree::entries()) {
-        if (entry.action != MenuEntry::Action::OpenWindow || !app.windows().contains(entry.name))
+        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name))
             continue;
-        QAction *item = app.mainWindow()->menuItem(entry.name);
-        QVERIFY2(item->isEnabled(), qPrintable(entry.name));
-        item->trigger();
-        QMdiSubWindow *sub = app.mainWindow()->mdiArea()->activeSubWindow();
+        QVERIFY2(r.main().menuItem(entry.name)->isEnabled(), qPrintable(entry.name));
+        QMdiSubWindow *sub = r.open(entry.name);
         QVERIFY2(sub, qPrintable(entry.name));
         QCOMPARE(sub->widget()->objectName(), entry.windowName);
         QVERIFY2(sub->widget()->isVisible(), qPrintable(entry.name));
         QVERIFY2(showsRows(sub->widget()), qPrintable(entry.name));
-        QCOMPARE(prompt.texts(), QStringList());
+        QCOMPARE(r.prompt.texts(), QStringList());
         ++opened;
     }
     QVERIFY(opened > 0);

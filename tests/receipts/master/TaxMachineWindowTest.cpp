@@ -1,11 +1,6 @@
 #include "AppInfo.h"
-#include "Application.h"
-#include "DemoDatabase.h"
+#include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
-#include "MainWindow.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
 #include "TaxMachineWindow.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
@@ -479,32 +474,21 @@ void TaxMachineWindowTest::loadingStopsAtFirstFailure()
 
 void TaxMachineWindowTest::bothWindowsOpenFromTheMenu()
 {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    AppSettings settings;
-    settings.connection = ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()));
-    Application app{session, [&settings] { return settings; }};
-    // The finance manager, handed over by the main program.
-    QVERIFY(app.start(QStringLiteral("1003{}刘芳{}0101{}财务部{}CW01{}财务经理{}02{}职能部门{}01{}管理岗【】"
-                                     "Provider=SQLite;Data Source='%1'【】滨江物业")
-                          .arg(settings.connection.file)));
+    DemoApplicationRig r;
+    QVERIFY(r.started);
     QPointer<QMdiSubWindow> taxMachines;
     for (const auto &[item, window] : {std::pair{"税控机设置", "frm税控机设置"}, {"票据簿共用设置", "frm票据簿共用设置"}}) {
-        QAction *action = app.mainWindow()->menuItem(QString::fromUtf8(item));
-        QVERIFY(action->isEnabled());
-        action->trigger();
-        QMdiSubWindow *sub = app.mainWindow()->mdiArea()->activeSubWindow();
+        QVERIFY(r.main().menuItem(QString::fromUtf8(item))->isEnabled());
+        QMdiSubWindow *sub = r.open(QString::fromUtf8(item));
         QVERIFY(sub);
         QCOMPARE(sub->widget()->objectName(), QString::fromUtf8(window));
         if (!taxMachines)
             taxMachines = sub;
     }
-    QCOMPARE(prompt.texts(), QStringList());
+    QCOMPARE(r.prompt.texts(), QStringList());
     // Command6 closes the window with its child frame.
     QTest::mouseClick(byName<QPushButton>(taxMachines->widget(), QStringLiteral("Command6")), Qt::LeftButton);
-    QTRY_VERIFY(!taxMachines || !app.mainWindow()->mdiArea()->subWindowList().contains(taxMachines.data()));
+    QTRY_VERIFY(!taxMachines || !r.main().mdiArea()->subWindowList().contains(taxMachines.data()));
 }
 
 NORVANE_TEST_CLASS(TaxMachineWindowTest)

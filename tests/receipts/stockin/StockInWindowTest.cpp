@@ -1,10 +1,8 @@
 #include "AppInfo.h"
-#include "Application.h"
-#include "DemoDatabase.h"
+#include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
-#include "MainWindow.h"
 #include "StockInWindow.h"
 #include "TestRegistry.h"
 #include "WorkStatusBar.h"
@@ -571,24 +569,16 @@ void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany_data()
 void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany()
 {
     QFETCH(QString, handOver);
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    AppSettings settings;
-    settings.connection = ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()));
-    Application app{session, [&settings] { return settings; }};
-    QVERIFY(app.start(handOver + QStringLiteral("【】Provider=SQLite;Data Source='%1'【】滨江物业").arg(settings.connection.file)));
-    QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
-    QAction *item = app.mainWindow()->menuItem(QStringLiteral("票据入库"));
+    DemoApplicationRig r(handOver);
+    QVERIFY(r.started);
+    QAction *item = r.main().menuItem(QStringLiteral("票据入库"));
     QVERIFY(item->isEnabled());
-    item->trigger();
-    QMdiSubWindow *sub = app.mainWindow()->mdiArea()->activeSubWindow();
+    QMdiSubWindow *sub = r.open(QStringLiteral("票据入库"));
     QVERIFY(sub);
     QWidget *w = sub->widget();
     QCOMPARE(w->objectName(), QStringLiteral("frm票据入库"));
     QTRY_VERIFY(sub->isMaximized());
-    QCOMPARE(prompt.texts(), QStringList());
+    QCOMPARE(r.prompt.texts(), QStringList());
     QCOMPARE(byName<WorkStatusBar>(w, QStringLiteral("StatusBar2"))->panelText(2), QStringLiteral(" 财务部"));
     auto *groups = byName<QComboBox>(w, QStringLiteral("Combo4"));
     // Its one stock-in group is chosen, with the group's types and machine.
@@ -599,15 +589,15 @@ void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany()
     // Activated again after another window, it is maximised again.
     sub->showNormal();
     QVERIFY(!sub->isMaximized());
-    app.mainWindow()->menuItem(QStringLiteral("税控机设置"))->trigger();
-    QVERIFY(app.mainWindow()->mdiArea()->activeSubWindow() != sub);
+    r.main().menuItem(QStringLiteral("税控机设置"))->trigger();
+    QVERIFY(r.main().mdiArea()->activeSubWindow() != sub);
     item->trigger();
-    QCOMPARE(app.mainWindow()->mdiArea()->activeSubWindow(), sub);
+    QCOMPARE(r.main().mdiArea()->activeSubWindow(), sub);
     QTRY_VERIFY(sub->isMaximized());
     // 退出 closes it with its frame.
     QPointer<QMdiSubWindow> frame = sub;
     QTest::mouseClick(byName<QPushButton>(w, QStringLiteral("Command4")), Qt::LeftButton);
-    QTRY_VERIFY(!frame || !app.mainWindow()->mdiArea()->subWindowList().contains(frame.data()));
+    QTRY_VERIFY(!frame || !r.main().mdiArea()->subWindowList().contains(frame.data()));
 }
 
 NORVANE_TEST_CLASS(StockInWindowTest)
