@@ -18,12 +18,6 @@ QString duplicateMessage(const QString &name)
     return name + QStringLiteral(" 组名称已经存在，请重新输入新的名称");
 }
 
-// A list line's parts end at their first blank.
-QString firstWord(const QString &text)
-{
-    return text.section(u' ', 0, 0);
-}
-
 QString codeAndName(const QString &code, const QString &name)
 {
     return code + u' ' + name;
@@ -224,14 +218,9 @@ QString ManagerGroupSettings::postText(const Post &post)
     return post.code + u' ' + nameWithHolder(post);
 }
 
-QString ManagerGroupSettings::listText(const Member &member)
+QString ManagerGroupSettings::listText(const std::optional<Department> &department, const Post &post)
 {
-    return firstWord(member.department ? member.department->name : QString()) + u' ' + nameWithHolder(member.post);
-}
-
-QString ManagerGroupSettings::editedListText(const Department &department, const Post &post)
-{
-    return firstWord(department.name) + u' ' + firstWord(nameWithHolder(post));
+    return (department ? department->name : QString()) + u' ' + nameWithHolder(post);
 }
 
 int ManagerGroupSettings::addMember(int groupId, const Department &department, const Post &post, const Rights &rights)

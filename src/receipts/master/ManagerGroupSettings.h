@@ -78,12 +78,9 @@ public:
                                               const std::optional<Post> &post);
     // The post as the editor and the post list show it: "code name[holder]".
     static QString postText(const Post &post);
-    // The member list's line as read: the department's name up to its first blank, a
-    // blank, and the post's name with "[holder]".
-    static QString listText(const Member &member);
-    // The line written after an add or a save, from the editor's fields: as listText,
-    // with the post part cut at its first blank too.
-    static QString editedListText(const Department &department, const Post &post);
+    // A member's line in the member list: the department's name, a blank, and the
+    // post's name with "[holder]"; the same whether read or just added or saved.
+    static QString listText(const std::optional<Department> &department, const Post &post);
 
     enum class Grid { Departments, ReceiptTypes };
     QList<GridRow> gridRows(Grid grid, int groupId) const;

@@ -396,7 +396,7 @@ void ManagerGroupWindow::chooseGroup()
         const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
         const QSignalBlocker quiet(members_);
         for (const auto &m : members)
-            (new QListWidgetItem(ManagerGroupSettings::listText(m), members_))->setData(KeyRole, m.id);
+            (new QListWidgetItem(ManagerGroupSettings::listText(m.department, m.post), members_))->setData(KeyRole, m.id);
         members_->setCurrentItem(nullptr);
         departments_->load(logic_.gridRows(Grid::Departments, *group));
         types_->load(logic_.gridRows(Grid::ReceiptTypes, *group));
@@ -480,7 +480,7 @@ void ManagerGroupWindow::saveMember()
         attempt(session_.prompt(), [&] {
             logic_.saveMember(*shownMember_, *memberPost_, rights());
             if (QListWidgetItem *item = memberItem(*shownMember_))
-                item->setText(ManagerGroupSettings::editedListText(*memberDepartment_, *memberPost_));
+                item->setText(ManagerGroupSettings::listText(memberDepartment_, *memberPost_));
             departments_->hideEditor();
             types_->hideEditor();
         });
@@ -492,7 +492,7 @@ void ManagerGroupWindow::addMember(int group)
 {
     attempt(session_.prompt(), [&] {
         const int id = logic_.addMember(group, *memberDepartment_, *memberPost_, rights());
-        auto *item = new QListWidgetItem(ManagerGroupSettings::editedListText(*memberDepartment_, *memberPost_),
+        auto *item = new QListWidgetItem(ManagerGroupSettings::listText(memberDepartment_, *memberPost_),
                                          members_);
         item->setData(KeyRole, id);
         {

@@ -68,14 +68,12 @@ void ManagerGroupSettingsTest::formatsPostAndListLines_data()
     QTest::addColumn<QString>("holder");
     QTest::addColumn<QString>("postText");
     QTest::addColumn<QString>("listLine");
-    QTest::addColumn<QString>("editedLine");
     QTest::newRow("with holder") << "财务部" << "票据管理员" << "王海涛" << "CW04 票据管理员[王海涛]"
-                                 << "财务部 票据管理员[王海涛]" << "财务部 票据管理员[王海涛]";
-    QTest::newRow("no holder") << "财务部" << "收费员" << "" << "CW04 收费员[]" << "财务部 收费员[]" << "财务部 收费员[]";
-    // The department part ends at its first blank; so does the post part of a line
-    // written from the editor, not of one read from the database.
+                                 << "财务部 票据管理员[王海涛]";
+    QTest::newRow("no holder") << "财务部" << "收费员" << "" << "CW04 收费员[]" << "财务部 收费员[]";
+    // Names are shown whole: the parts are typed values, not texts cut at a blank.
     QTest::newRow("blanks in names") << "江南 花园" << "票据 管理员" << "王 海涛" << "CW04 票据 管理员[王 海涛]"
-                                     << "江南 票据 管理员[王 海涛]" << "江南 票据";
+                                     << "江南 花园 票据 管理员[王 海涛]";
 }
 
 void ManagerGroupSettingsTest::formatsPostAndListLines()
@@ -86,8 +84,7 @@ void ManagerGroupSettingsTest::formatsPostAndListLines()
     const Post post{QStringLiteral("CW04"), postName, holder};
     const ManagerGroupSettings::Department department{QStringLiteral("0101"), departmentName};
     QTEST(ManagerGroupSettings::postText(post), "postText");
-    QTEST(ManagerGroupSettings::listText({1, department, post, {}}), "listLine");
-    QTEST(ManagerGroupSettings::editedListText(department, post), "editedLine");
+    QTEST(ManagerGroupSettings::listText(department, post), "listLine");
 }
 
 void ManagerGroupSettingsTest::groupNamesAreUnique()
@@ -224,7 +221,7 @@ void ManagerGroupSettingsTest::listsActiveMembersOfExistingPosts()
     QCOMPARE(members[0].id, 10);
     QCOMPARE(members[0].department, (ManagerGroupSettings::Department{"0101", "财务部"}));
     QCOMPARE(members[0].post, (Post{"CW04", "票据管理员", "王海涛"}));
-    QCOMPARE(ManagerGroupSettings::listText(members[0]), QStringLiteral("财务部 票据管理员[王海涛]"));
+    QCOMPARE(ManagerGroupSettings::listText(members[0].department, members[0].post), QStringLiteral("财务部 票据管理员[王海涛]"));
     QCOMPARE(members[0].rights, (ManagerGroupSettings::Rights{true, false, true, false}));
     // Every post of the department, ended ones included; no holder is an empty name.
     QCOMPARE(s.postsOfDepartment(QStringLiteral("0101")),
