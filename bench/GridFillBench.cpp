@@ -25,7 +25,7 @@ Database &database()
 {
     static QTemporaryDir dir;
     static std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>(ConnectionSpec::sqlite(dir.filePath(QStringLiteral("grid.sqlite"))));
+        auto d = std::make_unique<Database>(ConnectionTarget::sqlite(dir.filePath(QStringLiteral("grid.sqlite"))));
         if (!d->open())
             std::abort();
         d->exec(QStringLiteral("CREATE TABLE bench (id INTEGER PRIMARY KEY, c0 TEXT, c1 TEXT, c2 TEXT, c3 TEXT, "

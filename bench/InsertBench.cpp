@@ -43,7 +43,7 @@ void BM_DatabaseInsert(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        Database db(ConnectionSpec::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
+        Database db(ConnectionTarget::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
         if (!db.open())
             state.SkipWithError("cannot open");
         state.ResumeTiming();

@@ -70,7 +70,7 @@ Generated &generated()
     static const std::unique_ptr<Generated> g = [] {
         auto out = std::make_unique<Generated>();
         const QString file = out->dir.filePath(QStringLiteral("company.sqlite"));
-        out->db = std::make_unique<Database>(ConnectionSpec::sqlite(file));
+        out->db = std::make_unique<Database>(ConnectionTarget::sqlite(file));
         if (!out->db->open())
             std::abort();
         QElapsedTimer timer;

@@ -47,7 +47,7 @@ void stockIn(benchmark::State &state, int books, int receipts)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        Database db(ConnectionSpec::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
+        Database db(ConnectionTarget::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
         if (!db.open())
             state.SkipWithError("cannot open");
         std::vector<BookInput> inputs;

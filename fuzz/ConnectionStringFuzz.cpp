@@ -1,7 +1,7 @@
-// ConnectionSpec::fromAdoString on any text: whatever the values hold, the ODBC string
+// ConnectionTarget::fromAdoString on any text: whatever the values hold, the ODBC string
 // made of them has exactly its own properties, each with the value parsed; and an empty
 // pair or a word without "=" in front changes nothing.
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 #include "FuzzCheck.h"
 
 #include <QList>
@@ -47,7 +47,7 @@ QList<std::pair<QString, QString>> odbcProperties(const QString &s)
     return out;
 }
 
-bool sameSpec(const ConnectionSpec &a, const ConnectionSpec &b)
+bool sameTarget(const ConnectionTarget &a, const ConnectionTarget &b)
 {
     return a.engine == b.engine && a.file == b.file && a.odbcString() == b.odbcString();
 }
@@ -57,21 +57,21 @@ bool sameSpec(const ConnectionSpec &a, const ConnectionSpec &b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString ado = fuzzText(data, size);
-    const ConnectionSpec spec = ConnectionSpec::fromAdoString(ado);
-    fuzzCheck(sameSpec(spec, ConnectionSpec::fromAdoString(u';' + ado)), "an empty pair changes nothing", ado);
-    fuzzCheck(sameSpec(spec, ConnectionSpec::fromAdoString(QStringLiteral("Persist Security Info;") + ado)),
+    const ConnectionTarget parsed = ConnectionTarget::fromAdoString(ado);
+    fuzzCheck(sameTarget(parsed, ConnectionTarget::fromAdoString(u';' + ado)), "an empty pair changes nothing", ado);
+    fuzzCheck(sameTarget(parsed, ConnectionTarget::fromAdoString(QStringLiteral("Persist Security Info;") + ado)),
               "a word without a value changes nothing", ado);
-    if (spec.engine == ConnectionSpec::Engine::Sqlite)
+    if (parsed.engine == ConnectionTarget::Engine::Sqlite)
         return 0;
-    QList<std::pair<QString, QString>> expected{{QStringLiteral("DRIVER"), spec.driver},
-                                                {QStringLiteral("SERVER"), spec.server}};
-    if (!spec.port.isEmpty())
-        expected.append({QStringLiteral("PORT"), spec.port});
-    expected.append({{QStringLiteral("DATABASE"), spec.database},
-                     {QStringLiteral("UID"), spec.user},
-                     {QStringLiteral("PWD"), spec.password},
+    QList<std::pair<QString, QString>> expected{{QStringLiteral("DRIVER"), parsed.driver},
+                                                {QStringLiteral("SERVER"), parsed.server}};
+    if (!parsed.port.isEmpty())
+        expected.append({QStringLiteral("PORT"), parsed.port});
+    expected.append({{QStringLiteral("DATABASE"), parsed.database},
+                     {QStringLiteral("UID"), parsed.user},
+                     {QStringLiteral("PWD"), parsed.password},
                      {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8")}});
-    const QString odbc = spec.odbcString();
+    const QString odbc = parsed.odbcString();
     fuzzCheck(odbcProperties(odbc) == expected, "the ODBC string has exactly its own properties", ado + u'\n' + odbc);
     return 0;
 }

@@ -18,11 +18,11 @@ Login::Login(Session &session, SettingsSource settings)
 bool Login::openDatabase(const QString &connectionText, const QString &companyNameText)
 {
     LoginContext &ctx = session_.context();
-    ConnectionSpec target;
+    ConnectionTarget target;
     if (!connectionText.isEmpty()) {
         ctx.gCompanyName = companyNameText;
         ctx.companyFullName = companyNameText;
-        target = ConnectionSpec::fromAdoString(connectionText);
+        target = ConnectionTarget::fromAdoString(connectionText);
     } else {
         const AppSettings s = settings_();
         ctx.gCompanyName = s.companyName;

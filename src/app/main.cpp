@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         // The demo company, whatever the user's own settings say about databases.
         settings = [file] {
             AppSettings s = AppSettings::read(*AppSettings::userStore());
-            s.connection = ConnectionSpec::sqlite(file);
+            s.connection = ConnectionTarget::sqlite(file);
             s.companyName = DemoDatabase::companyName();
             return s;
         };

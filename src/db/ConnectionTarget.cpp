@@ -1,4 +1,4 @@
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -114,22 +114,22 @@ qsizetype valueEnd(const QString &text, qsizetype start)
 
 } // namespace
 
-ConnectionSpec ConnectionSpec::sqlite(const QString &file)
+ConnectionTarget ConnectionTarget::sqlite(const QString &file)
 {
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.engine = Engine::Sqlite;
     target.file = file;
     return target;
 }
 
-ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &driver)
+ConnectionTarget ConnectionTarget::fromAdoString(const QString &ado, const QString &driver)
 {
     const auto props = parseProperties(ado);
     const QString source = firstOf(props, {"data source", "server", "address", "addr"});
     if (firstOf(props, {"provider"}).startsWith(QLatin1String("sqlite"), Qt::CaseInsensitive))
         return sqlite(source);
 
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.driver = driver;
     target.setAddress(source);
     target.database = firstOf(props, {"initial catalog", "database"});
@@ -138,7 +138,7 @@ ConnectionSpec ConnectionSpec::fromAdoString(const QString &ado, const QString &
     return target;
 }
 
-void ConnectionSpec::setAddress(const QString &address)
+void ConnectionTarget::setAddress(const QString &address)
 {
     // FreeTDS takes "host,port" in SERVER, but not after an instance: it would look up
     // an instance named "instance,port". The port goes in a property of its own.
@@ -147,7 +147,7 @@ void ConnectionSpec::setAddress(const QString &address)
     port = comma < 0 ? QString() : address.mid(comma + 1).trimmed();
 }
 
-std::optional<QString> ConnectionSpec::odbcString() const
+std::optional<QString> ConnectionTarget::odbcString() const
 {
     QList<std::pair<QLatin1String, QString>> fields = {{QLatin1String("DRIVER"), driver},
                                                        {QLatin1String("SERVER"), server}};

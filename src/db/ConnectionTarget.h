@@ -8,7 +8,7 @@
 // Where the shared database lives: the embedded SQLite file, or a SQL Server reached
 // through an ODBC driver. Built from the per-user settings or parsed from the ADO
 // connection string of a hand-over; never pasted together as text.
-struct ConnectionSpec {
+struct ConnectionTarget {
     enum class Engine { Sqlite, SqlServer };
 
     Engine engine = Engine::SqlServer;
@@ -20,13 +20,13 @@ struct ConnectionSpec {
     QString user;
     QString password;
 
-    static ConnectionSpec sqlite(const QString &file);
+    static ConnectionTarget sqlite(const QString &file);
 
     // Parses an ADO/OLE DB connection string ("Provider=SQLOLEDB.1;Password=…;
     // User ID=…;Initial Catalog='…';Data Source='…'"). Values may be quoted with ' or "
     // (a doubled quote inside stands for one); keys are case-insensitive. A provider
     // whose name starts with "SQLite" names the embedded file in Data Source.
-    static ConnectionSpec fromAdoString(const QString &ado, const QString &driver = QStringLiteral("FreeTDS"));
+    static ConnectionTarget fromAdoString(const QString &ado, const QString &driver = QStringLiteral("FreeTDS"));
 
     // Takes server and port from "host", "host\instance", "host,port" or
     // "host\instance,port"; blanks around either part do not count.

@@ -49,12 +49,12 @@ bool DbError::isUniqueViolation() const
     return false;
 }
 
-Database::Database(ConnectionSpec target)
+Database::Database(ConnectionTarget target)
     : target_(std::move(target)),
-      dialect_(target_.engine == ConnectionSpec::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),
+      dialect_(target_.engine == ConnectionTarget::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),
       name_(nextConnectionName())
 {
-    if (target_.engine == ConnectionSpec::Engine::Sqlite) {
+    if (target_.engine == ConnectionTarget::Engine::Sqlite) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(target_.file);
         // A second client waits for the write lock instead of failing at once.
@@ -81,13 +81,13 @@ bool Database::open()
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen())
         db.close();
-    const bool creating = target_.engine == ConnectionSpec::Engine::Sqlite
+    const bool creating = target_.engine == ConnectionTarget::Engine::Sqlite
         && (target_.file.isEmpty() || !QFileInfo::exists(target_.file));
-    if (target_.engine == ConnectionSpec::Engine::Sqlite && target_.file.isEmpty()) {
+    if (target_.engine == ConnectionTarget::Engine::Sqlite && target_.file.isEmpty()) {
         lastError_ = QStringLiteral("没有指定数据库文件");
         return false;
     }
-    if (target_.engine == ConnectionSpec::Engine::SqlServer && !target_.odbcString()) {
+    if (target_.engine == ConnectionTarget::Engine::SqlServer && !target_.odbcString()) {
         lastError_ = QStringLiteral("连接设置中含有“};”，ODBC驱动程序无法读取");
         return false;
     }

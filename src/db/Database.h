@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 #include "SqlDialect.h"
 
 #include <QSqlQuery>
@@ -34,7 +34,7 @@ private:
 // values bound, so no value can change what the SQL does.
 class Database {
 public:
-    explicit Database(ConnectionSpec target);
+    explicit Database(ConnectionTarget target);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -50,7 +50,7 @@ public:
     // windows' live queries would break them.
     bool reconnect();
 
-    const ConnectionSpec &target() const { return target_; }
+    const ConnectionTarget &target() const { return target_; }
     const SqlDialect &dialect() const { return *dialect_; }
 
     // Runs one statement with its values bound; the query is forward-only and must be
@@ -105,7 +105,7 @@ private:
     void execControl(const QString &sql);
     sqlite3 *nativeSqlite() const;
 
-    ConnectionSpec target_;
+    ConnectionTarget target_;
     const SqlDialect *dialect_;
     QString name_;
     QString lastError_;

@@ -43,7 +43,7 @@ QString ensure(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("demo.sqlite"));
     const int version = contentVersion();
     if (QFile::exists(path)) {
-        Database existing(ConnectionSpec::sqlite(path));
+        Database existing(ConnectionTarget::sqlite(path));
         if (existing.open() && existing.scalar(QStringLiteral("PRAGMA user_version")).toInt() == version)
             return path;
     }
@@ -51,7 +51,7 @@ QString ensure(const QString &folder)
     const QString building = path + QStringLiteral(".new");
     QFile::remove(building);
     {
-        Database db(ConnectionSpec::sqlite(building));
+        Database db(ConnectionTarget::sqlite(building));
         if (!db.open())
             throw DbError(db.lastError());
         populate(db);

@@ -23,7 +23,7 @@ AppSettings AppSettings::read(QSettings &store)
     AppSettings s;
     const QString edition = text("DBConfig/Edition", QStringLiteral("2000"));
     if (edition.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-        s.connection = ConnectionSpec::sqlite(text("DBConfig/DBname"));
+        s.connection = ConnectionTarget::sqlite(text("DBConfig/DBname"));
     } else {
         s.connection.driver = text("DBConfig/Driver", QStringLiteral("FreeTDS"));
         s.connection.setAddress(text("DBConfig/Svr"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 #include "SuperUser.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ class QSettings;
 //   [SuperUser]    Name, PasswordHash (see SuperUser::hashPassword)
 // Every value is read as one text, whatever the store made of it.
 struct AppSettings {
-    ConnectionSpec connection;
+    ConnectionTarget connection;
     QString companyName;
     QString companyNameEng;
     QString companyFullName;

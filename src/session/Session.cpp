@@ -2,7 +2,7 @@
 
 #include "Prompt.h"
 
-bool Session::openConnection(const ConnectionSpec &target)
+bool Session::openConnection(const ConnectionTarget &target)
 {
     db_.reset(); // the previous connection closes before the new one opens
     db_ = std::make_unique<Database>(target);

@@ -24,7 +24,7 @@ public:
 
     // Replaces the shared connection with a new one to the given database. On failure
     // shows "错误信息：" and the reason, and leaves the new connection unopened.
-    bool openConnection(const ConnectionSpec &target);
+    bool openConnection(const ConnectionTarget &target);
 
 private:
     Prompt &prompt_;

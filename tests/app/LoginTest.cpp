@@ -124,7 +124,7 @@ void LoginTest::superUser()
 void LoginTest::connectionFailureEndsProgram()
 {
     Rig r;
-    r.settings.connection = ConnectionSpec::sqlite(QStringLiteral("/no/such/folder/x.sqlite"));
+    r.settings.connection = ConnectionTarget::sqlite(QStringLiteral("/no/such/folder/x.sqlite"));
     QCOMPARE(r.login.ok(QStringLiteral("1001"), QStringLiteral("pw")).kind, Kind::EndProgram);
     QCOMPARE(r.prompt.shown().size(), 2);
     QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("错误信息：")));

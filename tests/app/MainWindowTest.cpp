@@ -385,7 +385,7 @@ void MainWindowTest::readmeDemoTableSaysWhatEachPostOpens()
         Session session{prompt, shell};
         Login login(session, [&demo] {
             AppSettings settings;
-            settings.connection = ConnectionSpec::sqlite(demo);
+            settings.connection = ConnectionTarget::sqlite(demo);
             return settings;
         });
         const Login::Outcome outcome = login.ok(user, QStringLiteral("123456"));

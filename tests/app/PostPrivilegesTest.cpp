@@ -93,7 +93,7 @@ void PostPrivilegesTest::unreadableFlagFails()
 void PostPrivilegesTest::demoPostsSeeTheirFunctions()
 {
     QTemporaryDir dir;
-    Database db(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path())));
+    Database db(ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path())));
     QVERIFY(db.open());
     auto granted = [&db](const char *post) {
         const auto grants = std::get<QList<PostPrivileges::Grant>>(PostPrivileges::load(db, QString::fromUtf8(post)));

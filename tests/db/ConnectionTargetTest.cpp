@@ -1,9 +1,9 @@
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
-class ConnectionSpecTest : public QObject {
+class ConnectionTargetTest : public QObject {
     Q_OBJECT
 private slots:
     void parsesAdoString_data();
@@ -15,7 +15,7 @@ private slots:
     void redactsPasswordFieldsOnly();
 };
 
-void ConnectionSpecTest::parsesAdoString_data()
+void ConnectionTargetTest::parsesAdoString_data()
 {
     QTest::addColumn<QString>("ado");
     QTest::addColumn<QString>("server");
@@ -37,11 +37,11 @@ void ConnectionSpecTest::parsesAdoString_data()
     QTest::newRow("empty") << "" << "" << "" << "" << "" << "";
 }
 
-void ConnectionSpecTest::parsesAdoString()
+void ConnectionTargetTest::parsesAdoString()
 {
     QFETCH(QString, ado);
-    const ConnectionSpec target = ConnectionSpec::fromAdoString(ado);
-    QCOMPARE(target.engine, ConnectionSpec::Engine::SqlServer);
+    const ConnectionTarget target = ConnectionTarget::fromAdoString(ado);
+    QCOMPARE(target.engine, ConnectionTarget::Engine::SqlServer);
     QTEST(target.server, "server");
     QTEST(target.port, "port");
     QTEST(target.database, "database");
@@ -50,14 +50,14 @@ void ConnectionSpecTest::parsesAdoString()
     QCOMPARE(target.driver, QStringLiteral("FreeTDS"));
 }
 
-void ConnectionSpecTest::sqliteProvider()
+void ConnectionTargetTest::sqliteProvider()
 {
-    const ConnectionSpec target = ConnectionSpec::fromAdoString(QStringLiteral("Provider=SQLite;Data Source='/srv/财务.sqlite'"));
-    QCOMPARE(target.engine, ConnectionSpec::Engine::Sqlite);
+    const ConnectionTarget target = ConnectionTarget::fromAdoString(QStringLiteral("Provider=SQLite;Data Source='/srv/财务.sqlite'"));
+    QCOMPARE(target.engine, ConnectionTarget::Engine::Sqlite);
     QCOMPARE(target.file, QStringLiteral("/srv/财务.sqlite"));
 }
 
-void ConnectionSpecTest::odbcValuesCannotAddProperties_data()
+void ConnectionTargetTest::odbcValuesCannotAddProperties_data()
 {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("password");
@@ -75,12 +75,12 @@ void ConnectionSpecTest::odbcValuesCannotAddProperties_data()
                                                  "PORT={1433};DATABASE={it's};UID={u};PWD={x}};UID=sa};ClientCharset=UTF-8");
 }
 
-void ConnectionSpecTest::odbcValuesCannotAddProperties()
+void ConnectionTargetTest::odbcValuesCannotAddProperties()
 {
     QFETCH(QString, driver);
     QFETCH(QString, password);
     QFETCH(QString, odbc);
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.driver = driver;
     target.server = QStringLiteral("db;DRIVER={Evil}");
     target.port = QStringLiteral("1433");
@@ -90,7 +90,7 @@ void ConnectionSpecTest::odbcValuesCannotAddProperties()
     QCOMPARE(target.odbcString().value_or(QString()), odbc);
 }
 
-void ConnectionSpecTest::redactsPasswordFieldsOnly_data()
+void ConnectionTargetTest::redactsPasswordFieldsOnly_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
@@ -110,11 +110,11 @@ void ConnectionSpecTest::redactsPasswordFieldsOnly_data()
     QTest::newRow("field inside a value") << "PWD={PWD=x};y" << "PWD=***;y";
 }
 
-void ConnectionSpecTest::redactsPasswordFieldsOnly()
+void ConnectionTargetTest::redactsPasswordFieldsOnly()
 {
     QFETCH(QString, text);
     QTEST(redactPasswords(text), "shown");
 }
 
-NORVANE_TEST_CLASS(ConnectionSpecTest)
-#include "ConnectionSpecTest.moc"
+NORVANE_TEST_CLASS(ConnectionTargetTest)
+#include "ConnectionTargetTest.moc"

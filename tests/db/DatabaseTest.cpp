@@ -240,13 +240,13 @@ void DatabaseTest::failedCreationLeavesNoFile()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("new.sqlite"));
     {
-        Database db(ConnectionSpec::sqlite(file));
+        Database db(ConnectionTarget::sqlite(file));
         db.failStatementForTest(3);
         QVERIFY(!db.open());
         QVERIFY(!db.lastError().isEmpty());
     }
     QVERIFY(!QFile::exists(file));
-    Database again(ConnectionSpec::sqlite(file));
+    Database again(ConnectionTarget::sqlite(file));
     QVERIFY(again.open()); // made whole this time
     QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM \"GroupPrivilege\"")).toInt(), 0);
 }
@@ -254,7 +254,7 @@ void DatabaseTest::failedCreationLeavesNoFile()
 // FreeTDS would end the password at its "};" and read the rest as more properties.
 void DatabaseTest::valueFreeTdsCannotReadIsRefused()
 {
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.server = QStringLiteral("127.0.0.1");
     target.port = QStringLiteral("1");
     target.user = QStringLiteral("u");

@@ -25,7 +25,7 @@ private:
 
 void DemoReceiptStockTest::initTestCase()
 {
-    db_ = std::make_unique<Database>(ConnectionSpec::sqlite(DemoDatabase::ensure(dir_.path())));
+    db_ = std::make_unique<Database>(ConnectionTarget::sqlite(DemoDatabase::ensure(dir_.path())));
     QVERIFY(db_->open());
 }
 

@@ -91,20 +91,20 @@ void SchemaTest::demoDatabaseIsMadeOnceAndRemadeWhenStale()
     QTemporaryDir dir;
     const QString path = DemoDatabase::ensure(dir.filePath(QStringLiteral("data")));
     {
-        Database db(ConnectionSpec::sqlite(path));
+        Database db(ConnectionTarget::sqlite(path));
         QVERIFY(db.open());
         QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"员工档案\"")).toInt() > 0);
         db.exec(QStringLiteral("INSERT INTO \"岗位类别\" VALUES ('99', '用户自己加的')"));
     }
     QCOMPARE(DemoDatabase::ensure(dir.filePath(QStringLiteral("data"))), path);
     {
-        Database db(ConnectionSpec::sqlite(path));
+        Database db(ConnectionTarget::sqlite(path));
         QVERIFY(db.open());
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" = '99'")).toInt(), 1);
         db.exec(QStringLiteral("PRAGMA user_version = 1"));
     }
     DemoDatabase::ensure(dir.filePath(QStringLiteral("data")));
-    Database db(ConnectionSpec::sqlite(path));
+    Database db(ConnectionTarget::sqlite(path));
     QVERIFY(db.open());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" = '99'")).toInt(), 0);
 }

@@ -128,7 +128,7 @@ void SessionTest::readsSettings()
     store.setValue(QStringLiteral("DBConfig/DBname"), QStringLiteral("wygl"));
     store.setValue(QStringLiteral("CompanyName/Name"), QStringLiteral("滨江物业"));
     AppSettings s = AppSettings::read(store);
-    QCOMPARE(s.connection.engine, ConnectionSpec::Engine::SqlServer);
+    QCOMPARE(s.connection.engine, ConnectionTarget::Engine::SqlServer);
     QCOMPARE(s.connection.driver, QStringLiteral("FreeTDS"));
     QCOMPARE(s.connection.password, QStringLiteral("p;w"));
     QCOMPARE(s.connection.database, QStringLiteral("wygl"));
@@ -138,7 +138,7 @@ void SessionTest::readsSettings()
     store.setValue(QStringLiteral("DBConfig/Edition"), QStringLiteral("SQLite"));
     store.setValue(QStringLiteral("DBConfig/DBname"), QStringLiteral("/data/finance.sqlite"));
     s = AppSettings::read(store);
-    QCOMPARE(s.connection.engine, ConnectionSpec::Engine::Sqlite);
+    QCOMPARE(s.connection.engine, ConnectionTarget::Engine::Sqlite);
     QCOMPARE(s.connection.file, QStringLiteral("/data/finance.sqlite"));
 }
 
@@ -164,7 +164,7 @@ void SessionTest::readsIniFileAsWritten()
     QFETCH(QString, dbConfig);
     const AppSettings s = readIniText(QStringLiteral("[DBConfig]\n") + dbConfig
                                       + QStringLiteral("\nUID=fin\nDBname=wygl\n\n[CompanyName]\nName=滨江物业,总公司\n"));
-    QCOMPARE(s.connection.engine, ConnectionSpec::Engine::SqlServer);
+    QCOMPARE(s.connection.engine, ConnectionTarget::Engine::SqlServer);
     QTEST(s.connection.server, "server");
     QTEST(s.connection.port, "port");
     QTEST(s.connection.password, "password");
@@ -193,10 +193,10 @@ void SessionTest::serverAndPortReachTheDriver()
     HangUpPort server;
     QVERIFY(server.port());
     const QString filled = text.arg(server.port());
-    const ConnectionSpec target = fromSettings
+    const ConnectionTarget target = fromSettings
         ? readIniText(QStringLiteral("[DBConfig]\n") + filled + QStringLiteral("\nUID=sa\nPWD=\"se;cret\"\nDBname=wygl\n"))
               .connection
-        : ConnectionSpec::fromAdoString(filled + QStringLiteral(";User ID=sa;Password='se;cret'"));
+        : ConnectionTarget::fromAdoString(filled + QStringLiteral(";User ID=sa;Password='se;cret'"));
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session(prompt, shell);
@@ -225,7 +225,7 @@ void SessionTest::serverFailureShowsReasonWithoutPassword_data()
 void SessionTest::serverFailureShowsReasonWithoutPassword()
 {
     QFETCH(QString, password);
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.server = QStringLiteral("127.0.0.1");
     target.port = QString::number(closedPort());
     target.database = QStringLiteral("wygl");

@@ -33,7 +33,7 @@ struct DemoApplicationRig {
     // Starts with the ten hand-over fields of a demo post; check `started`.
     explicit DemoApplicationRig(const QString &postFields = financeManager())
     {
-        settings.connection = ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()));
+        settings.connection = ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path()));
         started = app.start(postFields + QStringLiteral("【】Provider=SQLite;Data Source='%1'【】滨江物业")
                                              .arg(settings.connection.file))
                   && QTest::qWaitForWindowExposed(app.mainWindow());

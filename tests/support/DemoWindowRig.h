@@ -34,7 +34,7 @@ struct DemoWindowRig {
     Session session{prompt, shell};
     std::unique_ptr<Window> window;
 
-    DemoWindowRig() { start(ConnectionSpec::sqlite(DemoDatabase::ensure(dir.path()))); }
+    DemoWindowRig() { start(ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path()))); }
     explicit DemoWindowRig(const Fixture &fixture)
     {
         fixtureDb.emplace(fixture.sql);
@@ -54,7 +54,7 @@ struct DemoWindowRig {
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return session.db().scalar(sql, params); }
 
 private:
-    void start(const ConnectionSpec &target)
+    void start(const ConnectionTarget &target)
     {
         QVERIFY(session.openConnection(target));
         window = std::make_unique<Window>(session);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionSpec.h"
+#include "ConnectionTarget.h"
 #include "Database.h"
 
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ public:
     explicit TestDatabase(const QString &fixture = {});
 
     QString path() const;
-    ConnectionSpec target() const { return ConnectionSpec::sqlite(path()); }
+    ConnectionTarget target() const { return ConnectionTarget::sqlite(path()); }
     Database &db() { return *db_; }
 
     // Runs a script of statements separated by semicolons.
