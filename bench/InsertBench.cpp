@@ -2,13 +2,12 @@
 // values bound) against the sqlite3 C API doing the same on its own.
 #include "Database.h"
 #include "RatioReporter.h"
-#include "Schema.h"
+#include "RawSqlite.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -55,33 +54,24 @@ void BM_DatabaseInsert(benchmark::State &state)
     }
 }
 
-void bindText(sqlite3_stmt *st, int i, const QString &s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    sqlite3_bind_text(st, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-}
-
 void BM_RawSqliteInsert(benchmark::State &state)
 {
     rows();
-    const QByteArray schema = Schema::resourceText(QStringLiteral(":/schema/sqlite.sql")).toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        sqlite3 *db = nullptr;
-        sqlite3_open(dir.filePath(QStringLiteral("r.sqlite")).toUtf8().constData(), &db);
-        sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
+        auto file = std::make_unique<RawSqlite>();
+        sqlite3 *db = file->handle();
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, InsertSql, -1, &st, nullptr);
         for (const Row &r : rows()) {
-            bindText(st, 1, r.no);
-            bindText(st, 2, r.name);
-            bindText(st, 3, r.password);
+            RawSqlite::bindText(st, 1, r.no);
+            RawSqlite::bindText(st, 2, r.name);
+            RawSqlite::bindText(st, 3, r.password);
             sqlite3_bind_null(st, 4);
-            bindText(st, 5, r.category);
-            bindText(st, 6, r.idCard);
+            RawSqlite::bindText(st, 5, r.category);
+            RawSqlite::bindText(st, 6, r.idCard);
             if (sqlite3_step(st) != SQLITE_DONE)
                 state.SkipWithError("insert failed");
             sqlite3_reset(st);
@@ -89,7 +79,7 @@ void BM_RawSqliteInsert(benchmark::State &state)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        sqlite3_close(db);
+        file.reset();
         state.ResumeTiming();
     }
 }

@@ -6,16 +6,16 @@
 // that both sides pay for one commit.
 #include "Database.h"
 #include "RatioReporter.h"
-#include "Schema.h"
+#include "RawSqlite.h"
 #include "StockIn.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -63,20 +63,12 @@ void stockIn(benchmark::State &state, int books, int receipts)
     }
 }
 
-void bindText(sqlite3_stmt *st, int i, const char *text)
-{
-    sqlite3_bind_text(st, i, text, -1, SQLITE_TRANSIENT);
-}
-
 void raw(benchmark::State &state, int books, int receipts)
 {
-    const QByteArray schema = Schema::resourceText(QStringLiteral(":/schema/sqlite.sql")).toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        sqlite3 *db = nullptr;
-        sqlite3_open(dir.filePath(QStringLiteral("r.sqlite")).toUtf8().constData(), &db);
-        sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
+        auto file = std::make_unique<RawSqlite>();
+        sqlite3 *db = file->handle();
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *book = nullptr, *receipt = nullptr;
@@ -87,19 +79,19 @@ void raw(benchmark::State &state, int books, int receipts)
             std::snprintf(number, sizeof number, "2026-%08d", b + 1);
             std::snprintf(first, sizeof first, "%05d", b * receipts + 1);
             std::snprintf(last, sizeof last, "%05d", (b + 1) * receipts);
-            bindText(book, 1, number);
+            RawSqlite::bindText(book, 1, number);
             sqlite3_bind_int(book, 2, receipts);
-            bindText(book, 3, first);
-            bindText(book, 4, last);
+            RawSqlite::bindText(book, 3, first);
+            RawSqlite::bindText(book, 4, last);
             sqlite3_bind_int(book, 5, b + 1);
             if (sqlite3_step(book) != SQLITE_DONE)
                 state.SkipWithError("book insert failed");
             sqlite3_reset(book);
             for (int k = b * receipts + 1; k <= (b + 1) * receipts; ++k) {
                 std::snprintf(text, sizeof text, "%05d", k);
-                bindText(receipt, 1, number);
-                bindText(receipt, 2, text);
-                bindText(receipt, 3, "5.0000");
+                RawSqlite::bindText(receipt, 1, number);
+                RawSqlite::bindText(receipt, 2, text);
+                RawSqlite::bindText(receipt, 3, "5.0000");
                 if (sqlite3_step(receipt) != SQLITE_DONE)
                     state.SkipWithError("receipt insert failed");
                 sqlite3_reset(receipt);
@@ -109,7 +101,7 @@ void raw(benchmark::State &state, int books, int receipts)
         sqlite3_finalize(receipt);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        sqlite3_close(db);
+        file.reset();
         state.ResumeTiming();
     }
 }
