@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeAndName.h"
+
 #include <QList>
 #include <QString>
 
@@ -41,7 +43,7 @@ struct Row {
 struct Node {
     QString code, name;
     QList<Node> children;
-    QString text() const { return code + u' ' + name; }
+    QString text() const { return codeAndName(code, name); }
 };
 
 // A picked department.

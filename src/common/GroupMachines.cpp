@@ -1,5 +1,6 @@
 #include "GroupMachines.h"
 
+#include "CodeAndName.h"
 #include "ColumnText.h"
 #include "Database.h"
 
@@ -9,7 +10,7 @@ namespace GroupMachines {
 
 QString Machine::text() const
 {
-    return number + u' ' + (departmentName.isEmpty() ? QStringLiteral("无使用单位") : departmentName);
+    return codeAndName(number, departmentName.isEmpty() ? QStringLiteral("无使用单位") : departmentName);
 }
 
 QList<Machine> inService(Database &db, int managerId, const QDate &day)
@@ -17,7 +18,7 @@ QList<Machine> inService(Database &db, int managerId, const QDate &day)
     const QDateTime start(day, QTime(0, 0));
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT m.\"税控机编号\", d.\"职能部门名称\" FROM \"票据税控机\" m"
-                       " LEFT JOIN \"职能部门new\" d ON m.\"使用单位\" = d.\"职能部门编号\""
+                       " INNER JOIN \"职能部门new\" d ON m.\"使用单位\" = d.\"职能部门编号\""
                        " WHERE m.\"启用日期\" IS NOT NULL AND m.\"启用日期\" <= ?"
                        " AND (m.\"终止日期\" IS NULL OR m.\"终止日期\" > ?)"
                        " AND d.\"职能部门编号\" IN (SELECT \"部门\" FROM \"票据管理人管理部门\" WHERE \"管理人ID\" = ?)"),

@@ -1,5 +1,6 @@
 #include "ManagerGroups.h"
 
+#include "CodeAndName.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "ReceiptTypes.h"
@@ -92,7 +93,7 @@ void LoadManagerGroupReceiptTypes(QComboBox *typeCombo, Database &db, const QStr
 
 QString departmentText(const DepartmentTree::Picked &department)
 {
-    return department.code + u' ' + department.name;
+    return codeAndName(department.code, department.name);
 }
 
 std::optional<DepartmentTree::Picked> storedDepartment(const QString &stored)

@@ -46,7 +46,7 @@ void LoadManagerGroupReceiptTypes(QComboBox *typeCombo, Database &db, const QStr
 
 // A department as the manager-group window shows it and as a member post's department
 // (票据管理人员.部门) is stored: the code, a blank and the name, like the department
-// tree's node text. The one place that text is built.
+// tree's node text. The one place the stored form is built.
 QString departmentText(const DepartmentTree::Picked &department);
 // A stored 票据管理人员.部门 read back, split at the first blank; none when empty.
 std::optional<DepartmentTree::Picked> storedDepartment(const QString &stored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodeAndName.h"
 #include "Money.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ struct ReceiptType {
     // The invoice-line fields the type's lines carry, by column name (品名, 规格, …).
     QStringList lineFields;
     // As a pick list shows the type: the code, a blank and the name.
-    QString text() const { return code + u' ' + name; }
+    QString text() const { return codeAndName(code, name); }
 };
 
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns,

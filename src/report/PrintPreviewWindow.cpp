@@ -41,8 +41,7 @@ PrintPreviewWindow::PrintPreviewWindow(Session &session)
     setObjectName(QStringLiteral("frm打印预览"));
     setWindowTitle(QStringLiteral("打印预览"));
 
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_ = named<QToolBar>(this, QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar_->setGeometry(0, 0, 4000, toPixels(ViewportTop));
     QAction *printAction = namedAction(toolbar_, QStringLiteral("打印"), QStringLiteral("打印"),
@@ -50,15 +49,12 @@ PrintPreviewWindow::PrintPreviewWindow(Session &session)
     QAction *closeAction = namedAction(toolbar_, QStringLiteral("CLOSE"), QStringLiteral("关闭"),
                                        QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
     connect(printAction, &QAction::triggered, this, &PrintPreviewWindow::print);
-    connect(closeAction, &QAction::triggered, this, &PrintPreviewWindow::closePreview);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
-    viewport_ = new QWidget(this);
-    viewport_->setObjectName(QStringLiteral("Picture1"));
-    pageView_ = new PageView(surface_.image(), viewport_);
-    pageView_->setObjectName(QStringLiteral("Picture2"));
+    viewport_ = named<QWidget>(this, QStringLiteral("Picture1"));
+    pageView_ = named<PageView>(viewport_, QStringLiteral("Picture2"), surface_.image());
     pageView_->resize(toPixels(pageTwips().width()), toPixels(pageTwips().height()));
-    scroll_ = new QScrollBar(Qt::Vertical, viewport_);
-    scroll_->setObjectName(QStringLiteral("VScroll1"));
+    scroll_ = named<QScrollBar>(viewport_, QStringLiteral("VScroll1"), Qt::Vertical);
     scroll_->setSingleStep(1);
     scroll_->setPageStep(1);
     connect(scroll_, &QScrollBar::valueChanged, this, &PrintPreviewWindow::scrollPage);
@@ -102,11 +98,6 @@ void PrintPreviewWindow::print()
     case PrintPreview::Outcome::Printed:
         break;
     }
-}
-
-void PrintPreviewWindow::closePreview()
-{
-    close();
 }
 
 void PrintPreviewWindow::resizeEvent(QResizeEvent *event)

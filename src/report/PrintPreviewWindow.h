@@ -36,7 +36,6 @@ public:
 
     // The toolbar's two buttons.
     void print();
-    void closePreview();
 
     static QSize pageTwips() { return {11906, 16441}; }
 

@@ -1,13 +1,8 @@
 #include "XlsxStyles.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-// The largest numFmtId: the schema allows 32 unsigned bits, but spreadsheet programs
-// read it as a signed 32-bit number.
-constexpr qint64 MaxNumberFormatId = std::numeric_limits<qint32>::max();
 
 // The built-in number formats the exports use, by their fixed ids.
 const QHash<QString, int> &builtInNumberFormats()
@@ -138,14 +133,13 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
 {
     if (!part_.parse(xml, error))
         return false;
-    const int root = part_.root(u"styleSheet");
-    if (root < 0) {
+    if (part_.root(u"styleSheet") < 0) {
         *error = QStringLiteral("样式部分没有 styleSheet");
         return false;
     }
     const std::vector<int> forms = forms_.of(part_);
     for (List *list : {&numFmts_, &fonts_, &fills_, &borders_, &cellXfs_}) {
-        list->element = part_.child(root, list->name);
+        list->element = part_.child(XlsxXmlPart::Root, list->name);
         if (list->element < 0)
             continue;
         for (int entry : part_.children(list->element, list->entry)) {
@@ -168,7 +162,7 @@ bool XlsxStyles::parse(const QByteArray &xml, QString *error)
         for (int i : part_.children(numFmts_.element, u"numFmt")) {
             const qint64 id = part_.element(i).attribute(u"numFmtId").toLongLong();
             numberFormatIds_.insert(part_.element(i).attribute(u"formatCode"), id);
-            nextNumberFormatId_ = std::max(nextNumberFormatId_, std::min(id, MaxNumberFormatId) + 1);
+            nextNumberFormatId_ = std::max(nextNumberFormatId_, std::min(id, XlsxXmlPart::MaxId) + 1);
         }
     }
     return true;
@@ -226,7 +220,7 @@ qint64 XlsxStyles::numberFormatOf(const WorkbookFormat &f)
         return builtIn.value();
     if (const auto known = numberFormatIds_.constFind(code); known != numberFormatIds_.constEnd())
         return known.value();
-    if (nextNumberFormatId_ > MaxNumberFormatId) {
+    if (nextNumberFormatId_ > XlsxXmlPart::MaxId) {
         error_ = QStringLiteral("工作簿的数字格式编号已用尽，不能再添加数字格式“%1”").arg(code);
         return 0;
     }
@@ -276,7 +270,7 @@ void XlsxStyles::write(List &list)
         return;
     }
     const QString whole = QStringLiteral("<%1 count=\"%2\">%3</%1>").arg(list.name).arg(count).arg(list.xml);
-    part_.insertChild(part_.root(u"styleSheet"), whole, listOrder().mid(listOrder().indexOf(list.name) + 1));
+    part_.insertChild(XlsxXmlPart::Root, whole, listOrder().mid(listOrder().indexOf(list.name) + 1));
 }
 
 QByteArray XlsxStyles::toUtf8()

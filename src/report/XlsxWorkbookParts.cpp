@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -15,9 +14,6 @@ const QString ContentTypesPart = QStringLiteral("[Content_Types].xml");
 const QString RelationshipBase = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QString WorksheetType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
-// The largest sheetId: the schema allows 32 unsigned bits, but spreadsheet programs
-// read it as a signed 32-bit number.
-constexpr qint64 MaxSheetId = std::numeric_limits<qint32>::max();
 // The children of a workbook that come after <calcPr>, in their order.
 const QStringList ElementsAfterCalculation = {
     QStringLiteral("oleSize"),       QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
@@ -136,7 +132,7 @@ bool XlsxWorkbookParts::load(XlsxPackage &package, QString *error)
     for (int i : workbook_.children(sheetsElement_, u"sheet")) {
         const XlsxXmlPart::Element &e = workbook_.element(i);
         sheets_.push_back({e.attribute(u"name"), relationshipId(e, &relationshipNamespace_), i});
-        nextSheetId_ = std::max(nextSheetId_, std::min(e.attribute(u"sheetId").toLongLong(), MaxSheetId) + 1);
+        nextSheetId_ = std::max(nextSheetId_, std::min(e.attribute(u"sheetId").toLongLong(), XlsxXmlPart::MaxId) + 1);
     }
     for (int i : relationships_.children(XlsxXmlPart::Root, u"Relationship")) {
         const XlsxXmlPart::Element &e = relationships_.element(i);
@@ -272,7 +268,7 @@ bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteA
             return false;
         }
     }
-    if (nextSheetId_ > MaxSheetId) {
+    if (nextSheetId_ > XlsxXmlPart::MaxId) {
         *error = QStringLiteral("工作簿的工作表编号已用尽，不能再添加工作表“%1”").arg(name);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QXmlStreamAttributes>
 
+#include <limits>
+
 #include <map>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
     static constexpr int MaxDepth = 256;
     // The index of the root element.
     static constexpr int Root = 0;
+    // The largest id a workbook may number its sheets and number formats with: the
+    // format allows 32 unsigned bits, but spreadsheet programs read them as signed.
+    static constexpr qint64 MaxId = std::numeric_limits<qint32>::max();
 
     // False, with the parser's reason, when the text is not well-formed XML or is
     // nested deeper than MaxDepth.

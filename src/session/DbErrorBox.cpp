@@ -7,17 +7,16 @@
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
     const QString number = error.nativeCode();
+    const QString separated = number.isEmpty() ? error.message() : number + u' ' + error.message();
     switch (form) {
     case DbErrorForm::Common:
-        prompt.message(number.isEmpty() ? error.message() : number + u' ' + error.message(), AppInfo::fileName(),
-                       Prompt::Icon::Information);
+        prompt.message(separated, AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::RunTogether:
         prompt.message(number + error.message(), AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::Untitled:
-        prompt.message(number.isEmpty() ? error.message() : number + u' ' + error.message(), QString(),
-                       Prompt::Icon::None);
+        prompt.message(separated, QString(), Prompt::Icon::None);
         break;
     }
 }

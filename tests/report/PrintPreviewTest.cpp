@@ -207,7 +207,7 @@ void PrintPreviewTest::singleInstance()
     QPointer<PrintPreviewWindow> first = &PrintPreviewWindow::instance(session);
     QCOMPARE(&PrintPreviewWindow::instance(session), first.data());
     first->show();
-    first->closePreview();
+    first->close();
     // A closed window is not handed out again, even before it is deleted.
     PrintPreviewWindow &second = PrintPreviewWindow::instance(session);
     QVERIFY(&second != first.data());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeAndName.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ public:
     struct Department {
         QString code, name;
         // As the window shows it: the code, a blank and the name.
-        QString text() const { return code + u' ' + name; }
+        QString text() const { return codeAndName(code, name); }
     };
 
     // The departments that receive receipt books (发票领用 = 1), ended ones included,

@@ -1,5 +1,6 @@
 #include "ManagerGroupSettings.h"
 
+#include "CodeAndName.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "ManagerGroups.h"
@@ -16,11 +17,6 @@ const QStringList RightColumns = {QStringLiteral("入库"), QStringLiteral("领�
 QString duplicateMessage(const QString &name)
 {
     return name + QStringLiteral(" 组名称已经存在，请重新输入新的名称");
-}
-
-QString codeAndName(const QString &code, const QString &name)
-{
-    return code + u' ' + name;
 }
 
 QString nameWithHolder(const ManagerGroupSettings::Post &post)
@@ -267,8 +263,7 @@ QList<ManagerGroupSettings::GridRow> ManagerGroupSettings::gridRows(Grid grid, i
     QList<GridRow> out;
     while (q.next()) {
         const QString code = unpadded(q.value(1)), name = q.value(2).toString();
-        out.append({q.value(0).toInt(), code,
-                    grid == Grid::Departments ? ManagerGroups::departmentText({code, name}) : codeAndName(code, name)});
+        out.append({q.value(0).toInt(), code, codeAndName(code, name)});
     }
     return out;
 }
@@ -311,7 +306,7 @@ QList<ManagerGroupSettings::Pick> ManagerGroupSettings::receiptTypeChoices() con
     for (const ReceiptTypes::ReceiptType &t : ReceiptTypes::LoadReceiptTypes(
              db_, {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
                    QStringLiteral("无票据编号"), QStringLiteral("税控"), QStringLiteral("定额")}))
-        out.append({t.code, codeAndName(t.code, t.name) + (t.fixedAmount ? QStringLiteral("[定额]") : QString())});
+        out.append({t.code, t.text() + (t.fixedAmount ? QStringLiteral("[定额]") : QString())});
     return out;
 }
 
