@@ -1,12 +1,11 @@
 // Inserting 100,000 employee rows in one transaction: through Database (prepared once,
 // values bound) against the sqlite3 C API doing the same on its own.
-#include "Database.h"
+#include "BenchDatabase.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 
 #include <memory>
@@ -41,16 +40,21 @@ void BM_DatabaseInsert(benchmark::State &state)
     rows();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        Database db(ConnectionTarget::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
-        if (!db.open())
+        std::unique_ptr<BenchDatabase> file = BenchDatabase::open();
+        if (!file) {
             state.SkipWithError("cannot open");
+            break;
+        }
+        Database &db = file->db;
         state.ResumeTiming();
         Transaction tx(db);
         Database::Statement insert = db.prepare(QString::fromUtf8(InsertSql));
         for (const Row &r : rows())
             insert.exec({r.no, r.name, r.password, QVariant(), r.category, r.idCard});
         tx.commit();
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
     }
 }
 

@@ -4,14 +4,13 @@
 // number under the write lock first (the greatest serial and a probe of the number);
 // the 1,000 books are stored inside one enclosing transaction, as a batch would, so
 // that both sides pay for one commit.
-#include "Database.h"
+#include "BenchDatabase.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
 #include "StockIn.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 
 #include <cstdio>
@@ -46,10 +45,12 @@ void stockIn(benchmark::State &state, int books, int receipts)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        Database db(ConnectionTarget::sqlite(dir.filePath(QStringLiteral("b.sqlite"))));
-        if (!db.open())
+        std::unique_ptr<BenchDatabase> file = BenchDatabase::open();
+        if (!file) {
             state.SkipWithError("cannot open");
+            break;
+        }
+        Database &db = file->db;
         std::vector<BookInput> inputs;
         for (int b = 0; b < books; ++b)
             inputs.push_back(bookInput(b, receipts));
@@ -60,6 +61,9 @@ void stockIn(benchmark::State &state, int books, int receipts)
             if (s.addBook(in).refusal)
                 state.SkipWithError("refused");
         tx.commit();
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
     }
 }
 

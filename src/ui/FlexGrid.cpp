@@ -182,6 +182,12 @@ void FlexGrid::insertRow(int at, const QStringList &cells)
         ++totalsRow_;
 }
 
+void FlexGrid::numberRows(int col, int fromRow)
+{
+    for (int r = std::max(fromRow, fixedRows_); r < rows(); ++r)
+        model_->setText(r, col, QString::number(r));
+}
+
 void FlexGrid::removeRow(int row)
 {
     if (row < fixedRows_ || row >= rows())

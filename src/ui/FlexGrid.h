@@ -71,6 +71,10 @@ public:
     QString text(int row, int col) const { return model_->text(row, col); }
     void setText(int row, int col, const QString &text) { model_->setText(row, col, text); }
     QStringList rowTexts(int row) const { return model_->rowTexts(row); }
+    // Rewrites a row from its cells in one update, from column `from` on.
+    void setRowTexts(int row, const QStringList &cells, int from = 0) { model_->setRowTexts(row, cells, from); }
+    // Writes each row's index into a column, from the given row to the last.
+    void numberRows(int col, int fromRow);
 
     // Geometry in twips. A column of width 0 is hidden. Rows share one height.
     int colWidthTwips(int col) const;

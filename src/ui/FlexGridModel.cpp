@@ -101,6 +101,21 @@ void FlexGridModel::setText(int row, int col, const QString &text)
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+void FlexGridModel::setRowTexts(int row, const QStringList &cells, int from)
+{
+    if (!valid(row, from))
+        return;
+    QStringList &stored = rows_[row].cells;
+    const int last = std::min(cols_, int(cells.size())) - 1;
+    if (last < from)
+        return;
+    if (stored.size() <= last)
+        stored.resize(last + 1);
+    for (int c = from; c <= last; ++c)
+        stored[c] = cells[c];
+    emit dataChanged(index(row, from), index(row, last), {Qt::DisplayRole});
+}
+
 QStringList FlexGridModel::rowTexts(int row) const
 {
     QStringList out;

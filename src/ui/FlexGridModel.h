@@ -43,6 +43,8 @@ public:
     const QString &text(int row, int col) const;
     void setText(int row, int col, const QString &text);
     QStringList rowTexts(int row) const;
+    // Replaces a row's texts from column `from` on with one change signal.
+    void setRowTexts(int row, const QStringList &cells, int from);
 
     const CellStyle &style(int row, int col) const;
     void setStyle(int row, int col, const CellStyle &style);

@@ -367,9 +367,7 @@ void ManagerGroupWindow::deleteGroup()
         const QSignalBlocker quiet(members_);
         members_->clear();
     }
-    shownMember_.reset();
-    memberDepartment_.reset();
-    memberPost_.reset();
+    clearMemberEditor();
     departments_->clear();
     types_->clear();
     addMode_ = false;
@@ -443,21 +441,26 @@ void ManagerGroupWindow::loadPostList()
     }
 }
 
-void ManagerGroupWindow::startAddingMember()
+void ManagerGroupWindow::clearMemberEditor()
 {
-    if (!chosenGroup())
-        return;
-    memberDepartment_.reset();
-    memberPost_.reset();
-    posts_->clear();
-    closePopups();
-    setRights({});
-    // The editor no longer shows a saved member: nothing of one may be deleted now.
     {
         const QSignalBlocker quiet(members_);
         members_->setCurrentItem(nullptr);
     }
     shownMember_.reset();
+    memberDepartment_.reset();
+    memberPost_.reset();
+}
+
+void ManagerGroupWindow::startAddingMember()
+{
+    if (!chosenGroup())
+        return;
+    // The editor no longer shows a saved member: nothing of one may be deleted now.
+    clearMemberEditor();
+    posts_->clear();
+    closePopups();
+    setRights({});
     addMode_ = true;
     updateControls();
     pickDepartment_->raise();
@@ -517,11 +520,8 @@ void ManagerGroupWindow::deleteMember()
     {
         const QSignalBlocker quiet(members_);
         delete memberItem(member);
-        members_->setCurrentItem(nullptr);
     }
-    shownMember_.reset();
-    memberDepartment_.reset();
-    memberPost_.reset();
+    clearMemberEditor();
     departments_->clear();
     types_->clear();
     closePopups();

@@ -60,6 +60,8 @@ private:
     void chooseGroup();
     void chooseMember(QListWidgetItem *item);
     void loadPostList();
+    // No member shown or chosen in the list: the editor holds nothing of a saved one.
+    void clearMemberEditor();
     void startAddingMember();
     void saveMember();
     void addMember(int group);

@@ -161,8 +161,7 @@ void PickedRowsGrid::removeCurrent()
         grid_->clearRows();
     } else {
         grid_->removeRow(row);
-        for (int r = row; r < grid_->rows(); ++r)
-            grid_->setText(r, NumberCol, QString::number(r));
+        grid_->numberRows(NumberCol, row);
     }
     addRow();
 }

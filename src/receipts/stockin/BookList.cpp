@@ -4,14 +4,10 @@
 
 namespace BookList {
 
-namespace {
-
 QString day(const QDate &d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d.toString(dayFormat());
 }
-
-} // namespace
 
 QString formatString()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,11 @@ enum Column {
 constexpr int LastShown = Status;
 // The columns a new row widens to its texts.
 constexpr int LastWidened = WriteOffDate;
+
+// How the window shows a day: in the list, the date box and its messages.
+inline QString dayFormat() { return QStringLiteral("yyyy-MM-dd"); }
+// A day in that form; empty for none.
+QString day(const QDate &d);
 
 // The grid's format string: alignments, headings and, through the blanks after a
 // heading, the starting widths.

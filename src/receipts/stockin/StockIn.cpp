@@ -1,5 +1,6 @@
 #include "StockIn.h"
 
+#include "BookList.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
@@ -22,7 +23,6 @@ using Box = Refusal::Box;
 const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
                                          QStringLiteral("流水号")};
 const QString InStock = QStringLiteral("在库");
-const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 
 // 每本份数: a whole number, empty for 0.
 std::optional<int> copiesValue(const QString &text)
@@ -156,7 +156,7 @@ std::optional<Refusal> StockIn::check(const BookInput &in)
     if (in.last.isEmpty())
         return Refusal{QStringLiteral("请输入终止编号"), Field::Last, Box::Information};
     if (!in.type)
-        return Refusal{QStringLiteral("请选择票据类型！"), Field::Type, Box::Information};
+        return Refusal{noTypeMessage(), Field::Type, Box::Information};
     if (in.type->taxControlled && !in.machineChosen)
         return Refusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
     if (auto refusal = ReceiptRange::checkNumber(in.first))
@@ -240,7 +240,7 @@ std::optional<QString> StockIn::deleteBook(qint64 id)
         return goneMessage();
     const Issues issues = issuesOf(db_, book->number);
     if (!mayChange(*book, issues))
-        return notDeletableMessage(issues.latest.toString(DayFormat));
+        return notDeletableMessage(issues.latest);
     db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
     db_.exec(QStringLiteral("DELETE FROM \"票据入库单\" WHERE \"ID\" = ?"), {id});
     tx.commit();
@@ -304,9 +304,14 @@ QString StockIn::duplicateMessage(const QString &typed)
     return typed + QStringLiteral("入库单编号已经存在，请输入新的编号");
 }
 
-QString StockIn::notDeletableMessage(const QString &issueDay)
+QString StockIn::notDeletableMessage(const QDate &issueDay)
 {
-    return QStringLiteral("已经") + issueDay + QStringLiteral("或者已经使用，不能删除");
+    return QStringLiteral("已经") + BookList::day(issueDay) + QStringLiteral("或者已经使用，不能删除");
+}
+
+QString StockIn::noTypeMessage()
+{
+    return QStringLiteral("请选择票据类型！");
 }
 
 QString StockIn::deleteQuestion(const QString &number)

@@ -103,8 +103,9 @@ public:
 
     static QString autoNumberPlaceholder();
     static QString duplicateMessage(const QString &typed);
-    // Refused deletion of a book issued (on the given day's text) or used.
-    static QString notDeletableMessage(const QString &issueDay);
+    // Refused deletion of a book issued (on the given day, none when never) or used.
+    static QString notDeletableMessage(const QDate &issueDay);
+    static QString noTypeMessage();
     static QString deleteQuestion(const QString &number);
     static QString goneMessage();
     static QString notEditableMessage(const QString &number);

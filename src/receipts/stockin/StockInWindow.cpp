@@ -110,7 +110,7 @@ QGroupBox *StockInWindow::buildEntryPanel()
     copies_->setFixedWidth(70);
     date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setDisplayFormat(BookList::dayFormat());
     first_ = named<QLineEdit>(frame, QStringLiteral("Text3"));
     last_ = named<QLineEdit>(frame, QStringLiteral("Text4"));
     remark_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
@@ -197,7 +197,6 @@ void StockInWindow::updateControls()
     exportButton_->setEnabled(groupChosen);
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
-    number_->setReadOnly(numberLocked_);
 }
 
 void StockInWindow::loadGroups()
@@ -233,7 +232,6 @@ void StockInWindow::loadTypes()
     const QSignalBlocker quiet(typeTree_);
     typeTree_->clear();
     types_ = types;
-    chosenType_.reset();
     const QIcon ordinary = style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon taxControl = style()->standardIcon(QStyle::SP_ComputerIcon);
     for (qsizetype i = 0; i < types_.size(); ++i) {
@@ -262,14 +260,14 @@ void StockInWindow::loadMachines()
 
 void StockInWindow::chooseTypeNode(qsizetype index)
 {
-    chosenType_ = index;
     const QSignalBlocker quiet(typeTree_);
     typeTree_->setCurrentItem(typeTree_->topLevelItem(int(index)));
 }
 
 std::optional<ReceiptTypes::ReceiptType> StockInWindow::chosenType() const
 {
-    return chosenType_ ? std::optional(types_[*chosenType_]) : std::nullopt;
+    const QTreeWidgetItem *node = typeTree_->currentItem();
+    return node ? std::optional(types_[node->data(0, TypeIndexRole).toInt()]) : std::nullopt;
 }
 
 std::optional<qsizetype> StockInWindow::typeIndex(const QString &code) const
@@ -288,9 +286,9 @@ void StockInWindow::onTypeChosen(QTreeWidgetItem *node)
     if (mode_ == Mode::Emptied)
         clearBooks();
     chooseTypeNode(node->data(0, TypeIndexRole).toInt());
-    const ReceiptTypes::ReceiptType &type = types_[*chosenType_];
-    numberLocked_ = autoNumber_->isChecked();
-    number_->setText(numberLocked_ ? StockIn::autoNumberPlaceholder() : QString());
+    const ReceiptTypes::ReceiptType &type = types_[node->data(0, TypeIndexRole).toInt()];
+    number_->setReadOnly(autoNumber_->isChecked());
+    number_->setText(autoNumber_->isChecked() ? StockIn::autoNumberPlaceholder() : QString());
     copies_->setText(QString::number(type.perBook));
     first_->clear();
     last_->clear();
@@ -314,16 +312,16 @@ void StockInWindow::onNewOrCancel()
     const QString lastEntered = last_->text();
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     if (!type) {
-        session_.prompt().message(QStringLiteral("请选择票据类型！"), AppInfo::fileName(), Prompt::Icon::Information);
+        session_.prompt().message(StockIn::noTypeMessage(), AppInfo::fileName(), Prompt::Icon::Information);
         return;
     }
     copies_->setText(QString::number(type->perBook));
     if (autoNumber_->isChecked()) {
-        numberLocked_ = true;
+        number_->setReadOnly(true);
         number_->setText(StockIn::autoNumberPlaceholder());
         (machines_->isEnabled() ? static_cast<QWidget *>(machines_) : copies_)->setFocus();
     } else {
-        numberLocked_ = false;
+        number_->setReadOnly(false);
         attempt(session_.prompt(), [this] { number_->setText(logic_.proposedTypedNumber()); });
         number_->setFocus();
         number_->selectAll();
@@ -436,9 +434,7 @@ void StockInWindow::appendBook(const BookRow &book)
 void StockInWindow::showBook(int row, const BookRow &book)
 {
     books_[row - 1] = book;
-    const QStringList cells = BookList::cells(book, row);
-    for (int c = BookList::Index + 1; c < BookList::ColumnCount; ++c)
-        grid_->setText(row, c, cells[c]);
+    grid_->setRowTexts(row, BookList::cells(book, row), BookList::Index + 1);
     grid_->widenColumnsToText(row, row, WidenMarginTwips, font(), 0, BookList::LastWidened);
     selectRow(row);
 }
@@ -469,17 +465,14 @@ void StockInWindow::onRowClicked()
 void StockInWindow::showRow(const BookRow &book)
 {
     number_->setText(book.number);
-    numberLocked_ = true;
+    number_->setReadOnly(true);
     if (const auto i = typeIndex(book.typeCode)) {
         chooseTypeNode(*i);
         if (!types_[*i].taxControlled) {
             machines_->setCurrentIndex(0);
         } else {
-            for (int item = 1; item < machines_->count(); ++item)
-                if (machines_->itemData(item).toString() == book.machine) {
-                    machines_->setCurrentIndex(item);
-                    break;
-                }
+            if (const int item = machines_->findData(book.machine); item >= 1)
+                machines_->setCurrentIndex(item);
         }
     }
     copies_->setText(QString::number(book.copies));
@@ -496,7 +489,7 @@ void StockInWindow::onDelete()
         return;
     const BookRow book = books_[currentRow_ - 1];
     if (!book.editable()) {
-        session_.prompt().message(StockIn::notDeletableMessage(book.issueDate.toString(QStringLiteral("yyyy-MM-dd"))),
+        session_.prompt().message(StockIn::notDeletableMessage(book.issueDate),
                                   QString(), Prompt::Icon::Warning);
         return;
     }
@@ -521,8 +514,7 @@ void StockInWindow::removeBook(int row)
     }
     books_.removeAt(row - 1);
     grid_->removeRow(row);
-    for (int r = row; r < grid_->rows(); ++r)
-        grid_->setText(r, BookList::Index, QString::number(r));
+    grid_->numberRows(BookList::Index, row);
     // The row now current takes the fields, as a click on it would.
     grid_->setCurrentCell(std::min(row, grid_->rows() - 1), 0);
     onRowClicked();

@@ -71,11 +71,9 @@ private:
     StockIn logic_;
     int managerId_ = 0; // 0 until a group is chosen
     QList<ReceiptTypes::ReceiptType> types_; // one per node of the type tree, by node order
-    std::optional<qsizetype> chosenType_;
     QList<BookRow> books_; // one per data row of the grid
     int currentRow_ = 0;   // the grid row of the book the fields and the delete act on
     Mode mode_ = Mode::Idle;
-    bool numberLocked_ = false;
 
     QComboBox *groups_;         // Combo4
     QTreeWidget *typeTree_;     // TreeView1
