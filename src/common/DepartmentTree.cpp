@@ -1,5 +1,6 @@
 #include "DepartmentTree.h"
 
+#include "ColumnText.h"
 #include "Database.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ QList<Row> load(Database &db, RowRule rule, Order order)
     QSqlQuery q = db.exec(ruleQuery(rule) + orderClause(db, order), params);
     QList<Row> rows;
     while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        rows.append({unpadded(q.value(0)), q.value(1).toString(), unpadded(q.value(2))});
     return rows;
 }
 
@@ -146,13 +147,18 @@ std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const 
     if (!first || !options.selectFirst)
         return std::nullopt;
     tree->setCurrentItem(first);
-    return fromNode(first->data(0, KeyRole).toString(), first->text(0));
+    return picked(first);
 }
 
 Picked fromNode(const QString &key, const QString &text)
 {
     const qsizetype blank = text.indexOf(u' ');
     return {key.mid(1), blank < 0 ? QString() : text.mid(blank + 1)};
+}
+
+Picked picked(const QTreeWidgetItem *node)
+{
+    return fromNode(node->data(0, KeyRole).toString(), node->text(0));
 }
 
 } // namespace DepartmentTree

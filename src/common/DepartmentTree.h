@@ -9,6 +9,7 @@
 
 class Database;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The company's departments as a tree, each under its parent, for the windows that let
 // the user pick or tick departments.
@@ -67,6 +68,8 @@ std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const 
 // A node read back: code from the key without its first character, name from the text
 // after the first blank.
 Picked fromNode(const QString &key, const QString &text);
+// The department of a node that FillDepartmentTree made.
+Picked picked(const QTreeWidgetItem *node);
 
 // The item data role holding a node's key.
 constexpr int KeyRole = 0x0100 + 1;

@@ -141,12 +141,13 @@ void IssueConfirmation::writeRecord(const Input &in, const Issued &issued)
                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {issued.number.text, issued.number.serial, in.managerGroupId, in.issuedAt, in.departmentCode,
               in.recipient, int(issued.lines.size()), issued.faceValueTotal.toSqlText(), in.writeOffAtIssue ? 1 : 0});
+    Database::Statement insertLine = db_.prepare(QStringLiteral(
+        "INSERT INTO \"票据领用清单\" (\"领用记录编号\", \"入库单编号\", \"领用份数\", \"起始编号\", \"金额\")"
+        " VALUES (?, ?, ?, ?, ?)"));
     for (const Line &line : issued.lines) {
         const QVariant lowest = line.lowestReceipt ? QVariant(QString::number(*line.lowestReceipt))
                                                    : QVariant(QMetaType(QMetaType::QString));
-        db_.exec(QStringLiteral("INSERT INTO \"票据领用清单\" (\"领用记录编号\", \"入库单编号\", \"领用份数\", \"起始编号\","
-                                " \"金额\") VALUES (?, ?, ?, ?, ?)"),
-                 {issued.number.text, line.bookNumber, line.receipts, lowest, line.faceValue.toSqlText()});
+        insertLine.exec({issued.number.text, line.bookNumber, line.receipts, lowest, line.faceValue.toSqlText()});
     }
 }
 

@@ -1,7 +1,6 @@
 #include "BookSharingWindow.h"
 
 #include "AppInfo.h"
-#include "ColumnText.h"
 #include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
@@ -123,8 +122,7 @@ void BookSharingWindow::addDepartment(QTreeWidgetItem *node)
 {
     if (!node || !node->isSelected())
         return;
-    const QString code =
-        unpadded(DepartmentTree::fromNode(node->data(0, DepartmentTree::KeyRole).toString(), node->text(0)).code);
+    const QString code = DepartmentTree::picked(node).code;
     if (BookSharing::canAdd(listedCodes(), receivingCode(), code))
         listDepartment(code, node->text(0));
 }

@@ -575,8 +575,7 @@ void ManagerGroupWindow::treePicked(QTreeWidgetItem *item)
 {
     const TreeTarget target = treeFor_.value_or(TreeTarget::MemberDepartment);
     treeFor_.reset();
-    const Department picked =
-        DepartmentTree::fromNode(item->data(0, DepartmentTree::KeyRole).toString(), item->text(0));
+    const Department picked = DepartmentTree::picked(item);
     if (target == TreeTarget::MemberDepartment) {
         memberDepartment_ = picked;
         attempt(session_.prompt(), [this] { loadPostList(); });

@@ -254,8 +254,7 @@ void TaxMachineWindow::onDepartmentPicked(QTreeWidgetItem *node)
 {
     if (!node || node->text(0).isEmpty())
         return;
-    const DepartmentTree::Picked picked = DepartmentTree::fromNode(node->data(0, DepartmentTree::KeyRole).toString(),
-                                                                   node->text(0));
+    const DepartmentTree::Picked picked = DepartmentTree::picked(node);
     fields_[Department]->setText(picked.name);
     departmentCode_ = picked.code;
     departments_->hide();
