@@ -5,13 +5,16 @@
 #include "FuzzCheck.h"
 
 #include <QList>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// Splits an ODBC connection string as a driver manager does: "KEY=value" or
-// "KEY={value}" joined by ";", with "}}" standing for "}" inside braces.
-QList<std::pair<QString, QString>> odbcProperties(const QString &s)
+// Splits an ODBC connection string as the driver reads it: "KEY=value" or
+// "KEY={value}" joined by ";". FreeTDS takes a braced value as it stands, up to the
+// first "}" before a ";" or the end; the generic rule reads "}}" as "}".
+QList<std::pair<QString, QString>> odbcProperties(const QString &s, bool freeTds)
 {
     QList<std::pair<QString, QString>> out;
     qsizetype i = 0;
@@ -22,7 +25,13 @@ QList<std::pair<QString, QString>> odbcProperties(const QString &s)
         const QString key = s.mid(i, eq - i);
         QString value;
         i = eq + 1;
-        if (i < s.size() && s[i] == u'{') {
+        if (i < s.size() && s[i] == u'{' && freeTds) {
+            qsizetype close = s.indexOf(QStringLiteral("};"), i);
+            if (close < 0)
+                close = s.endsWith(u'}') ? s.size() - 1 : s.size();
+            value = s.mid(i + 1, close - i - 1);
+            i = std::min(close + 1, s.size());
+        } else if (i < s.size() && s[i] == u'{') {
             for (++i; i < s.size(); ++i) {
                 if (s[i] == u'}') {
                     if (i + 1 < s.size() && s[i + 1] == u'}') {
@@ -71,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      {QStringLiteral("UID"), parsed.user},
                      {QStringLiteral("PWD"), parsed.password},
                      {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8")}});
-    const QString odbc = parsed.odbcString();
-    fuzzCheck(odbcProperties(odbc) == expected, "the ODBC string has exactly its own properties", ado + u'\n' + odbc);
+    // A value holding "};" cannot be passed to the driver and is refused whole.
+    const std::optional<QString> odbc = parsed.odbcString();
+    if (!odbc)
+        return 0;
+    fuzzCheck(odbcProperties(*odbc, parsed.driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive)) == expected, "the ODBC string has exactly its own properties", ado + u'\n' + *odbc);
     return 0;
 }
