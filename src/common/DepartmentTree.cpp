@@ -150,6 +150,19 @@ std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const 
     return picked(first);
 }
 
+void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar keyPrefix)
+{
+    QList<Node> nodes;
+    for (const Picked &d : departments)
+        nodes.append({d.code, d.name, {}});
+    Options options;
+    options.keyPrefix = keyPrefix;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    addNodes(nullptr, tree, nodes, options, true);
+    tree->setUpdatesEnabled(true);
+}
+
 Picked fromNode(const QString &key, const QString &text)
 {
     const qsizetype blank = text.indexOf(u' ');

@@ -65,6 +65,10 @@ QList<Node> build(const QList<Row> &rows, RowRule rule);
 // a blank and the name. Returns the first node's department when asked to select it.
 std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const Options &options);
 
+// Shows departments as a flat list of top-level nodes, in the given order, with the
+// key, text and picture of FillDepartmentTree.
+void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar keyPrefix = u'$');
+
 // A node read back: code from the key without its first character, name from the text
 // after the first blank.
 Picked fromNode(const QString &key, const QString &text);

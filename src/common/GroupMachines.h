@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Database;
 
 // The tax-control machines a manager group's books can be bound to: those in service
@@ -22,5 +24,9 @@ struct Machine {
 // In service on the day: enabled on or before it and not stopped by then. In the
 // database's order.
 QList<Machine> inService(Database &db, int managerId, const QDate &day);
+
+// The department that uses a machine in service on the day, whatever group manages it;
+// none when the machine is not in service then or has no using department.
+std::optional<QString> usingDepartment(Database &db, const QString &machineNumber, const QDate &day);
 
 } // namespace GroupMachines

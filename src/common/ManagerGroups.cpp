@@ -6,6 +6,7 @@
 #include "ReceiptTypes.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
@@ -53,6 +54,24 @@ void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, 
     }
     if (selectSingle && combo->count() == 1)
         combo->setCurrentIndex(0);
+}
+
+QList<DepartmentTree::Picked> managedDepartments(Database &db, int managerId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT d.\"职能部门编号\", d.\"职能部门名称\" FROM \"票据管理人管理部门\" g"
+                                         " INNER JOIN \"职能部门new\" d ON g.\"部门\" = d.\"职能部门编号\""
+                                         " WHERE g.\"管理人ID\" = ?"),
+                          {managerId});
+    QList<DepartmentTree::Picked> out;
+    QSet<QString> seen;
+    while (q.next()) {
+        const QString code = unpadded(q.value(0));
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            out.append({code, q.value(1).toString()});
+        }
+    }
+    return out;
 }
 
 QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode)

@@ -30,6 +30,10 @@ QList<Entry> groupsOf(Database &db, const QString &postCode, Right right);
 // single entry is selected at once.
 void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, Right right, bool selectSingle);
 
+// The departments a group manages that the department register holds, in the
+// database's order; a department the group lists twice comes once.
+QList<DepartmentTree::Picked> managedDepartments(Database &db, int managerId);
+
 // A receipt type a post's write-off groups handle.
 struct ReceiptType {
     QString code; // 票据类型代号

@@ -1,5 +1,6 @@
 #include "ReportPage.h"
 
+#include "DateText.h"
 #include "FlexGrid.h"
 #include "PageSurface.h"
 
@@ -84,7 +85,7 @@ void PrintPageFooter(PageSurface &surface, double tableWidth, double tableLeft, 
     const double lineHeight = surface.textHeight(QStringLiteral("的"));
     surface.line(tableLeft, ruleY, tableLeft + tableWidth, ruleY);
 
-    const QString date = QStringLiteral("打印日期 ") + printDate.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = QStringLiteral("打印日期 ") + DateText::day(printDate);
     surface.setCurrentX(tableLeft + tableWidth - surface.textWidth(date));
     surface.setCurrentY(ruleY + lineHeight);
     surface.printLine(date);

@@ -1,5 +1,7 @@
 #include "WorkStatusBar.h"
 
+#include "DateText.h"
+
 #include <QDateTime>
 #include <QLabel>
 #include <QTimer>
@@ -38,6 +40,6 @@ void WorkStatusBar::setPanelText(int panel, const QString &text)
 void WorkStatusBar::showClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    setPanelText(Date, now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    setPanelText(Date, DateText::day(now.date()));
     setPanelText(Time, now.time().toString(QStringLiteral("HH:mm:ss")));
 }

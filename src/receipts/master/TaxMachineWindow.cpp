@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Controls.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "Prompt.h"
@@ -33,7 +34,6 @@ enum Field { Number, Department, TaxCode, TaxRegistration, Bank, Account, Enable
 
 // The machine number of a machine node; the root holds none.
 constexpr int NumberRole = Qt::UserRole;
-const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString QuestionTitle = QStringLiteral("提醒");
 
 } // namespace
@@ -123,7 +123,7 @@ void TaxMachineWindow::buildOverlays()
     dateLabel_ = named<QLabel>(datePanel_, QStringLiteral("Label1(2)"));
     datePicker_ = named<QDateEdit>(datePanel_, QStringLiteral("DTPicker1"), QDate::currentDate());
     datePicker_->setCalendarPopup(true);
-    datePicker_->setDisplayFormat(DateFormat);
+    datePicker_->setDisplayFormat(DateText::dayFormat());
     dateOk_ = named<QPushButton>(datePanel_, QStringLiteral("Command7"), QStringLiteral("确定"));
     dateCancel_ = named<QPushButton>(datePanel_, QStringLiteral("Command8"), QStringLiteral("取消"));
     auto *panel = new QGridLayout(datePanel_);
@@ -233,8 +233,8 @@ void TaxMachineWindow::showMachine(const TaxMachineRegister::Machine &m)
     fields_[TaxRegistration]->setText(m.taxRegistration);
     fields_[Bank]->setText(m.bank);
     fields_[Account]->setText(m.account);
-    fields_[EnableDate]->setText(m.enableDate.toString(DateFormat));
-    fields_[StopDate]->setText(m.stopDate.toString(DateFormat));
+    fields_[EnableDate]->setText(DateText::day(m.enableDate));
+    fields_[StopDate]->setText(DateText::day(m.stopDate));
     const State state = m.state();
     dateKind_ = state == State::Enabled ? DateKind::Stop : DateKind::Enable;
     showsStopped_ = state == State::Stopped;

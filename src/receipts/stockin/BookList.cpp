@@ -1,13 +1,9 @@
 #include "BookList.h"
 
+#include "DateText.h"
 #include "StockIn.h"
 
 namespace BookList {
-
-QString day(const QDate &d)
-{
-    return d.toString(dayFormat());
-}
 
 QString formatString()
 {
@@ -40,10 +36,10 @@ QStringList cells(const BookRow &book, int index)
     c[Machine] = book.machine;
     c[Copies] = QString::number(book.copies);
     c[Range] = book.first + QStringLiteral(" - ") + book.last;
-    c[StockInDate] = day(book.stockInDate);
-    c[IssueDate] = day(book.issueDate);
-    c[WriteOffDate] = day(book.writeOffDate);
-    c[TaxCancelDate] = day(book.taxCancelDate);
+    c[StockInDate] = DateText::day(book.stockInDate);
+    c[IssueDate] = DateText::day(book.issueDate);
+    c[WriteOffDate] = DateText::day(book.writeOffDate);
+    c[TaxCancelDate] = DateText::day(book.taxCancelDate);
     c[View] = QStringLiteral("…");
     c[Remark] = book.remark;
     c[Status] = book.statusText();

@@ -20,11 +20,6 @@ constexpr int LastShown = Status;
 // The columns a new row widens to its texts.
 constexpr int LastWidened = WriteOffDate;
 
-// How the window shows a day: in the list, the date box and its messages.
-inline QString dayFormat() { return QStringLiteral("yyyy-MM-dd"); }
-// A day in that form; empty for none.
-QString day(const QDate &d);
-
 // The grid's format string: alignments, headings and, through the blanks after a
 // heading, the starting widths.
 QString formatString();

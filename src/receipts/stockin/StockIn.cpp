@@ -1,7 +1,7 @@
 #include "StockIn.h"
 
-#include "BookList.h"
 #include "ColumnText.h"
+#include "DateText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "ReceiptRows.h"
@@ -306,7 +306,7 @@ QString StockIn::duplicateMessage(const QString &typed)
 
 QString StockIn::notDeletableMessage(const QDate &issueDay)
 {
-    return QStringLiteral("已经") + BookList::day(issueDay) + QStringLiteral("或者已经使用，不能删除");
+    return QStringLiteral("已经") + DateText::day(issueDay) + QStringLiteral("或者已经使用，不能删除");
 }
 
 QString StockIn::noTypeMessage()

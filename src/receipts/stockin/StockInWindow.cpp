@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "BookList.h"
 #include "Controls.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DigitKeys.h"
 #include "EnterAsTab.h"
@@ -110,7 +111,7 @@ QGroupBox *StockInWindow::buildEntryPanel()
     copies_->setFixedWidth(70);
     date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(BookList::dayFormat());
+    date_->setDisplayFormat(DateText::dayFormat());
     first_ = named<QLineEdit>(frame, QStringLiteral("Text3"));
     last_ = named<QLineEdit>(frame, QStringLiteral("Text4"));
     remark_ = named<QLineEdit>(frame, QStringLiteral("Text5"));

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// How the program writes dates where no pattern is given: a day as "yyyy-MM-dd", and a
+// moment as its day, followed by the time of day when it has one.
+namespace DateText {
+
+inline QString dayFormat() { return QStringLiteral("yyyy-MM-dd"); }
+// Empty for no day.
+QString day(const QDate &d);
+// Empty for no moment; midnight shows as the day alone.
+QString moment(const QDateTime &t);
+
+} // namespace DateText
