@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "BookSharingWindow.h"
+#include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
 #include "StockInWindow.h"
 #include "TaxMachineWindow.h"
@@ -12,4 +13,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("税控机设置"), [](Session &s) { return new TaxMachineWindow(s); });
     registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
     registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
+    registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
 }

@@ -77,7 +77,7 @@ std::variant<IssueConfirmation::Issued, IssueConfirmation::Refusal> IssueConfirm
     // Each book is taken from stock before its receipts are counted, so a book another
     // client issued meanwhile stops the whole issue.
     for (const Book &b : in.books) {
-        if (!takeFromStock(b.number))
+        if (!takeFromStock(db_, b.number))
             return Refusal{Field::Books, notInStockMessage(b.number)};
         issued.lines << blankReceipts(b.number);
         issued.faceValueTotal += issued.lines.last().faceValue;
@@ -104,12 +104,12 @@ NumberAllocator::Number IssueConfirmation::allocateRecordNumber(Database &db)
     return NumberAllocator(db, Records).next(QStringLiteral("PL-"));
 }
 
-bool IssueConfirmation::takeFromStock(const QString &bookNumber)
+bool IssueConfirmation::takeFromStock(Database &db, const QString &bookNumber)
 {
-    QSqlQuery q = db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = ? WHERE ")
-                               + db_.dialect().sameKey(QStringLiteral("\"入库单编号\""))
-                               + QStringLiteral(" AND \"状态\" = ?"),
-                           {IssuedStatus, bookNumber, InStockStatus});
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = ? WHERE ")
+                              + db.dialect().sameKey(QStringLiteral("\"入库单编号\""))
+                              + QStringLiteral(" AND \"状态\" = ?"),
+                          {IssuedStatus, bookNumber, InStockStatus});
     return q.numRowsAffected() > 0;
 }
 

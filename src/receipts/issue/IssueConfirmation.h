@@ -72,6 +72,9 @@ public:
     // The next automatic issue-record number: the serial is shared by every writer of
     // issue records. Call inside the writing Transaction.
     static NumberAllocator::Number allocateRecordNumber(Database &db);
+    // Moves a book from "在库" to "领用"; false when it is no longer in stock. Call inside
+    // the writing Transaction.
+    static bool takeFromStock(Database &db, const QString &bookNumber);
 
     // The question before the confirmation, and its title.
     static QString question(bool writeOffAtIssue);
@@ -85,7 +88,6 @@ public:
     static QString notInStockMessage(const QString &bookNumber);
 
 private:
-    bool takeFromStock(const QString &bookNumber);
     Line blankReceipts(const QString &bookNumber);
     void writeRecord(const Input &in, const Issued &issued);
     void stampWrittenOut(const QString &bookNumber, const QString &departmentCode, const QDateTime &now);

@@ -6,6 +6,7 @@
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DigitKeys.h"
+#include "DirectIssue.h"
 #include "EnterAsTab.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -381,16 +382,35 @@ void StockInWindow::onSave()
             return;
         }
         if (adding) {
-            // The direct issue of a tax-control book (saved.taxControlled) to its
-            // machine's department hooks in here.
             number_->setText(saved.book.number);
             appendBook(saved.book);
             mode_ = Mode::Saved;
+            updateControls();
+            if (saved.taxControlled
+                && session_.prompt().question(DirectIssue::question(), QString(), Prompt::Icon::None))
+                issueDirectly(int(books_.size()));
         } else {
             showBook(currentRow_, saved.book);
         }
         updateControls();
     });
+}
+
+void StockInWindow::issueDirectly(int row)
+{
+    BookRow &book = books_[row - 1];
+    const DirectIssue::Book issued{book.number, managerId_, book.machine, book.copies, book.first, book.stockInDate};
+    const auto outcome = DirectIssue(session_.db()).issue(issued, QDate::currentDate());
+    if (const auto *refusal = std::get_if<QString>(&outcome)) {
+        session_.prompt().message(*refusal, QString(), Prompt::Icon::None);
+        return;
+    }
+    book.status = QStringLiteral("领用");
+    showBook(row, book);
+    // The book has left the stock: it can no longer be deleted.
+    mode_ = Mode::Idle;
+    updateControls();
+    session_.prompt().message(DirectIssue::doneMessage(), QString(), Prompt::Icon::None);
 }
 
 void StockInWindow::refuse(const StockIn::Refusal &refusal)

@@ -53,6 +53,8 @@ private:
     void onDelete();
     void onExport();
     void recomputeLast();
+    // Issues the new tax-control book of this grid row to its machine's department.
+    void issueDirectly(int row);
 
     // What the fields hold; reads the type of an edited book the group no longer handles.
     BookInput input();

@@ -391,8 +391,9 @@ void StockInWindowTest::saveRefusalMovesTheFocus()
     QCOMPARE(r.prompt.shown()[0].title, QString());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QCOMPARE(QApplication::focusWidget(), r.get<QComboBox>("Combo2"));
-    // With a machine chosen the book is bound to it.
+    // With a machine chosen the book is bound to it, and stays in stock on No.
     r.get<QComboBox>("Combo2")->setCurrentIndex(1);
+    r.prompt.answerQuestion(false);
     r.click("Command2");
     QCOMPARE(r.row(1)[3], QStringLiteral("SK001"));
     QCOMPARE(r.scalar(QStringLiteral("SELECT \"税控\" FROM \"票据入库单\"")).toInt(), 1);
@@ -406,6 +407,7 @@ void StockInWindowTest::rowClickFillsTheFields()
     r.get<QComboBox>("Combo2")->setCurrentIndex(2);
     r.type("Text3", QStringLiteral("0001"));
     r.edit("Text5")->setText(QStringLiteral("第一批"));
+    r.prompt.answerQuestion(false);
     r.click("Command2");
     r.saveBook("SJ01", QStringLiteral("0100"), QStringLiteral("5"));
     r.get<QComboBox>("Combo2")->setCurrentIndex(0);

@@ -1,0 +1,583 @@
+#include "IssueWindow.h"
+
+#include "Controls.h"
+#include "DateText.h"
+#include "DbErrorBox.h"
+#include "FlexGrid.h"
+#include "GridMarking.h"
+#include "GroupMachines.h"
+#include "IssueConfirmation.h"
+#include "IssueLists.h"
+#include "ManagerGroups.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "WaitCursor.h"
+#include "WheelRowScroll.h"
+#include "WindowHelpers.h"
+#include "WorkStatusBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor MarkedBack(187, 204, 250);
+// The margin a new row's texts get when they widen a column.
+constexpr int WidenMarginTwips = 90;
+const QString AllTypes = QStringLiteral("全部");
+const QString StartCaption = QStringLiteral("新增领用");
+const QString CancelCaption = QStringLiteral("取消新增");
+
+// The receipts' books as grid rows, numbered from 1.
+template <class Cells>
+QList<QStringList> rowsOf(const QList<StockBook> &books, Cells cells)
+{
+    QList<QStringList> rows;
+    rows.reserve(books.size());
+    for (qsizetype i = 0; i < books.size(); ++i)
+        rows << cells(books[i], int(i + 1));
+    return rows;
+}
+
+QLabel *label(QWidget *parent, const QString &text)
+{
+    return named<QLabel>(parent, QStringLiteral("Label1"), text);
+}
+
+} // namespace
+
+IssueWindow::IssueWindow(Session &session, QWidget *parent)
+    : QWidget(parent), session_(session), logic_(session.db())
+{
+    setObjectName(QStringLiteral("frm票据领用"));
+    setWindowTitle(QStringLiteral("票据领用"));
+
+    auto *status = new WorkStatusBar(this, QString(), QString());
+    status->setObjectName(QStringLiteral("StatusBar2"));
+    status->setPanelText(WorkStatusBar::Message, QStringLiteral("票据领用"));
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(buildChoicePanel());
+    main->addWidget(buildListsPanel(), 1);
+    main->addWidget(buildIssuePanel());
+    main->addWidget(status);
+
+    connectSignals();
+    resize(1100, 680);
+    maximiseWhenActivated(this);
+    issueTime_ = QTime::currentTime();
+    updateControls();
+    loadGroups();
+}
+
+QWidget *IssueWindow::buildChoicePanel()
+{
+    auto *panel = new QWidget(this);
+    groups_ = named<QComboBox>(panel, QStringLiteral("Combo4"));
+    types_ = named<QComboBox>(panel, QStringLiteral("Combo1"));
+    machines_ = named<QComboBox>(panel, QStringLiteral("Combo2"));
+    for (QComboBox *box : {groups_, types_, machines_})
+        box->setMinimumWidth(200);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label(panel, QStringLiteral("票据管理组")));
+    row->addWidget(groups_);
+    row->addWidget(label(panel, QStringLiteral("票据类型")));
+    row->addWidget(types_);
+    row->addWidget(label(panel, QStringLiteral("请选择税控机编号")));
+    row->addWidget(machines_);
+    row->addStretch();
+    return panel;
+}
+
+QWidget *IssueWindow::buildListsPanel()
+{
+    auto *panel = new QWidget(this);
+    stock_ = named<FlexGrid>(panel, QStringLiteral("MSFlexGrid1"));
+    stock_->setFormatString(IssueLists::stockFormat());
+    stock_->setFixedCols(1);
+    stock_->setMarkColumn(IssueLists::Mark, FlexGrid::MarkStyle::Picture, MarkedBack);
+    marking_ = new GridMarking(stock_);
+    WheelRowScroll::attach(stock_);
+    issueList_ = named<FlexGrid>(panel, QStringLiteral("MSFlexGrid2"));
+    issueList_->setFormatString(IssueLists::issueFormat());
+    issueList_->setFixedCols(1);
+    issueList_->setRowSelection(true);
+    for (FlexGrid *grid : {stock_, issueList_})
+        for (int c = 0; c < grid->cols(); ++c)
+            grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
+
+    moveIn_ = named<QPushButton>(panel, QStringLiteral("Command6"), QStringLiteral(">"));
+    moveBack_ = named<QPushButton>(panel, QStringLiteral("Command7"), QStringLiteral("<"));
+    for (QPushButton *b : {moveIn_, moveBack_})
+        b->setFixedWidth(36);
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(moveIn_);
+    buttons->addWidget(moveBack_);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(label(panel, QStringLiteral("在库票据清单（本）")));
+    left->addWidget(stock_, 1);
+    auto *hint = label(panel, QStringLiteral("按住[Shift]按钮，然后在列表中单击鼠标左键，可以选定多条数据。"
+                                             "如果鼠标右键，则会清除所有选择。"));
+    hint->setWordWrap(true);
+    left->addWidget(hint);
+    auto *right = new QVBoxLayout;
+    right->addWidget(new QLabel(panel));
+    right->addWidget(issueList_, 1);
+
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(left, 3);
+    row->addLayout(buttons);
+    row->addLayout(right, 2);
+    return panel;
+}
+
+QWidget *IssueWindow::buildIssuePanel()
+{
+    auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"));
+    number_ = named<QLineEdit>(frame, QStringLiteral("Text3"), IssueConfirmation::automaticNumberText());
+    number_->setReadOnly(true);
+    autoNumber_ = named<QCheckBox>(frame, QStringLiteral("Check1"), QStringLiteral("自动生成编号"));
+    autoNumber_->setChecked(true);
+    date_ = named<QDateEdit>(frame, QStringLiteral("DTPicker1"), QDate::currentDate());
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(DateText::dayFormat());
+    departmentBox_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
+    departmentBox_->setReadOnly(true);
+    treeButton_ = named<QPushButton>(frame, QStringLiteral("Command8"));
+    treeButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    treeButton_->setFixedWidth(28);
+    recipientBox_ = named<QComboBox>(frame, QStringLiteral("Combo3"));
+    recipientBox_->setMinimumWidth(120);
+    count_ = named<QLineEdit>(frame, QStringLiteral("Text1"), QStringLiteral("0"));
+    total_ = named<QLineEdit>(frame, QStringLiteral("Text2"), QStringLiteral("0"));
+    for (QLineEdit *box : {count_, total_}) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+    }
+    writeOff_ = named<QRadioButton>(frame, QStringLiteral("Option1(0)"), QStringLiteral("领用时核销"));
+    noWriteOff_ = named<QRadioButton>(frame, QStringLiteral("Option1(1)"), QStringLiteral("领用时不核销"));
+    noWriteOff_->setChecked(true);
+
+    newButton_ = named<QPushButton>(frame, QStringLiteral("Command5"), StartCaption);
+    confirm_ = named<QPushButton>(frame, QStringLiteral("Command2"), QStringLiteral("领用确认"));
+    print_ = named<QPushButton>(frame, QStringLiteral("Command1"), QStringLiteral("领用清单打印"));
+    records_ = named<QPushButton>(frame, QStringLiteral("Command3"), QStringLiteral("领用记录查询"));
+    query_ = named<QPushButton>(frame, QStringLiteral("Command9"), QStringLiteral("票据查询"));
+    close_ = named<QPushButton>(frame, QStringLiteral("Command4"), QStringLiteral("退出"));
+
+    // The department tree opens upwards from the department box, over the lists.
+    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->resize(300, 240);
+    tree_->hide();
+
+    auto *department = new QHBoxLayout;
+    department->setSpacing(0);
+    department->addWidget(departmentBox_, 1);
+    department->addWidget(treeButton_);
+
+    auto *form = new QGridLayout;
+    form->addWidget(label(frame, QStringLiteral("记录编号")), 0, 0);
+    form->addWidget(number_, 0, 1);
+    form->addWidget(autoNumber_, 0, 2);
+    form->addWidget(label(frame, QStringLiteral("领用日期")), 0, 3);
+    form->addWidget(date_, 0, 4);
+    form->addWidget(label(frame, QStringLiteral("领用部门")), 1, 0);
+    form->addLayout(department, 1, 1, 1, 2);
+    form->addWidget(label(frame, QStringLiteral("领用人")), 1, 3);
+    form->addWidget(recipientBox_, 1, 4);
+    form->addWidget(label(frame, QStringLiteral("领用数量")), 2, 0);
+    form->addWidget(count_, 2, 1);
+    form->addWidget(label(frame, QStringLiteral("领用票面金额合计")), 2, 3);
+    form->addWidget(total_, 2, 4);
+    auto *options = new QHBoxLayout;
+    options->addWidget(writeOff_);
+    options->addWidget(noWriteOff_);
+    options->addWidget(label(frame, QStringLiteral("(只对定额票据有效）")));
+    options->addStretch();
+    form->addLayout(options, 3, 0, 1, 5);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(4, 1);
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {newButton_, confirm_, print_, records_, query_, close_})
+        buttons->addWidget(b);
+    auto *row = new QHBoxLayout(frame);
+    row->addLayout(form, 1);
+    row->addSpacing(24);
+    row->addLayout(buttons);
+    return frame;
+}
+
+void IssueWindow::connectSignals()
+{
+    connect(groups_, &QComboBox::activated, this, &IssueWindow::onGroupChosen);
+    connect(types_, &QComboBox::activated, this, &IssueWindow::onTypeChosen);
+    connect(machines_, &QComboBox::activated, this, &IssueWindow::onMachineChosen);
+    connect(marking_, &GridMarking::marksChanged, this, &IssueWindow::showMarkedCounts);
+    connect(issueList_, &FlexGrid::cellClicked, this, [this](int row) {
+        if (row < issueList_->fixedRows())
+            return;
+        issueList_->setCurrentCell(row, 0);
+        issueList_->setSelectionEnd(row, issueList_->cols() - 1);
+    });
+    connect(moveIn_, &QPushButton::clicked, this, &IssueWindow::onMoveIn);
+    connect(moveBack_, &QPushButton::clicked, this, &IssueWindow::onMoveBack);
+    connect(newButton_, &QPushButton::clicked, this, &IssueWindow::onNewOrCancel);
+    connect(autoNumber_, &QCheckBox::clicked, this, [this] {
+        if (autoNumber_->isChecked())
+            number_->setText(IssueConfirmation::automaticNumberText());
+        number_->setReadOnly(autoNumber_->isChecked());
+    });
+    connect(confirm_, &QPushButton::clicked, this, &IssueWindow::onConfirm);
+    connect(treeButton_, &QPushButton::clicked, this, &IssueWindow::toggleDepartmentTree);
+    connect(tree_, &QTreeWidget::itemClicked, this, &IssueWindow::chooseDepartment);
+    connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+}
+
+void IssueWindow::updateControls()
+{
+    newButton_->setText(inProgress_ ? CancelCaption : StartCaption);
+    confirm_->setEnabled(inProgress_);
+    moveIn_->setEnabled(issueStarted_);
+    moveBack_->setEnabled(!logic_.issueList().isEmpty());
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    machines_->setEnabled(type && type->taxControlled);
+    treeButton_->setEnabled(!(type && type->taxControlled));
+    // The issue list's print, the issue records and the book query come with their own windows.
+    print_->setEnabled(false);
+    records_->setEnabled(false);
+    query_->setEnabled(false);
+}
+
+void IssueWindow::loadGroups()
+{
+    date_->setDate(QDate::currentDate());
+    attempt(session_.prompt(), [this] {
+        ManagerGroups::LoadManagerGroups(groups_, session_.db(), session_.context().gPostCode,
+                                         ManagerGroups::Right::Issue, false);
+    });
+    if (groups_->count() == 1) {
+        groups_->setCurrentIndex(0);
+        onGroupChosen(0);
+    }
+}
+
+void IssueWindow::onGroupChosen(int index)
+{
+    if (index < 0)
+        return;
+    // The department shown belonged to the group left; the department must be chosen again.
+    clearDepartment();
+    tree_->clear();
+    types_->clear();
+    machines_->clear();
+    attempt(session_.prompt(), [this, index] {
+        logic_.chooseGroup(groups_->itemData(index).toInt());
+        const QSignalBlocker quiet(types_);
+        for (const ReceiptTypes::ReceiptType &t : logic_.types())
+            types_->addItem(t.name);
+        types_->addItem(AllTypes);
+        types_->setCurrentIndex(-1);
+        const QSignalBlocker quietMachines(machines_);
+        for (const GroupMachines::Machine &m : GroupMachines::inService(session_.db(), logic_.managerId(),
+                                                                        QDate::currentDate()))
+            machines_->addItem(m.text(), m.number);
+        machines_->setCurrentIndex(-1);
+        DepartmentTree::FillFlatTree(tree_, logic_.departments());
+    });
+    recipientBox_->clear();
+    recipients_.clear();
+    count_->setText(QStringLiteral("0"));
+    total_->setText(QStringLiteral("0"));
+    date_->setDate(QDate::currentDate());
+    issueTime_ = QTime::currentTime();
+    showStock();
+    showIssueList();
+    updateControls();
+}
+
+std::optional<ReceiptTypes::ReceiptType> IssueWindow::chosenType() const
+{
+    const int i = types_->currentIndex();
+    return i >= 0 && i < logic_.types().size() ? std::optional(logic_.types()[i]) : std::nullopt;
+}
+
+QString IssueWindow::chosenMachine() const
+{
+    return machines_->currentIndex() >= 0 ? machines_->currentData().toString() : QString();
+}
+
+void IssueWindow::onTypeChosen(int index)
+{
+    if (index < 0)
+        return;
+    logic_.clearStock();
+    if (!inProgress_)
+        logic_.clearIssueList();
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    machines_->setCurrentIndex(-1);
+    showStock();
+    showIssueList();
+    updateControls();
+    if (type && type->taxControlled) {
+        clearDepartment();
+        session_.prompt().message(QStringLiteral("请选择税控机"), QString(), Prompt::Icon::None);
+        return;
+    }
+    listStock({type ? std::optional(type->code) : std::nullopt, QString()});
+    if (logic_.stock().isEmpty())
+        return;
+    startIssue();
+    if (logic_.issueList().isEmpty())
+        showCounts(0, {});
+    else
+        showIssueCounts();
+}
+
+void IssueWindow::onMachineChosen(int index)
+{
+    if (index < 0)
+        return;
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    clearDepartment();
+    logic_.clearStock();
+    showStock();
+    std::optional<QString> code;
+    if (!attempt(session_.prompt(), [&] {
+            code = GroupMachines::usingDepartment(session_.db(), chosenMachine(), QDate::currentDate());
+        }))
+        return;
+    if (!code) {
+        session_.prompt().message(QStringLiteral("没有设置使用单位，不能作领用处理？"), QString(), Prompt::Icon::None);
+        return;
+    }
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = tree_->topLevelItem(i);
+        if (DepartmentTree::picked(node).code == *code) {
+            tree_->setCurrentItem(node);
+            chooseDepartment(node);
+            break;
+        }
+    }
+    if (type)
+        listStock({type->code, chosenMachine()});
+}
+
+void IssueWindow::listStock(const BookIssue::Filter &filter)
+{
+    WaitCursor wait;
+    attempt(session_.prompt(), [&] { logic_.listStock(filter); });
+    showStock();
+}
+
+void IssueWindow::showStock()
+{
+    stock_->setUpdatesEnabled(false);
+    stock_->setRows(rowsOf(logic_.stock(), IssueLists::stockCells));
+    stock_->setAllMarked(false);
+    stock_->widenColumnsToText(stock_->fixedRows(), stock_->rows() - 1, WidenMarginTwips, font());
+    stock_->setUpdatesEnabled(true);
+    marking_->resetAnchor();
+}
+
+void IssueWindow::showIssueList()
+{
+    issueList_->setRows(rowsOf(logic_.issueList(), IssueLists::issueCells));
+    issueList_->widenColumnsToText(issueList_->fixedRows(), issueList_->rows() - 1, WidenMarginTwips, font());
+}
+
+void IssueWindow::showCounts(int count, const Money &total)
+{
+    count_->setText(QString::number(count));
+    total_->setText(total.toString(2));
+}
+
+void IssueWindow::showIssueCounts()
+{
+    showCounts(int(logic_.issueList().size()), logic_.issueFaceValue());
+}
+
+void IssueWindow::showMarkedCounts()
+{
+    QList<int> positions;
+    for (int row : stock_->markedRows())
+        positions << row - stock_->fixedRows();
+    showCounts(int(positions.size()), logic_.stockFaceValue(positions));
+}
+
+void IssueWindow::onMoveIn()
+{
+    QList<int> positions;
+    for (int row : stock_->markedRows())
+        positions << row - stock_->fixedRows();
+    if (positions.isEmpty())
+        return;
+    logic_.moveIn(positions);
+    showStock();
+    showIssueList();
+    showIssueCounts();
+    updateControls();
+}
+
+void IssueWindow::onMoveBack()
+{
+    const int row = issueList_->row();
+    if (logic_.issueList().isEmpty() || row < issueList_->fixedRows())
+        return;
+    logic_.moveBack(row - issueList_->fixedRows());
+    const int added = stock_->addRow(IssueLists::stockCells(logic_.stock().last(), int(logic_.stock().size())));
+    stock_->setMarked(added, false);
+    stock_->widenColumnsToText(added, added, WidenMarginTwips, font());
+    issueList_->removeRow(row);
+    issueList_->numberRows(IssueLists::Index, row);
+    showIssueCounts();
+    updateControls();
+}
+
+void IssueWindow::onNewOrCancel()
+{
+    if (inProgress_) {
+        inProgress_ = false;
+        updateControls();
+        return;
+    }
+    logic_.clearIssueList();
+    showIssueList();
+    startIssue();
+    showCounts(0, {});
+}
+
+void IssueWindow::startIssue()
+{
+    followAutoNumber();
+    stock_->setAllMarked(false);
+    inProgress_ = true;
+    issueStarted_ = true;
+    if (treeButton_->isEnabled())
+        clearDepartment();
+    updateControls();
+}
+
+void IssueWindow::followAutoNumber()
+{
+    number_->setReadOnly(autoNumber_->isChecked());
+    number_->setText(autoNumber_->isChecked() ? IssueConfirmation::automaticNumberText() : QString());
+}
+
+void IssueWindow::onConfirm()
+{
+    IssueConfirmation::Input in;
+    in.managerGroupId = logic_.managerId();
+    if (department_)
+        in.departmentCode = department_->code;
+    if (const int i = recipientBox_->currentIndex(); i >= 0 && i < recipients_.size())
+        in.recipient = recipients_[i].employeeNo;
+    in.writeOffAtIssue = writeOff_->isChecked();
+    in.automaticNumber = autoNumber_->isChecked();
+    in.typedNumber = number_->text();
+    in.issuedAt = QDateTime(date_->date(), issueTime_);
+    for (const StockBook &b : logic_.issueList())
+        in.books.append({b.number, b.typeName, b.fixedAmount});
+
+    const auto refuse = [this](const IssueConfirmation::Refusal &refusal) {
+        session_.prompt().message(refusal.message, QString(), Prompt::Icon::None);
+        using Field = IssueConfirmation::Field;
+        if (refusal.field == Field::Number) {
+            number_->setFocus();
+            number_->selectAll();
+        } else if (refusal.field == Field::Department) {
+            treeButton_->setFocus();
+        } else if (refusal.field == Field::Recipient) {
+            recipientBox_->setFocus();
+        }
+    };
+    if (const auto refusal = IssueConfirmation::checkReceiver(in)) {
+        refuse(*refusal);
+        return;
+    }
+    if (!session_.prompt().question(IssueConfirmation::question(in.writeOffAtIssue),
+                                    IssueConfirmation::questionTitle(), Prompt::Icon::Information))
+        return;
+    attempt(session_.prompt(), [&] {
+        const auto outcome = [&] {
+            WaitCursor wait;
+            return IssueConfirmation(session_.db()).confirm(in, QDateTime::currentDateTime());
+        }();
+        if (const auto *refusal = std::get_if<IssueConfirmation::Refusal>(&outcome)) {
+            refuse(*refusal);
+            return;
+        }
+        number_->setText(std::get<IssueConfirmation::Issued>(outcome).number.text);
+        session_.prompt().message(IssueConfirmation::doneMessage(), IssueConfirmation::doneTitle(),
+                                  Prompt::Icon::Information);
+        inProgress_ = false;
+        logic_.clearIssueList();
+        showIssueList();
+        updateControls();
+    });
+}
+
+void IssueWindow::toggleDepartmentTree()
+{
+    if (tree_->isVisible()) {
+        tree_->hide();
+        return;
+    }
+    placeDepartmentTree();
+    tree_->show();
+    tree_->raise();
+    tree_->setFocus();
+}
+
+void IssueWindow::placeDepartmentTree()
+{
+    const QPoint topLeft = departmentBox_->mapTo(this, QPoint(0, 0));
+    tree_->move(topLeft.x(), std::max(0, topLeft.y() - tree_->height()));
+}
+
+void IssueWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDepartmentTree();
+}
+
+void IssueWindow::chooseDepartment(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    department_ = DepartmentTree::picked(node);
+    departmentBox_->setText(node->text(0));
+    tree_->hide();
+    recipientBox_->clear();
+    recipients_.clear();
+    attempt(session_.prompt(), [this] { recipients_ = logic_.recipients(department_->code); });
+    const QSignalBlocker quiet(recipientBox_);
+    for (const Recipient &r : recipients_)
+        recipientBox_->addItem(r.name);
+    recipientBox_->setCurrentIndex(-1);
+}
+
+void IssueWindow::clearDepartment()
+{
+    department_.reset();
+    departmentBox_->clear();
+    tree_->setCurrentItem(nullptr);
+}
