@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -16,4 +17,17 @@ T *byName(QObject *root, const QString &name)
         return nullptr;
     }
     return found.first();
+}
+
+// The centre of a cell of a grid or list view, in its viewport's coordinates.
+inline QPoint cellCentre(QAbstractItemView *view, int row, int col)
+{
+    return view->visualRect(view->model()->index(row, col)).center();
+}
+
+// A mouse click on a cell of a grid or list view.
+inline void clickCell(QAbstractItemView *view, int row, int col, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(view->viewport(), button, modifiers, cellCentre(view, row, col));
 }

@@ -62,11 +62,6 @@ std::unique_ptr<FlexGrid> shownGrid(int rows)
     return grid;
 }
 
-QPoint centreOf(QAbstractItemView *view, int row, int col)
-{
-    return view->visualRect(view->model()->index(row, col)).center();
-}
-
 } // namespace
 
 void FlexGridTest::bulkFillKeepsFixedRows()
@@ -277,7 +272,7 @@ void FlexGridTest::clickMovesCurrentCellAndSignals()
     auto grid = shownGrid(5);
     QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
     QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(grid.get(), 3, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid.get(), 3, 2));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.first(), QVariantList({3, 2}));
     QCOMPARE(released.count(), 1);
@@ -292,7 +287,7 @@ void FlexGridTest::doubleClickIsOneClickThenDoubleClick()
     auto grid = shownGrid(5);
     QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
     QSignalSpy doubled(grid.get(), &FlexGrid::cellDoubleClicked);
-    const QPoint at = centreOf(grid.get(), 2, 1);
+    const QPoint at = cellCentre(grid.get(), 2, 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(doubled.count(), 1);
@@ -306,7 +301,7 @@ void FlexGridTest::rightClickLeavesCurrentCell()
     grid->setCurrentCell(1, 1);
     QSignalSpy right(grid.get(), &FlexGrid::cellRightClicked);
     QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, centreOf(grid.get(), 4, 2));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid.get(), 4, 2));
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.first(), QVariantList({4, 2}));
     QCOMPARE(released.first().at(2).value<Qt::MouseButton>(), Qt::RightButton);
@@ -317,8 +312,8 @@ void FlexGridTest::shiftClickExtendsSelection()
 {
     auto grid = shownGrid(6);
     QSignalSpy released(grid.get(), &FlexGrid::mouseReleased);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(grid.get(), 2, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(grid.get(), 5, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid.get(), 2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(grid.get(), 5, 2));
     QCOMPARE(grid->row(), 2);
     QCOMPARE(grid->rowSel(), 5);
     QCOMPARE(grid->colSel(), 2);
@@ -332,7 +327,7 @@ void FlexGridTest::headingClickPicksColumn()
     auto grid = shownGrid(4);
     auto *top = byName<QTableView>(grid.get(), QStringLiteral("fixedRows"));
     QSignalSpy clicked(grid.get(), &FlexGrid::cellClicked);
-    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, centreOf(top, 0, 2));
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, cellCentre(top, 0, 2));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.first(), QVariantList({0, 2}));
     QCOMPARE(grid->col(), 2);

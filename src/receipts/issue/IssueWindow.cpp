@@ -40,15 +40,17 @@ const QString AllTypes = QStringLiteral("全部");
 const QString StartCaption = QStringLiteral("新增领用");
 const QString CancelCaption = QStringLiteral("取消新增");
 
-// The receipts' books as grid rows, numbered from 1.
+// Fills a list with books, numbered from 1, each row holding its type's fixed-amount flag.
 template <class Cells>
-QList<QStringList> rowsOf(const QList<StockBook> &books, Cells cells)
+void showBooks(FlexGrid *grid, const QList<StockBook> &books, Cells cells)
 {
     QList<QStringList> rows;
     rows.reserve(books.size());
     for (qsizetype i = 0; i < books.size(); ++i)
         rows << cells(books[i], int(i + 1));
-    return rows;
+    grid->setRows(std::move(rows));
+    for (qsizetype i = 0; i < books.size(); ++i)
+        grid->setRowData(grid->fixedRows() + int(i), books[i].fixedAmount ? 1 : 0);
 }
 
 QLabel *label(QWidget *parent, const QString &text)
@@ -391,7 +393,7 @@ void IssueWindow::listStock(const BookIssue::Filter &filter)
 void IssueWindow::showStock()
 {
     stock_->setUpdatesEnabled(false);
-    stock_->setRows(rowsOf(logic_.stock(), IssueLists::stockCells));
+    showBooks(stock_, logic_.stock(), IssueLists::stockCells);
     stock_->setAllMarked(false);
     stock_->widenColumnsToText(stock_->fixedRows(), stock_->rows() - 1, WidenMarginTwips, font());
     stock_->setUpdatesEnabled(true);
@@ -400,7 +402,7 @@ void IssueWindow::showStock()
 
 void IssueWindow::showIssueList()
 {
-    issueList_->setRows(rowsOf(logic_.issueList(), IssueLists::issueCells));
+    showBooks(issueList_, logic_.issueList(), IssueLists::issueCells);
     issueList_->widenColumnsToText(issueList_->fixedRows(), issueList_->rows() - 1, WidenMarginTwips, font());
 }
 
@@ -443,7 +445,9 @@ void IssueWindow::onMoveBack()
     if (logic_.issueList().isEmpty() || row < issueList_->fixedRows())
         return;
     logic_.moveBack(row - issueList_->fixedRows());
-    const int added = stock_->addRow(IssueLists::stockCells(logic_.stock().last(), int(logic_.stock().size())));
+    const StockBook &book = logic_.stock().last();
+    const int added = stock_->addRow(IssueLists::stockCells(book, int(logic_.stock().size())));
+    stock_->setRowData(added, book.fixedAmount ? 1 : 0);
     stock_->setMarked(added, false);
     stock_->widenColumnsToText(added, added, WidenMarginTwips, font());
     issueList_->removeRow(row);

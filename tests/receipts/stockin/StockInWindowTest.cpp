@@ -146,6 +146,7 @@ private slots:
     void saveAppendsTheBook();
     void saveRefusalMovesTheFocus();
     void rowClickFillsTheFields();
+    void newTaxControlBookIsIssuedToItsMachine();
     void editRewritesTheRowAndItsReceipts();
     void editKeepsTheBooksOwnType();
     void editOfABookUsedMeanwhileIsRefused();
@@ -397,6 +398,35 @@ void StockInWindowTest::saveRefusalMovesTheFocus()
     r.click("Command2");
     QCOMPARE(r.row(1)[3], QStringLiteral("SK001"));
     QCOMPARE(r.scalar(QStringLiteral("SELECT \"税控\" FROM \"票据入库单\"")).toInt(), 1);
+}
+
+void StockInWindowTest::newTaxControlBookIsIssuedToItsMachine()
+{
+    Rig r;
+    r.clickType("FP01");
+    r.click("Command1");
+    r.get<QComboBox>("Combo2")->setCurrentIndex(1);
+    r.type("Text3", QStringLiteral("03126001"));
+    r.get<QDateEdit>("dtDate")->setDate(QDate(2026, 11, 2));
+    r.prompt.answerQuestion(true);
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), (QStringList{"税控发票是否要立即做领用处理", "直接领用处理完成"}));
+    for (const ScriptedPrompt::Shown &shown : r.prompt.shown()) {
+        QCOMPARE(shown.title, QString());
+        QCOMPARE(shown.icon, Prompt::Icon::None);
+    }
+    QCOMPARE(r.row(1).at(12), QStringLiteral("领用"));
+    QVERIFY(!r.enabled("Command3")); // an issued book is not deleted
+    QSqlQuery q = r.session.db().exec(QStringLiteral(
+        "SELECT l.\"领用部门代号\", l.\"领用人代号\", l.\"管理人ID\", i.\"入库单编号\", i.\"领用份数\", i.\"起始编号\","
+        " b.\"状态\", l.\"领用日期\" FROM \"票据领用记录\" l"
+        " JOIN \"票据领用清单\" i ON i.\"领用记录编号\" = l.\"票据领用记录编号\""
+        " JOIN \"票据入库单\" b ON b.\"入库单编号\" = i.\"入库单编号\""));
+    QVERIFY(q.next());
+    QCOMPARE((QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                          q.value(4).toString(), q.value(5).toString(), q.value(6).toString()}),
+             (QStringList{"02", "电脑自动", "1", year() + "-00000001", "25", "03126001", "领用"}));
+    QCOMPARE(r.session.db().dialect().storedDate(q.value(7)), QDate(2026, 11, 2));
 }
 
 void StockInWindowTest::rowClickFillsTheFields()
