@@ -399,7 +399,7 @@ private:
                 qint64 recordSerial = 0;
                 recordNumber = nextRecordNumber(recordSerial);
                 issued = stockIn;
-                record_->exec({recordNumber, recordSerial, NullInt, day(stockIn), departments_[department].code,
+                record_->exec({recordNumber, recordSerial, g.id, day(stockIn), departments_[department].code,
                                QStringLiteral("电脑自动"), 1, NullText, NullInt});
                 ++records_;
             } else {

@@ -70,18 +70,18 @@ const QList<StockRule> &receiptStockRules()
             JOIN "票据入库单" b ON b."入库单编号" = l."入库单编号"
             LEFT JOIN "票据税控机" m ON m."税控机编号" = b."税控机编号"
             WHERE h."领用人代号" = '电脑自动'
-              AND (h."管理人ID" IS NOT NULL OR h."领用数量" <> 1 OR date(h."领用日期") <> date(b."入库时间")
+              AND (h."管理人ID" IS NOT b."管理人ID" OR h."领用数量" <> 1 OR date(h."领用日期") <> date(b."入库时间")
                    OR h."领用部门代号" IS NOT m."使用单位" OR l."领用份数" <> b."份数" OR l."起始编号" <> b."起始编号"
                    OR l."金额" IS NOT NULL))"},
         {"an issue record counts its lines and their amounts", R"(
             SELECT h."票据领用记录编号" FROM "票据领用记录" h
             LEFT JOIN "票据领用清单" l ON l."领用记录编号" = h."票据领用记录编号"
-            WHERE h."管理人ID" IS NOT NULL
+            WHERE h."领用人代号" <> '电脑自动'
             GROUP BY h."票据领用记录编号"
             HAVING h."领用数量" <> COUNT(l."ID") OR h."领用票面金额合计" <> COALESCE(SUM(l."金额"), 0))"},
         {"a group issues to its departments, to staff of the department, its own books", R"(
             SELECT h."票据领用记录编号" FROM "票据领用记录" h
-            WHERE h."管理人ID" IS NOT NULL
+            WHERE h."领用人代号" <> '电脑自动'
               AND (NOT EXISTS (SELECT 1 FROM "票据管理人管理部门" d
                                WHERE d."管理人ID" = h."管理人ID" AND d."部门" = h."领用部门代号")
                    OR NOT EXISTS (SELECT 1 FROM "岗位员工new" pe JOIN "岗位信息new" p ON p."岗位代号" = pe."岗位代号"
