@@ -50,8 +50,15 @@ public:
         switch (value.typeId()) {
         case QMetaType::QDate:
             return value.toDate().toString(Qt::ISODate);
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QDateTime: {
+            // The start of a day is written as the day alone, as a date is: text compares
+            // "2026-01-05" below "2026-01-05 00:00:00", and a range from that day must
+            // find the rows stored with the day alone.
+            const QDateTime at = value.toDateTime();
+            if (at.time() == QTime(0, 0))
+                return at.date().toString(Qt::ISODate);
+            return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
         default:
             return value;
         }

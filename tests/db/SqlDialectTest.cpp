@@ -15,6 +15,7 @@ private slots:
     void readsStoredValues();
     void datesSurviveTheTable_data();
     void datesSurviveTheTable();
+    void dayRangeFindsEveryFormOfItsFirstDay();
 };
 
 namespace {
@@ -119,6 +120,24 @@ void SqlDialectTest::datesSurviveTheTable()
     const QVariant read = t.db().dialect().fromStored(q.value(0), QMetaType::Type(value.typeId()));
     QCOMPARE(read.isNull(), value.isNull());
     QCOMPARE(read, value);
+}
+
+void SqlDialectTest::dayRangeFindsEveryFormOfItsFirstDay()
+{
+    // A day written as a date, as the start of the day and as a moment in it: a range
+    // from that day to that day, bound as day starts, finds all three and not the next day.
+    TestDatabase t;
+    const QString insert = QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\", \"起始日期\") VALUES (?, ?)");
+    t.db().exec(insert, {QStringLiteral("01"), Day});
+    t.db().exec(insert, {QStringLiteral("02"), QDateTime(Day, QTime(0, 0))});
+    t.db().exec(insert, {QStringLiteral("03"), Moment});
+    t.db().exec(insert, {QStringLiteral("04"), QDateTime(Day.addDays(1), QTime(0, 0))});
+    const int found = t.db()
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM \"职能部门new\" WHERE \"起始日期\" >= ?"
+                                                 " AND \"起始日期\" < ?"),
+                                  {QDateTime(Day, QTime(0, 0)), QDateTime(Day.addDays(1), QTime(0, 0))})
+                          .toInt();
+    QCOMPARE(found, 3);
 }
 
 NORVANE_TEST_CLASS(SqlDialectTest)
