@@ -58,6 +58,7 @@ private slots:
     void buildsInOnePassAndSurvivesCycles();
     void fillsTreeAndReadsBack();
     void emptyTree();
+    void flatTreeKeepsTheGivenOrder();
 };
 
 void DepartmentTreeTest::rules_data()
@@ -151,6 +152,22 @@ void DepartmentTreeTest::emptyTree()
     Options o;
     o.selectFirst = true;
     QVERIFY(!FillDepartmentTree(&tree, t.db(), o));
+    QCOMPARE(tree.topLevelItemCount(), 0);
+}
+
+void DepartmentTreeTest::flatTreeKeepsTheGivenOrder()
+{
+    QTreeWidget tree;
+    new QTreeWidgetItem(&tree, QStringList{QStringLiteral("old")});
+    FillFlatTree(&tree, {{"05", "南山 公寓"}, {"02", "江南花园"}}, u'B');
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    const QTreeWidgetItem *first = tree.topLevelItem(0);
+    QCOMPARE(first->text(0), QStringLiteral("05 南山 公寓"));
+    QCOMPARE(first->data(0, KeyRole).toString(), QStringLiteral("B05"));
+    QCOMPARE(first->childCount(), 0);
+    QCOMPARE(picked(first), (Picked{QStringLiteral("05"), QStringLiteral("南山 公寓")}));
+    QCOMPARE(picked(tree.topLevelItem(1)), (Picked{QStringLiteral("02"), QStringLiteral("江南花园")}));
+    FillFlatTree(&tree, {});
     QCOMPARE(tree.topLevelItemCount(), 0);
 }
 

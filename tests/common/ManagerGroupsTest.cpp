@@ -47,6 +47,7 @@ private slots:
     void writeOffTypes();
     void storedDepartmentReadsBack_data();
     void storedDepartmentReadsBack();
+    void managedDepartments();
 };
 
 void ManagerGroupsTest::groupsOfPost_data()
@@ -133,6 +134,20 @@ void ManagerGroupsTest::storedDepartmentReadsBack()
     if (!name.isEmpty())
         QCOMPARE(departmentText(*department), stored);
     QVERIFY(!storedDepartment(QString())); // an empty column names no department
+}
+
+void ManagerGroupsTest::managedDepartments()
+{
+    // Group 1 lists 05, 02, 99 (not in the register), 03 (ended) and 05 again.
+    TestDatabase t(QStringLiteral(R"sql(
+INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "终止日期") VALUES
+    ('02', '江南花园管理处', NULL), ('03', '东城广场管理处', '2025-06-30'), ('05', '南山公寓管理处', NULL);
+INSERT INTO "票据管理人管理部门" ("管理人ID", "部门") VALUES (1, '05'), (1, '02'), (2, '03'), (1, '99'), (1, '03'), (1, '05');
+)sql"));
+    QCOMPARE(ManagerGroups::managedDepartments(t.db(), 1),
+             (QList<DepartmentTree::Picked>{{"05", "南山公寓管理处"}, {"02", "江南花园管理处"}, {"03", "东城广场管理处"}}));
+    QCOMPARE(ManagerGroups::managedDepartments(t.db(), 2), (QList<DepartmentTree::Picked>{{"03", "东城广场管理处"}}));
+    QVERIFY(ManagerGroups::managedDepartments(t.db(), 3).isEmpty());
 }
 
 NORVANE_TEST_CLASS(ManagerGroupsTest)

@@ -58,7 +58,9 @@ QList<StockBook> BookIssue::readStock(const Filter &filter) const
         sql += QStringLiteral(" AND b.\"票据类型编号\" = ?");
         params << *filter.typeCode;
         if (!filter.machine.isEmpty()) {
-            sql += QStringLiteral(" AND b.\"税控机编号\" = ?");
+            // Compared as the machine register compares its keys: a book stored with
+            // the number in another letter case or with trailing blanks is still bound.
+            sql += QStringLiteral(" AND ") + db_.dialect().sameKey(QStringLiteral("b.\"税控机编号\""));
             params << filter.machine;
         }
     }
