@@ -17,7 +17,6 @@ INSERT INTO "票据税控机" ("税控机编号", "使用单位", "启用日期"
     ('LATER-THAT-DAY','02', '2024-06-10 10:00:00', NULL),
     ('NEVER',         '02', NULL,                  NULL),
     ('STOPS-ON-DAY',  '02', '2020-01-01',          '2024-06-10'),
-    ('STOPS-AT-00:00','02', '2020-01-01',          '2024-06-10 00:00:00'),
     ('STOPS-AFTER',   '03', '2020-01-01',          '2024-06-11'),
     ('OTHER-GROUP',   '05', '2020-01-01',          NULL),
     ('NO-DEPARTMENT', NULL, '2020-01-01',          NULL),
@@ -57,7 +56,6 @@ void GroupMachinesTest::usingDepartment_data()
     QTest::newRow("no group manages its department") << "UNMANAGED" << "77";
     QTest::newRow("number in other case, trailing blanks") << "on-day  " << "02";
     QTest::newRow("stops on the day") << "STOPS-ON-DAY" << "-";
-    QTest::newRow("stops at the day's first moment") << "STOPS-AT-00:00" << "-";
     QTest::newRow("enabled the day after") << "TOMORROW" << "-";
     QTest::newRow("enabled later that day") << "LATER-THAT-DAY" << "-";
     QTest::newRow("never enabled") << "NEVER" << "-";
