@@ -39,7 +39,7 @@ void BookIssue::listStock(const Filter &filter)
             stock_.append(std::move(b));
 }
 
-QList<StockBook> BookIssue::readStock(const Filter &filter) const
+BookIssue::StockQuery BookIssue::stockQuery(const Filter &filter) const
 {
     // The blank receipts of the group's books in stock, book by book: the cost follows
     // the group's own books, not the whole receipt table.
@@ -68,7 +68,13 @@ QList<StockBook> BookIssue::readStock(const Filter &filter) const
         sql += db_.dialect().textLength(QStringLiteral("b.\"入库单编号\"")) + QStringLiteral(", ");
     sql += QStringLiteral("b.\"入库单编号\"");
 
-    QSqlQuery q = db_.exec(sql, params);
+    return {sql, params};
+}
+
+QList<StockBook> BookIssue::readStock(const Filter &filter) const
+{
+    const StockQuery stock = stockQuery(filter);
+    QSqlQuery q = db_.exec(stock.sql, stock.params);
     QList<StockBook> out;
     while (q.next()) {
         StockBook b;
