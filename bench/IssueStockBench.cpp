@@ -9,8 +9,8 @@
 //   receipt: near 1 when the list's cost follows the group's own books, not the whole
 //   receipt table.
 // Before measuring, both groups' shares are printed, and the list's plan printed and
-// checked: the books are not scanned and the receipts are looked up by book through an
-// index.
+// checked: the books are not scanned, the receipts are looked up by book through an
+// index and summed in the order they come, without a sort of them all.
 #include "BookIssue.h"
 #include "GeneratedCompany.h"
 #include "QueryPlan.h"
@@ -86,10 +86,12 @@ void BM_BareStockBusiest(benchmark::State &state) { bare(state, generated().comp
 void BM_ListStockQuietest(benchmark::State &state) { list(state, generated().company.quietestGroup); }
 void BM_BareStockQuietest(benchmark::State &state) { bare(state, generated().company.quietestGroup); }
 
-BENCHMARK(BM_ListStockBusiest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStockBusiest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListStockQuietest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStockQuietest)->Unit(benchmark::kMillisecond);
+// Warmed up first: a run on the large company's half reads hundreds of megabytes, and
+// the first one after the others finds few of its pages in memory.
+BENCHMARK(BM_ListStockBusiest)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(BM_BareStockBusiest)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(BM_ListStockQuietest)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(BM_BareStockQuietest)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
 
 // The group's books and receipts, and their share of the company's.
 void printShare(const char *caption, int group)
@@ -107,15 +109,16 @@ void printShare(const char *caption, int group)
                 100.0 * static_cast<double>(receipts) / static_cast<double>(g.company.receipts));
 }
 
-// The list's plan, printed; false when it scans the books or the receipts, or does not
-// look the receipts up by book through an index.
+// The list's plan, printed; false when it scans the books or the receipts, does not
+// look the receipts up by book through an index, or sorts them to group them.
 bool planSearchesByIndex()
 {
     GeneratedCompany &g = generated();
     const BookIssue::StockQuery query = issueOf(g.company.quietestGroup).stockQuery({});
     const QStringList plan = printedQueryPlan(g.db, "plan of the in-stock list", query.sql, query.params);
     return !scansWhole(plan, QStringLiteral("b")) && !scansWhole(plan, QStringLiteral("r"))
-           && searchesByIndex(plan, QStringLiteral("r"), QStringLiteral("入库单编号"));
+           && searchesByIndex(plan, QStringLiteral("r"), QStringLiteral("入库单编号"))
+           && !plan.contains(QLatin1String("USE TEMP B-TREE FOR GROUP BY"));
 }
 
 } // namespace
@@ -126,7 +129,8 @@ int main(int argc, char **argv)
     printShare("busiest", generated().company.busiestGroup);
     printShare("quietest", generated().company.quietestGroup);
     if (!planSearchesByIndex()) {
-        std::fprintf(stderr, "the in-stock list scans a whole table or finds the receipts without an index\n");
+        std::fprintf(stderr,
+                     "the in-stock list scans a whole table, finds the receipts without an index or sorts them\n");
         return 1;
     }
     return runWithRatios(argc, argv,
