@@ -152,8 +152,8 @@ public:
                                                   [](const Group &a, const Group &b) { return a.books < b.books; });
         const auto plain = std::find_if(types_.cbegin(), types_.cend(),
                                         [](const ReceiptType &t) { return t.kind == Kind::Plain; });
-        return {busiest.id, quietest.id, departments_[busiest.departments.front()].code, plain->code,
-                busiest.machines.value(0), size_.books, receipts_, records_, lines_};
+        return {busiest.id, departments_[busiest.departments.front()].code, plain->code,
+                busiest.machines.value(0), quietest.id, size_.books, receipts_, records_, lines_};
     }
 
 private:

@@ -13,7 +13,7 @@ namespace CompanyGenerator {
 struct Size {
     // How the books are shared out among the groups.
     enum class Shares {
-        FirstThreeFold, // the first group three shares, every other group one
+        FirstThreeFold,      // the first group three shares, every other group one
         HalfAndOneInHundred, // the first group half the books, the second one in a hundred, the rest even
     };
 
@@ -36,10 +36,10 @@ struct Size {
 // What a benchmark picks its rows by.
 struct Company {
     int busiestGroup = 0;        // 管理人ID of the group with the most books
-    int quietestGroup = 0;       // 管理人ID of the group with the fewest books, the lowest of equals
     QString department;          // 职能部门编号 that group issues most books to
     QString plainType;           // 票据类型代号 of a type without face value or tax control
     QString machine;             // 税控机编号 of that group's tax-control machine
+    int quietestGroup = 0;       // 管理人ID of the group with the fewest books, the lowest of equals
     qint64 books = 0;
     qint64 receipts = 0;
     qint64 issueRecords = 0;
@@ -49,7 +49,8 @@ struct Company {
 // Fills a database that holds the bare schema (a fresh embedded file), in one
 // transaction, through prepared bulk statements. Throws std::invalid_argument for a
 // size it cannot lay out (fewer departments than groups, fewer than three types, fewer
-// than 20 receipts a book, fewer than three groups to share out half and one in a hundred) and DbError when a statement fails.
+// than 20 receipts a book, fewer than three groups to share out half and one in a
+// hundred) and DbError when a statement fails.
 Company generate(Database &db, const Size &size);
 
 } // namespace CompanyGenerator

@@ -2,7 +2,7 @@
 // generated large company whose first group holds half the books and whose second one
 // in a hundred (CompanyGenerator; NORVANE_BENCH_SIZE=full for 5,000,000 receipts).
 // Two measurements:
-// - the list of the large group against its own statement prepared, bound and stepped
+// - each group's list against its own statement prepared, bound and stepped
 //   to its end with the sqlite3 C API on the same connection, no value read: what
 //   building the rows costs on top of finding them;
 // - the list of the small group against the large one's, per book listed and per blank
