@@ -80,6 +80,7 @@ struct Group {
     QString clerk;          // 工号 of the member who writes off
     QStringList machines;   // one a tax-control type, in type order
     std::optional<OpenRecord> open;
+    qint64 books = 0;
 };
 
 const QVariant NullText{QMetaType::fromType<QString>()};
@@ -127,7 +128,7 @@ public:
     Generator(Database &db, const Size &size) : db_(db), size_(size)
     {
         if (size.books < 1 || size.groups < 1 || size.departments < size.groups || size.types < 3
-            || size.receiptsPerBook < 20)
+            || size.receiptsPerBook < 20 || (size.shares == Size::Shares::HalfAndOneInHundred && size.groups < 3))
             throw std::invalid_argument("company size cannot be laid out");
         for (QDate d = FirstStockIn; d <= Today; d = d.addDays(1))
             days_ << db.dialect().toStored(d);
@@ -147,10 +148,12 @@ public:
         writeBooks();
         tx.commit();
         const Group &busiest = groups_.front();
+        const Group &quietest = *std::min_element(groups_.cbegin(), groups_.cend(),
+                                                  [](const Group &a, const Group &b) { return a.books < b.books; });
         const auto plain = std::find_if(types_.cbegin(), types_.cend(),
                                         [](const ReceiptType &t) { return t.kind == Kind::Plain; });
         return {busiest.id, departments_[busiest.departments.front()].code, plain->code,
-                busiest.machines.value(0), size_.books, receipts_, records_, lines_};
+                busiest.machines.value(0), quietest.id, size_.books, receipts_, records_, lines_};
     }
 
 private:
@@ -282,11 +285,14 @@ private:
         }
     }
 
-    // The first group holds three shares of the books, every other group one.
     Group &pickGroup()
     {
-        const int r = below(size_.groups + 2);
-        return groups_[r < 3 ? 0 : r - 2];
+        if (size_.shares == Size::Shares::FirstThreeFold) {
+            const int r = below(size_.groups + 2);
+            return groups_[r < 3 ? 0 : r - 2];
+        }
+        const int r = below(100);
+        return groups_[r < 50 ? 0 : r == 50 ? 1 : 2 + below(size_.groups - 2)];
     }
 
     // Older books are mostly written off; of the last years' many are still out or in stock.
@@ -373,6 +379,7 @@ private:
         const int n = size_.receiptsPerBook;
         const qint64 serial = index + 1;
         Group &g = pickGroup();
+        ++g.books;
         const int typeIndex = below(size_.types);
         const ReceiptType &type = types_[typeIndex];
         const bool typed = chance(0.02);

@@ -11,11 +11,18 @@ class Database;
 namespace CompanyGenerator {
 
 struct Size {
+    // How the books are shared out among the groups.
+    enum class Shares {
+        FirstThreeFold,      // the first group three shares, every other group one
+        HalfAndOneInHundred, // the first group half the books, the second one in a hundred, the rest even
+    };
+
     int books = 100000;
     int receiptsPerBook = 50;
     int groups = 10;
     int departments = 60;
     int types = 12;
+    Shares shares = Shares::FirstThreeFold;
 
     // 100,000 books of 50 receipts: 5,000,000 receipts.
     static Size full() { return {}; }
@@ -32,6 +39,7 @@ struct Company {
     QString department;          // 职能部门编号 that group issues most books to
     QString plainType;           // 票据类型代号 of a type without face value or tax control
     QString machine;             // 税控机编号 of that group's tax-control machine
+    int quietestGroup = 0;       // 管理人ID of the group with the fewest books, the lowest of equals
     qint64 books = 0;
     qint64 receipts = 0;
     qint64 issueRecords = 0;
@@ -41,7 +49,8 @@ struct Company {
 // Fills a database that holds the bare schema (a fresh embedded file), in one
 // transaction, through prepared bulk statements. Throws std::invalid_argument for a
 // size it cannot lay out (fewer departments than groups, fewer than three types, fewer
-// than 20 receipts a book) and DbError when a statement fails.
+// than 20 receipts a book, fewer than three groups to share out half and one in a
+// hundred) and DbError when a statement fails.
 Company generate(Database &db, const Size &size);
 
 } // namespace CompanyGenerator

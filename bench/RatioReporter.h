@@ -7,18 +7,33 @@
 #include <utility>
 #include <vector>
 
-// Prints Google Benchmark's table as usual, then one line per (candidate, baseline)
-// pair: the ratio of their mean real times in this run.
+// A ratio to print after the run: of the candidate's mean real time to the baseline's,
+// or, when `per` names a counter both set, of their times per unit of that counter
+// (per book listed, say) for two runs over different amounts of rows.
+struct Ratio {
+    Ratio(std::string candidate, std::string baseline, std::string per = {})
+        : candidate(std::move(candidate)), baseline(std::move(baseline)), per(std::move(per))
+    {
+    }
+    std::string candidate, baseline;
+    std::string per;
+};
+
+// Prints Google Benchmark's table as usual, then one line per ratio measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
     void ReportRuns(const std::vector<Run> &runs) override;
     void Finalize() override;
 
 private:
-    std::vector<std::pair<std::string, std::string>> pairs_;
-    std::map<std::string, double> seconds_;
+    struct Measured {
+        double seconds = 0;
+        std::map<std::string, double> counters;
+    };
+    std::vector<Ratio> ratios_;
+    std::map<std::string, Measured> measured_;
 };
 
 // Runs every registered benchmark with the reporter; returns the process exit code.
-int runWithRatios(int argc, char **argv, std::vector<std::pair<std::string, std::string>> pairs);
+int runWithRatios(int argc, char **argv, std::vector<Ratio> ratios);

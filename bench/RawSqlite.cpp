@@ -1,6 +1,9 @@
 #include "RawSqlite.h"
 
+#include "Database.h"
 #include "Schema.h"
+
+#include <QSqlDriver>
 
 RawSqlite::RawSqlite()
 {
@@ -23,4 +26,23 @@ void RawSqlite::bindText(sqlite3_stmt *statement, int i, const QString &text)
 void RawSqlite::bindText(sqlite3_stmt *statement, int i, const char *text)
 {
     sqlite3_bind_text(statement, i, text, -1, SQLITE_TRANSIENT);
+}
+
+void RawSqlite::bind(sqlite3_stmt *statement, int i, const Database &db, const QVariant &value)
+{
+    const QVariant stored = db.dialect().toStored(value);
+    if (stored.isNull())
+        sqlite3_bind_null(statement, i);
+    else if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(statement, i, stored.toLongLong());
+    else
+        bindText(statement, i, stored.toString());
+}
+
+sqlite3 *RawSqlite::handleOf(Database &db)
+{
+    const QVariant handle = db.exec(QStringLiteral("SELECT 1")).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+class Database;
+
 // The baseline side of the insert benchmarks: a fresh file with the program's schema,
 // opened with the sqlite3 C API itself.
 class RawSqlite {
@@ -19,6 +21,14 @@ public:
     // Binds a text to a statement's parameter i (from 1), copied.
     static void bindText(sqlite3_stmt *statement, int i, const QString &text);
     static void bindText(sqlite3_stmt *statement, int i, const char *text);
+    // Binds a value to parameter i as Database stores it: whole numbers as integers,
+    // null as null, anything else as text.
+    static void bind(sqlite3_stmt *statement, int i, const Database &db, const QVariant &value);
+
+    // The sqlite3 connection under a Database on an embedded file, for running its own
+    // statements bare on the same connection; null on any other. Only while no query
+    // of the Database is being read.
+    static sqlite3 *handleOf(Database &db);
 
 private:
     QTemporaryDir dir_;

@@ -8,19 +8,16 @@
 //   against the list: what summing the whole receipt table costs.
 // Before measuring, the list's query plan is printed and checked: the group's books
 // are found through an index and their receipts looked up by book, never scanned.
-#include "CompanyGenerator.h"
-#include "Database.h"
+#include "GeneratedCompany.h"
 #include "Money.h"
+#include "QueryPlan.h"
 #include "RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -59,41 +56,20 @@ struct InStockRow {
     Money face;
 };
 
-struct Generated {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    CompanyGenerator::Company company;
-};
-
-Generated &generated()
+GeneratedCompany &generated()
 {
-    static const std::unique_ptr<Generated> g = [] {
-        auto out = std::make_unique<Generated>();
-        const QString file = out->dir.filePath(QStringLiteral("company.sqlite"));
-        out->db = std::make_unique<Database>(ConnectionTarget::sqlite(file));
-        if (!out->db->open())
-            std::abort();
-        QElapsedTimer timer;
-        timer.start();
-        out->company = CompanyGenerator::generate(*out->db, CompanyGenerator::Size::fromEnvironment());
-        const CompanyGenerator::Company &c = out->company;
-        std::printf("company: %lld books, %lld receipts, %lld issue records, %lld issue lines, generated in %.1f s\n",
-                    static_cast<long long>(c.books), static_cast<long long>(c.receipts),
-                    static_cast<long long>(c.issueRecords), static_cast<long long>(c.issueLines),
-                    timer.elapsed() / 1000.0);
-        return out;
-    }();
-    return *g;
+    static GeneratedCompany g(CompanyGenerator::Size::fromEnvironment());
+    return g;
 }
 
 std::vector<InStockRow> readInStock(const QString &sql)
 {
-    Generated &g = generated();
+    GeneratedCompany &g = generated();
     std::vector<InStockRow> rows;
-    QSqlQuery q = g.db->exec(sql, {g.company.busiestGroup});
+    QSqlQuery q = g.db.exec(sql, {g.company.busiestGroup});
     while (q.next())
         rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString(),
-                        q.value(4).toString(), g.db->dialect().storedDate(q.value(5)), q.value(6).toInt() != 0,
+                        q.value(4).toString(), g.db.dialect().storedDate(q.value(5)), q.value(6).toInt() != 0,
                         q.value(7).toInt(), q.value(8).toLongLong(), Money::fromVariant(q.value(9))});
     return rows;
 }
@@ -108,10 +84,10 @@ void BM_InStockList(benchmark::State &state)
 
 void BM_InStockCount(benchmark::State &state)
 {
-    Generated &g = generated();
+    GeneratedCompany &g = generated();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            g.db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + InStock + u')', {g.company.busiestGroup}).toInt());
+            g.db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + InStock + u')', {g.company.busiestGroup}).toInt());
 }
 
 void BM_InStockListSummaryFirst(benchmark::State &state)
@@ -125,16 +101,9 @@ void BM_InStockListSummaryFirst(benchmark::State &state)
 // The list's plan, printed; false when it scans the receipts or the books.
 bool planSearchesByIndex()
 {
-    Generated &g = generated();
-    QSqlQuery q = g.db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + InStock, {g.company.busiestGroup});
-    bool scans = false;
-    std::printf("plan of the in-stock list:\n");
-    while (q.next()) {
-        const QString detail = q.value(3).toString();
-        std::printf("  %s\n", detail.toUtf8().constData());
-        scans = scans || detail.startsWith(QLatin1String("SCAN b")) || detail.startsWith(QLatin1String("SCAN r"));
-    }
-    return !scans;
+    GeneratedCompany &g = generated();
+    const QStringList plan = printedQueryPlan(g.db, "plan of the in-stock list", InStock, {g.company.busiestGroup});
+    return !scansWhole(plan, QStringLiteral("b")) && !scansWhole(plan, QStringLiteral("r"));
 }
 
 BENCHMARK(BM_InStockList)->Unit(benchmark::kMillisecond);

@@ -39,19 +39,24 @@ void BookIssue::listStock(const Filter &filter)
             stock_.append(std::move(b));
 }
 
-QList<StockBook> BookIssue::readStock(const Filter &filter) const
+BookIssue::StockQuery BookIssue::stockQuery(const Filter &filter) const
 {
     // The blank receipts of the group's books in stock, book by book: the cost follows
-    // the group's own books, not the whole receipt table.
+    // the group's own books, not the whole receipt table. The books come out of the
+    // group's index in type, status and ID order and are grouped in that order, so the
+    // receipts are summed as they come, unsorted. The status is compared as a range of
+    // one value because SQLite takes a column compared with = for a constant and then
+    // no longer sees that order: it would sort every blank receipt of the group first.
     QString sql = QStringLiteral(
         "SELECT b.\"入库单编号\", b.\"票据类型编号\", b.\"入库时间\", b.\"起始编号\", b.\"终止编号\", t.\"定额\","
         " COUNT(*) AS \"剩余份数\", MIN(CAST(r.\"票据编号\" AS BIGINT)) AS \"最小编号\", SUM(r.\"金额\") AS \"票面值\""
         " FROM \"票据入库单\" b"
         " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
         " INNER JOIN \"票据\" r ON r.\"入库单编号\" = b.\"入库单编号\""
-        " WHERE b.\"管理人ID\" = ? AND b.\"状态\" = ?"
+        " WHERE b.\"管理人ID\" = ? AND b.\"状态\" >= ? AND b.\"状态\" <= ?"
         " AND r.\"开票部门编号\" IS NULL AND r.\"开票日期\" IS NULL AND r.\"作废日期\" IS NULL");
-    QVariantList params{managerId_, QStringLiteral("在库")};
+    const QString inStock = QStringLiteral("在库");
+    QVariantList params{managerId_, inStock, inStock};
     if (!filter.typeCode) {
         sql += QStringLiteral(" AND t.\"税控\" = 0");
     } else {
@@ -64,13 +69,19 @@ QList<StockBook> BookIssue::readStock(const Filter &filter) const
             params << filter.machine;
         }
     }
-    sql += QStringLiteral(" GROUP BY b.\"ID\", b.\"入库单编号\", b.\"票据类型编号\", b.\"入库时间\", b.\"起始编号\","
-                          " b.\"终止编号\", t.\"定额\" ORDER BY ");
+    sql += QStringLiteral(" GROUP BY b.\"票据类型编号\", b.\"状态\", b.\"ID\", b.\"入库单编号\", b.\"入库时间\","
+                          " b.\"起始编号\", b.\"终止编号\", t.\"定额\" ORDER BY ");
     if (filter.typeCode)
         sql += db_.dialect().textLength(QStringLiteral("b.\"入库单编号\"")) + QStringLiteral(", ");
     sql += QStringLiteral("b.\"入库单编号\"");
 
-    QSqlQuery q = db_.exec(sql, params);
+    return {sql, params};
+}
+
+QList<StockBook> BookIssue::readStock(const Filter &filter) const
+{
+    const StockQuery stock = stockQuery(filter);
+    QSqlQuery q = db_.exec(stock.sql, stock.params);
     QList<StockBook> out;
     while (q.next()) {
         StockBook b;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -56,6 +57,12 @@ public:
 
     // The in-stock list read anew; books of the issue list are left out.
     void listStock(const Filter &filter);
+    // The statement the in-stock list is read with, and its values.
+    struct StockQuery {
+        QString sql;
+        QVariantList params;
+    };
+    StockQuery stockQuery(const Filter &filter) const;
     // Empties the in-stock list, or the issue list.
     void clearStock() { stock_.clear(); }
     void clearIssueList() { issueList_.clear(); }
