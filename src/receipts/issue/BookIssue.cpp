@@ -30,6 +30,9 @@ void BookIssue::chooseGroup(int managerId)
 
 void BookIssue::listStock(const Filter &filter)
 {
+    // The window may have stood idle for long: make sure the connection still answers.
+    if (!db_.reconnect())
+        throw DbError(db_.lastError());
     QSet<QString> chosen;
     for (const StockBook &b : issueList_)
         chosen.insert(b.number);
