@@ -274,12 +274,10 @@ void IssueWindow::loadGroups()
     date_->setDate(QDate::currentDate());
     attempt(session_.prompt(), [this] {
         ManagerGroups::LoadManagerGroups(groups_, session_.db(), session_.context().gPostCode,
-                                         ManagerGroups::Right::Issue, false);
+                                         ManagerGroups::Right::Issue, true);
     });
-    if (groups_->count() == 1) {
-        groups_->setCurrentIndex(0);
-        onGroupChosen(0);
-    }
+    // A single group stands chosen.
+    onGroupChosen(groups_->currentIndex());
 }
 
 void IssueWindow::onGroupChosen(int index)

@@ -205,12 +205,10 @@ void StockInWindow::loadGroups()
 {
     attempt(session_.prompt(), [this] {
         ManagerGroups::LoadManagerGroups(groups_, session_.db(), session_.context().gPostCode,
-                                         ManagerGroups::Right::StockIn, false);
+                                         ManagerGroups::Right::StockIn, true);
     });
-    if (groups_->count() == 1) {
-        groups_->setCurrentIndex(0);
-        onGroupChosen(0);
-    }
+    // A single group stands chosen.
+    onGroupChosen(groups_->currentIndex());
 }
 
 void StockInWindow::onGroupChosen(int index)
