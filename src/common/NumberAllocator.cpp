@@ -1,7 +1,38 @@
 #include "NumberAllocator.h"
 
 #include "Database.h"
+#include "ColumnText.h"
 #include "SqlDialect.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+// A serial that a 64-bit integer holds.
+constexpr int MaxSerialDigits = 18;
+
+// A LIKE pattern for the texts that begin with the prefix; the escape character is
+// '!', and '[' is escaped for the server's LIKE, which reads it as a set.
+QString startsWithPattern(const QString &prefix)
+{
+    QString pattern;
+    for (QChar c : prefix) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            pattern += u'!';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+bool isSerial(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= MaxSerialDigits
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
 
 NumberAllocator::NumberAllocator(Database &db, Table table) : db_(db), table_(std::move(table)) {}
 
@@ -11,6 +42,25 @@ qint64 NumberAllocator::greatestSerial() const
                                         .arg(SqlDialect::quoted(table_.serialColumn), SqlDialect::quoted(table_.name),
                                              db_.dialect().updateLockHint()));
     return max.isNull() ? 0 : max.toLongLong();
+}
+
+qint64 NumberAllocator::greatestWrittenSerial(const QString &prefix) const
+{
+    // LIKE narrows the read to the numbers under the prefix; which of them are the
+    // prefix and digits is decided here, the same on both databases.
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'")
+                               .arg(SqlDialect::quoted(table_.numberColumn), SqlDialect::quoted(table_.name)),
+                           {startsWithPattern(prefix)});
+    qint64 greatest = 0;
+    while (q.next()) {
+        const QString number = unpadded(q.value(0));
+        if (!number.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QStringView serial = QStringView(number).mid(prefix.size());
+        if (isSerial(serial))
+            greatest = std::max(greatest, serial.toLongLong());
+    }
+    return greatest;
 }
 
 NumberAllocator::Number NumberAllocator::next(const QString &prefix, int width) const

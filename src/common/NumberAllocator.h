@@ -30,6 +30,11 @@ public:
 
     // The greatest serial stored, 0 when there is none.
     qint64 greatestSerial() const;
+    // The greatest serial written in the numbers themselves after the prefix: among the
+    // numbers that are the prefix (letter case aside) followed by at most 18 digits and
+    // nothing else, 0 when there is none. For numbers stored without a serial, such as
+    // a batch's; a number of another shape never counts.
+    qint64 greatestWrittenSerial(const QString &prefix) const;
     // The first free automatic number under the prefix.
     Number next(const QString &prefix, int width = 8) const;
     // Whether a number is stored already, compared as the server compares keys

@@ -28,6 +28,8 @@ private slots:
     void takenComparesAsTheServer_data();
     void takenComparesAsTheServer();
     void serialKeepsItsDigits();
+    void greatestWrittenSerial_data();
+    void greatestWrittenSerial();
 };
 
 void NumberAllocatorTest::nextNumber_data()
@@ -79,6 +81,38 @@ void NumberAllocatorTest::serialKeepsItsDigits()
     QCOMPARE(NumberAllocator::serialText(125), QStringLiteral("00000125"));
     QCOMPARE(NumberAllocator::serialText(123456789), QStringLiteral("123456789"));
     QCOMPARE(NumberAllocator::serialText(7, 3), QStringLiteral("007"));
+}
+
+void NumberAllocatorTest::greatestWrittenSerial_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<qint64>("greatest");
+    const QString mixed = book("PJ0005", "NULL") + book("PJ0012", "NULL") + book("PJ-2026-0099", "NULL")
+        + book("2026-00000041", "41") + book("QT0900", "NULL") + book("00000125", "NULL") + book("PJ", "NULL");
+    QTest::newRow("none stored") << QString() << "PJ" << qint64(0);
+    QTest::newRow("the prefix's own serials, numerically") << mixed << "PJ" << qint64(12);
+    QTest::newRow("letter case aside") << mixed << "pj" << qint64(12);
+    QTest::newRow("a longer prefix") << mixed << "PJ-2026-" << qint64(99);
+    QTest::newRow("no prefix: digits alone, not a year and a serial") << mixed << "" << qint64(125);
+    QTest::newRow("no number under the prefix") << mixed << "ZZ" << qint64(0);
+    QTest::newRow("leading zeros and trailing blanks")
+        << book("PJ000000000000000007  ", "NULL") << "PJ" << qint64(7);
+    QTest::newRow("more digits than a serial holds") << book("PJ1234567890123456789", "NULL") + book("PJ3", "NULL")
+                                                     << "PJ" << qint64(3);
+    // LIKE's own characters in a prefix are plain characters.
+    QTest::newRow("percent in the prefix") << book("A%B7", "NULL") + book("AXB9", "NULL") << "A%B" << qint64(7);
+    QTest::newRow("underscore in the prefix") << book("A_8", "NULL") + book("AX9", "NULL") << "A_" << qint64(8);
+    QTest::newRow("bracket in the prefix") << book("[1]5", "NULL") << "[1]" << qint64(5);
+    QTest::newRow("escape character in the prefix") << book("A!6", "NULL") + book("A9", "NULL") << "A!" << qint64(6);
+}
+
+void NumberAllocatorTest::greatestWrittenSerial()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, prefix);
+    TestDatabase t(rows);
+    QTEST(NumberAllocator(t.db(), Books).greatestWrittenSerial(prefix), "greatest");
 }
 
 NORVANE_TEST_CLASS(NumberAllocatorTest)

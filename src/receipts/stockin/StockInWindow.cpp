@@ -1,6 +1,7 @@
 #include "StockInWindow.h"
 
 #include "AppInfo.h"
+#include "BatchGenerationDialog.h"
 #include "BookList.h"
 #include "Controls.h"
 #include "DateText.h"
@@ -158,8 +159,7 @@ QLayout *StockInWindow::buildButtonRow()
     queryButton_ = named<QPushButton>(this, QStringLiteral("Command7"), QStringLiteral("票据查询"));
     exportButton_ = named<QPushButton>(this, QStringLiteral("Command9"), QStringLiteral("输出EXCEL"));
     closeButton_ = named<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("退出"));
-    // The batch generation and the book query come with their own windows.
-    batchButton_->setEnabled(false);
+    // The book query comes with its own window.
     queryButton_->setEnabled(false);
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -183,6 +183,7 @@ void StockInWindow::connectSignals()
     connect(newButton_, &QPushButton::clicked, this, &StockInWindow::onNewOrCancel);
     connect(saveButton_, &QPushButton::clicked, this, &StockInWindow::onSave);
     connect(deleteButton_, &QPushButton::clicked, this, &StockInWindow::onDelete);
+    connect(batchButton_, &QPushButton::clicked, this, &StockInWindow::onBatch);
     connect(exportButton_, &QPushButton::clicked, this, &StockInWindow::onExport);
     connect(closeButton_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
@@ -196,6 +197,7 @@ void StockInWindow::updateControls()
     const bool editable = mode_ == Mode::Edit && currentRow_ > 0 && books_[currentRow_ - 1].editable();
     saveButton_->setEnabled(mode_ == Mode::New || editable);
     deleteButton_->setEnabled(mode_ == Mode::Saved || editable);
+    batchButton_->setEnabled(groupChosen);
     exportButton_->setEnabled(groupChosen);
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
@@ -544,6 +546,14 @@ void StockInWindow::clearBooks()
     books_.clear();
     grid_->clearRows();
     currentRow_ = 0;
+}
+
+void StockInWindow::onBatch()
+{
+    // Modal; the new books show in the list after the next query, nothing is refreshed.
+    auto *dialog = new BatchGenerationDialog(session_, managerId_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void StockInWindow::onExport()

@@ -51,6 +51,7 @@ private:
     void onSave();
     void onRowClicked();
     void onDelete();
+    void onBatch();
     void onExport();
     void recomputeLast();
     // Issues the new tax-control book of this grid row to its machine's department.

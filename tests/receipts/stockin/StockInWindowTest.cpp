@@ -208,8 +208,8 @@ void StockInWindowTest::choosesTheOnlyGroup()
     QCOMPARE(r.get<QComboBox>("Combo4")->currentIndex(), chosen ? 0 : -1);
     QCOMPARE(r.enabled("Command1"), chosen);
     QCOMPARE(r.enabled("Command9"), chosen);
-    // Their windows come later.
-    QVERIFY(!r.enabled("Command5"));
+    QCOMPARE(r.enabled("Command5"), chosen);
+    // Its window comes later.
     QVERIFY(!r.enabled("Command7"));
     QCOMPARE(r.nodes().size(), chosen ? 5 : 0);
     if (!chosen)

@@ -1,0 +1,272 @@
+#include "BatchGeneration.h"
+
+#include "ColumnText.h"
+#include "NumberAllocator.h"
+#include "StockIn.h"
+#include "Transaction.h"
+#include "VbRules.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using Refusal = BatchGeneration::Refusal;
+using Field = Refusal::Field;
+using Box = Refusal::Box;
+
+const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
+                                         QStringLiteral("流水号")};
+
+const QString BookInsert = QStringLiteral(
+    "INSERT INTO \"票据入库单\" (\"管理人ID\", \"入库单编号\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\","
+    " \"入库时间\", \"状态\", \"税控机编号\", \"税控\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// 每本份数 and 本数: a whole number of at least 1 that the 32-bit columns and counters
+// hold; "2.5", "1e3" and "1,000" are no whole numbers.
+std::variant<int, Refusal> count(const QString &text, const QString &blank, const QString &belowOne, Field field)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Refusal{blank, field, Box::Information};
+    bool fits = false;
+    const qint64 n = t.toLongLong(&fits);
+    if (!whole.match(t).hasMatch() || !fits || n > std::numeric_limits<int>::max())
+        return Refusal{BatchGeneration::notWholeMessage(), field, Box::Information};
+    if (n < 1)
+        return Refusal{belowOne, field, Box::Information};
+    return int(n);
+}
+
+bool onlyZeros(const QString &pattern)
+{
+    return std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c == u'0'; });
+}
+
+// The books of a checked batch: book i starts where book i - 1 ended.
+QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int width, int copies, int count,
+                                        qint64 serial)
+{
+    const int serialWidth = int(in.serialPattern.trimmed().size());
+    QList<BatchGeneration::Book> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 start = first + qint64(i) * copies;
+        const ReceiptRange receipts{start, start + copies - 1, width};
+        const QString tail = in.rule == BatchInput::Rule::Serial ? NumberAllocator::serialText(serial + i, serialWidth)
+                                                                 : receipts.numberText(start);
+        out << BatchGeneration::Book{in.prefix + tail, receipts};
+    }
+    return out;
+}
+
+} // namespace
+
+BatchGeneration::BatchGeneration(Database &db, int managerId) : db_(db), managerId_(managerId) {}
+
+std::variant<BatchGeneration::Plan, Refusal> BatchGeneration::check(const BatchInput &in) const
+{
+    if (!in.type)
+        return Refusal{StockIn::noTypeMessage(), Field::Type, Box::Information};
+    const auto copies = count(in.copies, QStringLiteral("请输入每本份数！"), QStringLiteral("每本份数必须大于0！"),
+                              Field::Copies);
+    if (const auto *refusal = std::get_if<Refusal>(&copies))
+        return *refusal;
+    if (in.first.trimmed().isEmpty())
+        return Refusal{QStringLiteral("请输入起始编号！"), Field::First, Box::Information};
+    if (const auto refusal = ReceiptRange::checkNumber(in.first))
+        return Refusal{*refusal, Field::First, Box::Information};
+    if (in.last.isEmpty())
+        return Refusal{QStringLiteral("请输入终止编号！"), Field::Last, Box::Information};
+    const auto books = count(in.books, QStringLiteral("请输入本数！"), QStringLiteral("本数必须大于0！"), Field::Books);
+    if (const auto *refusal = std::get_if<Refusal>(&books))
+        return *refusal;
+    // At most 18 digits and 2^31 - 1 books of 2^31 - 1 receipts: no overflow below.
+    const int width = int(in.first.size());
+    const qint64 first = in.first.toLongLong();
+    const qint64 lastOfBatch = first + qint64(std::get<int>(books)) * std::get<int>(copies) - 1;
+    if (QString::number(lastOfBatch).size() > width)
+        return Refusal{tooWideMessage(width), Field::First, Box::Information};
+    if (in.type->taxControlled && !in.machineChosen)
+        return Refusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+    if (in.rule == BatchInput::Rule::None)
+        return Refusal{QStringLiteral("请选择票据本编号规则"), Field::None, Box::Plain};
+    qint64 serial = 0;
+    if (in.rule == BatchInput::Rule::Serial) {
+        const QString start = in.serialStart.trimmed();
+        if (ReceiptRange::checkNumber(start))
+            return Refusal{QStringLiteral("请输入票据本起始编号"), Field::None, Box::Plain};
+        if (!onlyZeros(in.serialPattern.trimmed()))
+            return Refusal{QStringLiteral("格式只能由0组成"), Field::None, Box::Plain};
+        serial = start.toLongLong();
+    }
+
+    Plan plan{*in.type, in.machineChosen ? in.machineNumber : QString(), std::get<int>(copies), in.stockInDate,
+              batchBooks(in, first, width, std::get<int>(copies), std::get<int>(books), serial)};
+    // Two equal numbers in one batch cannot come from either rule with at least one
+    // receipt a book; the check stays so that no rule change can slip one through.
+    if (const QStringList repeated = repeatedNumbers(plan.books); !repeated.isEmpty())
+        return Refusal{repeatedMessage(repeated), Field::None, Box::Plain};
+    if (const QStringList stored = existing(plan.books); !stored.isEmpty())
+        return Refusal{existingMessage(stored), Field::None, Box::Plain};
+    return plan;
+}
+
+QStringList BatchGeneration::repeatedNumbers(const QList<Book> &books)
+{
+    QSet<QString> seen;
+    QStringList repeated;
+    for (const Book &b : books)
+        if (const QString key = b.number.toUpper(); seen.contains(key))
+            repeated << b.number;
+        else
+            seen.insert(key);
+    return repeated;
+}
+
+QStringList BatchGeneration::existing(const QList<Book> &books) const
+{
+    // One query a chunk, each number compared as the server compares keys.
+    QStringList found;
+    for (qsizetype from = 0; from < books.size(); from += NumbersPerQuery) {
+        const qsizetype n = std::min<qsizetype>(NumbersPerQuery, books.size() - from);
+        const QStringList terms(n, db_.dialect().sameKey(SqlDialect::quoted(QStringLiteral("入库单编号"))));
+        QVariantList numbers;
+        numbers.reserve(n);
+        for (qsizetype i = from; i < from + n; ++i)
+            numbers << books[i].number;
+        QSqlQuery q = db_.exec(QStringLiteral("SELECT \"入库单编号\" FROM \"票据入库单\" WHERE ")
+                                   + terms.join(QStringLiteral(" OR ")),
+                               numbers);
+        while (q.next())
+            found << unpadded(q.value(0));
+    }
+    return found;
+}
+
+BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::function<bool(int)> &proceed)
+{
+    const NumberAllocator numbers(db_, BookNumbers);
+    const std::optional<Money> amount = plan.type.faceValue; // 0 for a type without face value, never Null
+    const QVariant machine = plan.machine.isEmpty() ? QVariant() : QVariant(plan.machine);
+    Outcome out;
+    try {
+        Database::Statement insertBook = db_.prepare(BookInsert);
+        for (const Book &book : plan.books) {
+            if (!proceed(out.written + 1)) {
+                out.end = Outcome::End::Cancelled;
+                return out;
+            }
+            Transaction tx(db_);
+            // Another client may have stored the number since the duplicate check.
+            if (numbers.isTaken(book.number)) {
+                out.end = Outcome::End::Taken;
+                return out;
+            }
+            insertBook.exec({managerId_, book.number, plan.type.code, plan.copies,
+                             book.receipts.numberText(book.receipts.first), book.receipts.numberText(book.receipts.last),
+                             plan.stockInDate, QStringLiteral("在库"), machine, plan.machine.isEmpty() ? 0 : 1});
+            ReceiptRows::insert(db_, book.number, book.receipts, amount);
+            tx.commit();
+            ++out.written;
+        }
+    } catch (const DbError &e) {
+        // Our own schema's unique index, should another program have stored it unlocked.
+        out.end = e.isUniqueViolation() ? Outcome::End::Taken : Outcome::End::Failed;
+        if (out.end == Outcome::End::Failed)
+            out.error = e;
+    }
+    return out;
+}
+
+QString BatchGeneration::proposedSerial(const QString &prefix) const
+{
+    return QString::number(NumberAllocator(db_, BookNumbers).greatestWrittenSerial(prefix) + 1);
+}
+
+std::optional<QString> BatchGeneration::lastNumber(const QString &first, const QString &copies, const QString &books)
+{
+    if (first.trimmed().isEmpty())
+        return std::nullopt;
+    // The receipts of the whole batch, exactly while they fit, else as the old
+    // runtime's double.
+    bool wholeCopies = false, wholeBooks = false;
+    const qint64 c = vbValText(copies).toLongLong(&wholeCopies);
+    const qint64 b = vbValText(books).toLongLong(&wholeBooks);
+    qint64 receipts = 0;
+    const QString all = wholeCopies && wholeBooks && !__builtin_mul_overflow(b, c, &receipts)
+        ? QString::number(receipts)
+        : QString::number(vbVal(books) * vbVal(copies), 'f', 4);
+    return StockIn::proposedLast(first, all);
+}
+
+QString BatchGeneration::notWholeMessage()
+{
+    return QStringLiteral("请输入整数！");
+}
+
+QString BatchGeneration::existingMessage(const QStringList &numbers)
+{
+    return QStringLiteral("下列编号已经存在，请核对！") + QStringLiteral("\r\n") + numbers.join(QStringLiteral("\r\n"));
+}
+
+QString BatchGeneration::repeatedMessage(const QStringList &numbers)
+{
+    return QStringLiteral("下列编号在本批中重复，请核对！") + QStringLiteral("\r\n") + numbers.join(QStringLiteral("\r\n"));
+}
+
+QString BatchGeneration::tooWideMessage(int width)
+{
+    return QStringLiteral("票据号码将超过票据起始号码的%1位，请核对票据起始号码、每本份数和本数！").arg(width);
+}
+
+QString BatchGeneration::progressText(const QString &books, int book)
+{
+    return QStringLiteral("共%1本票据：正在生成第%2本票据...").arg(books.trimmed()).arg(book);
+}
+
+QString BatchGeneration::startText()
+{
+    return QStringLiteral("进度：");
+}
+
+QString BatchGeneration::doneProgressText()
+{
+    return QStringLiteral("票据已生成！");
+}
+
+QString BatchGeneration::doneMessage()
+{
+    return QStringLiteral("票据生成完毕！");
+}
+
+QString BatchGeneration::doneTitle()
+{
+    return QStringLiteral("提示");
+}
+
+QString BatchGeneration::stopMessage(const Plan &plan, const Outcome &outcome)
+{
+    QString why;
+    switch (outcome.end) {
+    case Outcome::End::Done: return doneMessage();
+    case Outcome::End::Cancelled: why = QStringLiteral("票据生成已取消："); break;
+    case Outcome::End::Taken:
+        why = QStringLiteral("编号%1已经存在，票据生成已停止：").arg(plan.books[outcome.written].number);
+        break;
+    case Outcome::End::Failed: why = QStringLiteral("票据生成已停止："); break;
+    }
+    if (outcome.written == 0)
+        return why + QStringLiteral("没有生成票据本。");
+    const QString first = plan.books.first().number, last = plan.books[outcome.written - 1].number;
+    return why
+        + QStringLiteral("已生成%1本（%2），未生成%3本。")
+              .arg(outcome.written)
+              .arg(outcome.written == 1 ? first : first + QStringLiteral(" 至 ") + last)
+              .arg(plan.books.size() - outcome.written);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "BatchGeneration.h"
+#include "ReceiptTypes.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class Session;
+
+// The batch generation dialog (objectName "frm批量生成票据"): a run of books of one of
+// the manager group's receipt types, numbered by a prefix and a serial or by each
+// book's first receipt number, written with a progress bar that can be cancelled.
+class BatchGenerationDialog : public QDialog {
+    Q_OBJECT
+public:
+    BatchGenerationDialog(Session &session, int managerId, QWidget *parent = nullptr);
+
+private:
+    QGroupBox *buildFrame();
+    void connectSignals();
+    void updateControls();
+    void loadLists();
+    void onTypeChosen(int index);
+    void proposeSerial();
+    void recomputeLast();
+    void onConfirm();
+    void generate(const BatchGeneration::Plan &plan);
+    BatchInput input() const;
+    void refuse(const BatchGeneration::Refusal &refusal);
+
+    Session &session_;
+    int managerId_;
+    BatchGeneration logic_;
+    QList<ReceiptTypes::ReceiptType> types_; // one per entry of the type list
+
+    QComboBox *typeList_;          // Combo1
+    QComboBox *machines_;          // Combo2
+    QLineEdit *prefix_;            // Text6
+    QRadioButton *serialRule_;     // Option1(0)
+    QRadioButton *firstRule_;      // Option1(1)
+    QLabel *serialStartLabel_;     // Label1(0)
+    QLineEdit *serialStart_;       // Text1(0)
+    QLabel *patternLabel_;         // Label1(10)
+    QLineEdit *pattern_;           // Text1(1)
+    QLineEdit *copies_;            // Text2
+    QLineEdit *first_;             // Text4
+    QLineEdit *last_;              // Text3
+    QLineEdit *books_;             // Text5
+    QDateEdit *date_;              // dtDate
+    QLabel *progressText_;         // Label2
+    QProgressBar *progressBar_;    // ProgressBar1
+    QPushButton *confirmButton_;   // Command2
+    QPushButton *closeButton_;     // Command4
+};

@@ -1,0 +1,503 @@
+#include "BatchGeneration.h"
+
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+using Plan = BatchGeneration::Plan;
+using Refusal = BatchGeneration::Refusal;
+using Field = Refusal::Field;
+using Box = Refusal::Box;
+using Outcome = BatchGeneration::Outcome;
+using Rule = BatchInput::Rule;
+
+// Group 3 with a tax-control invoice, a receipt without face value and a fixed-amount
+// ticket worth 5.
+const char *const Types = R"sql(
+INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (3, '财务部票据组');
+INSERT INTO "票据类型" ("票据类型代号", "票据类型", "税控", "定额", "面值", "份数") VALUES
+    ('FP01', '增值税普通发票', 1, 0, NULL, 25),
+    ('SJ01', '物业服务费收据', 0, 0, NULL, 50),
+    ('DE05', '停车费定额发票', 0, 1, 5.00, 100);
+)sql";
+
+ReceiptTypes::ReceiptType type(const QString &code)
+{
+    ReceiptTypes::ReceiptType t;
+    t.code = code;
+    t.taxControlled = code == u"FP01";
+    t.faceValue = code == u"DE05" ? Money::fromYuan(5) : Money();
+    return t;
+}
+
+// The example batch: serial rule, prefix PJ, serial 5 written "0000", receipts from
+// 00000101, 50 a book, 2 books, stocked in on 2026-01-05.
+BatchInput example()
+{
+    BatchInput in;
+    in.type = type(QStringLiteral("SJ01"));
+    in.prefix = QStringLiteral("PJ");
+    in.rule = Rule::Serial;
+    in.serialStart = QStringLiteral("5");
+    in.serialPattern = QStringLiteral("0000");
+    in.copies = QStringLiteral("50");
+    in.first = QStringLiteral("00000101");
+    in.last = QStringLiteral("00000200");
+    in.books = QStringLiteral("2");
+    in.stockInDate = QDate(2026, 1, 5);
+    return in;
+}
+
+QString storedBook(const QString &number)
+{
+    return QStringLiteral("INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
+                          " \"入库时间\", \"状态\") VALUES ('%1', 1, 'SJ01', '1', '1', '2025-01-01', '在库');")
+        .arg(number);
+}
+
+// Every stored book: 入库单编号|票据类型编号|份数|起始编号|终止编号|入库时间|状态|税控机编号|税控|管理人ID,
+// then the columns the batch leaves alone: 流水号, 备注 and 税务注销日期 Null, 使用 0.
+QStringList books(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT \"入库单编号\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\", \"入库时间\", \"状态\","
+        " COALESCE(\"税控机编号\", 'NULL'), \"税控\", \"管理人ID\", \"流水号\" IS NULL AND \"备注\" IS NULL"
+        " AND \"税务注销日期\" IS NULL AND \"使用\" = 0 FROM \"票据入库单\" ORDER BY \"ID\""));
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 10; ++i)
+            cells << q.value(i).toString();
+        out << cells.join(u'|') + (q.value(10).toBool() ? QString() : QStringLiteral(" (more columns written)"));
+    }
+    return out;
+}
+
+// A book's receipts as number=金额, in the order written; the other columns of 票据 must
+// stay blank.
+QStringList receipts(Database &db, const QString &book)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"票据编号\", COALESCE(\"金额\", 'NULL'), \"开票日期\" IS NULL AND \"作废日期\" IS NULL"
+                                         " AND \"核销日期\" IS NULL FROM \"票据\" WHERE \"入库单编号\" = ? ORDER BY \"ID\""),
+                          {book});
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + u'=' + q.value(1).toString() + (q.value(2).toBool() ? QString() : QStringLiteral("!"));
+    return out;
+}
+
+// The receipts numbers first to last, zero-filled to the width, each worth the amount.
+QStringList run(qint64 first, qint64 last, int width, const QString &amount)
+{
+    QStringList out;
+    for (qint64 k = first; k <= last; ++k)
+        out << QString::number(k).rightJustified(width, u'0') + u'=' + amount;
+    return out;
+}
+
+Plan checked(Database &db, const BatchInput &in)
+{
+    const auto result = BatchGeneration(db, 3).check(in);
+    if (const auto *refusal = std::get_if<Refusal>(&result))
+        qWarning() << "refused:" << refusal->text;
+    return std::get<Plan>(result);
+}
+
+const auto always = [](int) { return true; };
+
+} // namespace
+
+class BatchGenerationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheBooksOfEitherRule_data();
+    void writesTheBooksOfEitherRule();
+    void checksInOrder_data();
+    void checksInOrder();
+    void existingNumbersRefuseTheWholeBatch_data();
+    void existingNumbersRefuseTheWholeBatch();
+    void duplicateQueriesHoldFiveHundredNumbersEach();
+    void repeatedNumbersAreFound();
+    void cancelStopsAfterTheCurrentBook();
+    void failureLeavesWholeBooksOnly();
+    void numberTakenMeanwhileStopsTheRun();
+    void proposedSerial_data();
+    void proposedSerial();
+    void lastNumber_data();
+    void lastNumber();
+};
+
+void BatchGenerationTest::writesTheBooksOfEitherRule_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("machine");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QString>("amount");
+    const QString tail = QStringLiteral("|2026-01-05|在库|NULL|0|3");
+    QTest::newRow("serial rule") << int(Rule::Serial) << "SJ01" << "00000101" << "0000" << false
+                                 << QStringList{"PJ0005|SJ01|50|00000101|00000150" + tail,
+                                                "PJ0006|SJ01|50|00000151|00000200" + tail}
+                                 << "0";
+    QTest::newRow("first-number rule") << int(Rule::FirstNumber) << "SJ01" << "00000101" << "0000" << false
+                                       << QStringList{"PJ00000101|SJ01|50|00000101|00000150" + tail,
+                                                      "PJ00000151|SJ01|50|00000151|00000200" + tail}
+                                       << "0";
+    // Eight serial digits from the default pattern; the receipts keep the first
+    // number's seven.
+    QTest::newRow("seven-digit first number, default pattern")
+        << int(Rule::Serial) << "SJ01" << "0000101" << "00000000" << false
+        << QStringList{"PJ00000005|SJ01|50|0000101|0000150" + tail, "PJ00000006|SJ01|50|0000151|0000200" + tail}
+        << "0";
+    QTest::newRow("blank pattern") << int(Rule::Serial) << "SJ01" << "00000101" << "" << false
+                                   << QStringList{"PJ5|SJ01|50|00000101|00000150" + tail,
+                                                  "PJ6|SJ01|50|00000151|00000200" + tail}
+                                   << "0";
+    QTest::newRow("face value 5") << int(Rule::Serial) << "DE05" << "00000101" << "0000" << false
+                                  << QStringList{"PJ0005|DE05|50|00000101|00000150" + tail,
+                                                 "PJ0006|DE05|50|00000151|00000200" + tail}
+                                  << "5";
+    // The machine binds the books whatever the type's own flag.
+    const QString bound = QStringLiteral("|2026-01-05|在库|SK001|1|3");
+    QTest::newRow("machine chosen for an ordinary type")
+        << int(Rule::Serial) << "SJ01" << "00000101" << "0000" << true
+        << QStringList{"PJ0005|SJ01|50|00000101|00000150" + bound, "PJ0006|SJ01|50|00000151|00000200" + bound}
+        << "0";
+}
+
+void BatchGenerationTest::writesTheBooksOfEitherRule()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, code);
+    QFETCH(QString, first);
+    QFETCH(QString, pattern);
+    QFETCH(bool, machine);
+    QFETCH(QStringList, books);
+    QFETCH(QString, amount);
+    TestDatabase t(QString::fromUtf8(Types));
+    BatchInput in = example();
+    in.rule = Rule(rule);
+    in.type = type(code);
+    in.first = first;
+    in.serialPattern = pattern;
+    in.machineChosen = machine;
+    in.machineNumber = machine ? QStringLiteral("SK001") : QStringLiteral("[无]");
+    BatchGeneration batch(t.db(), 3);
+    QList<int> asked;
+    const Outcome out = batch.generate(checked(t.db(), in), [&asked](int book) {
+        asked << book;
+        return true;
+    });
+    QCOMPARE(int(out.end), int(Outcome::End::Done));
+    QCOMPARE(out.written, 2);
+    QCOMPARE(asked, (QList<int>{1, 2}));
+    QCOMPARE(::books(t.db()), books);
+    const int width = int(first.size());
+    QCOMPARE(receipts(t.db(), books[0].section(u'|', 0, 0)), run(101, 150, width, amount));
+    QCOMPARE(receipts(t.db(), books[1].section(u'|', 0, 0)), run(151, 200, width, amount));
+    QCOMPARE(t.count(QStringLiteral("票据")), 100);
+    // A second run refuses every number it wrote and writes nothing.
+    const auto again = batch.check(in);
+    QVERIFY(std::holds_alternative<Refusal>(again));
+    QCOMPARE(std::get<Refusal>(again).text,
+             "下列编号已经存在，请核对！\r\n" + books[0].section(u'|', 0, 0) + "\r\n" + books[1].section(u'|', 0, 0));
+}
+
+void BatchGenerationTest::checksInOrder_data()
+{
+    // The fields that differ from the example batch; "-" keeps the example's value.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("machine");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("copies");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("books");
+    QTest::addColumn<QString>("text"); // empty: the batch passes
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("plain");
+    const int serial = int(Rule::Serial), none = int(Rule::None), firstRule = int(Rule::FirstNumber);
+    const int type = int(Field::Type), copies = int(Field::Copies), first = int(Field::First),
+              last = int(Field::Last), books = int(Field::Books), machine = int(Field::Machine), nowhere = 0;
+    const auto row = [&](const char *name, const char *code, bool withMachine, int rule, const char *serialStart,
+                         const char *pattern, const char *perBook, const char *firstNumber, const char *lastNumber,
+                         const char *count, const char *text, int field, bool plain) {
+        QTest::newRow(name) << QString::fromUtf8(code) << withMachine << rule << QString::fromUtf8(serialStart)
+                            << QString::fromUtf8(pattern) << QString::fromUtf8(perBook) << QString::fromUtf8(firstNumber)
+                            << QString::fromUtf8(lastNumber) << QString::fromUtf8(count) << QString::fromUtf8(text)
+                            << field << plain;
+    };
+    row("no type, nothing else either", "", false, none, "", "-", "", "", "", "", "请选择票据类型！", type, false);
+    row("copies blank", "SJ01", false, none, "", "-", "  ", "", "", "", "请输入每本份数！", copies, false);
+    row("copies not numeric", "SJ01", false, none, "", "-", "abc", "", "", "", "请输入整数！", copies, false);
+    row("copies with a decimal point", "SJ01", false, none, "", "-", "2.5", "", "", "", "请输入整数！", copies, false);
+    row("copies with an exponent", "SJ01", false, none, "", "-", "1e3", "", "", "", "请输入整数！", copies, false);
+    row("copies with a thousands separator", "SJ01", false, none, "", "-", "1,000", "", "", "", "请输入整数！", copies,
+        false);
+    row("copies beyond 32 bits", "SJ01", false, none, "", "-", "2147483648", "", "", "", "请输入整数！", copies, false);
+    row("copies zero", "SJ01", false, none, "", "-", "0", "", "", "", "每本份数必须大于0！", copies, false);
+    row("copies negative", "SJ01", false, none, "", "-", "-3", "", "", "", "每本份数必须大于0！", copies, false);
+    row("first number blank", "SJ01", false, none, "", "-", " 50 ", " ", "", "", "请输入起始编号！", first, false);
+    row("first number with a letter", "SJ01", false, none, "", "-", "50", "0010a", "", "", "票据号码只能是数字",
+        first, false);
+    row("first number with a blank", "SJ01", false, none, "", "-", "50", " 0101", "", "", "票据号码只能是数字",
+        first, false);
+    row("first number of 19 digits", "SJ01", false, none, "", "-", "50", "0000000000000000101", "", "",
+        "票据号码不能超过18位", first, false);
+    row("last number emptied by hand", "SJ01", false, none, "", "-", "50", "0101", "", "", "请输入终止编号！", last,
+        false);
+    row("books blank", "SJ01", false, none, "", "-", "50", "0101", "x", " ", "请输入本数！", books, false);
+    row("books not numeric", "SJ01", false, none, "", "-", "50", "0101", "x", "abc", "请输入整数！", books, false);
+    row("books with a decimal point", "SJ01", false, none, "", "-", "50", "0101", "x", "2.5", "请输入整数！", books,
+        false);
+    row("books zero", "SJ01", false, none, "", "-", "50", "0101", "x", "0", "本数必须大于0！", books, false);
+    row("receipt numbers outgrow the first number", "SJ01", false, none, "", "-", "50", "0101", "x", "200",
+        "票据号码将超过票据起始号码的4位，请核对票据起始号码、每本份数和本数！", first, false);
+    row("beyond 18 digits", "SJ01", false, none, "", "-", "5", "999999999999999990", "x", "3",
+        "票据号码将超过票据起始号码的18位，请核对票据起始号码、每本份数和本数！", first, false);
+    row("tax-control type without machine", "FP01", false, none, "", "-", "50", "0001", "x", "199",
+        "请选择对应的税控机", machine, true);
+    row("no rule", "FP01", true, none, "", "-", "50", "0001", "x", "2", "请选择票据本编号规则", nowhere, true);
+    row("serial blank", "SJ01", false, serial, " ", "-", "50", "0001", "x", "2", "请输入票据本起始编号", nowhere, true);
+    row("serial not numeric", "SJ01", false, serial, "abc", "-", "50", "0001", "x", "2", "请输入票据本起始编号",
+        nowhere, true);
+    row("serial with a decimal point", "SJ01", false, serial, "5.5", "-", "50", "0001", "x", "2",
+        "请输入票据本起始编号", nowhere, true);
+    row("serial negative", "SJ01", false, serial, "-1", "-", "50", "0001", "x", "2", "请输入票据本起始编号", nowhere,
+        true);
+    row("pattern of other characters", "SJ01", false, serial, "5", "00#0", "50", "0001", "x", "2", "格式只能由0组成",
+        nowhere, true);
+    // Batches that pass.
+    row("the last receipt just fits", "SJ01", false, serial, "5", "-", "50", "0001", "x", "199", "", 0, false);
+    row("18 digits to the last", "SJ01", false, serial, "5", "-", "5", "999999999999999990", "x", "2", "", 0, false);
+    row("first-number rule, whatever the serial", "SJ01", false, firstRule, "abc", "0#", "50", "0001", "x", "2", "",
+        0, false);
+    row("a last number of blanks is not empty", "SJ01", false, serial, " 5 ", "", " 50", "0001", " ", "2 ", "", 0,
+        false);
+}
+
+void BatchGenerationTest::checksInOrder()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    BatchInput in = example();
+    in.type = code.isEmpty() ? std::nullopt : std::optional(type(code));
+    QFETCH(bool, machine);
+    in.machineChosen = machine;
+    in.machineNumber = QStringLiteral("SK001");
+    QFETCH(int, rule);
+    in.rule = Rule(rule);
+    QFETCH(QString, serial);
+    in.serialStart = serial;
+    QFETCH(QString, pattern);
+    if (pattern != u"-")
+        in.serialPattern = pattern;
+    QFETCH(QString, copies);
+    in.copies = copies;
+    QFETCH(QString, first);
+    in.first = first;
+    QFETCH(QString, last);
+    in.last = last;
+    QFETCH(QString, books);
+    in.books = books;
+    TestDatabase t(QString::fromUtf8(Types));
+    const auto result = BatchGeneration(t.db(), 3).check(in);
+    if (text.isEmpty()) {
+        if (const auto *refusal = std::get_if<Refusal>(&result))
+            QFAIL(qPrintable(refusal->text));
+        return;
+    }
+    QVERIFY(std::holds_alternative<Refusal>(result));
+    const Refusal &refusal = std::get<Refusal>(result);
+    QCOMPARE(refusal.text, text);
+    QTEST(int(refusal.field), "field");
+    QTEST(refusal.box == Box::Plain, "plain");
+}
+
+void BatchGenerationTest::existingNumbersRefuseTheWholeBatch_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one of them") << storedBook("PJ0006") << "下列编号已经存在，请核对！\r\nPJ0006";
+    QTest::newRow("some of them, as stored")
+        << storedBook("PJ0007") + storedBook("PJ0005") + storedBook("PJ0009")
+        << "下列编号已经存在，请核对！\r\nPJ0005\r\nPJ0007";
+    // As the server compares keys.
+    QTest::newRow("other letter case, trailing blanks") << storedBook("pj0005  ")
+                                                        << "下列编号已经存在，请核对！\r\npj0005";
+}
+
+void BatchGenerationTest::existingNumbersRefuseTheWholeBatch()
+{
+    QFETCH(QString, stored);
+    TestDatabase t(QString::fromUtf8(Types) + stored);
+    BatchInput in = example();
+    in.books = QStringLiteral("4"); // PJ0005 to PJ0008
+    const auto result = BatchGeneration(t.db(), 3).check(in);
+    QVERIFY(std::holds_alternative<Refusal>(result));
+    QTEST(std::get<Refusal>(result).text, "message");
+    QCOMPARE(std::get<Refusal>(result).box, Box::Plain);
+    QCOMPARE(t.count(QStringLiteral("票据")), 0);
+}
+
+void BatchGenerationTest::duplicateQueriesHoldFiveHundredNumbersEach()
+{
+    // 1,201 books: the numbers at both edges of every chunk are found.
+    TestDatabase t(QString::fromUtf8(Types) + storedBook("PJ00001") + storedBook("PJ00500") + storedBook("PJ00501")
+                   + storedBook("PJ01000") + storedBook("PJ01001") + storedBook("PJ01201"));
+    BatchInput in = example();
+    in.serialStart = QStringLiteral("1");
+    in.serialPattern = QStringLiteral("00000");
+    in.copies = QStringLiteral("1");
+    in.first = QStringLiteral("000001");
+    in.books = QStringLiteral("1201");
+    BatchGeneration batch(t.db(), 3);
+    const auto result = batch.check(in);
+    QVERIFY(std::holds_alternative<Refusal>(result));
+    QCOMPARE(std::get<Refusal>(result).text,
+             QStringLiteral("下列编号已经存在，请核对！\r\nPJ00001\r\nPJ00500\r\nPJ00501\r\nPJ01000\r\nPJ01001\r\nPJ01201"));
+    // Three statements in all: the third fails, a fourth would not be reached.
+    t.db().failStatementForTest(3);
+    QVERIFY_THROWS_EXCEPTION(DbError, batch.check(in));
+    t.db().failStatementForTest(4);
+    QVERIFY(std::holds_alternative<Refusal>(batch.check(in)));
+    t.db().failStatementForTest(0);
+}
+
+void BatchGenerationTest::repeatedNumbersAreFound()
+{
+    const auto book = [](const char *number) { return BatchGeneration::Book{QString::fromUtf8(number), {1, 1, 1}}; };
+    QCOMPARE(BatchGeneration::repeatedNumbers({book("PJ1"), book("PJ2"), book("PJ3")}), QStringList());
+    QCOMPARE(BatchGeneration::repeatedNumbers({book("PJ1"), book("PJ2"), book("pj1"), book("PJ2"), book("PJ1")}),
+             (QStringList{"pj1", "PJ2", "PJ1"}));
+    QCOMPARE(BatchGeneration::repeatedMessage({"PJ1", "PJ2"}), QStringLiteral("下列编号在本批中重复，请核对！\r\nPJ1\r\nPJ2"));
+}
+
+void BatchGenerationTest::cancelStopsAfterTheCurrentBook()
+{
+    TestDatabase t(QString::fromUtf8(Types));
+    BatchInput in = example();
+    in.books = QStringLiteral("4");
+    const Plan plan = checked(t.db(), in);
+    const Outcome out = BatchGeneration(t.db(), 3).generate(plan, [](int book) { return book < 3; });
+    QCOMPARE(int(out.end), int(Outcome::End::Cancelled));
+    QCOMPARE(out.written, 2);
+    QCOMPARE(books(t.db()).size(), 2);
+    QCOMPARE(receipts(t.db(), QStringLiteral("PJ0006")).size(), 50);
+    QCOMPARE(t.count(QStringLiteral("票据")), 100);
+    QCOMPARE(BatchGeneration::stopMessage(plan, out), QStringLiteral("票据生成已取消：已生成2本（PJ0005 至 PJ0006），未生成2本。"));
+    // Cancelled before the first book.
+    TestDatabase empty(QString::fromUtf8(Types));
+    const Outcome none = BatchGeneration(empty.db(), 3).generate(checked(empty.db(), in), [](int) { return false; });
+    QCOMPARE(none.written, 0);
+    QCOMPARE(empty.count(QStringLiteral("票据入库单")), 0);
+    QCOMPARE(BatchGeneration::stopMessage(plan, none), QStringLiteral("票据生成已取消：没有生成票据本。"));
+}
+
+void BatchGenerationTest::failureLeavesWholeBooksOnly()
+{
+    // Three books of three receipts: each book's statements fail in turn.
+    BatchInput in = example();
+    in.copies = QStringLiteral("3");
+    in.books = QStringLiteral("3");
+    Plan plan;
+    int failing = 1;
+    for (;; ++failing) {
+        TestDatabase t(QString::fromUtf8(Types));
+        plan = checked(t.db(), in);
+        t.db().failStatementForTest(failing);
+        const Outcome out = BatchGeneration(t.db(), 3).generate(plan, always);
+        t.db().failStatementForTest(0);
+        if (out.end == Outcome::End::Done)
+            break;
+        QCOMPARE(int(out.end), int(Outcome::End::Failed));
+        QVERIFY(out.error);
+        QVERIFY(out.error->message().contains(QStringLiteral("测试注入")));
+        // The books before the failing one whole, the failing one and those after it not at all.
+        QStringList numbers;
+        for (const QString &row : books(t.db()))
+            numbers << row.section(u'|', 0, 0);
+        QCOMPARE(numbers, (QStringList{"PJ0005", "PJ0006", "PJ0007"}.mid(0, out.written)));
+        for (const QString &n : numbers)
+            QCOMPARE(receipts(t.db(), n).size(), 3);
+        QCOMPARE(t.count(QStringLiteral("票据")), 3 * out.written);
+    }
+    // Each book: its number probed under the lock, its row and its three receipts.
+    QCOMPARE(failing, 3 * 5 + 1);
+    QCOMPARE(BatchGeneration::stopMessage(plan, {Outcome::End::Failed, 1, std::nullopt}),
+             QStringLiteral("票据生成已停止：已生成1本（PJ0005），未生成2本。"));
+}
+
+void BatchGenerationTest::numberTakenMeanwhileStopsTheRun()
+{
+    TestDatabase t(QString::fromUtf8(Types));
+    // The lock finds it even where the database has no unique index.
+    t.run(QStringLiteral("DROP INDEX \"UX_票据入库单_编号\""));
+    BatchInput in = example();
+    in.books = QStringLiteral("3");
+    const Plan plan = checked(t.db(), in);
+    // Another workstation stores the second number between the check and the run.
+    t.secondClient()->exec(storedBook(QStringLiteral("pj0006")).chopped(1));
+    const Outcome out = BatchGeneration(t.db(), 3).generate(plan, always);
+    QCOMPARE(int(out.end), int(Outcome::End::Taken));
+    QCOMPARE(out.written, 1);
+    QCOMPARE(books(t.db()).size(), 2);
+    QCOMPARE(t.count(QStringLiteral("票据")), 50);
+    QCOMPARE(BatchGeneration::stopMessage(plan, out),
+             QStringLiteral("编号PJ0006已经存在，票据生成已停止：已生成1本（PJ0005），未生成2本。"));
+}
+
+void BatchGenerationTest::proposedSerial_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("no book at all") << QString() << "PJ" << "1";
+    QTest::newRow("the prefix's greatest serial") << storedBook("PJ0005") + storedBook("PJ0012") << "PJ" << "13";
+    // A year and a serial is no serial of the empty prefix, nor is another group's prefix.
+    QTest::newRow("other shapes do not count")
+        << storedBook("2026-00000041") + storedBook("QT0900") + storedBook("PJ-01") << "PJ" << "1";
+    QTest::newRow("no prefix") << storedBook("2026-00000041") + storedBook("00000021") << "" << "22";
+}
+
+void BatchGenerationTest::proposedSerial()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, prefix);
+    TestDatabase t(QString::fromUtf8(Types) + stored);
+    QTEST(BatchGeneration(t.db(), 3).proposedSerial(prefix), "proposal");
+}
+
+void BatchGenerationTest::lastNumber_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("copies");
+    QTest::addColumn<QString>("books");
+    QTest::addColumn<QString>("last"); // "none": left as it is
+    QTest::newRow("the example") << "00000101" << "50" << "2" << "00000200";
+    QTest::newRow("wider than the first number") << "99" << "1" << "2" << "100";
+    QTest::newRow("no books yet") << "0101" << "50" << "" << "0100";
+    QTest::newRow("first number blank") << "  " << "50" << "2" << "none";
+    QTest::newRow("18 digits") << "999999999999999990" << "5" << "2" << "999999999999999999";
+}
+
+void BatchGenerationTest::lastNumber()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, copies);
+    QFETCH(QString, books);
+    QFETCH(QString, last);
+    QCOMPARE(BatchGeneration::lastNumber(first, copies, books).value_or(QStringLiteral("none")), last);
+}
+
+NORVANE_TEST_CLASS(BatchGenerationTest)
+#include "BatchGenerationTest.moc"
