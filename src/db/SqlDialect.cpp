@@ -42,6 +42,7 @@ public:
     {
         return QStringLiteral("upper(rtrim(%1)) = upper(rtrim(?))").arg(column);
     }
+    QString keyOf(const QString &column) const override { return QStringLiteral("upper(rtrim(%1))").arg(column); }
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override
     {
@@ -79,6 +80,7 @@ public:
     }
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
+    QString keyOf(const QString &column) const override { return column; }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };

@@ -39,6 +39,10 @@ public:
     // compares upper(rtrim(…)), which its unique indexes on that expression serve.
     // SQLite's upper() folds ASCII letters only.
     virtual QString sameKey(const QString &column) const = 0;
+    // A key column as the server's collation compares it, for joining one key column to
+    // another: the column itself on the server, upper(rtrim(…)) on the embedded file,
+    // whose unique indexes on that expression serve the join.
+    virtual QString keyOf(const QString &column) const = 0;
 
     // The length of a text expression, for "shortest codes first" orders.
     virtual QString textLength(const QString &expression) const = 0;

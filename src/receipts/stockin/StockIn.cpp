@@ -9,6 +9,7 @@
 #include "Transaction.h"
 #include "VbRules.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -23,6 +24,9 @@ using Box = Refusal::Box;
 const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
                                          QStringLiteral("流水号")};
 const QString InStock = QStringLiteral("在库");
+const QString WrittenOff = QStringLiteral("核销");
+// Never stored: a written-off book with a tax cancellation date.
+const QString TaxCancelled = QStringLiteral("税务注销");
 
 // 每本份数: a whole number, empty for 0.
 std::optional<int> copiesValue(const QString &text)
@@ -131,11 +135,51 @@ BookRow savedRow(qint64 id, const QString &number, const QString &machine, const
     return row;
 }
 
+// The day of a book's latest issue: the latest 领用日期 of the records its lines belong
+// to. `b` is the book's alias in the enclosing query; `n` keeps the aliases apart
+// where the text is used twice in one statement.
+QString latestIssueDay(const SqlDialect &d, const QString &n)
+{
+    const QString line = QStringLiteral("il") + n, record = QStringLiteral("ir") + n;
+    return QStringLiteral("(SELECT MAX(%2.\"领用日期\") FROM \"票据领用清单\" %1 JOIN \"票据领用记录\" %2 ON %3 = %4"
+                          " WHERE %1.\"入库单编号\" = b.\"入库单编号\")")
+        .arg(line, record, d.keyOf(record + QStringLiteral(".\"票据领用记录编号\"")),
+             d.keyOf(line + QStringLiteral(".\"领用记录编号\"")));
+}
+
+// The ID of a book's latest issue line: of its lines on its latest issue day, the last
+// written, so that a book issued twice on that day is listed once.
+QString latestIssueLine(const SqlDialect &d)
+{
+    return QStringLiteral("(SELECT MAX(il.\"ID\") FROM \"票据领用清单\" il JOIN \"票据领用记录\" ir ON %1 = %2"
+                          " WHERE il.\"入库单编号\" = b.\"入库单编号\" AND ir.\"领用日期\" = %3)")
+        .arg(d.keyOf(QStringLiteral("ir.\"票据领用记录编号\"")), d.keyOf(QStringLiteral("il.\"领用记录编号\"")),
+             latestIssueDay(d, QStringLiteral("2")));
+}
+
+QString orderBy(const SqlDialect &d, BookFilter::Order order)
+{
+    switch (order) {
+    case BookFilter::Order::Number:
+        // Shorter numbers first, so that the numbers of one pattern come in numeric order.
+        return QStringLiteral(" ORDER BY %1, b.\"入库单编号\", b.\"入库时间\"")
+            .arg(d.textLength(QStringLiteral("b.\"入库单编号\"")));
+    case BookFilter::Order::StockInDate:
+        return QStringLiteral(" ORDER BY b.\"入库时间\", b.\"入库单编号\"");
+    case BookFilter::Order::IssueDate:
+        // Both engines sort a NULL first: never issued books lead.
+        return QStringLiteral(" ORDER BY \"领用日期\", b.\"入库时间\", b.\"入库单编号\"");
+    case BookFilter::Order::WriteOffDate:
+        return QStringLiteral(" ORDER BY l.\"核销日期\", b.\"入库时间\", \"领用日期\", b.\"入库单编号\"");
+    }
+    return {};
+}
+
 } // namespace
 
 QString BookRow::statusText() const
 {
-    return status == QStringLiteral("核销") && !taxCancelDate.isNull() ? QStringLiteral("税务注销") : status;
+    return status == WrittenOff && !taxCancelDate.isNull() ? TaxCancelled : status;
 }
 
 bool BookRow::editable() const
@@ -247,6 +291,106 @@ std::optional<QString> StockIn::deleteBook(qint64 id)
     return std::nullopt;
 }
 
+std::optional<Refusal> StockIn::checkQuery(const BookFilter &f)
+{
+    if (!f.type)
+        return Refusal{noTypeMessage(), Field::Type, Box::Plain};
+    if (f.receiptNumber) {
+        if (f.receiptNumber->isEmpty())
+            return Refusal{noReceiptNumberMessage(), Field::None, Box::Plain};
+        return std::nullopt;
+    }
+    if (f.machine && f.machine->isEmpty())
+        return Refusal{QString(), Field::Machine, Box::Plain}; // stops without a word
+    return std::nullopt;
+}
+
+const QStringList &StockIn::queryStatuses()
+{
+    static const QStringList statuses = {InStock, QStringLiteral("领用"), WrittenOff, TaxCancelled};
+    return statuses;
+}
+
+ReceiptTypes::SqlFragment StockIn::booksStatement(const SqlDialect &d, const BookFilter &f)
+{
+    ReceiptTypes::SqlFragment q;
+    q.sql = QStringLiteral("SELECT b.\"ID\", b.\"入库单编号\", b.\"票据类型编号\", %1, b.\"税控机编号\", b.\"份数\","
+                           " b.\"起始编号\", b.\"终止编号\", b.\"入库时间\", %2 AS \"领用日期\", l.\"核销日期\","
+                           " b.\"税务注销日期\", b.\"备注\", b.\"状态\", b.\"使用\" FROM ")
+                .arg(f.receiptNumber ? QStringLiteral("t.\"票据类型\"") : QStringLiteral("NULL"), latestIssueDay(d, {}));
+    if (f.receiptNumber) {
+        // The books that hold the receipt, found through the receipt's index whatever the
+        // size of the group, and each once however often it holds the number. Only the
+        // standard types have a name to show: books of the custom formats are not found.
+        q.sql += QStringLiteral("(SELECT DISTINCT %1 AS \"本\" FROM \"票据\" r WHERE r.\"票据编号\" = ?) f"
+                                " JOIN \"票据入库单\" b ON %2 = f.\"本\""
+                                " JOIN \"票据类型\" t ON t.\"票据类型代号\" = b.\"票据类型编号\"")
+                     .arg(d.keyOf(QStringLiteral("r.\"入库单编号\"")), d.keyOf(QStringLiteral("b.\"入库单编号\"")));
+        q.params << *f.receiptNumber;
+    } else {
+        q.sql += QStringLiteral("\"票据入库单\" b");
+    }
+    q.sql += QStringLiteral(" LEFT JOIN \"票据领用清单\" l ON l.\"ID\" = ") + latestIssueLine(d)
+             + QStringLiteral(" WHERE b.\"管理人ID\" = ?");
+    q.params << f.managerId;
+    if (!f.receiptNumber) {
+        q.sql += QStringLiteral(" AND b.\"票据类型编号\" = ?");
+        q.params << f.type->code;
+        if (f.stockInDays) {
+            // Whole days, whatever time of day a stock-in carries.
+            q.sql += QStringLiteral(" AND b.\"入库时间\" >= ? AND b.\"入库时间\" < ?");
+            q.params << QDateTime(f.stockInDays->first, QTime(0, 0))
+                     << QDateTime(f.stockInDays->second.addDays(1), QTime(0, 0));
+        }
+        if (f.machine) {
+            q.sql += QStringLiteral(" AND ") + d.sameKey(QStringLiteral("b.\"税控机编号\""));
+            q.params << *f.machine;
+        }
+        if (f.numbers) {
+            q.sql += QStringLiteral(" AND b.\"起始编号\" = ? AND b.\"终止编号\" = ?");
+            q.params << f.numbers->first << f.numbers->second;
+        }
+        if (f.status == TaxCancelled) {
+            q.sql += QStringLiteral(" AND b.\"状态\" = ? AND b.\"税务注销日期\" IS NOT NULL");
+            q.params << WrittenOff;
+        } else if (f.status) {
+            q.sql += QStringLiteral(" AND b.\"状态\" = ?");
+            q.params << *f.status;
+        }
+    }
+    q.sql += orderBy(d, f.order);
+    return q;
+}
+
+QList<BookRow> StockIn::books(const BookFilter &f) const
+{
+    const SqlDialect &d = db_.dialect();
+    const ReceiptTypes::SqlFragment statement = booksStatement(d, f);
+    QSqlQuery q = db_.exec(statement.sql, statement.params);
+    QList<BookRow> rows;
+    while (q.next()) {
+        BookRow b;
+        b.id = q.value(0).toLongLong();
+        b.number = unpadded(q.value(1));
+        b.typeCode = unpadded(q.value(2));
+        // The name as the type has it, blanks and all.
+        b.typeName = f.receiptNumber ? unpadded(q.value(3)) : f.type->name;
+        b.machine = unpadded(q.value(4));
+        b.copies = q.value(5).toInt();
+        b.first = unpadded(q.value(6));
+        b.last = unpadded(q.value(7));
+        b.stockInDate = d.storedDate(q.value(8));
+        b.issueDate = d.storedDate(q.value(9));
+        b.writeOffDate = d.storedDate(q.value(10));
+        b.taxCancelDate = d.storedDate(q.value(11));
+        b.remark = q.value(12).toString();
+        b.status = unpadded(q.value(13));
+        b.used = q.value(14).toBool();
+        rows << b;
+    }
+    return rows;
+}
+
 const QStringList &StockIn::typeColumns()
 {
     static const QStringList columns = {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
@@ -312,6 +456,11 @@ QString StockIn::notDeletableMessage(const QDate &issueDay)
 QString StockIn::noTypeMessage()
 {
     return QStringLiteral("请选择票据类型！");
+}
+
+QString StockIn::noReceiptNumberMessage()
+{
+    return QStringLiteral("请输入查询的票据编号");
 }
 
 QString StockIn::deleteQuestion(const QString &number)

@@ -3,11 +3,14 @@
 #include "ReceiptTypes.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class Database;
+class SqlDialect;
 
 // A receipt book as the stock-in window lists it (票据入库单 with its latest issue).
 struct BookRow {
@@ -48,6 +51,22 @@ struct BookInput {
     QDate savingDay; // its year leads an automatic number
 };
 
+// What the book query asks for: a group's books of one type, narrowed by the filters
+// that are set, or, when a receipt number is given, the group's books of any standard
+// type that hold that receipt (the other filters then play no part).
+struct BookFilter {
+    enum class Order { Number, StockInDate, IssueDate, WriteOffDate };
+    int managerId = 0;
+    std::optional<ReceiptTypes::ReceiptType> type; // the type chosen in the tree
+    std::optional<std::pair<QDate, QDate>> stockInDays; // first and last day, both whole
+    std::optional<QString> machine;                     // 税控机编号; empty when none is chosen
+    std::optional<std::pair<QString, QString>> numbers; // 起始编号 and 终止编号, exactly as stored
+    // A 状态, or "税务注销" for the written-off books cancelled for tax; empty matches none.
+    std::optional<QString> status;
+    std::optional<QString> receiptNumber;
+    Order order = Order::Number;
+};
+
 // The single stock-in of receipt books: new books with their receipts, the edit and
 // the deletion of a book that never left the stock. Every write is one Transaction, and
 // every number and state it depends on is read inside it under the write lock.
@@ -86,6 +105,18 @@ public:
     // Deletes a book with its receipts, receipts first, while it may still be deleted.
     std::optional<QString> deleteBook(qint64 id);
 
+    // Why a book query does not run: no type chosen, no receipt number to look for, or
+    // (without a message) the machine filter set without a machine.
+    static std::optional<Refusal> checkQuery(const BookFilter &f);
+    // The books the filter asks for, each once, with its latest issue: the issue line of
+    // its latest issue date, the last written of them when there are several.
+    QList<BookRow> books(const BookFilter &f) const;
+    // The statuses the query offers, in their order: the three stored ones, and the
+    // written-off books cancelled for tax.
+    static const QStringList &queryStatuses();
+    // The statement of books() with its values, for reading its plan.
+    static ReceiptTypes::SqlFragment booksStatement(const SqlDialect &dialect, const BookFilter &f);
+
     // The columns of the receipt types the stock-in works with.
     static const QStringList &typeColumns();
     // A receipt type by its code, whichever groups handle it; none when it is gone.
@@ -106,6 +137,7 @@ public:
     // Refused deletion of a book issued (on the given day, none when never) or used.
     static QString notDeletableMessage(const QDate &issueDay);
     static QString noTypeMessage();
+    static QString noReceiptNumberMessage();
     static QString deleteQuestion(const QString &number);
     static QString goneMessage();
     static QString notEditableMessage(const QString &number);

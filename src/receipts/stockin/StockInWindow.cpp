@@ -21,15 +21,18 @@
 #include "WorkStatusBar.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
@@ -42,6 +45,8 @@ const QColor TaxControlBlue(0, 0, 255);
 // The margin a new row's texts get when they widen a column.
 constexpr int WidenMarginTwips = 90;
 const QString ExportTitle = QStringLiteral("票据清单");
+// The switches of the book query's filters, Check2(0) to Check2(4).
+enum QueryFilter { ByStockInDate, ByMachine, ByNumbers, ByReceipt, ByStatus };
 
 } // namespace
 
@@ -72,8 +77,7 @@ StockInWindow::StockInWindow(Session &session, QWidget *parent)
     main->addLayout(body, 1);
     main->addWidget(status_);
 
-    // The filter panel of the book query, not offered yet.
-    named<QWidget>(this, QStringLiteral("Picture1"))->hide();
+    buildQueryPanel();
 
     connectSignals();
     resize(1000, 640);
@@ -159,8 +163,6 @@ QLayout *StockInWindow::buildButtonRow()
     queryButton_ = named<QPushButton>(this, QStringLiteral("Command7"), QStringLiteral("票据查询"));
     exportButton_ = named<QPushButton>(this, QStringLiteral("Command9"), QStringLiteral("输出EXCEL"));
     closeButton_ = named<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("退出"));
-    // The book query comes with its own window.
-    queryButton_->setEnabled(false);
     auto *row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton *b : {newButton_, saveButton_, deleteButton_, batchButton_, queryButton_, exportButton_, closeButton_})
@@ -193,12 +195,13 @@ void StockInWindow::updateControls()
     const bool groupChosen = managerId_ != 0;
     newButton_->setText(mode_ == Mode::New || mode_ == Mode::Emptied ? QStringLiteral("取消新增")
                                                                      : QStringLiteral("新增"));
-    newButton_->setEnabled(groupChosen && mode_ != Mode::Emptied);
+    newButton_->setEnabled(groupChosen && mode_ != Mode::Emptied && !queried_);
     const bool editable = mode_ == Mode::Edit && currentRow_ > 0 && books_[currentRow_ - 1].editable();
     saveButton_->setEnabled(mode_ == Mode::New || editable);
     deleteButton_->setEnabled(mode_ == Mode::Saved || editable);
-    batchButton_->setEnabled(groupChosen);
+    batchButton_->setEnabled(groupChosen && !queried_);
     exportButton_->setEnabled(groupChosen);
+    queryButton_->setEnabled(groupChosen);
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
 }
@@ -255,9 +258,14 @@ void StockInWindow::loadMachines()
         GroupMachines::inService(session_.db(), managerId_, QDate::currentDate());
     machines_->clear();
     machines_->addItem(QStringLiteral("[无]"));
-    for (const GroupMachines::Machine &m : machines)
+    queryMachines_->clear();
+    for (const GroupMachines::Machine &m : machines) {
         machines_->addItem(m.text(), m.number);
+        queryMachines_->addItem(m.text(), m.number);
+    }
     machines_->setCurrentIndex(0);
+    // The query's list offers the same machines, none chosen.
+    queryMachines_->setCurrentIndex(-1);
 }
 
 void StockInWindow::chooseTypeNode(qsizetype index)
@@ -284,9 +292,11 @@ void StockInWindow::onTypeChosen(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    // After the last listed book was deleted, a type choice starts a new list.
-    if (mode_ == Mode::Emptied)
+    // After the last listed book was deleted, or after a query, a type choice starts a
+    // new list.
+    if (mode_ == Mode::Emptied || queried_)
         clearBooks();
+    queryType_->setText(QStringLiteral("查询票据类型：") + node->text(0));
     chooseTypeNode(node->data(0, TypeIndexRole).toInt());
     const ReceiptTypes::ReceiptType &type = types_[node->data(0, TypeIndexRole).toInt()];
     number_->setReadOnly(autoNumber_->isChecked());
@@ -546,6 +556,7 @@ void StockInWindow::clearBooks()
     books_.clear();
     grid_->clearRows();
     currentRow_ = 0;
+    queried_ = false;
 }
 
 void StockInWindow::onBatch()
@@ -562,4 +573,146 @@ void StockInWindow::onExport()
     w.setSubtitle(QString());
     w.Config(grid_, ExportTitle, ExportTitle);
     w.show();
+}
+
+void StockInWindow::buildQueryPanel()
+{
+    queryPanel_ = named<QFrame>(this, QStringLiteral("Picture1"));
+    queryPanel_->setFrameShape(QFrame::StyledPanel);
+    queryPanel_->setAutoFillBackground(true);
+
+    auto *filters = named<QGroupBox>(queryPanel_, QStringLiteral("Frame2"), QStringLiteral("票据查询条件"));
+    const QStringList switches = {QStringLiteral("按入库时间"), QStringLiteral("按税控机"), QStringLiteral("按票据号码范围"),
+                                  QStringLiteral("按票据号码"), QStringLiteral("按票据本状态")};
+    for (qsizetype i = 0; i < switches.size(); ++i)
+        filterOn_ << named<QCheckBox>(filters, QStringLiteral("Check2(%1)").arg(i), switches[i]);
+    fromDay_ = named<QDateEdit>(filters, QStringLiteral("DTPicker1"), QDate::currentDate());
+    toDay_ = named<QDateEdit>(filters, QStringLiteral("DTPicker2"), QDate::currentDate());
+    for (QDateEdit *day : {fromDay_, toDay_}) {
+        day->setCalendarPopup(true);
+        day->setDisplayFormat(DateText::dayFormat());
+    }
+    queryMachines_ = named<QComboBox>(filters, QStringLiteral("Combo1"));
+    queryFirst_ = named<QLineEdit>(filters, QStringLiteral("Text6"));
+    queryLast_ = named<QLineEdit>(filters, QStringLiteral("Text7"));
+    queryReceipt_ = named<QLineEdit>(filters, QStringLiteral("Text8"));
+    queryStatus_ = named<QComboBox>(filters, QStringLiteral("Combo3"));
+    queryStatus_->addItems(StockIn::queryStatuses());
+    queryStatus_->setCurrentIndex(-1);
+    const auto label = [filters](const QString &text) { return new QLabel(text, filters); };
+    auto *form = new QGridLayout(filters);
+    form->addWidget(filterOn_[ByStockInDate], 0, 0);
+    form->addWidget(label(QStringLiteral("入库时间")), 0, 1);
+    form->addWidget(fromDay_, 0, 2);
+    form->addWidget(label(QStringLiteral("入库时间")), 0, 3);
+    form->addWidget(toDay_, 0, 4);
+    form->addWidget(filterOn_[ByMachine], 1, 0);
+    form->addWidget(label(QStringLiteral("税控机")), 1, 1);
+    form->addWidget(queryMachines_, 1, 2, 1, 3);
+    form->addWidget(filterOn_[ByNumbers], 2, 0);
+    form->addWidget(label(QStringLiteral("起始号码")), 2, 1);
+    form->addWidget(queryFirst_, 2, 2);
+    form->addWidget(label(QStringLiteral("终止号码")), 2, 3);
+    form->addWidget(queryLast_, 2, 4);
+    form->addWidget(filterOn_[ByReceipt], 3, 0);
+    form->addWidget(label(QStringLiteral("票据号码")), 3, 1);
+    form->addWidget(queryReceipt_, 3, 2);
+    form->addWidget(filterOn_[ByStatus], 4, 0);
+    form->addWidget(label(QStringLiteral("票据本状态")), 4, 1);
+    form->addWidget(queryStatus_, 4, 2);
+
+    auto *orders = named<QGroupBox>(queryPanel_, QStringLiteral("Frame3"), QStringLiteral("排序"));
+    auto *orderRow = new QHBoxLayout(orders);
+    queryOrder_ = new QButtonGroup(this);
+    const QStringList orderTexts = {QStringLiteral("按票据本编号"), QStringLiteral("按入库时间"), QStringLiteral("按领用时间"),
+                                    QStringLiteral("按核销时间")};
+    for (qsizetype i = 0; i < orderTexts.size(); ++i) {
+        auto *option = named<QRadioButton>(orders, QStringLiteral("Option1(%1)").arg(i), orderTexts[i]);
+        queryOrder_->addButton(option, int(i)); // the id is the BookFilter::Order
+        orderRow->addWidget(option);
+    }
+    queryOrder_->button(int(BookFilter::Order::Number))->setChecked(true);
+
+    queryType_ = named<QLabel>(queryPanel_, QStringLiteral("Label1(16)"), QStringLiteral("查询票据类型："));
+    runQueryButton_ = named<QPushButton>(queryPanel_, QStringLiteral("Command6"), QStringLiteral("查询确定"));
+    closeQueryButton_ = named<QPushButton>(queryPanel_, QStringLiteral("Command8"), QStringLiteral("关闭"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(runQueryButton_);
+    buttons->addWidget(closeQueryButton_);
+    auto *panel = new QVBoxLayout(queryPanel_);
+    panel->addWidget(queryType_);
+    panel->addWidget(filters);
+    panel->addWidget(orders);
+    panel->addLayout(buttons);
+    queryPanel_->adjustSize();
+    queryPanel_->hide();
+
+    connect(queryButton_, &QPushButton::clicked, this, &StockInWindow::openQueryPanel);
+    connect(closeQueryButton_, &QPushButton::clicked, queryPanel_, &QWidget::hide);
+    connect(runQueryButton_, &QPushButton::clicked, this, &StockInWindow::onQuery);
+}
+
+void StockInWindow::openQueryPanel()
+{
+    // Centred over the grid across, and in the window's height.
+    const QRect grid = grid_->geometry();
+    queryPanel_->move(grid.left() + (grid.width() - queryPanel_->width()) / 2, (height() - queryPanel_->height()) / 2);
+    queryPanel_->show();
+    queryPanel_->raise();
+}
+
+BookFilter StockInWindow::queryFilter() const
+{
+    BookFilter f;
+    f.managerId = managerId_;
+    f.type = chosenType();
+    if (filterOn_[ByStockInDate]->isChecked())
+        f.stockInDays = std::pair(fromDay_->date(), toDay_->date());
+    if (filterOn_[ByMachine]->isChecked())
+        f.machine = queryMachines_->currentIndex() >= 0 ? queryMachines_->currentData().toString() : QString();
+    if (filterOn_[ByNumbers]->isChecked())
+        f.numbers = std::pair(queryFirst_->text(), queryLast_->text());
+    if (filterOn_[ByReceipt]->isChecked())
+        f.receiptNumber = queryReceipt_->text();
+    if (filterOn_[ByStatus]->isChecked())
+        f.status = queryStatus_->currentText(); // empty while none is chosen
+    f.order = static_cast<BookFilter::Order>(queryOrder_->checkedId());
+    return f;
+}
+
+void StockInWindow::onQuery()
+{
+    const BookFilter filter = queryFilter();
+    if (const std::optional<StockIn::Refusal> refusal = StockIn::checkQuery(filter)) {
+        if (!refusal->text.isEmpty())
+            session_.prompt().message(refusal->text, QString(), Prompt::Icon::None);
+    } else {
+        attempt(session_.prompt(), [&] {
+            WaitCursor wait;
+            showQueryResult(logic_.books(filter));
+        });
+    }
+    queryPanel_->hide();
+}
+
+void StockInWindow::showQueryResult(const QList<BookRow> &books)
+{
+    QList<QStringList> rows;
+    rows.reserve(books.size());
+    for (qsizetype i = 0; i < books.size(); ++i)
+        rows << BookList::cells(books[i], int(i + 1));
+    books_ = books;
+    grid_->setRows(std::move(rows));
+    grid_->widenColumnsToText(1, grid_->rows() - 1, WidenMarginTwips, font(), 0, BookList::LastWidened);
+    currentRow_ = 0;
+    if (!books_.isEmpty())
+        selectRow(int(books_.size())); // the last row added stays current
+    // The entry area starts empty; the panel keeps its filters for the next run.
+    for (QLineEdit *box : {number_, copies_, first_, last_, remark_})
+        box->clear();
+    machines_->setCurrentIndex(-1);
+    mode_ = Mode::Idle;
+    queried_ = true;
+    updateControls();
 }

@@ -9,10 +9,13 @@
 #include <optional>
 
 class FlexGrid;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QGroupBox;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +42,7 @@ private:
     QLayout *buildSelectionPanel();
     QGroupBox *buildEntryPanel();
     QLayout *buildButtonRow();
+    void buildQueryPanel();
     void connectSignals();
     void updateControls();
 
@@ -53,6 +57,11 @@ private:
     void onDelete();
     void onBatch();
     void onExport();
+    void openQueryPanel();
+    void onQuery();
+    // The book query as the filter panel sets it.
+    BookFilter queryFilter() const;
+    void showQueryResult(const QList<BookRow> &books);
     void recomputeLast();
     // Issues the new tax-control book of this grid row to its machine's department.
     void issueDirectly(int row);
@@ -77,6 +86,8 @@ private:
     QList<BookRow> books_; // one per data row of the grid
     int currentRow_ = 0;   // the grid row of the book the fields and the delete act on
     Mode mode_ = Mode::Idle;
+    // The grid shows a query's result: 新增 waits for the next type choice, which empties it.
+    bool queried_ = false;
 
     QComboBox *groups_;         // Combo4
     QTreeWidget *typeTree_;     // TreeView1
@@ -97,4 +108,19 @@ private:
     QPushButton *batchButton_;  // Command5
     QPushButton *queryButton_;  // Command7
     QPushButton *exportButton_; // Command9
+
+    // The filter panel of the book query.
+    QFrame *queryPanel_;            // Picture1
+    QList<QCheckBox *> filterOn_;   // Check2(0)..Check2(4): date, machine, numbers, receipt, status
+    QDateEdit *fromDay_;            // DTPicker1
+    QDateEdit *toDay_;              // DTPicker2
+    QComboBox *queryMachines_;      // Combo1
+    QLineEdit *queryFirst_;         // Text6
+    QLineEdit *queryLast_;          // Text7
+    QLineEdit *queryReceipt_;       // Text8
+    QComboBox *queryStatus_;        // Combo3
+    QButtonGroup *queryOrder_;      // Option1(0)..Option1(3), by BookFilter::Order
+    QLabel *queryType_;             // Label1(16)
+    QPushButton *runQueryButton_;   // Command6
+    QPushButton *closeQueryButton_; // Command8
 };

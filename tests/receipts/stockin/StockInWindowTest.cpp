@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
@@ -47,6 +49,30 @@ INSERT INTO "票据税控机" ("税控机编号", "使用单位", "启用日期"
     ('SK004', '05', '2020-01-01', NULL),
     ('SK005', '03', '2022-01-01', '2999-01-01'),
     ('SK006', '04', '2020-01-01', NULL);
+)sql";
+
+// Books of group 1 for the query: receipts in stock, cancelled for tax, issued again
+// and issued long after their stock-in; two invoice books on two machines, both holding receipt 000120 as a receipt
+// book does; and a book of a type whose name has a blank.
+const char *const QueriedBooks = R"sql(
+INSERT INTO "票据类型" ("票据类型代号", "票据类型", "份数") VALUES ('SJ09', '车位 租金收据', 50);
+INSERT INTO "票据管理人票据类型" ("管理人ID", "票据类型代号") VALUES (1, 'SJ09');
+INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "入库时间", "状态",
+                          "税控机编号", "备注", "税务注销日期") VALUES
+    ('Q-1',  1, 'SJ01', 50, '000101', '000150', '2024-01-10',          '在库', NULL,    '一号', NULL),
+    ('Q-22', 1, 'SJ01', 50, '000151', '000200', '2024-03-05 15:30:00', '核销', NULL,    NULL,   '2024-12-20'),
+    ('Q-3',  1, 'SJ01', 50, '000201', '000250', '2025-01-02',          '领用', NULL,    NULL,   NULL),
+    ('Q-6',  1, 'SJ01', 50, '000251', '000300', '2023-12-01',          '领用', NULL,    NULL,   NULL),
+    ('Q-4',  1, 'FP01', 25, '000101', '000125', '2025-07-01',          '在库', 'SK001', NULL,   NULL),
+    ('Q-5',  1, 'FP01', 25, '000126', '000150', '2025-07-01',          '在库', 'SK005', NULL,   NULL),
+    ('Q-9',  1, 'SJ09', 50, '1',      '50',     '2025-08-01',          '在库', NULL,    NULL,   NULL);
+INSERT INTO "票据" ("入库单编号", "票据编号") VALUES ('Q-1', '000120'), ('Q-4', '000120'), ('Q-4', '000121');
+INSERT INTO "票据领用记录" ("票据领用记录编号", "领用日期") VALUES
+    ('PL-1', '2024-03-12 09:40:00'), ('PL-2', '2025-01-05 10:00:00'), ('PL-3', '2025-04-01 14:00:00'),
+    ('PL-4', '2025-06-01 11:00:00');
+INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "核销日期", "归还日期") VALUES
+    ('PL-1', 'Q-22', '2024-10-31', '2024-10-31'), ('PL-2', 'Q-3', '2025-03-01', '2025-03-01'), ('PL-3', 'Q-3', NULL, NULL),
+    ('PL-4', 'Q-6', NULL, NULL);
 )sql";
 
 LoginFields login(const char *post)
@@ -119,6 +145,21 @@ struct Rig : DemoWindowRig<StockInWindow> {
     }
     QStringList row(int r) { return grid()->rowTexts(r); }
     QString panel(int i) { return get<WorkStatusBar>("StatusBar2")->panelText(i); }
+    QCheckBox *filterOn(int i) { return get<QCheckBox>(QStringLiteral("Check2(%1)").arg(i).toUtf8().constData()); }
+    // Runs the book query of the type with the panel as the test has set it.
+    void query(const char *code)
+    {
+        clickType(code);
+        click("Command7");
+        click("Command6");
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 1; r < grid()->rows(); ++r)
+            out << grid()->text(r, 2);
+        return out;
+    }
 };
 
 QString today()
@@ -154,6 +195,12 @@ private slots:
     void deletingTheLastBookEmptiesTheList();
     void deleteOfABookIssuedMeanwhileIsRefused();
     void exportOpensTheExportWindow();
+    void queryPanelOpensOverTheGrid();
+    void queryListsTheBooksAndResetsTheEntry();
+    void queryPanelSetsTheFilter_data();
+    void queryPanelSetsTheFilter();
+    void queryStops_data();
+    void queryStops();
     void opensFromTheMainWindowOnTheDemoCompany_data();
     void opensFromTheMainWindowOnTheDemoCompany();
 };
@@ -209,8 +256,7 @@ void StockInWindowTest::choosesTheOnlyGroup()
     QCOMPARE(r.enabled("Command1"), chosen);
     QCOMPARE(r.enabled("Command9"), chosen);
     QCOMPARE(r.enabled("Command5"), chosen);
-    // Its window comes later.
-    QVERIFY(!r.enabled("Command7"));
+    QCOMPARE(r.enabled("Command7"), chosen);
     QCOMPARE(r.nodes().size(), chosen ? 5 : 0);
     if (!chosen)
         return;
@@ -587,6 +633,187 @@ void StockInWindowTest::exportOpensTheExportWindow()
     QCOMPARE(chooser->cols(), 18);
     QCOMPARE(chooser->text(0, 2), QStringLiteral("票据本编号     "));
     delete guard.data();
+}
+
+void StockInWindowTest::queryPanelOpensOverTheGrid()
+{
+    Rig r;
+    auto *panel = r.get<QWidget>("Picture1");
+    QCOMPARE(r.get<QLabel>("Label1(16)")->text(), QStringLiteral("查询票据类型："));
+    r.clickType("SJ01");
+    QCOMPARE(r.get<QLabel>("Label1(16)")->text(), QStringLiteral("查询票据类型：SJ01 物业服务费收据"));
+    r.click("Command7");
+    QVERIFY(panel->isVisible());
+    const QRect grid = r.grid()->geometry();
+    QCOMPARE(panel->x(), grid.left() + (grid.width() - panel->width()) / 2);
+    QCOMPARE(panel->y(), (r.window->height() - panel->height()) / 2);
+    QCOMPARE(r.get<QGroupBox>("Frame2")->title(), QStringLiteral("票据查询条件"));
+    QCOMPARE(r.get<QGroupBox>("Frame3")->title(), QStringLiteral("排序"));
+    // As the window opens: nothing ticked, today's dates, no status or machine chosen,
+    // the book number order.
+    QStringList switches;
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(!r.filterOn(i)->isChecked());
+        switches << r.filterOn(i)->text();
+    }
+    QCOMPARE(switches, (QStringList{"按入库时间", "按税控机", "按票据号码范围", "按票据号码", "按票据本状态"}));
+    QCOMPARE(r.get<QDateEdit>("DTPicker1")->date(), QDate::currentDate());
+    QCOMPARE(r.get<QDateEdit>("DTPicker2")->date(), QDate::currentDate());
+    QCOMPARE(r.items("Combo3"), (QStringList{"在库", "领用", "核销", "税务注销"}));
+    QCOMPARE(r.get<QComboBox>("Combo3")->currentIndex(), -1);
+    QCOMPARE(r.items("Combo1"), (QStringList{"SK001 江南花园管理处", "SK005 滨江大厦管理处", "SK006 无使用单位"}));
+    QCOMPARE(r.get<QComboBox>("Combo1")->currentIndex(), -1);
+    QStringList orders;
+    for (int i = 0; i < 4; ++i)
+        orders << r.get<QRadioButton>(QStringLiteral("Option1(%1)").arg(i).toUtf8().constData())->text();
+    QCOMPARE(orders, (QStringList{"按票据本编号", "按入库时间", "按领用时间", "按核销时间"}));
+    QVERIFY(r.get<QRadioButton>("Option1(0)")->isChecked());
+    r.click("Command8");
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(r.grid()->rows(), 1);
+}
+
+void StockInWindowTest::queryListsTheBooksAndResetsTheEntry()
+{
+    Rig r("CW04", QString::fromUtf8(QueriedBooks));
+    r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("3"));
+    r.click("Command1");
+    r.edit("Text5")->setText(QStringLiteral("没存的备注"));
+    r.get<QComboBox>("Combo2")->setCurrentIndex(1);
+    r.click("Command7");
+    r.click("Command6");
+    QVERIFY(!r.get<QWidget>("Picture1")->isVisible());
+    QVERIFY(r.prompt.shown().isEmpty());
+    const QString saved = year() + QStringLiteral("-00000001");
+    QCOMPARE(r.listed(), (QStringList{"Q-1", "Q-3", "Q-6", "Q-22", saved}));
+    const QString id = r.scalar(QStringLiteral("SELECT \"ID\" FROM \"票据入库单\" WHERE \"入库单编号\" = 'Q-22'")).toString();
+    QCOMPARE(r.row(4), (QStringList{"4", "物业服务费收据", "Q-22", "", "50", "000151 - 000200", "2024-03-05", "2024-03-12",
+                                     "2024-10-31", "2024-12-20", "…", "", "税务注销", "False", "000151", "000200", "SJ01",
+                                     id}));
+    QCOMPARE(r.row(2).mid(7, 2), (QStringList{"2025-04-01", ""})); // issued again, not written off yet
+    QCOMPARE(r.row(1)[11], QStringLiteral("一号"));
+    QCOMPARE(r.grid()->row(), 5);
+    // The entry area is emptied, and only a type choice brings 新增 back.
+    for (const char *box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        QCOMPARE(r.text(box), QString());
+    QCOMPARE(r.get<QComboBox>("Combo2")->currentIndex(), -1);
+    for (const char *button : {"Command1", "Command2", "Command3"})
+        QVERIFY(!r.enabled(button));
+    QVERIFY(r.enabled("Command7"));
+    QVERIFY(!QApplication::overrideCursor());
+    // A listed book is edited and deleted by the row's rule, and 新增 stays off.
+    r.clickRow(1);
+    QCOMPARE(r.text("Text1"), QStringLiteral("Q-1"));
+    QVERIFY(r.enabled("Command2"));
+    QVERIFY(r.enabled("Command3"));
+    QVERIFY(!r.enabled("Command1"));
+    r.clickRow(2);
+    QVERIFY(!r.enabled("Command3"));
+    // The filters stay as they were, and the name of a type is shown whole.
+    r.filterOn(2)->setChecked(true);
+    r.edit("Text6")->setText(QStringLiteral("1"));
+    r.edit("Text7")->setText(QStringLiteral("50"));
+    r.query("SJ09");
+    QCOMPARE(r.listed(), QStringList{"Q-9"});
+    QCOMPARE(r.row(1)[1], QStringLiteral("车位 租金收据"));
+    QVERIFY(r.filterOn(2)->isChecked());
+    QCOMPARE(r.text("Text6"), QStringLiteral("1"));
+    // A type choice after a query starts an empty list.
+    r.clickType("SJ01");
+    QCOMPARE(r.grid()->rows(), 1);
+    QVERIFY(r.enabled("Command1"));
+}
+
+void StockInWindowTest::queryPanelSetsTheFilter_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("filter"); // the Check2 ticked, -1 for none
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("books");
+    QTest::newRow("no filter") << "SJ01" << -1 << QStringList() << 0 << QStringList{"Q-1", "Q-3", "Q-6", "Q-22"};
+    QTest::newRow("stock-in days") << "SJ01" << 0 << QStringList{"2024-03-05", "2024-03-05"} << 0
+                                   << QStringList{"Q-22"};
+    QTest::newRow("machine") << "FP01" << 1 << QStringList{"SK005 滨江大厦管理处"} << 0 << QStringList{"Q-5"};
+    QTest::newRow("numbers") << "SJ01" << 2 << QStringList{"000101", "000150"} << 0 << QStringList{"Q-1"};
+    QTest::newRow("receipt number, any type") << "SJ01" << 3 << QStringList{"000120"} << 0
+                                              << QStringList{"Q-1", "Q-4"};
+    QTest::newRow("status") << "SJ01" << 4 << QStringList{"税务注销"} << 0 << QStringList{"Q-22"};
+    QTest::newRow("by stock-in date") << "SJ01" << -1 << QStringList() << 1
+                                      << QStringList{"Q-6", "Q-1", "Q-22", "Q-3"};
+    QTest::newRow("by issue date") << "SJ01" << -1 << QStringList() << 2 << QStringList{"Q-1", "Q-22", "Q-3", "Q-6"};
+    QTest::newRow("by write-off date") << "SJ01" << -1 << QStringList() << 3
+                                       << QStringList{"Q-6", "Q-1", "Q-3", "Q-22"};
+}
+
+void StockInWindowTest::queryPanelSetsTheFilter()
+{
+    QFETCH(QString, type);
+    QFETCH(int, filter);
+    QFETCH(QStringList, values);
+    QFETCH(int, order);
+    Rig r("CW04", QString::fromUtf8(QueriedBooks));
+    if (filter >= 0)
+        r.filterOn(filter)->setChecked(true);
+    switch (filter) {
+    case 0:
+        r.get<QDateEdit>("DTPicker1")->setDate(QDate::fromString(values[0], Qt::ISODate));
+        r.get<QDateEdit>("DTPicker2")->setDate(QDate::fromString(values[1], Qt::ISODate));
+        break;
+    case 1:
+        r.get<QComboBox>("Combo1")->setCurrentText(values[0]);
+        break;
+    case 2:
+        r.edit("Text6")->setText(values[0]);
+        r.edit("Text7")->setText(values[1]);
+        break;
+    case 3:
+        r.edit("Text8")->setText(values[0]);
+        break;
+    case 4:
+        r.get<QComboBox>("Combo3")->setCurrentText(values[0]);
+        break;
+    }
+    r.get<QRadioButton>(QStringLiteral("Option1(%1)").arg(order).toUtf8().constData())->setChecked(true);
+    r.query(type.toUtf8().constData());
+    QVERIFY(r.prompt.shown().isEmpty());
+    QTEST(r.listed(), "books");
+    // The rows are numbered from 1 without gaps.
+    for (int row = 1; row < r.grid()->rows(); ++row)
+        QCOMPARE(r.grid()->text(row, 0), QString::number(row));
+}
+
+void StockInWindowTest::queryStops_data()
+{
+    QTest::addColumn<int>("filter"); // the Check2 ticked without its value; -1: no type selected
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("no type") << -1 << QStringList{"请选择票据类型！"};
+    QTest::newRow("no receipt number") << 3 << QStringList{"请输入查询的票据编号"};
+    QTest::newRow("no machine") << 1 << QStringList();
+}
+
+void StockInWindowTest::queryStops()
+{
+    QFETCH(int, filter);
+    Rig r("CW04", QString::fromUtf8(QueriedBooks));
+    r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("3"));
+    const QStringList before = r.row(1);
+    if (filter < 0)
+        r.tree()->setCurrentItem(nullptr);
+    else
+        r.filterOn(filter)->setChecked(true);
+    r.click("Command7");
+    r.click("Command6");
+    QTEST(r.prompt.texts(), "messages");
+    for (const ScriptedPrompt::Shown &shown : r.prompt.shown()) {
+        QCOMPARE(shown.title, QString());
+        QCOMPARE(shown.icon, Prompt::Icon::None);
+    }
+    // The list and the entry stay as they were; the panel goes all the same.
+    QCOMPARE(r.grid()->rows(), 2);
+    QCOMPARE(r.row(1), before);
+    QVERIFY(r.enabled("Command1"));
+    QVERIFY(!r.get<QWidget>("Picture1")->isVisible());
 }
 
 void StockInWindowTest::opensFromTheMainWindowOnTheDemoCompany_data()
