@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         sizes.emplace_back("full", wanted);
 
     std::map<std::string, std::unique_ptr<Generated>> companies;
-    std::vector<std::pair<std::string, std::string>> ratios;
+    std::vector<Ratio> ratios;
     for (const auto &[name, size] : sizes) {
         Generated &g = *(companies[name] = generate(name, size));
         if (!planSearchesByIndex(name, g)) {
