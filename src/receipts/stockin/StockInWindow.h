@@ -50,6 +50,8 @@ private:
     void onNewOrCancel();
     void onSave();
     void onRowClicked();
+    // The book detail window for a book, modal.
+    void showDetail(const QString &number);
     void onDelete();
     void onExport();
     void recomputeLast();
