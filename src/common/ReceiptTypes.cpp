@@ -55,35 +55,13 @@ SqlFragment standardSql(const QStringList &columns, std::optional<int> managerId
     return f;
 }
 
-// The rows of a query of the list; columns it does not select keep their defaults.
+// The rows of a query of the list.
 QList<ReceiptType> readTypes(Database &db, const SqlFragment &f)
 {
     QSqlQuery q = db.exec(f.sql, f.params);
-    const QSqlRecord rec = q.record();
-    auto at = [&rec](const char *name) { return rec.indexOf(QString::fromUtf8(name)); };
-    const int code = at("票据类型代号"), name = at("票据类型"), category = at("类别"), noNumbers = at("无票据编号"),
-              tax = at("税控"), fixed = at("定额"), face = at("面值"), perBook = at("份数");
-    QList<int> lineIndexes;
-    for (const QString &field : LineFields)
-        lineIndexes << rec.indexOf(field);
     QList<ReceiptType> out;
-    while (q.next()) {
-        ReceiptType t;
-        auto text = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
-        auto flag = [&q](int i) { return i >= 0 && q.value(i).toInt() != 0; };
-        t.code = code < 0 ? QString() : unpadded(q.value(code));
-        t.name = text(name);
-        t.category = text(category);
-        t.noNumbers = flag(noNumbers);
-        t.taxControlled = flag(tax);
-        t.fixedAmount = flag(fixed);
-        t.faceValue = face < 0 ? Money() : moneyColumn(q, QStringLiteral("面值"));
-        t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
-        for (qsizetype i = 0; i < LineFields.size(); ++i)
-            if (flag(lineIndexes[i]))
-                t.lineFields << LineFields[i];
-        out << t;
-    }
+    while (q.next())
+        out << typeAt(q);
     return out;
 }
 
@@ -112,6 +90,28 @@ SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> manage
         f.params << *managerId;
     }
     return f;
+}
+
+ReceiptType typeAt(const QSqlQuery &q)
+{
+    const QSqlRecord rec = q.record();
+    auto at = [&rec](const char *name) { return rec.indexOf(QString::fromUtf8(name)); };
+    auto text = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
+    auto flag = [&q](int i) { return i >= 0 && q.value(i).toInt() != 0; };
+    const int code = at("票据类型代号"), perBook = at("份数");
+    ReceiptType t;
+    t.code = code < 0 ? QString() : unpadded(q.value(code));
+    t.name = text(at("票据类型"));
+    t.category = text(at("类别"));
+    t.noNumbers = flag(at("无票据编号"));
+    t.taxControlled = flag(at("税控"));
+    t.fixedAmount = flag(at("定额"));
+    t.faceValue = at("面值") < 0 ? Money() : moneyColumn(q, QStringLiteral("面值"));
+    t.perBook = perBook < 0 ? 0 : q.value(perBook).toInt();
+    for (const QString &field : LineFields)
+        if (flag(rec.indexOf(field)))
+            t.lineFields << field;
+    return t;
 }
 
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns, std::optional<int> managerId)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Database;
+class QSqlQuery;
 
 // The receipt types: the standard types of 票据类型 and the custom formats of
 // 票据自定义格式 that are kept as receipts (票据管理 = 1), as one list.
@@ -43,6 +44,11 @@ struct ReceiptType {
     // As a pick list shows the type: the code, a blank and the name.
     QString text() const { return codeAndName(code, name); }
 };
+
+// The list's columns of a query's current row, read by name: a query that joins the
+// list as a derived table may select columns of its own besides. Columns it does not
+// select keep their defaults.
+ReceiptType typeAt(const QSqlQuery &q);
 
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns,
                                     std::optional<int> managerId = std::nullopt);

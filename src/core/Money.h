@@ -51,6 +51,9 @@ public:
     QString toString(int decimals = 2) const;
     // Exact decimal text for binding: four decimals, no separators.
     QString toSqlText() const { return toString(4); }
+    // The exact decimal without trailing zeros, as an unformatted amount reads:
+    // 125.5000 -> "125.5", 50 -> "50".
+    QString plainText() const;
 
     constexpr Money operator+(Money o) const
     {

@@ -115,15 +115,9 @@ QByteArray columnName(int column)
     return name;
 }
 
-// Money as its exact decimal, without trailing zeros: 125.5000 -> 125.5.
 QByteArray moneyText(Money m)
 {
-    QByteArray text = m.toString(4).toLatin1();
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
+    return m.plainText().toLatin1();
 }
 
 // A width in characters as the file stores it: the column's whole pixels (the

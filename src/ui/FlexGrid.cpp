@@ -160,6 +160,14 @@ void FlexGrid::setFormatString(const QString &format)
 
 void FlexGrid::setRows(QList<QStringList> rows)
 {
+    // The views keep a row's own height through a reset; the new rows start even.
+    if (ownRowHeights_) {
+        const int px = verticalHeader()->defaultSectionSize();
+        for (QTableView *view : {static_cast<QTableView *>(this), left_})
+            for (int r = fixedRows_; r < this->rows(); ++r)
+                view->verticalHeader()->resizeSection(r, px);
+        ownRowHeights_ = false;
+    }
     model_->replaceRows(fixedRows_, std::move(rows));
     totalsRow_ = -1;
     applyColumns(); // a reset forgets the views' column widths
@@ -248,6 +256,17 @@ void FlexGrid::setRowHeightTwips(int twips)
 {
     rowHeightTwips_ = std::max(twips, 1);
     applyRowHeight();
+}
+
+void FlexGrid::setRowHeightTwips(int row, int twips)
+{
+    if (row < fixedRows_ || row >= rows())
+        return;
+    const int px = std::max(1, twipsToPixels(twips));
+    // The fixed columns' overlay shows the same rows.
+    for (QTableView *view : {static_cast<QTableView *>(this), left_})
+        view->verticalHeader()->resizeSection(row, px);
+    ownRowHeights_ = true;
 }
 
 void FlexGrid::applyRowHeight()

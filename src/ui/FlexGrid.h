@@ -76,11 +76,14 @@ public:
     // Writes each row's index into a column, from the given row to the last.
     void numberRows(int col, int fromRow);
 
-    // Geometry in twips. A column of width 0 is hidden. Rows share one height.
+    // Geometry in twips. A column of width 0 is hidden. Rows share one height, except
+    // data rows given their own, which keep it until the rows are replaced. With
+    // setWordWrap(true) a taller row's texts wrap.
     int colWidthTwips(int col) const;
     void setColWidthTwips(int col, int twips);
     int rowHeightTwips() const { return rowHeightTwips_; }
     void setRowHeightTwips(int twips);
+    void setRowHeightTwips(int row, int twips);
     // Widens (never narrows) the columns fromCol..toCol (-1: the last) whose text in
     // rows firstRow..lastRow, measured in `font`, plus marginTwips is wider than the
     // column. Callers measure the rows they add, not the whole grid.
@@ -222,6 +225,7 @@ private:
     std::vector<int> colAlign_;
     std::vector<bool> mergeCol_;
     int rowHeightTwips_;
+    bool ownRowHeights_ = false; // some data row has a height of its own
     MergeMode mergeMode_ = MergeMode::Never;
     QColor backColorFixed_;
     QColor gridLineColor_{192, 192, 192};

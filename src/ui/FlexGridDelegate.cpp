@@ -78,7 +78,10 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->setFont(font);
         painter->setPen(fore);
         const int pad = g.twipsToPixels(45);
-        painter->drawText(runRect.adjusted(pad, 0, -pad, 0), int(qtAlignment(g.cellAlignment(r, c), text)), text);
+        int flags = int(qtAlignment(g.cellAlignment(r, c), text));
+        if (g.wordWrap()) // the grid's own setting, which its overlays follow
+            flags |= Qt::TextWordWrap;
+        painter->drawText(runRect.adjusted(pad, 0, -pad, 0), flags, text);
     }
     painter->restore();
 

@@ -12,6 +12,8 @@ private slots:
     void parse();
     void format_data();
     void format();
+    void plainText_data();
+    void plainText();
     void fromVariant_data();
     void fromVariant();
     void unreadableVariantKeepsItsText();
@@ -80,6 +82,25 @@ void MoneyTest::format()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(Money::fromUnits(units).toString(decimals), text);
+}
+
+void MoneyTest::plainText_data()
+{
+    QTest::addColumn<qlonglong>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 500000LL << "50";
+    QTest::newRow("ten") << 100000LL << "10";
+    QTest::newRow("zero") << 0LL << "0";
+    QTest::newRow("half") << 1255000LL << "125.5";
+    QTest::newRow("fourth decimal") << 1LL << "0.0001";
+    QTest::newRow("negative") << -55000LL << "-5.5";
+}
+
+void MoneyTest::plainText()
+{
+    QFETCH(qlonglong, units);
+    QFETCH(QString, text);
+    QCOMPARE(Money::fromUnits(units).plainText(), text);
 }
 
 void MoneyTest::fromVariant_data()

@@ -47,6 +47,41 @@ void DemoReceiptStockTest::holdsNoContradiction_data()
         UNION ALL
         SELECT "领用记录编号" FROM "票据领用清单" WHERE "归还日期" > '2026-12-27')";
 
+    // The book detail window's vouchers and invoicing lines.
+    QTest::newRow("a receipt is booked to vouchers that exist, for money it received") << R"(
+        SELECT r."入库单编号" || ' ' || r."票据编号" FROM "票据" r
+        WHERE (r."收款凭证编号" IS NOT NULL
+               AND (r."收款日期" IS NULL OR r."作废日期" IS NOT NULL
+                    OR NOT EXISTS (SELECT 1 FROM "收入凭证" v WHERE v."凭证编号" = r."收款凭证编号")))
+           OR (r."内换日期" IS NULL) <> (r."内换凭证编号" IS NULL)
+           OR r."内换日期" < r."收款日期"
+           OR (r."内换凭证编号" IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM "收入凭证" v WHERE v."凭证编号" = r."内换凭证编号")))";
+
+    QTest::newRow("a voucher is submitted after its money came and decided after that") << R"(
+        SELECT v."凭证编号" FROM "收入凭证" v
+        WHERE (v."审批日期" IS NOT NULL AND (v."交审日期" IS NULL OR v."审批日期" < v."交审日期"))
+           OR (v."审批日期" IS NULL) <> (v."审批同意" IS NULL)
+           OR v."交审日期" < (SELECT MAX(r."收款日期") FROM "票据" r WHERE r."收款凭证编号" = v."凭证编号")
+           OR v."交审日期" < (SELECT MAX(r."内换日期") FROM "票据" r WHERE r."内换凭证编号" = v."凭证编号")
+           OR max(COALESCE(v."交审日期", ''), COALESCE(v."审批日期", '')) > '2026-12-27 23:59:59')";
+
+    QTest::newRow("invoicing lines add up to a written-out receipt's amount") << R"(
+        SELECT l."入库单编号" || ' ' || l."票据编号" FROM "票据开票数据" l
+        LEFT JOIN "票据" r ON r."入库单编号" = l."入库单编号" AND r."票据编号" = l."票据编号"
+        GROUP BY l."入库单编号", l."票据编号"
+        HAVING MAX(r."ID") IS NULL OR MAX(r."开票日期") IS NULL OR MAX(r."作废日期") IS NOT NULL
+            OR SUM(l."金额") <> MAX(r."金额"))";
+
+    QTest::newRow("an invoicing line fills only the fields of its receipt type") << R"(
+        SELECT l."入库单编号" || ' ' || l."票据编号" FROM "票据开票数据" l
+        JOIN "票据入库单" b ON b."入库单编号" = l."入库单编号"
+        JOIN "票据类型" t ON t."票据类型代号" = b."票据类型编号"
+        WHERE (l."品名" IS NOT NULL AND t."品名" = 0) OR (l."规格" IS NOT NULL AND t."规格" = 0)
+           OR (l."项目" IS NOT NULL AND t."项目" = 0) OR (l."摘要" IS NOT NULL AND t."摘要" = 0)
+           OR (l."单位" IS NOT NULL AND t."单位" = 0) OR (l."数量" IS NOT NULL AND t."数量" = 0)
+           OR (l."单价" IS NOT NULL AND t."单价" = 0) OR (l."金额" IS NOT NULL AND t."金额" = 0))";
+
     // The finance manager is the smoke test's login.
     QTest::newRow("the finance manager holds every right of the finance office's group") << R"(
         SELECT 'CW01' WHERE NOT EXISTS (

@@ -23,6 +23,7 @@ private slots:
     void mergedRuns_data();
     void mergedRuns();
     void widensColumnsOnly();
+    void rowOfItsOwnHeight();
     void clickMovesCurrentCellAndSignals();
     void doubleClickIsOneClickThenDoubleClick();
     void rightClickLeavesCurrentCell();
@@ -265,6 +266,27 @@ void FlexGridTest::widensColumnsOnly()
     QCOMPARE(grid.colWidthTwips(0), grid.textWidthTwips(longText) + 90);
     QCOMPARE(grid.colWidthTwips(1), 5000); // never narrowed
     QCOMPARE(grid.colWidthTwips(2), 0);    // a hidden column stays hidden
+}
+
+void FlexGridTest::rowOfItsOwnHeight()
+{
+    FlexGrid grid;
+    grid.setRowHeightTwips(300);
+    grid.setRows({{"a"}, {"b"}, {"c"}});
+    const int shared = grid.twipsToPixels(300);
+    const int tall = grid.twipsToPixels(1050);
+    grid.setRowHeightTwips(2, 1050);
+    grid.setRowHeightTwips(0, 1050); // the heading row keeps the shared height
+    QCOMPARE(grid.rowHeight(0), shared);
+    QCOMPARE(grid.rowHeight(1), shared);
+    QCOMPARE(grid.rowHeight(2), tall);
+    // The height travels with its row, and goes with the rows it belongs to.
+    grid.insertRow(1, {"new"});
+    QCOMPARE(grid.rowHeight(3), tall);
+    QCOMPARE(grid.rowHeight(2), shared);
+    grid.setRows({{"x"}, {"y"}, {"z"}});
+    QCOMPARE(grid.rowHeight(3), shared);
+    QCOMPARE(grid.rowHeight(2), shared);
 }
 
 void FlexGridTest::clickMovesCurrentCellAndSignals()

@@ -326,3 +326,47 @@ WHERE "票据"."入库单编号" = w."入库单编号" AND ("开票日期" IS NO
 
 DROP TABLE temp."开票经过";
 DROP TABLE temp."核销归还";
+
+-- Income vouchers of Jiangnan Garden for its receipts of book 2026-00000013, one in each
+-- state of the audit: approved, rejected, in audit, not yet submitted. SR-2026-0010 was
+-- rejected by the office's earlier audit, which left its receipts booked to it.
+-- Receipt 0100103 was exchanged internally since, under a voucher still in audit;
+-- 0100117 and 0100118 are paid and not booked yet.
+INSERT INTO "收入凭证" ("凭证编号", "交审日期", "审批日期", "审批同意") VALUES
+    ('SR-2026-0008', '2026-02-02 16:30:00', '2026-02-04 10:15:00', 1),
+    ('SR-2026-0010', '2026-02-13 17:05:00', '2026-02-16 09:40:00', 0),
+    ('SR-2026-0014', '2026-02-25 15:20:00', NULL,                  NULL),
+    ('SR-2026-0017', NULL,                  NULL,                  NULL),
+    ('NH-2026-0002', '2026-02-26 11:00:00', NULL,                  NULL);
+
+UPDATE "票据" SET "收款凭证编号" = CASE
+        WHEN "票据编号" BETWEEN '0100101' AND '0100106' THEN 'SR-2026-0008'
+        WHEN "票据编号" BETWEEN '0100107' AND '0100110' THEN 'SR-2026-0010'
+        WHEN "票据编号" BETWEEN '0100111' AND '0100113' THEN 'SR-2026-0014'
+        ELSE 'SR-2026-0017' END
+WHERE "入库单编号" = '2026-00000013' AND "票据编号" BETWEEN '0100101' AND '0100116';
+UPDATE "票据" SET "内换日期" = '2026-02-20', "内换凭证编号" = 'NH-2026-0002'
+WHERE "入库单编号" = '2026-00000013' AND "票据编号" = '0100103';
+
+-- What those receipts charged for: the property fee for the months it covers (a whole
+-- year for every fourth receipt, a quarter otherwise) and the refuse collection, which
+-- together make the receipt's amount. The invoices of book 2024-00000004 carry one line
+-- each, the service by its name, kind and unit.
+INSERT INTO "票据开票数据" ("入库单编号", "票据编号", "项目", "摘要", "金额", "科目代号")
+SELECT r."入库单编号", r."票据编号", '物业服务费',
+       CASE WHEN CAST(r."票据编号" AS INTEGER) % 4 = 1
+            THEN '2026年度物业服务费，按建筑面积逐月计收，含公共部位能耗分摊：'
+                 || '202601,202602,202603,202604,202605,202606,202607,202608,202609,202610,202611,202612'
+            ELSE '202601,202602,202603' END,
+       r."金额" - 20, '5101'
+FROM "票据" r
+WHERE r."入库单编号" = '2026-00000013' AND r."开票日期" IS NOT NULL AND r."作废日期" IS NULL
+UNION ALL
+SELECT r."入库单编号", r."票据编号", '垃圾清运费', '第一季度', 20, '5102'
+FROM "票据" r
+WHERE r."入库单编号" = '2026-00000013' AND r."开票日期" IS NOT NULL AND r."作废日期" IS NULL;
+
+INSERT INTO "票据开票数据" ("入库单编号", "票据编号", "品名", "规格", "单位", "数量", "单价", "金额", "税额", "科目代号")
+SELECT r."入库单编号", r."票据编号", '物业管理服务', '住宅', '月', 1, r."金额", r."金额", 0, '5101'
+FROM "票据" r
+WHERE r."入库单编号" = '2024-00000004' AND r."开票日期" IS NOT NULL AND r."作废日期" IS NULL;

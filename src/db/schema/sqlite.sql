@@ -222,6 +222,37 @@ CREATE TABLE "票据" (
 CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
 CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
 
+-- Invoicing lines of written-out receipts, kept by the company's other programs: what
+-- a receipt charged for, a line an item. A line belongs to the receipt of the same
+-- book number and receipt number.
+CREATE TABLE "票据开票数据" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "入库单编号" TEXT,
+    "票据编号"   TEXT,
+    "品名"       TEXT,
+    "规格"       TEXT,
+    "项目"       TEXT,
+    "摘要"       TEXT,
+    "单位"       TEXT,
+    "数量"       NUMERIC,
+    "单价"       NUMERIC,
+    "金额"       NUMERIC,
+    "税额"       NUMERIC,
+    "科目代号"   TEXT
+);
+CREATE INDEX "IX_票据开票数据_票据" ON "票据开票数据" ("入库单编号", "票据编号");
+
+-- Income vouchers, made and submitted by the company's other programs: receipts are
+-- booked to them by number, and the audit decides on them.
+CREATE TABLE "收入凭证" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "凭证编号" TEXT,
+    "交审日期" DATETIME,
+    "审批日期" DATETIME,
+    "审批同意" INTEGER
+);
+CREATE INDEX "IX_收入凭证_编号" ON "收入凭证" ("凭证编号");
+
 -- Issue records: one row an issue of books to a receiving department and recipient,
 -- numbered "PL-" and a serial shared with the direct issue of tax-control books.
 CREATE TABLE "票据领用记录" (

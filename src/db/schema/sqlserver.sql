@@ -219,6 +219,34 @@ CREATE TABLE "票据" (
 CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
 CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
 
+-- Invoicing lines of receipts and the income vouchers receipts are booked to, kept by
+-- the company's other programs.
+CREATE TABLE "票据开票数据" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "入库单编号" NVARCHAR(50) NULL,
+    "票据编号"   NVARCHAR(30) NULL,
+    "品名"       NVARCHAR(100) NULL,
+    "规格"       NVARCHAR(50) NULL,
+    "项目"       NVARCHAR(100) NULL,
+    "摘要"       NVARCHAR(1000) NULL,
+    "单位"       NVARCHAR(20) NULL,
+    "数量"       FLOAT NULL,
+    "单价"       MONEY NULL,
+    "金额"       MONEY NULL,
+    "税额"       MONEY NULL,
+    "科目代号"   NVARCHAR(30) NULL
+);
+CREATE INDEX "IX_票据开票数据_票据" ON "票据开票数据" ("入库单编号", "票据编号");
+
+CREATE TABLE "收入凭证" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "凭证编号" NVARCHAR(50) NULL,
+    "交审日期" DATETIME NULL,
+    "审批日期" DATETIME NULL,
+    "审批同意" BIT NULL
+);
+CREATE INDEX "IX_收入凭证_编号" ON "收入凭证" ("凭证编号");
+
 CREATE TABLE "票据领用记录" (
     "票据领用记录编号" NVARCHAR(50) NOT NULL,
     "流水号"           INT NOT NULL DEFAULT 0,

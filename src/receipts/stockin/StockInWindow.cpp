@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "BatchGenerationDialog.h"
+#include "BookDetailWindow.h"
 #include "BookList.h"
 #include "Controls.h"
 #include "DateText.h"
@@ -485,12 +486,23 @@ void StockInWindow::onRowClicked()
         updateControls();
         return;
     }
+    // A click in 查看 shows the book's receipts first; the fields follow once it is closed.
+    if (grid_->col() == BookList::View)
+        showDetail(books_[row - 1].number);
     currentRow_ = row;
     showRow(books_[row - 1]);
     mode_ = Mode::Edit;
     updateControls();
     grid_->setCurrentCell(row, 0);
     grid_->setSelectionEnd(row, BookList::LastShown);
+}
+
+void StockInWindow::showDetail(const QString &number)
+{
+    if (number.isEmpty())
+        return;
+    BookDetailWindow detail(session_, number, this);
+    detail.exec();
 }
 
 void StockInWindow::showRow(const BookRow &book)

@@ -54,6 +54,8 @@ private:
     void onNewOrCancel();
     void onSave();
     void onRowClicked();
+    // The book detail window for a book, modal.
+    void showDetail(const QString &number);
     void onDelete();
     void onBatch();
     void onExport();
