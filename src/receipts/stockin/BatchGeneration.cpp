@@ -6,7 +6,6 @@
 #include "Transaction.h"
 #include "VbRules.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -19,28 +18,22 @@ using Refusal = BatchGeneration::Refusal;
 using Field = Refusal::Field;
 using Box = Refusal::Box;
 
-const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
-                                         QStringLiteral("流水号")};
-
 const QString BookInsert = QStringLiteral(
     "INSERT INTO \"票据入库单\" (\"管理人ID\", \"入库单编号\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\","
     " \"入库时间\", \"状态\", \"税控机编号\", \"税控\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 // 每本份数 and 本数: a whole number of at least 1 that the 32-bit columns and counters
-// hold; "2.5", "1e3" and "1,000" are no whole numbers.
+// hold.
 std::variant<int, Refusal> count(const QString &text, const QString &blank, const QString &belowOne, Field field)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return Refusal{blank, field, Box::Information};
-    bool fits = false;
-    const qint64 n = t.toLongLong(&fits);
-    if (!whole.match(t).hasMatch() || !fits || n > std::numeric_limits<int>::max())
+    const std::optional<qint64> n = StockIn::typedCount(text);
+    if (!n || *n > std::numeric_limits<int>::max())
         return Refusal{BatchGeneration::notWholeMessage(), field, Box::Information};
-    if (n < 1)
+    if (*n < 1)
         return Refusal{belowOne, field, Box::Information};
-    return int(n);
+    return int(*n);
 }
 
 bool onlyZeros(const QString &pattern)
@@ -151,7 +144,7 @@ QStringList BatchGeneration::existing(const QList<Book> &books) const
 
 BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::function<bool(int)> &proceed)
 {
-    const NumberAllocator numbers(db_, BookNumbers);
+    const NumberAllocator numbers = StockIn::bookNumbers(db_);
     const std::optional<Money> amount = plan.type.faceValue; // 0 for a type without face value, never Null
     const QVariant machine = plan.machine.isEmpty() ? QVariant() : QVariant(plan.machine);
     Outcome out;
@@ -186,7 +179,7 @@ BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::
 
 QString BatchGeneration::proposedSerial(const QString &prefix) const
 {
-    return QString::number(NumberAllocator(db_, BookNumbers).greatestWrittenSerial(prefix) + 1);
+    return QString::number(StockIn::bookNumbers(db_).greatestWrittenSerial(prefix) + 1);
 }
 
 std::optional<QString> BatchGeneration::lastNumber(const QString &first, const QString &copies, const QString &books)

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ReceiptRows.h"
 #include "ReceiptTypes.h"
+#include "StockInRefusal.h"
 
 #include <QDate>
 #include <QList>
@@ -41,14 +42,7 @@ public:
     BatchGeneration(Database &db, int managerId);
 
     // A batch that is not generated, and where the dialog puts the focus.
-    struct Refusal {
-        enum class Field { None, Type, Copies, First, Last, Books, Machine };
-        enum class Box { Information, Plain }; // with the program's name as title / without title or icon
-        QString text;
-        Field field = Field::None;
-        Box box = Box::Information;
-        bool operator==(const Refusal &) const = default;
-    };
+    using Refusal = StockInRefusal;
 
     struct Book {
         QString number; // 入库单编号

@@ -1,6 +1,5 @@
 #include "BatchGenerationDialog.h"
 
-#include "AppInfo.h"
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
@@ -269,10 +268,7 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
 
 void BatchGenerationDialog::refuse(const Refusal &refusal)
 {
-    if (refusal.box == Refusal::Box::Information)
-        session_.prompt().message(refusal.text, AppInfo::fileName(), Prompt::Icon::Information);
-    else
-        session_.prompt().message(refusal.text, QString(), Prompt::Icon::None);
+    showRefusal(session_.prompt(), refusal);
     QWidget *focus = nullptr;
     switch (refusal.field) {
     case Refusal::Field::Type: focus = typeList_; break;
@@ -281,6 +277,7 @@ void BatchGenerationDialog::refuse(const Refusal &refusal)
     case Refusal::Field::Last: focus = last_; break;
     case Refusal::Field::Books: focus = books_; break;
     case Refusal::Field::Machine: focus = machines_; break;
+    case Refusal::Field::Number: // a single book's, never a batch's
     case Refusal::Field::None: break;
     }
     if (focus)

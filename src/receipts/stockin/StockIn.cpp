@@ -10,6 +10,7 @@
 #include "VbRules.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -21,22 +22,20 @@ using Refusal = StockIn::Refusal;
 using Field = Refusal::Field;
 using Box = Refusal::Box;
 
-const NumberAllocator::Table BookNumbers{QStringLiteral("票据入库单"), QStringLiteral("入库单编号"),
-                                         QStringLiteral("流水号")};
 const QString InStock = QStringLiteral("在库");
 const QString WrittenOff = QStringLiteral("核销");
 // Never stored: a written-off book with a tax cancellation date.
 const QString TaxCancelled = QStringLiteral("税务注销");
 
-// 每本份数: a whole number, empty for 0.
+// 每本份数: a whole number the column holds, empty for 0.
 std::optional<int> copiesValue(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    const std::optional<qint64> n = StockIn::typedCount(text);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
 }
 
 // The receipts of a type are worth its face value; a type without one leaves 金额 Null.
@@ -220,7 +219,7 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
         return refused(*refusal);
     const ReceiptRange range = checkedRange(in);
     Transaction tx(db_);
-    const NumberAllocator numbers(db_, BookNumbers);
+    const NumberAllocator numbers = bookNumbers(db_);
     QString number;
     QVariant serial;
     if (in.autoNumber) {
@@ -391,6 +390,20 @@ QList<BookRow> StockIn::books(const BookFilter &f) const
     return rows;
 }
 
+NumberAllocator StockIn::bookNumbers(Database &db)
+{
+    return NumberAllocator(db, {QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), QStringLiteral("流水号")});
+}
+
+std::optional<qint64> StockIn::typedCount(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    bool fits = false;
+    const qint64 n = t.toLongLong(&fits);
+    return whole.match(t).hasMatch() && fits ? std::optional(n) : std::nullopt;
+}
+
 const QStringList &StockIn::typeColumns()
 {
     static const QStringList columns = {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("类别"),
@@ -409,7 +422,7 @@ std::optional<ReceiptTypes::ReceiptType> StockIn::receiptType(const QString &cod
 
 QString StockIn::proposedTypedNumber() const
 {
-    return NumberAllocator::serialText(NumberAllocator(db_, BookNumbers).greatestSerial() + 1);
+    return NumberAllocator::serialText(bookNumbers(db_).greatestSerial() + 1);
 }
 
 std::optional<QString> StockIn::proposedLast(const QString &first, const QString &copies)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "NumberAllocator.h"
 #include "ReceiptTypes.h"
+#include "StockInRefusal.h"
 
 #include <QDate>
 #include <QList>
@@ -74,15 +76,8 @@ class StockIn {
 public:
     explicit StockIn(Database &db);
 
-    // A save or delete that does not happen, and where the window puts the focus.
-    struct Refusal {
-        enum class Field { None, Number, First, Last, Copies, Type, Machine };
-        enum class Box { Information, Plain }; // with the program's name as title / without title or icon
-        QString text;
-        Field field = Field::None;
-        Box box = Box::Information;
-        bool operator==(const Refusal &) const = default;
-    };
+    // A save or query that does not happen, and where the window puts the focus.
+    using Refusal = StockInRefusal;
 
     struct SaveResult {
         std::optional<Refusal> refusal;
@@ -116,6 +111,13 @@ public:
     static const QStringList &queryStatuses();
     // The statement of books() with its values, for reading its plan.
     static ReceiptTypes::SqlFragment booksStatement(const SqlDialect &dialect, const BookFilter &f);
+
+    // The allocator of book numbers (入库单编号, the automatic ones with their 流水号).
+    static NumberAllocator bookNumbers(Database &db);
+    // A typed count (每本份数, 本数): the whole number the text holds, blanks around it
+    // aside, when it is a sign and digits that fit 64 bits; "2.5", "1e3" and "1,000" are
+    // none, and neither is an empty text.
+    static std::optional<qint64> typedCount(const QString &text);
 
     // The columns of the receipt types the stock-in works with.
     static const QStringList &typeColumns();

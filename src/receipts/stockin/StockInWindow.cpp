@@ -426,10 +426,7 @@ void StockInWindow::issueDirectly(int row)
 
 void StockInWindow::refuse(const StockIn::Refusal &refusal)
 {
-    if (refusal.box == StockIn::Refusal::Box::Information)
-        session_.prompt().message(refusal.text, AppInfo::fileName(), Prompt::Icon::Information);
-    else
-        session_.prompt().message(refusal.text, QString(), Prompt::Icon::None);
+    showRefusal(session_.prompt(), refusal);
     using Field = StockIn::Refusal::Field;
     QWidget *focus = nullptr;
     switch (refusal.field) {
@@ -439,6 +436,7 @@ void StockInWindow::refuse(const StockIn::Refusal &refusal)
     case Field::Copies: focus = copies_; break;
     case Field::Type: focus = typeTree_; break;
     case Field::Machine: focus = machines_; break;
+    case Field::Books: // a batch's, never a single book's
     case Field::None: break;
     }
     if (!focus)
@@ -698,7 +696,7 @@ void StockInWindow::onQuery()
     const BookFilter filter = queryFilter();
     if (const std::optional<StockIn::Refusal> refusal = StockIn::checkQuery(filter)) {
         if (!refusal->text.isEmpty())
-            session_.prompt().message(refusal->text, QString(), Prompt::Icon::None);
+            showRefusal(session_.prompt(), *refusal);
     } else {
         attempt(session_.prompt(), [&] {
             WaitCursor wait;
