@@ -3,6 +3,7 @@
 #include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
+#include "StockInFixture.h"
 #include "StockInWindow.h"
 #include "TestRegistry.h"
 
@@ -39,16 +40,6 @@ INSERT INTO "票据税控机" ("税控机编号", "使用单位", "启用日期"
     ('SK002', '02', '2019-01-01', '2023-12-31'),
     ('SK004', '05', '2020-01-01', NULL);
 )sql";
-
-LoginFields clerk()
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostCode = QStringLiteral("CW04");
-    f.gPostName = QStringLiteral("票据管理员");
-    return f;
-}
 
 QStringList items(QComboBox *combo)
 {
@@ -98,7 +89,7 @@ struct Dialog {
 };
 
 struct Rig : DemoWindowRig<StockInWindow>, Dialog {
-    explicit Rig(const QString &rows = {}) : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, clerk()})
+    explicit Rig(const QString &rows = {}) : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, stockInClerk()})
     {
         DemoWindowRig::click("Command5");
         dialog = window->findChild<BatchGenerationDialog *>();

@@ -1,6 +1,7 @@
 #include "BatchGeneration.h"
 
 #include "Database.h"
+#include "StockInFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -16,31 +17,12 @@ using Box = Refusal::Box;
 using Outcome = BatchGeneration::Outcome;
 using Rule = BatchInput::Rule;
 
-// Group 3 with a tax-control invoice, a receipt without face value and a fixed-amount
-// ticket worth 5.
-const char *const Types = R"sql(
-INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (3, '财务部票据组');
-INSERT INTO "票据类型" ("票据类型代号", "票据类型", "税控", "定额", "面值", "份数") VALUES
-    ('FP01', '增值税普通发票', 1, 0, NULL, 25),
-    ('SJ01', '物业服务费收据', 0, 0, NULL, 50),
-    ('DE05', '停车费定额发票', 0, 1, 5.00, 100);
-)sql";
-
-ReceiptTypes::ReceiptType type(const QString &code)
-{
-    ReceiptTypes::ReceiptType t;
-    t.code = code;
-    t.taxControlled = code == u"FP01";
-    t.faceValue = code == u"DE05" ? Money::fromYuan(5) : Money();
-    return t;
-}
-
 // The example batch: serial rule, prefix PJ, serial 5 written "0000", receipts from
 // 00000101, 50 a book, 2 books, stocked in on 2026-01-05.
 BatchInput example()
 {
     BatchInput in;
-    in.type = type(QStringLiteral("SJ01"));
+    in.type = stockInType(QStringLiteral("SJ01"));
     in.prefix = QStringLiteral("PJ");
     in.rule = Rule::Serial;
     in.serialStart = QStringLiteral("5");
@@ -181,10 +163,10 @@ void BatchGenerationTest::writesTheBooksOfEitherRule()
     QFETCH(bool, machine);
     QFETCH(QStringList, books);
     QFETCH(QString, amount);
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(3));
     BatchInput in = example();
     in.rule = Rule(rule);
-    in.type = type(code);
+    in.type = stockInType(code);
     in.first = first;
     in.serialPattern = pattern;
     in.machineChosen = machine;
@@ -290,7 +272,7 @@ void BatchGenerationTest::checksInOrder()
     QFETCH(QString, code);
     QFETCH(QString, text);
     BatchInput in = example();
-    in.type = code.isEmpty() ? std::nullopt : std::optional(type(code));
+    in.type = code.isEmpty() ? std::nullopt : std::optional(stockInType(code));
     QFETCH(bool, machine);
     in.machineChosen = machine;
     in.machineNumber = QStringLiteral("SK001");
@@ -309,7 +291,7 @@ void BatchGenerationTest::checksInOrder()
     in.last = last;
     QFETCH(QString, books);
     in.books = books;
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(3));
     const auto result = BatchGeneration(t.db(), 3).check(in);
     if (text.isEmpty()) {
         if (const auto *refusal = std::get_if<Refusal>(&result))
@@ -339,7 +321,7 @@ void BatchGenerationTest::existingNumbersRefuseTheWholeBatch_data()
 void BatchGenerationTest::existingNumbersRefuseTheWholeBatch()
 {
     QFETCH(QString, stored);
-    TestDatabase t(QString::fromUtf8(Types) + stored);
+    TestDatabase t(stockInTypes(3) + stored);
     BatchInput in = example();
     in.books = QStringLiteral("4"); // PJ0005 to PJ0008
     const auto result = BatchGeneration(t.db(), 3).check(in);
@@ -352,7 +334,7 @@ void BatchGenerationTest::existingNumbersRefuseTheWholeBatch()
 void BatchGenerationTest::duplicateQueriesHoldFiveHundredNumbersEach()
 {
     // 1,201 books: the numbers at both edges of every chunk are found.
-    TestDatabase t(QString::fromUtf8(Types) + storedBook("PJ00001") + storedBook("PJ00500") + storedBook("PJ00501")
+    TestDatabase t(stockInTypes(3) + storedBook("PJ00001") + storedBook("PJ00500") + storedBook("PJ00501")
                    + storedBook("PJ01000") + storedBook("PJ01001") + storedBook("PJ01201"));
     BatchInput in = example();
     in.serialStart = QStringLiteral("1");
@@ -384,7 +366,7 @@ void BatchGenerationTest::repeatedNumbersAreFound()
 
 void BatchGenerationTest::cancelStopsAfterTheCurrentBook()
 {
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(3));
     BatchInput in = example();
     in.books = QStringLiteral("4");
     const Plan plan = checked(t.db(), in);
@@ -396,7 +378,7 @@ void BatchGenerationTest::cancelStopsAfterTheCurrentBook()
     QCOMPARE(t.count(QStringLiteral("票据")), 100);
     QCOMPARE(BatchGeneration::stopMessage(plan, out), QStringLiteral("票据生成已取消：已生成2本（PJ0005 至 PJ0006），未生成2本。"));
     // Cancelled before the first book.
-    TestDatabase empty(QString::fromUtf8(Types));
+    TestDatabase empty(stockInTypes(3));
     const Outcome none = BatchGeneration(empty.db(), 3).generate(checked(empty.db(), in), [](int) { return false; });
     QCOMPARE(none.written, 0);
     QCOMPARE(empty.count(QStringLiteral("票据入库单")), 0);
@@ -412,7 +394,7 @@ void BatchGenerationTest::failureLeavesWholeBooksOnly()
     Plan plan;
     int failing = 1;
     for (;; ++failing) {
-        TestDatabase t(QString::fromUtf8(Types));
+        TestDatabase t(stockInTypes(3));
         plan = checked(t.db(), in);
         t.db().failStatementForTest(failing);
         const Outcome out = BatchGeneration(t.db(), 3).generate(plan, always);
@@ -439,7 +421,7 @@ void BatchGenerationTest::failureLeavesWholeBooksOnly()
 
 void BatchGenerationTest::numberTakenMeanwhileStopsTheRun()
 {
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(3));
     // The lock finds it even where the database has no unique index.
     t.run(QStringLiteral("DROP INDEX \"UX_票据入库单_编号\""));
     BatchInput in = example();
@@ -473,7 +455,7 @@ void BatchGenerationTest::proposedSerial()
 {
     QFETCH(QString, stored);
     QFETCH(QString, prefix);
-    TestDatabase t(QString::fromUtf8(Types) + stored);
+    TestDatabase t(stockInTypes(3) + stored);
     QTEST(BatchGeneration(t.db(), 3).proposedSerial(prefix), "proposal");
 }
 

@@ -1,6 +1,7 @@
 #include "StockIn.h"
 
 #include "Database.h"
+#include "StockInFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -16,38 +17,12 @@ using Refusal = StockIn::Refusal;
 using Field = Refusal::Field;
 using Box = Refusal::Box;
 
-// Group 1 with a tax-control invoice, a receipt without face value and a fixed-amount
-// ticket worth 5.
-const char *const Types = R"sql(
-INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '财务部票据组');
-INSERT INTO "票据类型" ("票据类型代号", "票据类型", "税控", "定额", "面值", "份数") VALUES
-    ('FP01', '增值税普通发票', 1, 0, NULL, 25),
-    ('SJ01', '物业服务费收据', 0, 0, NULL, 50),
-    ('DE05', '停车费定额发票', 0, 1, 5.00, 100);
-)sql";
-
-ReceiptTypes::ReceiptType type(const char *code)
-{
-    ReceiptTypes::ReceiptType t;
-    t.code = QString::fromUtf8(code);
-    if (t.code == u"FP01") {
-        t.name = QStringLiteral("增值税普通发票");
-        t.taxControlled = true;
-    } else if (t.code == u"DE05") {
-        t.name = QStringLiteral("停车费定额发票");
-        t.faceValue = Money::fromYuan(5);
-    } else {
-        t.name = QStringLiteral("物业服务费收据");
-    }
-    return t;
-}
-
 // A new book of receipts 0001 to 0003, numbered automatically in 2019.
 BookInput book(const char *code = "SJ01")
 {
     BookInput in;
     in.managerId = 1;
-    in.type = type(code);
+    in.type = stockInType(QString::fromUtf8(code));
     in.copies = QStringLiteral("3");
     in.first = QStringLiteral("0001");
     in.last = QStringLiteral("0003");
@@ -164,7 +139,7 @@ void StockInTest::automaticNumber()
 {
     QFETCH(QString, rows);
     QFETCH(QString, number);
-    TestDatabase t(QString::fromUtf8(Types) + rows);
+    TestDatabase t(stockInTypes(1) + rows);
     const StockIn::SaveResult saved = StockIn(t.db()).addBook(book());
     QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, number);
@@ -175,7 +150,7 @@ void StockInTest::automaticNumber()
 
 void StockInTest::typedNumber()
 {
-    TestDatabase t(QString::fromUtf8(Types) + bookRow("2019-00000004", "4"));
+    TestDatabase t(stockInTypes(1) + bookRow("2019-00000004", "4"));
     StockIn s(t.db());
     // Stored as typed, trailing blanks aside, without a serial; the serial runs on.
     const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral("2019-00000005  ")));
@@ -196,7 +171,7 @@ void StockInTest::existingTypedNumberIsRefused_data()
 void StockInTest::existingTypedNumberIsRefused()
 {
     QFETCH(QString, number);
-    TestDatabase t(QString::fromUtf8(Types) + bookRow("ab-1"));
+    TestDatabase t(stockInTypes(1) + bookRow("ab-1"));
     const QStringList before = everything(t.db());
     const StockIn::SaveResult saved = StockIn(t.db()).addBook(typed(number));
     QVERIFY(saved.refusal);
@@ -226,7 +201,7 @@ void StockInTest::storesTheEnteredBook()
     QFETCH(QString, copies);
     QFETCH(QString, remark);
     QFETCH(bool, machine);
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(1));
     BookInput in = book(type.toUtf8().constData());
     in.copies = copies;
     in.remark = remark;
@@ -308,7 +283,7 @@ void StockInTest::checksInOrder()
     in.autoNumber = automatic;
     QFETCH(QString, number);
     in.number = number;
-    in.type = type.isEmpty() ? std::nullopt : std::optional(::type(type.toUtf8().constData()));
+    in.type = type.isEmpty() ? std::nullopt : std::optional(stockInType(type));
     in.machineChosen = machine;
     QFETCH(QString, copies);
     in.copies = copies;
@@ -326,14 +301,14 @@ void StockInTest::checksInOrder()
     QTEST(int(refusal->field), "field");
     QTEST(refusal->box == Box::Plain, "plain");
     // The save refuses the same way before writing anything.
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(1));
     QCOMPARE(StockIn(t.db()).addBook(in).refusal, refusal);
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 0);
 }
 
 void StockInTest::editRewritesTheReceipts()
 {
-    TestDatabase t(QString::fromUtf8(Types) + bookRow("B7") + bookRow("B8"));
+    TestDatabase t(stockInTypes(1) + bookRow("B7") + bookRow("B8"));
     const qint64 id = idOf(t.db(), QStringLiteral("B7"));
     BookInput in = book("DE05");
     in.first = QStringLiteral("01");
@@ -375,7 +350,7 @@ void StockInTest::editIsCheckedInTheDatabase_data()
 void StockInTest::editIsCheckedInTheDatabase()
 {
     QFETCH(QString, rows);
-    TestDatabase t(QString::fromUtf8(Types) + rows);
+    TestDatabase t(stockInTypes(1) + rows);
     const QStringList before = everything(t.db());
     // Without a book B7, the edit names a book that is gone.
     const qint64 id = rows.contains(u"'B7'") ? idOf(t.db(), QStringLiteral("B7")) : 99;
@@ -390,7 +365,7 @@ void StockInTest::editIsCheckedInTheDatabase()
 
 void StockInTest::deleteTakesTheReceiptsAlong()
 {
-    TestDatabase t(QString::fromUtf8(Types) + bookRow("B7") + bookRow("B8"));
+    TestDatabase t(stockInTypes(1) + bookRow("B7") + bookRow("B8"));
     QCOMPARE(StockIn(t.db()).deleteBook(idOf(t.db(), QStringLiteral("B7"))), std::optional<QString>());
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 1);
     QVERIFY(receiptsOf(t.db(), QStringLiteral("B7")).isEmpty());
@@ -416,7 +391,7 @@ void StockInTest::deleteIsCheckedInTheDatabase_data()
 void StockInTest::deleteIsCheckedInTheDatabase()
 {
     QFETCH(QString, rows);
-    TestDatabase t(QString::fromUtf8(Types) + rows);
+    TestDatabase t(stockInTypes(1) + rows);
     const QStringList before = everything(t.db());
     const qint64 id = rows.contains(u"'B7'") ? idOf(t.db(), QStringLiteral("B7")) : 99;
     QTEST(StockIn(t.db()).deleteBook(id).value_or(QString()), "message");
@@ -439,7 +414,7 @@ void StockInTest::failureAnywhereLeavesNothing()
     QFETCH(int, statements);
     int failing = 1;
     for (;; ++failing) {
-        TestDatabase t(QString::fromUtf8(Types) + bookRow("B7", "3"));
+        TestDatabase t(stockInTypes(1) + bookRow("B7", "3"));
         const qint64 id = idOf(t.db(), QStringLiteral("B7"));
         const QStringList before = everything(t.db());
         StockIn s(t.db());
@@ -468,7 +443,7 @@ void StockInTest::failureAnywhereLeavesNothing()
 
 void StockInTest::twoClientsNeverShareANumber()
 {
-    TestDatabase t(QString::fromUtf8(Types));
+    TestDatabase t(stockInTypes(1));
     // The lock alone must keep the numbers apart: the server's schema may have no index.
     t.run(QStringLiteral("DROP INDEX \"UX_票据入库单_编号\""));
     constexpr int Books = 15;
@@ -545,9 +520,9 @@ void StockInTest::proposals()
     QCOMPARE(StockIn::nextFirst(QString()), QStringLiteral("00000001"));
     QCOMPARE(StockIn::nextFirst(QStringLiteral("123456789")), QStringLiteral("123456790"));
     // The typed number proposed: the next serial alone.
-    TestDatabase empty(QString::fromUtf8(Types));
+    TestDatabase empty(stockInTypes(1));
     QCOMPARE(StockIn(empty.db()).proposedTypedNumber(), QStringLiteral("00000001"));
-    TestDatabase t(QString::fromUtf8(Types) + bookRow("2019-00000124", "124") + bookRow("00000500"));
+    TestDatabase t(stockInTypes(1) + bookRow("2019-00000124", "124") + bookRow("00000500"));
     QCOMPARE(StockIn(t.db()).proposedTypedNumber(), QStringLiteral("00000125"));
 }
 

@@ -3,6 +3,7 @@
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
+#include "StockInFixture.h"
 #include "StockInWindow.h"
 #include "TestRegistry.h"
 #include "WorkStatusBar.h"
@@ -75,19 +76,9 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "核�
     ('PL-4', 'Q-6', NULL, NULL);
 )sql";
 
-LoginFields login(const char *post)
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostCode = QString::fromUtf8(post);
-    f.gPostName = QStringLiteral("票据管理员");
-    return f;
-}
-
 struct Rig : DemoWindowRig<StockInWindow> {
     explicit Rig(const char *post = "CW04", const QString &rows = {})
-        : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, login(post)})
+        : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, stockInClerk(post)})
     {
     }
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid1"); }
