@@ -46,6 +46,8 @@ const QColor TaxControlBlue(0, 0, 255);
 // The margin a new row's texts get when they widen a column.
 constexpr int WidenMarginTwips = 90;
 const QString ExportTitle = QStringLiteral("票据清单");
+// The query panel's caption, followed by the type chosen last.
+const QString QueryTypeCaption = QStringLiteral("查询票据类型：");
 // The switches of the book query's filters, Check2(0) to Check2(4).
 enum QueryFilter { ByStockInDate, ByMachine, ByNumbers, ByReceipt, ByStatus };
 
@@ -187,8 +189,16 @@ void StockInWindow::connectSignals()
     connect(saveButton_, &QPushButton::clicked, this, &StockInWindow::onSave);
     connect(deleteButton_, &QPushButton::clicked, this, &StockInWindow::onDelete);
     connect(batchButton_, &QPushButton::clicked, this, &StockInWindow::onBatch);
+    connect(queryButton_, &QPushButton::clicked, this, &StockInWindow::openQueryPanel);
+    connect(runQueryButton_, &QPushButton::clicked, this, &StockInWindow::onQuery);
+    connect(closeQueryButton_, &QPushButton::clicked, queryPanel_, &QWidget::hide);
     connect(exportButton_, &QPushButton::clicked, this, &StockInWindow::onExport);
     connect(closeButton_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+}
+
+bool StockInWindow::listAwaitsTypeChoice() const
+{
+    return mode_ == Mode::Emptied || queried_;
 }
 
 void StockInWindow::updateControls()
@@ -196,13 +206,15 @@ void StockInWindow::updateControls()
     const bool groupChosen = managerId_ != 0;
     newButton_->setText(mode_ == Mode::New || mode_ == Mode::Emptied ? QStringLiteral("取消新增")
                                                                      : QStringLiteral("新增"));
-    newButton_->setEnabled(groupChosen && mode_ != Mode::Emptied && !queried_);
+    newButton_->setEnabled(groupChosen && !listAwaitsTypeChoice());
     const bool editable = mode_ == Mode::Edit && currentRow_ > 0 && books_[currentRow_ - 1].editable();
     saveButton_->setEnabled(mode_ == Mode::New || editable);
     deleteButton_->setEnabled(mode_ == Mode::Saved || editable);
+    // A batch's books show after the next query only, so it waits while a query's
+    // result is listed, also once its last book is deleted.
     batchButton_->setEnabled(groupChosen && !queried_);
-    exportButton_->setEnabled(groupChosen);
     queryButton_->setEnabled(groupChosen);
+    exportButton_->setEnabled(groupChosen);
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
 }
@@ -293,11 +305,11 @@ void StockInWindow::onTypeChosen(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    // After the last listed book was deleted, or after a query, a type choice starts a
-    // new list.
-    if (mode_ == Mode::Emptied || queried_)
+    if (listAwaitsTypeChoice()) {
         clearBooks();
-    queryType_->setText(QStringLiteral("查询票据类型：") + node->text(0));
+        queried_ = false;
+    }
+    queryType_->setText(QueryTypeCaption + node->text(0));
     chooseTypeNode(node->data(0, TypeIndexRole).toInt());
     const ReceiptTypes::ReceiptType &type = types_[node->data(0, TypeIndexRole).toInt()];
     number_->setReadOnly(autoNumber_->isChecked());
@@ -566,7 +578,6 @@ void StockInWindow::clearBooks()
     books_.clear();
     grid_->clearRows();
     currentRow_ = 0;
-    queried_ = false;
 }
 
 void StockInWindow::onBatch()
@@ -643,7 +654,7 @@ void StockInWindow::buildQueryPanel()
     }
     queryOrder_->button(int(BookFilter::Order::Number))->setChecked(true);
 
-    queryType_ = named<QLabel>(queryPanel_, QStringLiteral("Label1(16)"), QStringLiteral("查询票据类型："));
+    queryType_ = named<QLabel>(queryPanel_, QStringLiteral("Label1(16)"), QueryTypeCaption);
     runQueryButton_ = named<QPushButton>(queryPanel_, QStringLiteral("Command6"), QStringLiteral("查询确定"));
     closeQueryButton_ = named<QPushButton>(queryPanel_, QStringLiteral("Command8"), QStringLiteral("关闭"));
     auto *buttons = new QHBoxLayout;
@@ -657,10 +668,6 @@ void StockInWindow::buildQueryPanel()
     panel->addLayout(buttons);
     queryPanel_->adjustSize();
     queryPanel_->hide();
-
-    connect(queryButton_, &QPushButton::clicked, this, &StockInWindow::openQueryPanel);
-    connect(closeQueryButton_, &QPushButton::clicked, queryPanel_, &QWidget::hide);
-    connect(runQueryButton_, &QPushButton::clicked, this, &StockInWindow::onQuery);
 }
 
 void StockInWindow::openQueryPanel()

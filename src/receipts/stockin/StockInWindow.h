@@ -45,6 +45,9 @@ private:
     void buildQueryPanel();
     void connectSignals();
     void updateControls();
+    // After a query, or once the last listed book is deleted, nothing new is entered:
+    // the next type choice starts an empty list.
+    bool listAwaitsTypeChoice() const;
 
     void loadGroups();
     void onGroupChosen(int index);
@@ -88,7 +91,7 @@ private:
     QList<BookRow> books_; // one per data row of the grid
     int currentRow_ = 0;   // the grid row of the book the fields and the delete act on
     Mode mode_ = Mode::Idle;
-    // The grid shows a query's result: 新增 waits for the next type choice, which empties it.
+    // The grid shows a query's result, or showed it until its last book was deleted.
     bool queried_ = false;
 
     QComboBox *groups_;         // Combo4

@@ -183,6 +183,7 @@ private slots:
     void editKeepsTheBooksOwnType();
     void editOfABookUsedMeanwhileIsRefused();
     void deleteRenumbersTheRows();
+    void deletingTheLastBookEmptiesTheList_data();
     void deletingTheLastBookEmptiesTheList();
     void deleteOfABookIssuedMeanwhileIsRefused();
     void exportOpensTheExportWindow();
@@ -578,21 +579,39 @@ void StockInWindowTest::deleteRenumbersTheRows()
     QCOMPARE(r.grid()->rows(), 3);
 }
 
+void StockInWindowTest::deletingTheLastBookEmptiesTheList_data()
+{
+    QTest::addColumn<bool>("queried");
+    QTest::newRow("the book just saved") << false;
+    // 批量生成 stays off as the query left it.
+    QTest::newRow("the book a query listed") << true;
+}
+
 void StockInWindowTest::deletingTheLastBookEmptiesTheList()
 {
-    Rig r;
-    r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("3"));
+    QFETCH(bool, queried);
+    Rig r("CW04", QString::fromUtf8(QueriedBooks));
+    if (queried) {
+        r.query("SJ09");
+        r.clickRow(1);
+    } else {
+        r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("3"));
+    }
+    const QString book = r.text("Text1");
     r.prompt.answerQuestion(true);
-    r.click("Command3"); // the book just saved
+    r.click("Command3");
     QCOMPARE(r.grid()->rows(), 1);
     QCOMPARE(r.caption("Command1"), QStringLiteral("取消新增"));
     QVERIFY(!r.enabled("Command1"));
     QVERIFY(!r.enabled("Command2"));
     QVERIFY(!r.enabled("Command3"));
-    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据\"")).toInt(), 0);
+    QCOMPARE(r.enabled("Command5"), !queried);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"入库单编号\" = ?"), {book}).toInt(), 0);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"入库单编号\" = ?"), {book}).toInt(), 0);
     r.clickType("DE05");
     QCOMPARE(r.caption("Command1"), QStringLiteral("新增"));
     QVERIFY(r.enabled("Command1"));
+    QVERIFY(r.enabled("Command5"));
 }
 
 void StockInWindowTest::deleteOfABookIssuedMeanwhileIsRefused()
@@ -688,16 +707,18 @@ void StockInWindowTest::queryListsTheBooksAndResetsTheEntry()
     for (const char *box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
         QCOMPARE(r.text(box), QString());
     QCOMPARE(r.get<QComboBox>("Combo2")->currentIndex(), -1);
-    for (const char *button : {"Command1", "Command2", "Command3"})
+    for (const char *button : {"Command1", "Command2", "Command3", "Command5"})
         QVERIFY(!r.enabled(button));
     QVERIFY(r.enabled("Command7"));
+    QVERIFY(r.enabled("Command9"));
     QVERIFY(!QApplication::overrideCursor());
-    // A listed book is edited and deleted by the row's rule, and 新增 stays off.
+    // A listed book is edited and deleted by the row's rule, and 新增 and 批量生成 stay off.
     r.clickRow(1);
     QCOMPARE(r.text("Text1"), QStringLiteral("Q-1"));
     QVERIFY(r.enabled("Command2"));
     QVERIFY(r.enabled("Command3"));
     QVERIFY(!r.enabled("Command1"));
+    QVERIFY(!r.enabled("Command5"));
     r.clickRow(2);
     QVERIFY(!r.enabled("Command3"));
     // The filters stay as they were, and the name of a type is shown whole.
@@ -713,6 +734,7 @@ void StockInWindowTest::queryListsTheBooksAndResetsTheEntry()
     r.clickType("SJ01");
     QCOMPARE(r.grid()->rows(), 1);
     QVERIFY(r.enabled("Command1"));
+    QVERIFY(r.enabled("Command5"));
 }
 
 void StockInWindowTest::queryPanelSetsTheFilter_data()
