@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The rows a window test brings along, run into an empty schema, and the login the
 // window opens under (none by default).
@@ -22,9 +23,13 @@ struct Fixture {
     LoginFields login = {};
 };
 
+// The rig's data when it is the demo company and the window takes arguments.
+struct DemoCompany {};
+
 // A work window, shown, with the test's prompt and shell: on a fresh copy of the demo
 // company (for the smoke test of a window), or on an empty schema with the test's own
 // rows (for tests of behaviour, which must not change when the demo company grows).
+// The window is made from the session and whatever arguments follow the data.
 template <class Window>
 struct DemoWindowRig {
     QTemporaryDir dir;
@@ -34,12 +39,18 @@ struct DemoWindowRig {
     Session session{prompt, shell};
     std::unique_ptr<Window> window;
 
-    DemoWindowRig() { start(ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path()))); }
-    explicit DemoWindowRig(const Fixture &fixture)
+    DemoWindowRig() : DemoWindowRig(DemoCompany{}) {}
+    template <class... Args>
+    explicit DemoWindowRig(DemoCompany, Args &&...windowArgs)
+    {
+        start(ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path())), std::forward<Args>(windowArgs)...);
+    }
+    template <class... Args>
+    explicit DemoWindowRig(const Fixture &fixture, Args &&...windowArgs)
     {
         fixtureDb.emplace(fixture.sql);
         session.context().setFields(fixture.login);
-        start(fixtureDb->target());
+        start(fixtureDb->target(), std::forward<Args>(windowArgs)...);
     }
 
     template <class T>
@@ -54,10 +65,11 @@ struct DemoWindowRig {
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return session.db().scalar(sql, params); }
 
 private:
-    void start(const ConnectionTarget &target)
+    template <class... Args>
+    void start(const ConnectionTarget &target, Args &&...windowArgs)
     {
         QVERIFY(session.openConnection(target));
-        window = std::make_unique<Window>(session);
+        window = std::make_unique<Window>(session, std::forward<Args>(windowArgs)...);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

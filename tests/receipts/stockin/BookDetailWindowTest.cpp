@@ -2,14 +2,10 @@
 #include "BookDetailFixture.h"
 #include "BookDetailWindow.h"
 #include "DemoApplicationRig.h"
-#include "DemoDatabase.h"
+#include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "GridExportTestBook.h"
-#include "RecordingShell.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
 
@@ -22,41 +18,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
 const QColor Orange(255, 224, 192), Green(192, 255, 192), Yellow(255, 255, 0);
 
-// The window on its own, shown for a book, on the fixture's books or on the demo company.
-struct Rig {
-    QTemporaryDir dir;
-    std::optional<TestDatabase> t;
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session{prompt, shell};
-    std::unique_ptr<BookDetailWindow> window;
-
-    enum class Data { Fixture, Demo };
-    explicit Rig(const char *book = "B-01", Data data = Data::Fixture)
+// The window on its own, shown for a book of the fixture's or of the demo company's.
+struct Rig : DemoWindowRig<BookDetailWindow> {
+    explicit Rig(const char *book = "B-01")
+        : DemoWindowRig(Fixture{QString::fromUtf8(BookDetailFixture)}, QString::fromUtf8(book))
     {
-        if (data == Data::Fixture)
-            t.emplace(QString::fromUtf8(BookDetailFixture));
-        QVERIFY(session.openConnection(t ? t->target() : ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path()))));
-        window = std::make_unique<BookDetailWindow>(session, QString::fromUtf8(book));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
+    Rig(DemoCompany demo, const char *book) : DemoWindowRig(demo, QString::fromUtf8(book)) {}
 
-    template <class T>
-    T *get(const char *name) { return byName<T>(window.get(), QString::fromUtf8(name)); }
-    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
     QString text(const char *name) { return get<QLineEdit>(name)->text(); }
     void type(const char *box, const QString &text) { get<QLineEdit>(box)->setText(text); }
     bool shown(const char *name) { return get<QWidget>(name)->isVisible(); }
@@ -390,7 +369,7 @@ void BookDetailWindowTest::exportsTheDetailListAndRefreshesAfter()
 void BookDetailWindowTest::demoBookShowsEveryState()
 {
     {
-        Rig r("2026-00000013", Rig::Data::Demo);
+        Rig r(DemoCompany{}, "2026-00000013");
         QCOMPARE(r.prompt.texts(), QStringList());
         QSet<QString> states;
         QSet<QRgb> colours;
@@ -412,7 +391,7 @@ void BookDetailWindowTest::demoBookShowsEveryState()
                                   " (已作废未获取凭证)", " (未使用未获取凭证)"})
             QVERIFY2(details.contains(QString::fromUtf8(state)), state);
     }
-    Rig writtenOff("2024-00000003", Rig::Data::Demo);
+    Rig writtenOff(DemoCompany{}, "2024-00000003");
     for (int row = 1; row < writtenOff.list()->rows(); ++row)
         QCOMPARE(writtenOff.list()->cellBackColor(row, 1), Orange);
 }
