@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 // The program's side of the insert benchmarks: a fresh embedded file opened through
@@ -16,5 +18,24 @@ struct BenchDatabase {
     {
         auto made = std::make_unique<BenchDatabase>();
         return made->db.open() ? std::move(made) : nullptr;
+    }
+
+    // Runs body(db) in every iteration of the benchmark, each on a fresh file.
+    template <class Body>
+    static void onFreshFile(benchmark::State &state, Body &&body)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            std::unique_ptr<BenchDatabase> file = open();
+            if (!file) {
+                state.SkipWithError("cannot open");
+                break;
+            }
+            state.ResumeTiming();
+            body(file->db);
+            state.PauseTiming();
+            file.reset();
+            state.ResumeTiming();
+        }
     }
 };

@@ -6,29 +6,23 @@
 // the ratio of the two sizes. The baseline in each size is the index lookup of the
 // receipt number alone.
 // Before measuring, each size's query plan is printed and checked: no table is scanned.
-#include "CompanyGenerator.h"
-#include "Database.h"
+#include "GeneratedCompany.h"
+#include "QueryPlan.h"
 #include "RatioReporter.h"
 #include "StockIn.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Generated {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    BookFilter filter; // by the first receipt of one of the busiest group's issued books
-};
 
 // The receipt looked for: the first of the issued book halfway through the group's.
 BookFilter receiptOfAnIssuedBook(Database &db, int group)
@@ -50,41 +44,33 @@ BookFilter receiptOfAnIssuedBook(Database &db, int group)
     return f;
 }
 
-std::unique_ptr<Generated> generate(const char *name, const CompanyGenerator::Size &size)
-{
-    auto out = std::make_unique<Generated>();
-    out->db = std::make_unique<Database>(ConnectionTarget::sqlite(out->dir.filePath(QStringLiteral("company.sqlite"))));
-    if (!out->db->open())
-        std::abort();
-    QElapsedTimer timer;
-    timer.start();
-    const CompanyGenerator::Company c = CompanyGenerator::generate(*out->db, size);
-    std::printf("%s company: %lld books, %lld receipts, %lld issue lines, generated in %.1f s\n", name,
-                static_cast<long long>(c.books), static_cast<long long>(c.receipts),
-                static_cast<long long>(c.issueLines), timer.elapsed() / 1000.0);
-    out->filter = receiptOfAnIssuedBook(*out->db, c.busiestGroup);
-    return out;
-}
+// A generated company and the query by the first receipt of one of its busiest
+// group's issued books.
+struct Generated {
+    explicit Generated(const CompanyGenerator::Size &size)
+        : company(size), filter(receiptOfAnIssuedBook(company.db, company.company.busiestGroup))
+    {
+    }
+    GeneratedCompany company;
+    BookFilter filter;
+};
 
 // The plan, printed; false when it scans a table.
 bool planSearchesByIndex(const char *name, Generated &g)
 {
-    const ReceiptTypes::SqlFragment statement = StockIn::booksStatement(g.db->dialect(), g.filter);
-    QSqlQuery q = g.db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params);
-    bool scans = false;
-    std::printf("plan of the query by receipt number %s (%s):\n", g.filter.receiptNumber->toUtf8().constData(), name);
-    while (q.next()) {
-        const QString detail = q.value(3).toString();
-        std::printf("  %s\n", detail.toUtf8().constData());
-        // f holds the few book numbers found for the receipt; every table must be searched.
-        scans = scans || (detail.startsWith(QLatin1String("SCAN ")) && detail != QLatin1String("SCAN f"));
-    }
-    return !scans;
+    const ReceiptTypes::SqlFragment statement = StockIn::booksStatement(g.company.db.dialect(), g.filter);
+    const std::string caption = "plan of the query by receipt number " + g.filter.receiptNumber->toStdString() + " ("
+        + name + ")";
+    const QStringList plan = printedQueryPlan(g.company.db, caption.c_str(), statement.sql, statement.params);
+    // f holds the few book numbers found for the receipt; every table must be searched.
+    return std::none_of(plan.begin(), plan.end(), [](const QString &step) {
+        return step.startsWith(QLatin1String("SCAN ")) && step != QLatin1String("SCAN f");
+    });
 }
 
 void queryByReceipt(benchmark::State &state, Generated *g)
 {
-    const StockIn stockIn(*g->db);
+    const StockIn stockIn(g->company.db);
     std::size_t books = 0;
     for (auto _ : state)
         books = stockIn.books(g->filter).size();
@@ -95,7 +81,7 @@ void receiptLookup(benchmark::State &state, Generated *g)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            g->db->scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"票据编号\" = ?"), {*g->filter.receiptNumber})
+            g->company.db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"票据编号\" = ?"), {*g->filter.receiptNumber})
                 .toInt());
 }
 
@@ -113,7 +99,8 @@ int main(int argc, char **argv)
     std::map<std::string, std::unique_ptr<Generated>> companies;
     std::vector<Ratio> ratios;
     for (const auto &[name, size] : sizes) {
-        Generated &g = *(companies[name] = generate(name, size));
+        std::printf("%s ", name); // before the company's own line
+        Generated &g = *(companies[name] = std::make_unique<Generated>(size));
         if (!planSearchesByIndex(name, g)) {
             std::fprintf(stderr, "the query by receipt number scans a whole table\n");
             return 1;

@@ -7,8 +7,7 @@
 
 #include <QCoreApplication>
 
-
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,34 +37,19 @@ const std::vector<Row> &rows()
 void BM_DatabaseInsert(benchmark::State &state)
 {
     rows();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<BenchDatabase> file = BenchDatabase::open();
-        if (!file) {
-            state.SkipWithError("cannot open");
-            break;
-        }
-        Database &db = file->db;
-        state.ResumeTiming();
+    BenchDatabase::onFreshFile(state, [](Database &db) {
         Transaction tx(db);
         Database::Statement insert = db.prepare(QString::fromUtf8(InsertSql));
         for (const Row &r : rows())
             insert.exec({r.no, r.name, r.password, QVariant(), r.category, r.idCard});
         tx.commit();
-        state.PauseTiming();
-        file.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 
 void BM_RawSqliteInsert(benchmark::State &state)
 {
     rows();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto file = std::make_unique<RawSqlite>();
-        sqlite3 *db = file->handle();
-        state.ResumeTiming();
+    RawSqlite::onFreshFile(state, [&state](sqlite3 *db) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, InsertSql, -1, &st, nullptr);
@@ -82,10 +66,7 @@ void BM_RawSqliteInsert(benchmark::State &state)
         }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        file.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 
 BENCHMARK(BM_DatabaseInsert)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <memory>
 
 class Database;
 
@@ -17,6 +20,21 @@ public:
     RawSqlite &operator=(const RawSqlite &) = delete;
 
     sqlite3 *handle() const { return db_; }
+
+    // Runs body(handle) in every iteration of the benchmark, each on a fresh file.
+    template <class Body>
+    static void onFreshFile(benchmark::State &state, Body &&body)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto file = std::make_unique<RawSqlite>();
+            state.ResumeTiming();
+            body(file->handle());
+            state.PauseTiming();
+            file.reset();
+            state.ResumeTiming();
+        }
+    }
 
     // Binds a text to a statement's parameter i (from 1), copied.
     static void bindText(sqlite3_stmt *statement, int i, const QString &text);
