@@ -210,8 +210,7 @@ void StockInWindow::updateControls()
     const bool editable = mode_ == Mode::Edit && currentRow_ > 0 && books_[currentRow_ - 1].editable();
     saveButton_->setEnabled(mode_ == Mode::New || editable);
     deleteButton_->setEnabled(mode_ == Mode::Saved || editable);
-    // A batch's books show after the next query only, so it waits while a query's
-    // result is listed, also once its last book is deleted.
+    // From a query to the next type choice, also once the query's last book is deleted.
     batchButton_->setEnabled(groupChosen && !queried_);
     queryButton_->setEnabled(groupChosen);
     exportButton_->setEnabled(groupChosen);
