@@ -1,6 +1,7 @@
 #include "GridReport.h"
 
 #include "AppInfo.h"
+#include "ChosenPrinter.h"
 #include "FlexGrid.h"
 #include "PageSurface.h"
 #include "Prompt.h"
@@ -173,8 +174,7 @@ bool printReport(Session &session, GridReport &report)
         printed = report.render(surface);
     }
     if (!printed)
-        session.prompt().message(QStringLiteral("打印失败：") + surface.errorText(), AppInfo::title(),
-                                 Prompt::Icon::Critical);
+        showPrintFailure(session.prompt(), surface.errorText());
     return printed;
 }
 

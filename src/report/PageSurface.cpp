@@ -13,6 +13,7 @@ constexpr double TwipsPerPoint = 20;
 constexpr double TwipsPerMillimetre = 1440 / 25.4;
 const QString SerifFace = QStringLiteral("Noto Serif CJK SC");
 const QString SansFace = QStringLiteral("Noto Sans CJK SC");
+const QString FixedPitchFace = QStringLiteral("Noto Sans Mono CJK SC");
 
 bool installed(const QString &family)
 {
@@ -44,18 +45,21 @@ void PageSurface::setFont(const QString &name, double points, bool bold)
     fontBold_ = bold;
 }
 
-QString PageSurface::resolveFamily(const QString &name)
+QString PageSurface::resolveFamily(const QString &name, bool fixedPitch)
 {
     static const QStringList serif = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("仿宋"),
                                       QStringLiteral("楷体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
-    if (serif.contains(name, Qt::CaseInsensitive))
+    if (serif.contains(name, Qt::CaseInsensitive)) {
+        if (fixedPitch && installed(FixedPitchFace))
+            return FixedPitchFace;
         return installed(SerifFace) ? SerifFace : SansFace;
+    }
     return installed(name) ? name : SansFace;
 }
 
 QFont PageSurface::deviceFont() const
 {
-    QFont font(resolveFamily(fontName_));
+    QFont font(resolveFamily(fontName_, oldFaceMetrics_));
     font.setPixelSize(std::max(1, qRound(fontSize_ * TwipsPerPoint)));
     font.setBold(fontBold_);
     return font;
@@ -66,16 +70,29 @@ double PageSurface::textWidth(const QString &text) const
     return QFontMetricsF(deviceFont()).horizontalAdvance(text) / unitTwips();
 }
 
+double PageSurface::lineTwips() const
+{
+    const QFont font = deviceFont();
+    if (oldFaceMetrics_ && font.family() == FixedPitchFace)
+        return font.pixelSize();
+    return QFontMetricsF(font).height();
+}
+
 double PageSurface::textHeight(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return QFontMetricsF(deviceFont()).height() * double(lines) / unitTwips();
+    return lineTwips() * double(lines) / unitTwips();
 }
 
 void PageSurface::drawTextHere(const QString &text)
 {
-    if (!text.isEmpty() && !failed())
-        drawText(QPointF(x_ * unitTwips(), y_ * unitTwips()), text, deviceFont());
+    if (text.isEmpty() || failed())
+        return;
+    const QFont font = deviceFont();
+    const QFontMetricsF metrics(font);
+    // The face's own line centred on the line measured.
+    const double ascent = metrics.ascent() - (metrics.height() - lineTwips()) / 2;
+    drawText(QPointF(x_ * unitTwips(), y_ * unitTwips()), ascent, text, font);
 }
 
 void PageSurface::printLine(const QString &text)
@@ -195,12 +212,12 @@ bool PrinterSurface::pdfFileFailed()
     return true;
 }
 
-void PrinterSurface::drawText(const QPointF &topLeft, const QString &text, const QFont &font)
+void PrinterSurface::drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font)
 {
     if (!begin())
         return;
     painter_.setFont(font);
-    painter_.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+    painter_.drawText(topLeft + QPointF(0, ascent), text);
 }
 
 void PrinterSurface::drawLine(const QPointF &from, const QPointF &to)
@@ -254,12 +271,12 @@ void ImageSurface::beginPainting(QPainter &painter)
     painter.setPen(QPen(ink_, 0));
 }
 
-void ImageSurface::drawText(const QPointF &topLeft, const QString &text, const QFont &font)
+void ImageSurface::drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font)
 {
     QPainter painter;
     beginPainting(painter);
     painter.setFont(font);
-    painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+    painter.drawText(topLeft + QPointF(0, ascent), text);
     painter.end();
     if (onChanged_)
         onChanged_();

@@ -19,7 +19,11 @@ class ReplacingFile;
 // object: lengths in twips (or millimetres), a current position, text drawn from its
 // top-left corner that moves the position on, measures in the current font, lines,
 // pages. Fonts are chosen by name, size in points and bold; a name that is not
-// installed, such as 宋体, maps to an installed face that can show Chinese.
+// installed, such as 宋体, maps to an installed face that can show Chinese. A layout
+// that lines up its columns with blanks and counts its lines to the page asks for the
+// old faces' metrics: an old Chinese face (宋体) then maps to a fixed-pitch face whose
+// blanks, digits and letters are half a Chinese character wide, and a line is as high
+// as the font's size, its text centred on it, as the old faces measured.
 //
 // A surface whose device fails (no printer, a file that cannot be written) keeps the
 // reason, draws nothing more, and reports it from failed() and errorText().
@@ -39,6 +43,8 @@ public:
     QString fontName() const { return fontName_; }
     double fontSize() const { return fontSize_; }
     bool fontBold() const { return fontBold_; }
+    void setOldFaceMetrics(bool on) { oldFaceMetrics_ = on; }
+    bool oldFaceMetrics() const { return oldFaceMetrics_; }
 
     double currentX() const { return x_; }
     double currentY() const { return y_; }
@@ -66,13 +72,14 @@ public:
     QString errorText() const { return error_; }
 
     // The installed face that stands for a font name.
-    static QString resolveFamily(const QString &name);
+    static QString resolveFamily(const QString &name, bool fixedPitch = false);
 
 protected:
-    // Device side, all in twips; `font` has its pixel size in twips.
+    // Device side, all in twips; `font` has its pixel size in twips. A text's baseline
+    // stands `ascent` below the top of its line.
     virtual double widthTwips() const = 0;
     virtual double heightTwips() const = 0;
-    virtual void drawText(const QPointF &topLeft, const QString &text, const QFont &font) = 0;
+    virtual void drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font) = 0;
     virtual void drawLine(const QPointF &from, const QPointF &to) = 0;
     virtual bool startPage() = 0;
     virtual bool finish() = 0;
@@ -85,11 +92,14 @@ protected:
 
 private:
     void drawTextHere(const QString &text);
+    // The height of one line in twips.
+    double lineTwips() const;
 
     ScaleMode scaleMode_ = ScaleMode::Twips;
     QString fontName_ = QStringLiteral("宋体");
     double fontSize_ = 9;
     bool fontBold_ = false;
+    bool oldFaceMetrics_ = false;
     double x_ = 0;
     double y_ = 0;
     QString error_;
@@ -107,7 +117,7 @@ public:
 protected:
     double widthTwips() const override;
     double heightTwips() const override;
-    void drawText(const QPointF &topLeft, const QString &text, const QFont &font) override;
+    void drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font) override;
     void drawLine(const QPointF &from, const QPointF &to) override;
     bool startPage() override;
     bool finish() override;
@@ -140,7 +150,7 @@ public:
 protected:
     double widthTwips() const override { return page_.width(); }
     double heightTwips() const override { return page_.height(); }
-    void drawText(const QPointF &topLeft, const QString &text, const QFont &font) override;
+    void drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font) override;
     void drawLine(const QPointF &from, const QPointF &to) override;
     bool startPage() override { return true; }
     bool finish() override { return true; }

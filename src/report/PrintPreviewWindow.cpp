@@ -1,6 +1,7 @@
 #include "PrintPreviewWindow.h"
 
 #include "AppInfo.h"
+#include "ChosenPrinter.h"
 #include "Controls.h"
 #include "Prompt.h"
 #include "Session.h"
@@ -91,8 +92,7 @@ void PrintPreviewWindow::print()
                                   AppInfo::title(), Prompt::Icon::Warning);
         break;
     case PrintPreview::Outcome::Failed:
-        session_.prompt().message(QStringLiteral("打印失败：") + logic_.failure(), AppInfo::title(),
-                                  Prompt::Icon::Critical);
+        showPrintFailure(session_.prompt(), logic_.failure());
         break;
     case PrintPreview::Outcome::Ignored:
     case PrintPreview::Outcome::Printed:

@@ -11,7 +11,7 @@ QStringList RecordingSurface::textsOnPage(int page) const
     return out;
 }
 
-void RecordingSurface::drawText(const QPointF &topLeft, const QString &text, const QFont &)
+void RecordingSurface::drawText(const QPointF &topLeft, double, const QString &text, const QFont &)
 {
     touch();
     texts_.append({page_, topLeft.x() / unitTwips(), topLeft.y() / unitTwips(), text, fontName(), fontSize(),

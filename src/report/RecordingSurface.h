@@ -40,7 +40,7 @@ public:
 protected:
     double widthTwips() const override { return width_; }
     double heightTwips() const override { return height_; }
-    void drawText(const QPointF &topLeft, const QString &text, const QFont &font) override;
+    void drawText(const QPointF &topLeft, double ascent, const QString &text, const QFont &font) override;
     void drawLine(const QPointF &from, const QPointF &to) override;
     bool startPage() override;
     bool finish() override;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Waits for the window's first show, then centres it once and goes away.
@@ -118,4 +120,39 @@ void closeWorkWindow(QWidget *window)
         sub->close();
     else
         window->close();
+}
+
+void showChildWindow(QWidget *opener, QWidget *window)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        frame->show();
+        if (QMdiArea *area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+        frame->raise();
+        return;
+    }
+    QMdiArea *area = nullptr;
+    for (QWidget *w = opener; w && !area; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            area = sub->mdiArea();
+    if (!area) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    const QSize wanted = window->size();
+    QMdiSubWindow *frame = area->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    frame->resize(wanted + (frame->size() - window->size())); // the frame around the size asked for
+    area->setActiveSubWindow(frame);
+    frame->raise();
+}
+
+void placeAbove(QWidget *popup, const QWidget *control)
+{
+    const QPoint topLeft = control->mapTo(popup->parentWidget(), QPoint(0, 0));
+    popup->move(topLeft.x(), std::max(0, topLeft.y() - popup->height()));
 }

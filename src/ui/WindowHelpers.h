@@ -24,3 +24,15 @@ void maximiseWhenActivated(QWidget *window);
 
 // Closes a work window, together with its child frame when it sits in one.
 void closeWorkWindow(QWidget *window);
+
+// Shows a work window that another work window opens, as a child of the same main
+// window: the first time in a new child frame of the opener's area, at the size the
+// window asks for, later in its frame again; either way as the active child. Closing
+// the frame discards the window. Opened outside a main window, the window stands on
+// its own and closing it discards it.
+void showChildWindow(QWidget *opener, QWidget *window);
+
+// Moves a pop-up (a department tree) so that it opens upwards from the control it
+// belongs to: left edges aligned, its lower edge on the control's upper edge, in the
+// coordinates of the pop-up's parent and never above its top.
+void placeAbove(QWidget *popup, const QWidget *control);

@@ -19,6 +19,7 @@ private slots:
     void millimetreScale();
     void fontNamesMapToInstalledFaces_data();
     void fontNamesMapToInstalledFaces();
+    void oldFaceMetricsMeasureLikeTheOldFaces();
     void printerStartsNoDocumentUntilDrawn();
     void pdfFileIsReplacedOnlyWhenComplete();
     void fullDiskIsReportedForPdf();
@@ -106,17 +107,48 @@ void PageSurfaceTest::millimetreScale()
 void PageSurfaceTest::fontNamesMapToInstalledFaces_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fixedPitch");
     QTest::addColumn<QString>("face");
-    QTest::newRow("宋体") << "宋体" << "Noto Serif CJK SC";
-    QTest::newRow("an installed face") << "Noto Sans CJK SC" << "Noto Sans CJK SC";
-    QTest::newRow("not installed") << "微软雅黑" << "Noto Sans CJK SC";
+    QTest::newRow("宋体") << "宋体" << false << "Noto Serif CJK SC";
+    QTest::newRow("an installed face") << "Noto Sans CJK SC" << false << "Noto Sans CJK SC";
+    QTest::newRow("not installed") << "微软雅黑" << false << "Noto Sans CJK SC";
+    QTest::newRow("宋体 in fixed pitch") << "宋体" << true << "Noto Sans Mono CJK SC";
+    QTest::newRow("an installed face in fixed pitch") << "Noto Sans CJK SC" << true << "Noto Sans CJK SC";
 }
 
 void PageSurfaceTest::fontNamesMapToInstalledFaces()
 {
     QFETCH(QString, name);
+    QFETCH(bool, fixedPitch);
     QFETCH(QString, face);
-    QCOMPARE(PageSurface::resolveFamily(name), face);
+    QCOMPARE(PageSurface::resolveFamily(name, fixedPitch), face);
+}
+
+void PageSurfaceTest::oldFaceMetricsMeasureLikeTheOldFaces()
+{
+    RecordingSurface s;
+    s.setFont(QStringLiteral("宋体"), 10.5);
+    const double ownLine = s.textHeight();
+    s.setOldFaceMetrics(true);
+    // Blanks, digits and letters half a Chinese character wide, so that blank-counted
+    // columns line up; a line as high as the font's size.
+    const double chinese = s.textWidth(QStringLiteral("中"));
+    QCOMPARE(chinese, 210.0);
+    for (const char *text : {" ", "1", "W", "i", "-"})
+        QCOMPARE(s.textWidth(QString::fromUtf8(text)) * 2, chinese);
+    QCOMPARE(s.textWidth(QStringLiteral("序  票据类型")), 6 * chinese);
+    QCOMPARE(s.textHeight(), 210.0);
+    QCOMPARE(s.textHeight(QStringLiteral("两行\n文字")), 420.0);
+    s.printLine(QStringLiteral("文字"));
+    QCOMPARE(s.currentY(), 210.0);
+    QCOMPARE(s.texts().first().y, 0.0); // recorded where the caller put it
+    // A face that is no old Chinese one keeps its own metrics.
+    s.setFontName(QStringLiteral("Noto Sans CJK SC"));
+    QVERIFY(s.textHeight() > 210);
+    s.setFont(QStringLiteral("宋体"), 10.5);
+    s.setOldFaceMetrics(false);
+    QCOMPARE(s.textHeight(), ownLine);
+    QVERIFY(s.textWidth(QStringLiteral(" ")) * 2 < chinese);
 }
 
 void PageSurfaceTest::printerStartsNoDocumentUntilDrawn()

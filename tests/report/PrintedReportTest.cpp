@@ -1,12 +1,12 @@
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "PdfText.h"
 #include "RecordingShell.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestRegistry.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,25 +31,6 @@ void fill(FlexGrid &grid, int rows)
         data << QStringList{QString::number(i), QStringLiteral("财务部%1").arg(i % 7), QStringLiteral("张三%1").arg(i),
                             QStringLiteral("%1.50").arg(i * 10), QStringLiteral("ID%1").arg(i)};
     grid.setRows(data);
-}
-
-// The text of a PDF as a reader sees it. The CJK fonts share glyphs between some
-// characters and radicals, and the PDF's text map names the radical: NFKC folds the
-// Kangxi radicals back, the simplified-form radicals (页 read as ⻚) are folded here.
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    static const std::pair<char16_t, char16_t> radicals[] = {
-        {u'⻅', u'见'}, {u'⻋', u'车'}, {u'⻓', u'长'}, {u'⻔', u'门'}, {u'⻚', u'页'}, {u'⻛', u'风'},
-        {u'⻜', u'飞'}, {u'⻢', u'马'}, {u'⻥', u'鱼'}, {u'⻦', u'鸟'}, {u'⻨', u'麦'}, {u'⻬', u'齐'},
-        {u'⻮', u'齿'}, {u'⻰', u'龙'}, {u'⻳', u'龟'}};
-    for (const auto &[radical, character] : radicals)
-        text.replace(QChar(radical), QChar(character));
-    return text;
 }
 
 } // namespace

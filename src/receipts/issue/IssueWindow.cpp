@@ -1,13 +1,17 @@
 #include "IssueWindow.h"
 
+#include "ChosenPrinter.h"
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
+#include "FreeStandingWindow.h"
 #include "GridMarking.h"
 #include "GroupMachines.h"
 #include "IssueConfirmation.h"
+#include "IssueListPage.h"
 #include "IssueLists.h"
+#include "IssueRecordsWindow.h"
 #include "ManagerGroups.h"
 #include "Prompt.h"
 #include "Session.h"
@@ -249,6 +253,8 @@ void IssueWindow::connectSignals()
         number_->setReadOnly(autoNumber_->isChecked());
     });
     connect(confirm_, &QPushButton::clicked, this, &IssueWindow::onConfirm);
+    connect(print_, &QPushButton::clicked, this, &IssueWindow::onPrintList);
+    connect(records_, &QPushButton::clicked, this, &IssueWindow::onOpenRecords);
     connect(treeButton_, &QPushButton::clicked, this, &IssueWindow::toggleDepartmentTree);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueWindow::chooseDepartment);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
@@ -263,9 +269,8 @@ void IssueWindow::updateControls()
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
     treeButton_->setEnabled(!(type && type->taxControlled));
-    // The issue list's print, the issue records and the book query come with their own windows.
-    print_->setEnabled(false);
-    records_->setEnabled(false);
+    print_->setEnabled(inProgress_);
+    // The book query comes with its own window.
     query_->setEnabled(false);
 }
 
@@ -535,6 +540,37 @@ void IssueWindow::onConfirm()
         showIssueList();
         updateControls();
     });
+}
+
+void IssueWindow::onPrintList()
+{
+    if (logic_.issueList().isEmpty())
+        return;
+    IssueListDocument list;
+    const QString department = departmentBox_->text();
+    // The department box holds the code, a blank and the name: from the blank on.
+    list.department = department.mid(std::max(department.indexOf(u' '), qsizetype(0)));
+    list.recipient = recipientBox_->currentText();
+    list.date = DateText::day(date_->date());
+    list.number = number_->text();
+    list.total = total_->text();
+    for (qsizetype i = 0; i < logic_.issueList().size(); ++i)
+        list.books << IssueLists::issueCells(logic_.issueList()[i], int(i + 1));
+    const PrintResult printed = printOnChosenPrinter(session_.prompt(), [&list](PageSurface &surface) {
+        IssueListPage::draw(surface, IssueListPage::Variant::IssueWindowPrint, list);
+    });
+    if (!printed.failure.isEmpty())
+        showPrintFailure(session_.prompt(), printed.failure);
+}
+
+void IssueWindow::onOpenRecords()
+{
+    IssueRecordsWindow &records = singleInstance<IssueRecordsWindow>(session_);
+    records.setManagerId(logic_.managerId());
+    if (department_)
+        records.handOverDepartment(department_->code);
+    showChildWindow(this, &records);
+    records.refresh();
 }
 
 void IssueWindow::toggleDepartmentTree()

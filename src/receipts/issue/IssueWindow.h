@@ -54,6 +54,8 @@ private:
     void startIssue();
     void followAutoNumber();
     void onConfirm();
+    void onPrintList();
+    void onOpenRecords();
 
     void toggleDepartmentTree();
     void placeDepartmentTree();

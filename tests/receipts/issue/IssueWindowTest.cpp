@@ -1,14 +1,22 @@
 #include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
+#include "FreeStandingWindow.h"
+#include "IssueRecordsWindow.h"
 #include "IssueWindow.h"
+#include "PdfText.h"
+#include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -137,7 +145,30 @@ struct Rig : DemoWindowRig<IssueWindow> {
         choose("Combo3", QStringLiteral("孙伟"));
     }
     int count(const QString &sql) { return scalar(sql).toInt(); }
+    // An issue record of group 1 issued now.
+    void addRecord(const QString &number, const QString &department)
+    {
+        session.db().exec(QStringLiteral("INSERT INTO \"票据领用记录\" (\"票据领用记录编号\", \"流水号\", \"管理人ID\","
+                                         " \"领用日期\", \"领用部门代号\", \"领用人代号\", \"领用数量\")"
+                                         " VALUES (?, 0, 1, ?, ?, '1006', 1)"),
+                          {number, QDateTime::currentDateTime(), department});
+    }
 };
+
+// Deletes a window the test opened outside the rig before the session it was made with.
+struct Discard {
+    QPointer<QWidget> window;
+    ~Discard() { delete window.data(); }
+};
+
+QStringList listedRecords(QWidget *records)
+{
+    auto *grid = byName<FlexGrid>(records, QStringLiteral("MSFlexGrid1"));
+    QStringList out;
+    for (int r = 1; r < grid->rows(); ++r)
+        out << grid->text(r, 1);
+    return out;
+}
 
 } // namespace
 
@@ -164,6 +195,10 @@ private slots:
     void bookTakenMeanwhileIssuesNothing();
     void failedWriteLeavesTheIssueToRetry();
     void issuesADemoBookFromTheMenu();
+    void printsTheIssueBeingPrepared();
+    void printsNothingWithoutBooks();
+    void opensTheRecordsOfItsGroup();
+    void opensTheRecordsBesideItOnTheDemo();
 };
 
 void IssueWindowTest::opensWithItsOnlyGroupChosen()
@@ -591,6 +626,111 @@ void IssueWindowTest::issuesADemoBookFromTheMenu()
                  .toString(),
              QStringLiteral("领用"));
     QCOMPARE(byName<QLineEdit>(w, QStringLiteral("Text3"))->text(), QStringLiteral("PL-00000009"));
+}
+
+void IssueWindowTest::printsTheIssueBeingPrepared()
+{
+    Rig r;
+    QVERIFY(!r.enabled("Command1"));
+    r.prepare(QStringLiteral("物业服务费收据"), {"B-SJ-2"});
+    QVERIFY(r.enabled("Command1"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("清单.pdf"));
+    r.prompt.answerPrinterWithPdf(pdf);
+    r.click("Command1");
+    QCOMPARE(r.prompt.texts(), QStringList());
+    const QString text = pdfText(pdf);
+    QCOMPARE(text.count(u'\f'), 1);
+    // The department from its blank on, the recipient, the date and the number box as they stand.
+    QVERIFY(text.contains(QRegularExpression(asRead(QStringLiteral("领用部门：\\s*江南花园管理处\\s+领用人：\\s*孙伟\\s+领用日期：\\s*")
+                                                    + QDate::currentDate().toString(Qt::ISODate)
+                                                    + QStringLiteral("\\s+编号：\\s*<保存时自动生成>")))));
+    QVERIFY(!text.contains(QStringLiteral("02 江南花园管理处")));
+    QVERIFY(text.contains(QRegularExpression(
+        QStringLiteral("1\\s+物业服务费收据\\s+B-SJ-2\\s+2026-06-01\\s+0100001-0100005\\s+3\\s+100003\\s+0\\.00"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("合计\\s+0\\.00"))));
+    // A cancelled issue is not printed.
+    r.click("Command5");
+    QVERIFY(!r.enabled("Command1"));
+}
+
+void IssueWindowTest::printsNothingWithoutBooks()
+{
+    Rig r;
+    r.choose("Combo1", QStringLiteral("物业服务费收据"));
+    QVERIFY(r.enabled("Command1"));
+    r.click("Command1"); // no printer dialog, no message
+    QCOMPARE(r.prompt.shown().size(), 0);
+}
+
+void IssueWindowTest::opensTheRecordsOfItsGroup()
+{
+    Rig r;
+    r.addRecord(QStringLiteral("PL-00000001"), QStringLiteral("02"));
+    r.addRecord(QStringLiteral("PL-00000002"), QStringLiteral("03"));
+    QVERIFY(r.enabled("Command3"));
+    r.click("Command3");
+    IssueRecordsWindow &records = singleInstance<IssueRecordsWindow>(r.session);
+    Discard discard{&records};
+    QVERIFY(records.isVisible());
+    QCOMPARE(records.managerId(), 1);
+    QVERIFY(!byName<QCheckBox>(&records, QStringLiteral("Check1"))->isChecked());
+    QCOMPARE(listedRecords(&records), (QStringList{"PL-00000001", "PL-00000002"}));
+    // With a department chosen the records window opens on it, and lists anew.
+    r.addRecord(QStringLiteral("PL-00000003"), QStringLiteral("02"));
+    r.chooseDepartment(QStringLiteral("02 江南花园管理处"));
+    r.click("Command3");
+    QCOMPARE(&singleInstance<IssueRecordsWindow>(r.session), &records);
+    QVERIFY(byName<QCheckBox>(&records, QStringLiteral("Check1"))->isChecked());
+    QCOMPARE(byName<QLineEdit>(&records, QStringLiteral("Text1"))->text(), QStringLiteral("02 江南花园管理处"));
+    QCOMPARE(listedRecords(&records), (QStringList{"PL-00000001", "PL-00000003"}));
+    QCOMPARE(r.prompt.texts(), QStringList());
+}
+
+void IssueWindowTest::opensTheRecordsBesideItOnTheDemo()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *issueFrame = r.open(QStringLiteral("票据领用"));
+    QVERIFY(issueFrame);
+    QTest::mouseClick(byName<QPushButton>(issueFrame->widget(), QStringLiteral("Command3")), Qt::LeftButton);
+    QMdiSubWindow *recordsFrame = r.main().mdiArea()->activeSubWindow();
+    QVERIFY(recordsFrame && recordsFrame != issueFrame);
+    QWidget *records = recordsFrame->widget();
+    QCOMPARE(records->objectName(), QStringLiteral("Frm票据领用记录"));
+    byName<QDateEdit>(records, QStringLiteral("DTPicker1(0)"))->setDate(QDate(2024, 1, 1));
+    byName<QDateEdit>(records, QStringLiteral("DTPicker1(1)"))->setDate(QDate(2026, 12, 31));
+    QTest::mouseClick(byName<QPushButton>(records, QStringLiteral("Command1")), Qt::LeftButton);
+    // The finance group's records, the direct issue's among them.
+    const QStringList demo{"PL-00000002", "PL-00000004", "PL-00000005", "PL-00000006", "PL-00000007", "PL-00000008"};
+    QCOMPARE(listedRecords(records), demo);
+    auto *list = byName<FlexGrid>(records, QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(list->text(2, 4), QStringLiteral("电脑自动"));
+    clickCell(list, 5, 1);
+    auto *lines = byName<FlexGrid>(records, QStringLiteral("MSFlexGrid2"));
+    QCOMPARE(lines->rows(), 3);
+    QCOMPARE(lines->text(1, 8), QStringLiteral("使用中"));
+    QTest::mouseClick(byName<QPushButton>(records, QStringLiteral("Command6")), Qt::LeftButton);
+    PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
+    Discard discard{&preview};
+    QVERIFY(preview.isVisible());
+    QCOMPARE(preview.tag(), QStringLiteral("票据领用记录"));
+
+    // Coming back to the window does not list anew; its button and the opener do.
+    r.session.db().exec(QStringLiteral("INSERT INTO \"票据领用记录\" (\"票据领用记录编号\", \"流水号\", \"管理人ID\","
+                                       " \"领用日期\", \"领用部门代号\", \"领用人代号\") VALUES ('PL-00000090', 90, 1,"
+                                       " '2026-05-01', '02', '1006')"));
+    r.main().mdiArea()->setActiveSubWindow(issueFrame);
+    r.main().mdiArea()->setActiveSubWindow(recordsFrame);
+    QCOMPARE(listedRecords(records), demo);
+    QTest::mouseClick(byName<QPushButton>(records, QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(listedRecords(records), demo + QStringList{"PL-00000090"});
+    r.session.db().exec(QStringLiteral("DELETE FROM \"票据领用记录\" WHERE \"票据领用记录编号\" = 'PL-00000090'"));
+    r.main().mdiArea()->setActiveSubWindow(issueFrame);
+    QTest::mouseClick(byName<QPushButton>(issueFrame->widget(), QStringLiteral("Command3")), Qt::LeftButton);
+    QCOMPARE(r.main().mdiArea()->activeSubWindow(), recordsFrame);
+    QCOMPARE(listedRecords(records), demo);
+    QCOMPARE(r.prompt.texts(), QStringList());
 }
 
 NORVANE_TEST_CLASS(IssueWindowTest)

@@ -1,0 +1,313 @@
+#include "IssueRecordsWindow.h"
+
+#include "ChosenPrinter.h"
+#include "Controls.h"
+#include "DateText.h"
+#include "DbErrorBox.h"
+#include "ExportWindow.h"
+#include "FlexGrid.h"
+#include "IssueListPage.h"
+#include "IssueRecordLists.h"
+#include "PrintPreviewWindow.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "WaitCursor.h"
+#include "WindowHelpers.h"
+#include "WorkStatusBar.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The margin a row's texts get when they widen a column.
+constexpr int WidenMarginTwips = 110;
+
+void centreHeadings(FlexGrid *grid)
+{
+    for (int c = 0; c < grid->cols(); ++c)
+        grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
+}
+
+} // namespace
+
+IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
+    : QWidget(parent), session_(session), logic_(session.db())
+{
+    setObjectName(QStringLiteral("Frm票据领用记录"));
+    setWindowTitle(QStringLiteral("票据领用记录"));
+
+    recordList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
+    recordList_->setFormatString(IssueRecordLists::recordFormat());
+    recordList_->setRowSelection(true);
+    lineList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid2"));
+    lineList_->setFormatString(IssueRecordLists::lineFormat());
+    for (FlexGrid *grid : {recordList_, lineList_}) {
+        grid->setFixedCols(1);
+        centreHeadings(grid);
+    }
+
+    auto *lists = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("领用记录"), this));
+    left->addWidget(recordList_, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("领用记录明细"), this));
+    right->addWidget(lineList_, 1);
+    lists->addLayout(left, 2);
+    lists->addLayout(right, 3);
+
+    auto *status = new WorkStatusBar(this, QString(), QString());
+    status->setObjectName(QStringLiteral("StatusBar2"));
+    status->setPanelText(WorkStatusBar::Message, QStringLiteral("票据领用记录"));
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(lists, 1);
+    main->addWidget(buildBottomBar());
+    main->addWidget(status);
+
+    // The department tree opens upwards from the department box, over the lists.
+    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->resize(300, 240);
+    tree_->hide();
+
+    connectSignals();
+    resize(1000, 560);
+    updateControls();
+}
+
+QWidget *IssueRecordsWindow::buildBottomBar()
+{
+    auto *bar = named<QWidget>(this, QStringLiteral("Picture2"));
+    filter_ = named<QCheckBox>(bar, QStringLiteral("Check1"), QStringLiteral("选择部门"));
+    departmentBox_ = named<QLineEdit>(bar, QStringLiteral("Text1"));
+    departmentBox_->setReadOnly(true);
+    departmentBox_->setMinimumWidth(180);
+    treeButton_ = named<QPushButton>(bar, QStringLiteral("Command5"));
+    treeButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    treeButton_->setFixedWidth(28);
+    const int year = QDate::currentDate().year();
+    from_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(0)"), QDate(year, 1, 1));
+    to_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(1)"), QDate(year, 12, 31));
+    for (QDateEdit *d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(DateText::dayFormat());
+    }
+    refresh_ = named<QPushButton>(bar, QStringLiteral("Command1"), QStringLiteral("刷新列表"));
+
+    auto *buttons = named<QWidget>(bar, QStringLiteral("Picture1"));
+    print_ = named<QPushButton>(buttons, QStringLiteral("Command2"), QStringLiteral("打印领用清单"));
+    preview_ = named<QPushButton>(buttons, QStringLiteral("Command6"), QStringLiteral("打印预览"));
+    export_ = named<QPushButton>(buttons, QStringLiteral("Command4"), QStringLiteral("导出至Excel"));
+    close_ = named<QPushButton>(buttons, QStringLiteral("Command3"), QStringLiteral("退出"));
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {print_, preview_, export_, close_})
+        buttonRow->addWidget(b);
+
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(filter_);
+    row->setSpacing(6);
+    auto *department = new QHBoxLayout;
+    department->setSpacing(0);
+    department->addWidget(departmentBox_);
+    department->addWidget(treeButton_);
+    row->addLayout(department);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("日期范围  从"), bar));
+    row->addWidget(from_);
+    row->addWidget(new QLabel(QStringLiteral("到"), bar));
+    row->addWidget(to_);
+    row->addWidget(refresh_);
+    row->addStretch();
+    row->addWidget(buttons);
+    return bar;
+}
+
+void IssueRecordsWindow::connectSignals()
+{
+    connect(filter_, &QCheckBox::toggled, this, &IssueRecordsWindow::updateControls);
+    connect(treeButton_, &QPushButton::clicked, this, &IssueRecordsWindow::toggleDepartmentTree);
+    connect(tree_, &QTreeWidget::itemClicked, this, &IssueRecordsWindow::chooseDepartment);
+    connect(refresh_, &QPushButton::clicked, this, &IssueRecordsWindow::refresh);
+    connect(recordList_, &FlexGrid::cellClicked, this, &IssueRecordsWindow::chooseRecord);
+    connect(print_, &QPushButton::clicked, this, &IssueRecordsWindow::printChosen);
+    connect(preview_, &QPushButton::clicked, this, &IssueRecordsWindow::previewChosen);
+    connect(export_, &QPushButton::clicked, this, &IssueRecordsWindow::exportLines);
+    connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+}
+
+void IssueRecordsWindow::updateControls()
+{
+    treeButton_->setEnabled(filter_->isChecked());
+    print_->setEnabled(chosen_.has_value());
+    preview_->setEnabled(chosen_.has_value());
+}
+
+void IssueRecordsWindow::setManagerId(int managerId)
+{
+    if (managerId == managerId_)
+        return;
+    managerId_ = managerId;
+    // The department chosen belonged to the old group's tree.
+    department_.reset();
+    departmentBox_->clear();
+    filter_->setChecked(false);
+    tree_->clear();
+    attempt(session_.prompt(), [this] { DepartmentTree::FillFlatTree(tree_, logic_.departments(managerId_)); });
+}
+
+void IssueRecordsWindow::handOverDepartment(const QString &code)
+{
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = tree_->topLevelItem(i);
+        if (DepartmentTree::picked(node).code == code) {
+            tree_->setCurrentItem(node);
+            department_ = DepartmentTree::picked(node);
+            departmentBox_->setText(node->text(0));
+            break;
+        }
+    }
+    filter_->setChecked(true);
+}
+
+void IssueRecordsWindow::chooseDepartment(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    department_ = DepartmentTree::picked(node);
+    departmentBox_->setText(node->text(0));
+    tree_->hide();
+}
+
+void IssueRecordsWindow::toggleDepartmentTree()
+{
+    if (tree_->isVisible()) {
+        tree_->hide();
+        return;
+    }
+    placeAbove(tree_, departmentBox_);
+    tree_->show();
+    tree_->raise();
+    tree_->setFocus();
+}
+
+void IssueRecordsWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAbove(tree_, departmentBox_);
+}
+
+void IssueRecordsWindow::closeEvent(QCloseEvent *event)
+{
+    closed_ = true;
+    QWidget::closeEvent(event);
+}
+
+void IssueRecordsWindow::refresh()
+{
+    if (filter_->isChecked() && !department_) {
+        session_.prompt().message(IssueRecords::chooseDepartmentMessage(), QString(), Prompt::Icon::None);
+        return;
+    }
+    IssueRecords::Filter filter{managerId_, std::nullopt, from_->date(), to_->date()};
+    if (filter_->isChecked())
+        filter.departmentCode = department_->code;
+    if (attempt(session_.prompt(), [&] {
+            const WaitCursor wait; // the arrow is back before any message
+            records_ = logic_.records(filter);
+        }))
+        showRecords();
+}
+
+void IssueRecordsWindow::showRecords()
+{
+    QList<QStringList> rows;
+    rows.reserve(records_.size());
+    for (qsizetype i = 0; i < records_.size(); ++i)
+        rows << IssueRecordLists::recordCells(records_[i], int(i + 1));
+    recordList_->setUpdatesEnabled(false);
+    recordList_->setRows(std::move(rows));
+    recordList_->widenColumnsToText(recordList_->fixedRows(), recordList_->rows() - 1, WidenMarginTwips, font(), 0,
+                                    IssueRecordLists::Recipient);
+    recordList_->setUpdatesEnabled(true);
+}
+
+void IssueRecordsWindow::chooseRecord(int row)
+{
+    const int at = row - recordList_->fixedRows();
+    if (at < 0 || at >= records_.size())
+        return;
+    recordList_->setCurrentCell(row, 0);
+    recordList_->setSelectionEnd(row, recordList_->cols() - 1);
+    const IssueRecords::Record record = records_[at];
+    attempt(session_.prompt(), [&] {
+        chosen_ = Chosen{record, logic_.lines(record.number)};
+        showLines();
+        updateControls();
+    });
+}
+
+void IssueRecordsWindow::showLines()
+{
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < chosen_->lines.size(); ++i)
+        rows << IssueRecordLists::lineCells(chosen_->lines[i], int(i + 1));
+    lineList_->setUpdatesEnabled(false);
+    lineList_->setRows(std::move(rows));
+    lineList_->widenColumnsToText(lineList_->fixedRows(), lineList_->rows() - 1, WidenMarginTwips, font());
+    lineList_->setUpdatesEnabled(true);
+}
+
+QString IssueRecordsWindow::print(const Chosen &chosen)
+{
+    const IssueListDocument list = IssueRecordLists::issueList(chosen.record, chosen.lines);
+    return printOnChosenPrinter(session_.prompt(), [&list](PageSurface &surface) {
+               IssueListPage::draw(surface, IssueListPage::Variant::RecordsPrint, list);
+           })
+        .failure;
+}
+
+void IssueRecordsWindow::printChosen()
+{
+    if (!chosen_)
+        return;
+    if (const QString failure = print(*chosen_); !failure.isEmpty())
+        showPrintFailure(session_.prompt(), failure);
+}
+
+QString IssueRecordsWindow::printPreviewed()
+{
+    return previewed_ ? print(*previewed_) : QString();
+}
+
+void IssueRecordsWindow::previewChosen()
+{
+    if (!chosen_)
+        return;
+    PrintPreviewWindow &preview = PrintPreviewWindow::instance(session_);
+    preview.request(this, PrintPreview::issueRecordsTag()); // on a blank page
+    IssueListPage::draw(preview.page(), IssueListPage::Variant::Preview,
+                        IssueRecordLists::issueList(chosen_->record, chosen_->lines));
+    previewed_ = chosen_;
+    preview.show();
+    preview.raise();
+    preview.activateWindow();
+}
+
+void IssueRecordsWindow::exportLines()
+{
+    ExportWindow &w = ExportWindow::instance(session_);
+    w.Config(lineList_, IssueRecords::exportTitle(), IssueRecords::exportTitle());
+    w.show();
+}

@@ -1,0 +1,28 @@
+#include "ChosenPrinter.h"
+
+#include "AppInfo.h"
+#include "PageSurface.h"
+#include "Prompt.h"
+#include "WaitCursor.h"
+
+#include <QPrinter>
+
+PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!prompt.choosePrinter(printer))
+        return {true, {}};
+    PrinterSurface surface(printer);
+    {
+        const WaitCursor wait; // the arrow is back before any message
+        draw(surface);
+        surface.endDoc();
+    }
+    return {false, surface.errorText()};
+}
+
+void showPrintFailure(Prompt &prompt, const QString &reason)
+{
+    prompt.message(QStringLiteral("打印失败：") + reason, AppInfo::title(), Prompt::Icon::Critical);
+}

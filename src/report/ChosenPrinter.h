@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class PageSurface;
+class Prompt;
+
+// How printing a document on a chosen printer went.
+struct PrintResult {
+    bool cancelled = false; // the printer dialog was cancelled: nothing printed
+    QString failure;        // why the printer or the file failed; empty otherwise
+    bool printed() const { return !cancelled && failure.isEmpty(); }
+};
+
+// Prints one document on the printer the user chooses in the printer dialog (or into a
+// PDF file), on A4 unless the user changes it: `draw` lays the document out on the
+// surface while the wait cursor shows, then the document is ended.
+PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw);
+
+// Says that printing failed, and why, as every print of the program says it.
+void showPrintFailure(Prompt &prompt, const QString &reason);
