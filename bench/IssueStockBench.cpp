@@ -64,19 +64,13 @@ void bare(benchmark::State &state, int group)
         return;
     }
     int rows = 0;
+    std::string error;
     for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr)
-            != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(handle));
+        rows = RawSqlite::stepToEnd(handle, db, sql, query.params, error);
+        if (rows < 0) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        for (int i = 0; i < query.params.size(); ++i)
-            RawSqlite::bind(statement, i + 1, db, query.params[i]);
-        rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(statement);
     }
     state.counters["books"] = rows;
 }

@@ -46,3 +46,20 @@ sqlite3 *RawSqlite::handleOf(Database &db)
         return *static_cast<sqlite3 *const *>(handle.constData());
     return nullptr;
 }
+
+int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
+                         std::string &error)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(handle);
+        return -1;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bind(statement, i + 1, db, params[i]);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(statement);
+    return rows;
+}

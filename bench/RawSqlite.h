@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
+
+#include <string>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -47,6 +50,11 @@ public:
     // statements bare on the same connection; null on any other. Only while no query
     // of the Database is being read.
     static sqlite3 *handleOf(Database &db);
+    // A query of the Database run bare on that connection: prepared, its values bound as
+    // above, stepped to its end without a value read, finalised. Returns its rows, or -1
+    // with SQLite's message in `error`.
+    static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
+                         std::string &error);
 
 private:
     QTemporaryDir dir_;

@@ -1,9 +1,11 @@
 #include "WindowRegistry.h"
 
 #include "BookSharingWindow.h"
+#include "IssueSummaryWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
 #include "StockInWindow.h"
+#include "StockStatisticsWindow.h"
 #include "TaxMachineWindow.h"
 
 // Each subsystem's windows are added here, by the menu item that opens them.
@@ -14,4 +16,6 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
     registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
     registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
+    registry.add(QStringLiteral("票据库存情况统计"), [](Session &s) { return new StockStatisticsWindow(s); });
+    registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
 }

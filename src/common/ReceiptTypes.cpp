@@ -119,12 +119,14 @@ QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns, st
     return readTypes(db, ReceiptTypeSql(columns, managerId));
 }
 
-QList<ReceiptType> standardTypes(Database &db)
+QList<ReceiptType> standardTypes(Database &db, CodeOrder order)
 {
     const QString code = QStringLiteral("票据类型代号");
-    SqlFragment f = standardSql({code, QStringLiteral("票据类型")}, std::nullopt);
-    f.sql += QStringLiteral(" ORDER BY ") + db.dialect().textLength(SqlDialect::quoted(code)) + QStringLiteral(", ")
-        + SqlDialect::quoted(code);
+    SqlFragment f = standardSql({code, QStringLiteral("票据类型"), QStringLiteral("税控")}, std::nullopt);
+    f.sql += QStringLiteral(" ORDER BY ");
+    if (order == CodeOrder::ShortestFirst)
+        f.sql += db.dialect().textLength(SqlDialect::quoted(code)) + QStringLiteral(", ");
+    f.sql += SqlDialect::quoted(code);
     return readTypes(db, f);
 }
 

@@ -53,9 +53,12 @@ ReceiptType typeAt(const QSqlQuery &q);
 QList<ReceiptType> LoadReceiptTypes(Database &db, const QStringList &columns,
                                     std::optional<int> managerId = std::nullopt);
 
+// The order of the standard types: shortest codes first and codes of equal length in
+// text order, or plain text order of the codes.
+enum class CodeOrder { ShortestFirst, Text };
+
 // The standard types of 票据类型 alone, without the custom formats, for the windows that
-// offer only those: code and name, shortest codes first and codes of equal length in
-// text order.
-QList<ReceiptType> standardTypes(Database &db);
+// offer only those: code, name and the tax-control flag.
+QList<ReceiptType> standardTypes(Database &db, CodeOrder order = CodeOrder::ShortestFirst);
 
 } // namespace ReceiptTypes

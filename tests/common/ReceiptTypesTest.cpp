@@ -41,6 +41,7 @@ private slots:
     void customFormatsMapToPlainReceipts();
     void embedsAsDerivedTable();
     void standardTypesAloneShortestCodesFirst();
+    void standardTypesInTextOrderWithTaxFlag();
     void unreadableFaceValueIsAnError();
 };
 
@@ -111,6 +112,15 @@ void ReceiptTypesTest::standardTypesAloneShortestCodesFirst()
         texts << r.text();
     // Neither the custom format Z1 nor DUP's format row; DUP before the longer codes.
     QCOMPARE(texts, (QStringList{"DUP 重号类型", "DE10 定额发票", "FP01 普通发票"}));
+}
+
+void ReceiptTypesTest::standardTypesInTextOrderWithTaxFlag()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    QStringList texts;
+    for (const ReceiptType &r : standardTypes(t.db(), CodeOrder::Text))
+        texts << r.text() + (r.taxControlled ? QStringLiteral(" 税控") : QString());
+    QCOMPARE(texts, (QStringList{"DE10 定额发票", "DUP 重号类型", "FP01 普通发票 税控"}));
 }
 
 void ReceiptTypesTest::unreadableFaceValueIsAnError()
