@@ -267,6 +267,8 @@ CREATE TABLE "票据领用记录" (
     "领用时核销"       INTEGER
 );
 CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" (upper(rtrim("票据领用记录编号")));
+-- Lines join their record by the number as stored.
+CREATE INDEX "IX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
 CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
 CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
 
