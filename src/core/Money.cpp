@@ -123,3 +123,13 @@ QString Money::toString(int decimals) const
         out.prepend(u'-');
     return out;
 }
+
+QString Money::toPlainText() const
+{
+    QString text = toString(MaxDecimals);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}

@@ -51,6 +51,8 @@ public:
     QString toString(int decimals = 2) const;
     // Exact decimal text for binding: four decimals, no separators.
     QString toSqlText() const { return toString(4); }
+    // The exact decimal without trailing zeros, as a plain number prints: "125.5", "120".
+    QString toPlainText() const;
 
     constexpr Money operator+(Money o) const
     {

@@ -115,17 +115,6 @@ QByteArray columnName(int column)
     return name;
 }
 
-// Money as its exact decimal, without trailing zeros: 125.5000 -> 125.5.
-QByteArray moneyText(Money m)
-{
-    QByteArray text = m.toString(4).toLatin1();
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
-}
-
 // A width in characters as the file stores it: the column's whole pixels (the
 // characters' digits plus the cell padding) in digit widths, in 1/256 steps.
 double fileWidth(double characters)
@@ -406,7 +395,7 @@ private:
         } else {
             startCell(cell.column, xf);
             out_.append("><v>");
-            out_.append(moneyText(std::get<Money>(cell.value)));
+            out_.append(std::get<Money>(cell.value).toPlainText().toLatin1());
             out_.append("</v></c>");
         }
     }

@@ -12,6 +12,8 @@ private slots:
     void parse();
     void format_data();
     void format();
+    void plainText_data();
+    void plainText();
     void fromVariant_data();
     void fromVariant();
     void unreadableVariantKeepsItsText();
@@ -80,6 +82,24 @@ void MoneyTest::format()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(Money::fromUnits(units).toString(decimals), text);
+}
+
+void MoneyTest::plainText_data()
+{
+    QTest::addColumn<qlonglong>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole, zeros of its own kept") << 1200000LL << "120";
+    QTest::newRow("one decimal") << 1255000LL << "125.5";
+    QTest::newRow("four decimals") << 123456LL << "12.3456";
+    QTest::newRow("zero") << 0LL << "0";
+    QTest::newRow("negative fen") << -100LL << "-0.01";
+}
+
+void MoneyTest::plainText()
+{
+    QFETCH(qlonglong, units);
+    QFETCH(QString, text);
+    QCOMPARE(Money::fromUnits(units).toPlainText(), text);
 }
 
 void MoneyTest::fromVariant_data()
