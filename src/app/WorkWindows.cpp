@@ -1,8 +1,10 @@
 #include "WindowRegistry.h"
 
 #include "BookSharingWindow.h"
+#include "DepartmentBooksWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
+#include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "TaxMachineWindow.h"
 
@@ -14,4 +16,6 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
     registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
     registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
+    registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
+    registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
 }

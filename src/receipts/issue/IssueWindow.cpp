@@ -6,6 +6,7 @@
 #include "FlexGrid.h"
 #include "GridMarking.h"
 #include "GroupMachines.h"
+#include "HolderQueryPanel.h"
 #include "IssueConfirmation.h"
 #include "IssueLists.h"
 #include "ManagerGroups.h"
@@ -72,8 +73,10 @@ IssueWindow::IssueWindow(Session &session, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(buildChoicePanel());
     main->addWidget(buildListsPanel(), 1);
-    main->addWidget(buildIssuePanel());
+    QWidget *issuePanel = buildIssuePanel();
+    main->addWidget(issuePanel);
     main->addWidget(status);
+    queryPanel_ = new HolderQueryPanel(session_, [this] { return logic_.managerId(); }, issuePanel, this);
 
     connectSignals();
     resize(1100, 680);
@@ -252,6 +255,7 @@ void IssueWindow::connectSignals()
     connect(treeButton_, &QPushButton::clicked, this, &IssueWindow::toggleDepartmentTree);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueWindow::chooseDepartment);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+    connect(query_, &QPushButton::clicked, queryPanel_, &HolderQueryPanel::showOver);
 }
 
 void IssueWindow::updateControls()
@@ -263,10 +267,9 @@ void IssueWindow::updateControls()
     const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
     machines_->setEnabled(type && type->taxControlled);
     treeButton_->setEnabled(!(type && type->taxControlled));
-    // The issue list's print, the issue records and the book query come with their own windows.
+    // The issue list's print and the issue records come with their own windows.
     print_->setEnabled(false);
     records_->setEnabled(false);
-    query_->setEnabled(false);
 }
 
 void IssueWindow::loadGroups()
