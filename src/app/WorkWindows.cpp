@@ -2,8 +2,10 @@
 
 #include "BookSharingWindow.h"
 #include "IssueSummaryWindow.h"
+#include "DepartmentBooksWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
+#include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
 #include "TaxMachineWindow.h"
@@ -18,4 +20,6 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
     registry.add(QStringLiteral("票据库存情况统计"), [](Session &s) { return new StockStatisticsWindow(s); });
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
+    registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
+    registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
 }

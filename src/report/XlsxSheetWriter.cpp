@@ -115,11 +115,6 @@ QByteArray columnName(int column)
     return name;
 }
 
-QByteArray moneyText(Money m)
-{
-    return m.plainText().toLatin1();
-}
-
 // A width in characters as the file stores it: the column's whole pixels (the
 // characters' digits plus the cell padding) in digit widths, in 1/256 steps.
 double fileWidth(double characters)
@@ -400,7 +395,7 @@ private:
         } else {
             startCell(cell.column, xf);
             out_.append("><v>");
-            out_.append(moneyText(std::get<Money>(cell.value)));
+            out_.append(std::get<Money>(cell.value).plainText().toLatin1());
             out_.append("</v></c>");
         }
     }

@@ -5,12 +5,14 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
 
 // Whether a window shows something to work on: a grid with data rows, a tree or a list
-// with entries, or a box to choose from.
+// with entries, a box to choose from, or a report box with its opening text (a window
+// that reports on what the user types in).
 bool showsRows(const QWidget *window)
 {
     for (const FlexGrid *grid : window->findChildren<FlexGrid *>())
@@ -24,6 +26,9 @@ bool showsRows(const QWidget *window)
             return true;
     for (const QComboBox *box : window->findChildren<QComboBox *>())
         if (box->count() > 0)
+            return true;
+    for (const QPlainTextEdit *report : window->findChildren<QPlainTextEdit *>())
+        if (!report->toPlainText().isEmpty())
             return true;
     return false;
 }

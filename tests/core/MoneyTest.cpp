@@ -94,6 +94,9 @@ void MoneyTest::plainText_data()
     QTest::newRow("half") << 1255000LL << "125.5";
     QTest::newRow("fourth decimal") << 1LL << "0.0001";
     QTest::newRow("negative") << -55000LL << "-5.5";
+    QTest::newRow("whole, zeros of its own kept") << 1200000LL << "120";
+    QTest::newRow("four decimals") << 123456LL << "12.3456";
+    QTest::newRow("negative fen") << -100LL << "-0.01";
 }
 
 void MoneyTest::plainText()

@@ -8,6 +8,7 @@
 #include "FreeStandingWindow.h"
 #include "GridMarking.h"
 #include "GroupMachines.h"
+#include "HolderQueryPanel.h"
 #include "IssueConfirmation.h"
 #include "IssueListPage.h"
 #include "IssueLists.h"
@@ -76,8 +77,10 @@ IssueWindow::IssueWindow(Session &session, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(buildChoicePanel());
     main->addWidget(buildListsPanel(), 1);
-    main->addWidget(buildIssuePanel());
+    QWidget *issuePanel = buildIssuePanel();
+    main->addWidget(issuePanel);
     main->addWidget(status);
+    queryPanel_ = new HolderQueryPanel(session_, [this] { return logic_.managerId(); }, issuePanel, this);
 
     connectSignals();
     resize(1100, 680);
@@ -258,6 +261,7 @@ void IssueWindow::connectSignals()
     connect(treeButton_, &QPushButton::clicked, this, &IssueWindow::toggleDepartmentTree);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueWindow::chooseDepartment);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+    connect(query_, &QPushButton::clicked, queryPanel_, &HolderQueryPanel::showOver);
 }
 
 void IssueWindow::updateControls()
@@ -270,8 +274,6 @@ void IssueWindow::updateControls()
     machines_->setEnabled(type && type->taxControlled);
     treeButton_->setEnabled(!(type && type->taxControlled));
     print_->setEnabled(inProgress_);
-    // The book query comes with its own window.
-    query_->setEnabled(false);
 }
 
 void IssueWindow::loadGroups()

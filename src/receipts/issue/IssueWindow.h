@@ -10,6 +10,7 @@
 
 class FlexGrid;
 class GridMarking;
+class HolderQueryPanel;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -97,4 +98,5 @@ private:
     QPushButton *records_;     // Command3
     QPushButton *close_;       // Command4
     QPushButton *query_;       // Command9
+    HolderQueryPanel *queryPanel_; // Frame2, over Frame1 while shown
 };
