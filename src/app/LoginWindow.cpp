@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "EnterAsTab.h"
+#include "SelectAllOnFocus.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 LoginWindow::LoginWindow(Login &login, QWidget *parent)
@@ -68,8 +68,9 @@ LoginWindow::LoginWindow(Login &login, QWidget *parent)
     auto *enter = new EnterAsTab(this);
     enter->watch(user_);
     enter->watch(password_);
+    selectAllOnFocus(user_);
+    selectAllOnFocus(password_);
     user_->installEventFilter(this);
-    password_->installEventFilter(this);
 
     connect(ok_, &QPushButton::clicked, this, &LoginWindow::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,13 +89,8 @@ void LoginWindow::prepareForSwitch()
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        auto *edit = static_cast<QLineEdit *>(watched);
-        // Deferred, so that the mouse press that gave the focus does not undo it.
-        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        if (edit == user_)
-            showPostList(false);
-    }
+    if (watched == user_ && event->type() == QEvent::FocusIn)
+        showPostList(false);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
+#include "SelectAllOnFocus.h"
 #include "Session.h"
 
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +47,7 @@ HolderQueryPanel::HolderQueryPanel(Session &session, std::function<int()> manage
     connect(byBook_, &QRadioButton::clicked, this, [this] { chooseKind(HolderQuery::By::Book); });
     connect(query_, &QPushButton::clicked, this, &HolderQueryPanel::onQuery);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
-    number_->installEventFilter(this);
+    selectAllOnFocus(number_);
     covered_->installEventFilter(this);
     hide();
 }
@@ -98,12 +98,8 @@ void HolderQueryPanel::showOver()
 
 bool HolderQueryPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == number_ && event->type() == QEvent::FocusIn) {
-        // Deferred, so that the mouse press that gave the focus does not undo it.
-        QTimer::singleShot(0, number_, &QLineEdit::selectAll);
-    } else if (watched == covered_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (watched == covered_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         setGeometry(covered_->geometry());
-    }
     return QGroupBox::eventFilter(watched, event);
 }
 
