@@ -581,22 +581,16 @@ void IssueWindow::toggleDepartmentTree()
         tree_->hide();
         return;
     }
-    placeDepartmentTree();
+    placeAbove(tree_, departmentBox_);
     tree_->show();
     tree_->raise();
     tree_->setFocus();
 }
 
-void IssueWindow::placeDepartmentTree()
-{
-    const QPoint topLeft = departmentBox_->mapTo(this, QPoint(0, 0));
-    tree_->move(topLeft.x(), std::max(0, topLeft.y() - tree_->height()));
-}
-
 void IssueWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeDepartmentTree();
+    placeAbove(tree_, departmentBox_);
 }
 
 void IssueWindow::chooseDepartment(QTreeWidgetItem *node)

@@ -59,7 +59,6 @@ private:
     void onOpenRecords();
 
     void toggleDepartmentTree();
-    void placeDepartmentTree();
     void chooseDepartment(QTreeWidgetItem *node);
     void clearDepartment();
     std::optional<ReceiptTypes::ReceiptType> chosenType() const;
