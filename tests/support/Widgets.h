@@ -1,8 +1,12 @@
 #pragma once
 
+#include "FlexGrid.h"
+
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 // Finds the one child of a window with the given objectName; a missing or repeated
@@ -30,4 +34,22 @@ inline void clickCell(QAbstractItemView *view, int row, int col, Qt::MouseButton
                       Qt::KeyboardModifiers modifiers = {})
 {
     QTest::mouseClick(view->viewport(), button, modifiers, cellCentre(view, row, col));
+}
+
+// The entries of a combo box, in order: their texts or the data of another role.
+inline QStringList itemTexts(const QComboBox *box, int role = Qt::DisplayRole)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemData(i, role).toString();
+    return out;
+}
+
+// Every row of a grid, the fixed ones included, as its cell texts.
+inline QList<QStringList> gridTexts(const FlexGrid *grid)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < grid->rows(); ++r)
+        out << grid->rowTexts(r);
+    return out;
 }

@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "IssuedBooks.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ private slots:
 
 void DepartmentBooksTest::receivingDepartmentsInCodeTextOrder()
 {
-    TestDatabase t(QString::fromUtf8(IssuedBooks));
+    TestDatabase t(IssuedBooks);
     const QList<DepartmentTree::Picked> departments = DepartmentBooks(t.db()).departments();
     // 10 before 9 as texts; the closed 9 too; 0101 receives no receipts.
     const QList<DepartmentTree::Picked> expected = {{"02", "江南花园管理处"}, {"03", "滨江大厦管理处"}, {"04", ""},
@@ -79,14 +80,14 @@ void DepartmentBooksTest::booksHeldAtPresent()
 {
     QFETCH(QString, department);
     QFETCH(QList<QStringList>, books);
-    TestDatabase t(QString::fromUtf8(IssuedBooks));
+    TestDatabase t(IssuedBooks);
     QCOMPARE(listed(DepartmentBooks(t.db()).books(department)), books);
 }
 
 namespace {
 
 struct Rig : DemoWindowRig<DepartmentBooksWindow> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(IssuedBooks)}) {}
+    Rig() : DemoWindowRig(Fixture{IssuedBooks}) {}
 
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid2"); }
     QComboBox *departments() { return get<QComboBox>("Combo1"); }
@@ -115,10 +116,7 @@ void DepartmentBooksWindowTest::opensWithTheDepartmentsAndAnEmptyList()
 {
     Rig r;
     QCOMPARE(r.window->windowTitle(), QStringLiteral("管理处现有票据查询"));
-    QStringList items;
-    for (int i = 0; i < r.departments()->count(); ++i)
-        items << r.departments()->itemText(i);
-    QCOMPARE(items, (QStringList{"02 江南花园管理处", "03 滨江大厦管理处", "04 ", "10 翠湖苑管理处", "9 东城广场管理处"}));
+    QCOMPARE(itemTexts(r.departments()), (QStringList{"02 江南花园管理处", "03 滨江大厦管理处", "04 ", "10 翠湖苑管理处", "9 东城广场管理处"}));
     QCOMPARE(r.departments()->currentIndex(), -1);
     FlexGrid *g = r.grid();
     QCOMPARE(g->cols(), 8);

@@ -4,6 +4,7 @@
 #include "HolderQuery.h"
 #include "IssueWindow.h"
 #include "IssuedBooks.h"
+#include "ReceiptClerk.h"
 #include "TestRegistry.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ void HolderQueryTest::findsTheIssue()
     QFETCH(QString, number);
     QFETCH(int, group);
     QFETCH(QStringList, holder);
-    TestDatabase t(QString::fromUtf8(IssuedBooks));
+    TestDatabase t(IssuedBooks);
     const std::optional<HolderQuery::Holder> found = HolderQuery(t.db()).find(by, number, group);
     QCOMPARE(found.has_value(), !holder.isEmpty());
     if (found)
@@ -65,16 +66,8 @@ void HolderQueryTest::findsTheIssue()
 
 namespace {
 
-LoginFields login(const char *post)
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gPostCode = QString::fromUtf8(post);
-    return f;
-}
-
 struct PanelRig : DemoWindowRig<IssueWindow> {
-    explicit PanelRig(const char *post = "CW04") : DemoWindowRig(Fixture{QString::fromUtf8(IssuedBooks), login(post)})
+    explicit PanelRig(const char *post = "CW04") : DemoWindowRig(Fixture{IssuedBooks, receiptClerk(post)})
     {
     }
 

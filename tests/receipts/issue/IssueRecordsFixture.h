@@ -1,7 +1,10 @@
 #pragma once
 
-// Group 1 manages 03 and 02, group 2 manages 04. Issue records of the first half of
-// 2025 (the range the tests ask for) of group 1:
+#include "IssueParties.h"
+
+// On the shared issue rows (IssueParties.h): group 1 manages 03 and 02, group 2
+// manages 04. Issue records of the first half of 2025 (the range the tests ask for)
+// of group 1:
 //   LY-7         typed number, 03, received by 1010, who has no name;
 //   PL-00000001  02, 孙伟, at the very start of the first day (stored as the day alone);
 //   PL-00000002  03, 吴磊;
@@ -13,14 +16,10 @@
 // PL-00000001's lines: B-1 (parking tickets) written off and returned, B-2 (receipts)
 // in use and without amount, B-3 (a custom format) written off only; B-9's type is a
 // custom format not kept as a receipt, so its line is not listed.
-inline const char *const IssueRecordsFixture = R"sql(
+inline const QString IssueRecordsFixture = withIssueParties(R"sql(
 INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称") VALUES
     ('02', '江南花园管理处'), ('03', '滨江大厦管理处'), ('04', '翠湖苑管理处');
-INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '财务部票据组'), (2, '江南花园票据组');
 INSERT INTO "票据管理人管理部门" ("管理人ID", "部门") VALUES (1, '03'), (1, '02'), (2, '04');
-INSERT INTO "员工档案" ("工号", "姓名") VALUES ('1006', '孙伟'), ('1008', '吴磊'), ('1010', NULL);
-INSERT INTO "票据类型" ("票据类型代号", "票据类型", "税控", "定额", "面值") VALUES
-    ('SJ01', '物业服务费收据', 0, 0, NULL), ('DE05', '停车费定额发票', 0, 1, 5);
 INSERT INTO "票据自定义格式" ("编号字", "格式名称", "份数", "票据管理") VALUES
     ('ZS01', '自印收据', 50, 1), ('ZX', '旧格式', 50, 0);
 INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "入库时间", "状态") VALUES
@@ -44,4 +43,4 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "领�
     ('PL-00000001', 'B-3', 50,  '1',       12.5, '2025-05-02', NULL),
     ('PL-00000001', 'B-9', 50,  '51',      0,    NULL,         NULL),
     ('LY-7',        'B-2', 50,  '100101',  20,   NULL,         NULL);
-)sql";
+)sql");

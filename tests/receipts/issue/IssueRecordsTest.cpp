@@ -56,13 +56,13 @@ void IssueRecordsTest::listsTheGroupsRecordsOfTheRange()
 {
     QFETCH(IssueRecords::Filter, filter);
     QFETCH(QStringList, listed);
-    TestDatabase t(QString::fromUtf8(IssueRecordsFixture));
+    TestDatabase t(IssueRecordsFixture);
     QCOMPARE(numbers(IssueRecords(t.db()).records(filter)), listed);
 }
 
 void IssueRecordsTest::recordsShowAsListed()
 {
-    TestDatabase t(QString::fromUtf8(IssueRecordsFixture));
+    TestDatabase t(IssueRecordsFixture);
     const QList<IssueRecords::Record> records = IssueRecords(t.db()).records(firstHalf(1));
     QList<QStringList> rows;
     for (qsizetype i = 0; i < records.size(); ++i)
@@ -77,7 +77,7 @@ void IssueRecordsTest::recordsShowAsListed()
 
 void IssueRecordsTest::linesWithTheirStates()
 {
-    TestDatabase t(QString::fromUtf8(IssueRecordsFixture));
+    TestDatabase t(IssueRecordsFixture);
     const QList<IssueRecords::Line> lines = IssueRecords(t.db()).lines(QStringLiteral("PL-00000001"));
     QList<QStringList> rows;
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -93,7 +93,7 @@ void IssueRecordsTest::linesWithTheirStates()
 
 void IssueRecordsTest::recordPrintsAsListed()
 {
-    TestDatabase t(QString::fromUtf8(IssueRecordsFixture));
+    TestDatabase t(IssueRecordsFixture);
     IssueRecords logic(t.db());
     const IssueRecords::Record record = logic.records(firstHalf(1, QStringLiteral("02"))).first();
     const IssueListDocument list = IssueRecordLists::issueList(record, logic.lines(record.number));

@@ -41,7 +41,7 @@ struct Discard {
 };
 
 struct Rig : DemoWindowRig<IssueRecordsWindow> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(IssueRecordsFixture)}) {}
+    Rig() : DemoWindowRig(Fixture{IssueRecordsFixture}) {}
 
     FlexGrid *records() { return get<FlexGrid>("MSFlexGrid1"); }
     FlexGrid *lines() { return get<FlexGrid>("MSFlexGrid2"); }

@@ -6,7 +6,9 @@
 #include "IssueWindow.h"
 #include "PdfText.h"
 #include "PrintPreviewWindow.h"
+#include "ReceiptClerk.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,16 +75,8 @@ UPDATE "票据" SET "开票日期" = '2026-06-10', "开票部门编号" = '03', 
 UPDATE "票据" SET "作废日期" = '2026-06-10' WHERE "入库单编号" = 'B-USED';
 )sql";
 
-LoginFields login(const char *post)
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gPostCode = QString::fromUtf8(post);
-    return f;
-}
-
 struct Rig : DemoWindowRig<IssueWindow> {
-    explicit Rig(const char *post = "CW04") : DemoWindowRig(Fixture{QString::fromUtf8(Company), login(post)}) {}
+    explicit Rig(const char *post = "CW04") : DemoWindowRig(Fixture{QString::fromUtf8(Company), receiptClerk(post)}) {}
 
     FlexGrid *stock() { return get<FlexGrid>("MSFlexGrid1"); }
     FlexGrid *issueList() { return get<FlexGrid>("MSFlexGrid2"); }
@@ -99,13 +93,7 @@ struct Rig : DemoWindowRig<IssueWindow> {
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
-    QStringList items(const char *box)
-    {
-        QStringList out;
-        for (int i = 0; i < combo(box)->count(); ++i)
-            out << combo(box)->itemText(i);
-        return out;
-    }
+    QStringList items(const char *box) { return itemTexts(combo(box)); }
     // The book numbers of a list, in order.
     QStringList books(FlexGrid *grid, int col)
     {

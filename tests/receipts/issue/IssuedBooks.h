@@ -1,8 +1,11 @@
 #pragma once
 
-// Receipt books at every stage of their issue, for the queries on who holds a receipt or
-// a book. Departments that receive receipts: 02, 03, 04 (no name), 10 and the closed 9;
-// 0101 receives none. Post CW04 issues for group 1 only, CW09 for groups 1 and 2.
+#include "IssueParties.h"
+
+// On the shared issue rows (IssueParties.h), receipt books at every stage of their
+// issue, for the queries on who holds a receipt or a book. Departments that receive
+// receipts: 02, 03, 04 (no name), 10 and the closed 9; 0101 receives none. Post CW04
+// issues for group 1 only, CW09 for groups 1 and 2.
 //
 // Group 1's books:
 //   B-IN     receipts issued to 02 (孙伟) on 2026-01-15 11:00 and in use there: 0100001
@@ -19,16 +22,14 @@
 //   B-HALF, B-HALF2  issued to 02, their lines with only one of the two closing dates;
 //   B-STALE  issued to 02, its line in use, but the book back in stock.
 // Group 2's B-G2 has a receipt 0100001 as well, issued to 10 (吴磊) on 2026-02-03 14:00.
-inline const char *const IssuedBooks = R"sql(
+inline const QString IssuedBooks = withIssueParties(R"sql(
 INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "终止日期", "发票领用") VALUES
     ('02', '江南花园管理处', NULL, 1), ('9', '东城广场管理处', '2024-12-31', 1), ('0101', '财务部', NULL, 0),
     ('10', '翠湖苑管理处', NULL, 1), ('03', '滨江大厦管理处', NULL, 1), ('04', NULL, NULL, 1);
-INSERT INTO "员工档案" ("工号", "姓名") VALUES ('1006', '孙伟'), ('1008', '吴磊'), ('1010', NULL);
-INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '财务部票据组'), (2, '江南花园票据组');
 INSERT INTO "票据管理人员" ("管理人ID", "岗位", "领用", "结束日期") VALUES
     (1, 'CW04', 1, NULL), (2, 'CW04', 0, NULL), (1, 'CW09', 1, NULL), (2, 'CW09', 1, NULL);
 INSERT INTO "票据类型" ("票据类型代号", "票据类型", "税控", "定额", "面值") VALUES
-    ('SJ01', '物业服务费收据', 0, 0, NULL), ('FP01', '增值税普通发票', 1, 0, NULL), ('DE05', '停车费定额发票', 0, 1, 5);
+    ('FP01', '增值税普通发票', 1, 0, NULL);
 INSERT INTO "票据自定义格式" ("编号字", "格式名称", "份数", "票据管理") VALUES ('ZS01', '装修押金收据', 2, 1);
 INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "入库时间", "状态") VALUES
     ('B-IN',     1, 'SJ01', 3,   '0100001',  '0100003',  '2026-01-08', '领用'),
@@ -81,4 +82,4 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "核�
     ('PL-9', 'B-HALF', '2026-04-01', NULL),
     ('PL-9', 'B-HALF2', NULL, '2026-04-01'),
     ('PL-9', 'B-STALE', NULL, NULL);
-)sql";
+)sql");

@@ -110,7 +110,7 @@ void ReceiptUseTest::reportsTheReceiptAndItsBook()
     QFETCH(QString, book);
     QFETCH(QString, receipt);
     QFETCH(QString, report);
-    TestDatabase t(QString::fromUtf8(IssuedBooks));
+    TestDatabase t(IssuedBooks);
     ReceiptUse use(t.db());
     QCOMPARE(reportOf(use, book, receipt), report);
 }
@@ -118,7 +118,7 @@ void ReceiptUseTest::reportsTheReceiptAndItsBook()
 namespace {
 
 struct Rig : DemoWindowRig<ReceiptUseWindow> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(IssuedBooks)}) {}
+    Rig() : DemoWindowRig(Fixture{IssuedBooks}) {}
 
     // The report as the box shows it, one line a line.
     QString shown() { return get<QPlainTextEdit>("Text3")->toPlainText(); }

@@ -1,6 +1,7 @@
 #include "BookSharingWindow.h"
 #include "DemoWindowRig.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,14 +37,7 @@ struct Rig : DemoWindowRig<BookSharingWindow> {
     struct OnDemo {};
     explicit Rig(OnDemo) {}
 
-    QStringList receivingTexts()
-    {
-        auto *combo = get<QComboBox>("Combo1");
-        QStringList out;
-        for (int i = 0; i < combo->count(); ++i)
-            out << combo->itemText(i);
-        return out;
-    }
+    QStringList receivingTexts() { return itemTexts(get<QComboBox>("Combo1")); }
     void chooseReceiving(const QString &text)
     {
         auto *combo = get<QComboBox>("Combo1");

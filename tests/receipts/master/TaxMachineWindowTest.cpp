@@ -120,14 +120,6 @@ struct Rig : DemoWindowRig<TaxMachineWindow> {
     }
 };
 
-QStringList itemTexts(QComboBox *box, int role)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemData(i, role).toString();
-    return out;
-}
-
 } // namespace
 
 class TaxMachineWindowTest : public QObject {

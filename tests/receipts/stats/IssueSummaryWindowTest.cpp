@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "IssueSummaryWindow.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 #include "WorkStatusBar.h"
 
 #include <QCheckBox>
@@ -53,14 +54,6 @@ QStringList indented(const QTreeWidget *tree)
     QStringList out;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         addIndented(out, tree->topLevelItem(i), 0);
-    return out;
-}
-
-QList<QStringList> gridTexts(const FlexGrid *grid)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < grid->rows(); ++r)
-        out << grid->rowTexts(r);
     return out;
 }
 

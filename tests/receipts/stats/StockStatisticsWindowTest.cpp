@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "StockStatisticsWindow.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,14 +25,6 @@ INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型�
     ('D', 1, 'FP01', '1', '1', '2026-01-05', '核销', NULL),
     ('E', 1, '10',   '1', '1', '2026-01-05', '领用', '2026-02-01');
 )sql";
-
-QList<QStringList> gridTexts(const FlexGrid *grid)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < grid->rows(); ++r)
-        out << grid->rowTexts(r);
-    return out;
-}
 
 QList<int> widths(const FlexGrid *grid)
 {

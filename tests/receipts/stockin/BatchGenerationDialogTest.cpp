@@ -3,9 +3,11 @@
 #include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
+#include "ReceiptClerk.h"
 #include "StockInFixture.h"
 #include "StockInWindow.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,14 +42,6 @@ INSERT INTO "票据税控机" ("税控机编号", "使用单位", "启用日期"
     ('SK002', '02', '2019-01-01', '2023-12-31'),
     ('SK004', '05', '2020-01-01', NULL);
 )sql";
-
-QStringList items(QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 void choose(QComboBox *combo, const QString &text)
 {
@@ -89,7 +83,7 @@ struct Dialog {
 };
 
 struct Rig : DemoWindowRig<StockInWindow>, Dialog {
-    explicit Rig(const QString &rows = {}) : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, stockInClerk()})
+    explicit Rig(const QString &rows = {}) : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, receiptClerk()})
     {
         DemoWindowRig::click("Command5");
         dialog = window->findChild<BatchGenerationDialog *>();
@@ -135,12 +129,12 @@ void BatchGenerationDialogTest::opensForTheWindowsGroup()
     QCOMPARE(r.dialog->objectName(), QStringLiteral("frm批量生成票据"));
     QCOMPARE(r.dialog->windowTitle(), QStringLiteral("批量生成票据"));
     // The group's types by name, none chosen; its machines in service today.
-    const QStringList types = items(r.get<QComboBox>("Combo1"));
+    const QStringList types = itemTexts(r.get<QComboBox>("Combo1"));
     QCOMPARE(QSet<QString>(types.begin(), types.end()), (QSet<QString>{"物业服务费收据", "增值税普通发票", "停车费定额发票"}));
     QCOMPARE(types.size(), 3);
     QCOMPARE(r.get<QComboBox>("Combo1")->currentIndex(), -1);
     QCOMPARE(QApplication::focusWidget(), r.get<QComboBox>("Combo1"));
-    QCOMPARE(items(r.get<QComboBox>("Combo2")), (QStringList{"[无]", "SK001"}));
+    QCOMPARE(itemTexts(r.get<QComboBox>("Combo2")), (QStringList{"[无]", "SK001"}));
     QCOMPARE(r.get<QComboBox>("Combo2")->currentIndex(), 0);
     QCOMPARE(r.text("Text1(1)"), QStringLiteral("00000000"));
     for (const char *box : {"Text6", "Text1(0)", "Text2", "Text4", "Text3", "Text5"})

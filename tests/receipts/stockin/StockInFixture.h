@@ -1,6 +1,5 @@
 #pragma once
 
-#include "LoginContext.h"
 #include "ReceiptTypes.h"
 
 #include <QString>
@@ -36,13 +35,3 @@ inline ReceiptTypes::ReceiptType stockInType(const QString &code)
     return t;
 }
 
-// The receipt clerk of the finance office in a post of the window tests' companies.
-inline LoginFields stockInClerk(const char *post = "CW04")
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostCode = QString::fromUtf8(post);
-    f.gPostName = QStringLiteral("票据管理员");
-    return f;
-}

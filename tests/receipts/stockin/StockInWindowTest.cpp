@@ -3,9 +3,11 @@
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
+#include "ReceiptClerk.h"
 #include "StockInFixture.h"
 #include "StockInWindow.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 #include "WorkStatusBar.h"
 
 #include <QCheckBox>
@@ -78,7 +80,7 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "核�
 
 struct Rig : DemoWindowRig<StockInWindow> {
     explicit Rig(const char *post = "CW04", const QString &rows = {})
-        : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, stockInClerk(post)})
+        : DemoWindowRig(Fixture{QString::fromUtf8(Company) + rows, receiptClerk(post)})
     {
     }
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid1"); }
@@ -87,13 +89,7 @@ struct Rig : DemoWindowRig<StockInWindow> {
     QString text(const char *name) { return edit(name)->text(); }
     bool enabled(const char *name) { return get<QWidget>(name)->isEnabled(); }
     QString caption(const char *button) { return get<QPushButton>(button)->text(); }
-    QStringList items(const char *combo)
-    {
-        QStringList out;
-        for (int i = 0; i < get<QComboBox>(combo)->count(); ++i)
-            out << get<QComboBox>(combo)->itemText(i);
-        return out;
-    }
+    QStringList items(const char *combo) { return itemTexts(get<QComboBox>(combo)); }
     QStringList nodes()
     {
         QStringList out;
