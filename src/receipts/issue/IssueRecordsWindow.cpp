@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
+#include "DropUpTree.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "IssueListPage.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -74,11 +74,7 @@ IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
     main->addWidget(status);
 
     // The department tree opens upwards from the department box, over the lists.
-    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
-    tree_->setHeaderHidden(true);
-    tree_->setRootIsDecorated(false);
-    tree_->resize(300, 240);
-    tree_->hide();
+    tree_ = (new DropUpTree(this, departmentBox_, treeButton_))->tree();
 
     connectSignals();
     resize(1000, 560);
@@ -93,8 +89,6 @@ QWidget *IssueRecordsWindow::buildBottomBar()
     departmentBox_->setReadOnly(true);
     departmentBox_->setMinimumWidth(180);
     treeButton_ = named<QPushButton>(bar, QStringLiteral("Command5"));
-    treeButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    treeButton_->setFixedWidth(28);
     const int year = QDate::currentDate().year();
     from_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(0)"), QDate(year, 1, 1));
     to_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(1)"), QDate(year, 12, 31));
@@ -137,7 +131,6 @@ QWidget *IssueRecordsWindow::buildBottomBar()
 void IssueRecordsWindow::connectSignals()
 {
     connect(filter_, &QCheckBox::toggled, this, &IssueRecordsWindow::updateControls);
-    connect(treeButton_, &QPushButton::clicked, this, &IssueRecordsWindow::toggleDepartmentTree);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueRecordsWindow::chooseDepartment);
     connect(refresh_, &QPushButton::clicked, this, &IssueRecordsWindow::refresh);
     connect(recordList_, &FlexGrid::cellClicked, this, &IssueRecordsWindow::chooseRecord);
@@ -188,24 +181,6 @@ void IssueRecordsWindow::chooseDepartment(QTreeWidgetItem *node)
     department_ = DepartmentTree::picked(node);
     departmentBox_->setText(node->text(0));
     tree_->hide();
-}
-
-void IssueRecordsWindow::toggleDepartmentTree()
-{
-    if (tree_->isVisible()) {
-        tree_->hide();
-        return;
-    }
-    placeAbove(tree_, departmentBox_);
-    tree_->show();
-    tree_->raise();
-    tree_->setFocus();
-}
-
-void IssueRecordsWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAbove(tree_, departmentBox_);
 }
 
 void IssueRecordsWindow::closeEvent(QCloseEvent *event)

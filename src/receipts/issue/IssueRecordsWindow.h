@@ -47,7 +47,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // A record as it was clicked, with the lines then read.
@@ -61,7 +60,6 @@ private:
     void updateControls();
     void chooseRecord(int row);
     void chooseDepartment(QTreeWidgetItem *node);
-    void toggleDepartmentTree();
     void showRecords();
     void showLines();
     void printChosen();

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
+#include "DropUpTree.h"
 #include "FlexGrid.h"
 #include "FreeStandingWindow.h"
 #include "GridMarking.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -169,8 +169,6 @@ QWidget *IssueWindow::buildIssuePanel()
     departmentBox_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
     departmentBox_->setReadOnly(true);
     treeButton_ = named<QPushButton>(frame, QStringLiteral("Command8"));
-    treeButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    treeButton_->setFixedWidth(28);
     recipientBox_ = named<QComboBox>(frame, QStringLiteral("Combo3"));
     recipientBox_->setMinimumWidth(120);
     count_ = named<QLineEdit>(frame, QStringLiteral("Text1"), QStringLiteral("0"));
@@ -191,11 +189,7 @@ QWidget *IssueWindow::buildIssuePanel()
     close_ = named<QPushButton>(frame, QStringLiteral("Command4"), QStringLiteral("退出"));
 
     // The department tree opens upwards from the department box, over the lists.
-    tree_ = named<QTreeWidget>(this, QStringLiteral("TreeView1"));
-    tree_->setHeaderHidden(true);
-    tree_->setRootIsDecorated(false);
-    tree_->resize(300, 240);
-    tree_->hide();
+    tree_ = (new DropUpTree(this, departmentBox_, treeButton_))->tree();
 
     auto *department = new QHBoxLayout;
     department->setSpacing(0);
@@ -258,7 +252,6 @@ void IssueWindow::connectSignals()
     connect(confirm_, &QPushButton::clicked, this, &IssueWindow::onConfirm);
     connect(print_, &QPushButton::clicked, this, &IssueWindow::onPrintList);
     connect(records_, &QPushButton::clicked, this, &IssueWindow::onOpenRecords);
-    connect(treeButton_, &QPushButton::clicked, this, &IssueWindow::toggleDepartmentTree);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueWindow::chooseDepartment);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
     connect(query_, &QPushButton::clicked, queryPanel_, &HolderQueryPanel::showOver);
@@ -573,24 +566,6 @@ void IssueWindow::onOpenRecords()
         records.handOverDepartment(department_->code);
     showChildWindow(this, &records);
     records.refresh();
-}
-
-void IssueWindow::toggleDepartmentTree()
-{
-    if (tree_->isVisible()) {
-        tree_->hide();
-        return;
-    }
-    placeAbove(tree_, departmentBox_);
-    tree_->show();
-    tree_->raise();
-    tree_->setFocus();
-}
-
-void IssueWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAbove(tree_, departmentBox_);
 }
 
 void IssueWindow::chooseDepartment(QTreeWidgetItem *node)

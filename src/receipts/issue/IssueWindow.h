@@ -29,9 +29,6 @@ class IssueWindow : public QWidget {
 public:
     explicit IssueWindow(Session &session, QWidget *parent = nullptr);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QWidget *buildChoicePanel();
     QWidget *buildListsPanel();
@@ -58,7 +55,6 @@ private:
     void onPrintList();
     void onOpenRecords();
 
-    void toggleDepartmentTree();
     void chooseDepartment(QTreeWidgetItem *node);
     void clearDepartment();
     std::optional<ReceiptTypes::ReceiptType> chosenType() const;

@@ -1,0 +1,47 @@
+#include "DropUpTree.h"
+
+#include "Controls.h"
+#include "WindowHelpers.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+DropUpTree::DropUpTree(QWidget *window, QLineEdit *box, QPushButton *button)
+    : QObject(window), window_(window), box_(box), tree_(named<QTreeWidget>(window, QStringLiteral("TreeView1")))
+{
+    button->setIcon(window->style()->standardIcon(QStyle::SP_ArrowUp));
+    button->setFixedWidth(28);
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->resize(300, 240);
+    tree_->hide();
+    connect(button, &QPushButton::clicked, this, &DropUpTree::toggle);
+    window->installEventFilter(this);
+}
+
+bool DropUpTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Resize)
+        place();
+    return false;
+}
+
+void DropUpTree::toggle()
+{
+    if (tree_->isVisible()) {
+        tree_->hide();
+        return;
+    }
+    place();
+    tree_->show();
+    tree_->raise();
+    tree_->setFocus();
+}
+
+void DropUpTree::place()
+{
+    placeAbove(tree_, box_);
+}
