@@ -1,13 +1,14 @@
 #include "DropUpTree.h"
 
 #include "Controls.h"
-#include "WindowHelpers.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 DropUpTree::DropUpTree(QWidget *window, QLineEdit *box, QPushButton *button)
     : QObject(window), window_(window), box_(box), tree_(named<QTreeWidget>(window, QStringLiteral("TreeView1")))
@@ -41,7 +42,10 @@ void DropUpTree::toggle()
     tree_->setFocus();
 }
 
+// Left edges aligned, the tree's lower edge on the box's upper edge, never above the
+// window's top.
 void DropUpTree::place()
 {
-    placeAbove(tree_, box_);
+    const QPoint topLeft = box_->mapTo(window_, QPoint(0, 0));
+    tree_->move(topLeft.x(), std::max(0, topLeft.y() - tree_->height()));
 }

@@ -7,8 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace {
 
 // Waits for the window's first show, then centres it once and goes away.
@@ -149,10 +147,4 @@ void showChildWindow(QWidget *opener, QWidget *window)
     frame->resize(wanted + (frame->size() - window->size())); // the frame around the size asked for
     area->setActiveSubWindow(frame);
     frame->raise();
-}
-
-void placeAbove(QWidget *popup, const QWidget *control)
-{
-    const QPoint topLeft = control->mapTo(popup->parentWidget(), QPoint(0, 0));
-    popup->move(topLeft.x(), std::max(0, topLeft.y() - popup->height()));
 }

@@ -31,8 +31,3 @@ void closeWorkWindow(QWidget *window);
 // the frame discards the window. Opened outside a main window, the window stands on
 // its own and closing it discards it.
 void showChildWindow(QWidget *opener, QWidget *window);
-
-// Moves a pop-up (a department tree) so that it opens upwards from the control it
-// belongs to: left edges aligned, its lower edge on the control's upper edge, in the
-// coordinates of the pop-up's parent and never above its top.
-void placeAbove(QWidget *popup, const QWidget *control);
