@@ -174,4 +174,12 @@ Picked picked(const QTreeWidgetItem *node)
     return fromNode(node->data(0, KeyRole).toString(), node->text(0));
 }
 
+QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &code)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (picked(tree->topLevelItem(i)).code == code)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
 } // namespace DepartmentTree

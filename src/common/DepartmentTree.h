@@ -74,6 +74,8 @@ void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar key
 Picked fromNode(const QString &key, const QString &text);
 // The department of a node that FillDepartmentTree made.
 Picked picked(const QTreeWidgetItem *node);
+// The top-level node of the department with the code, none when the tree lacks it.
+QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &code);
 
 // The item data role holding a node's key.
 constexpr int KeyRole = 0x0100 + 1;

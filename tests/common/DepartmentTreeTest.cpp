@@ -59,6 +59,8 @@ private slots:
     void fillsTreeAndReadsBack();
     void emptyTree();
     void flatTreeKeepsTheGivenOrder();
+    void findsATopLevelNodeByCode_data();
+    void findsATopLevelNodeByCode();
 };
 
 void DepartmentTreeTest::rules_data()
@@ -169,6 +171,30 @@ void DepartmentTreeTest::flatTreeKeepsTheGivenOrder()
     QCOMPARE(picked(tree.topLevelItem(1)), (Picked{QStringLiteral("02"), QStringLiteral("江南花园")}));
     FillFlatTree(&tree, {});
     QCOMPARE(tree.topLevelItemCount(), 0);
+}
+
+void DepartmentTreeTest::findsATopLevelNodeByCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("node"); // its index among the top-level nodes; -1 none
+    QTest::newRow("first") << "05" << 0;
+    QTest::newRow("last") << "02" << 1;
+    // The code whole: neither a prefix of a code nor one with the key's prefix.
+    QTest::newRow("prefix of a code") << "0" << -1;
+    QTest::newRow("with the key prefix") << "$02" << -1;
+    // Only the top level is searched.
+    QTest::newRow("child node") << "0201" << -1;
+}
+
+void DepartmentTreeTest::findsATopLevelNodeByCode()
+{
+    QFETCH(QString, code);
+    QFETCH(int, node);
+    QTreeWidget tree;
+    FillFlatTree(&tree, {{"05", "南山公寓"}, {"02", "江南花园"}});
+    auto *child = new QTreeWidgetItem(tree.topLevelItem(1), QStringList{QStringLiteral("0201 一区")});
+    child->setData(0, KeyRole, QStringLiteral("$0201"));
+    QCOMPARE(topLevelNode(&tree, code), node < 0 ? nullptr : tree.topLevelItem(node));
 }
 
 NORVANE_TEST_CLASS(DepartmentTreeTest)

@@ -162,14 +162,10 @@ void IssueRecordsWindow::setManagerId(int managerId)
 
 void IssueRecordsWindow::handOverDepartment(const QString &code)
 {
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = tree_->topLevelItem(i);
-        if (DepartmentTree::picked(node).code == code) {
-            tree_->setCurrentItem(node);
-            department_ = DepartmentTree::picked(node);
-            departmentBox_->setText(node->text(0));
-            break;
-        }
+    if (QTreeWidgetItem *node = DepartmentTree::topLevelNode(tree_, code)) {
+        tree_->setCurrentItem(node);
+        department_ = DepartmentTree::picked(node);
+        departmentBox_->setText(node->text(0));
     }
     filter_->setChecked(true);
 }

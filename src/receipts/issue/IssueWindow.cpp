@@ -263,9 +263,10 @@ void IssueWindow::updateControls()
     confirm_->setEnabled(inProgress_);
     moveIn_->setEnabled(issueStarted_);
     moveBack_->setEnabled(!logic_.issueList().isEmpty());
-    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
-    machines_->setEnabled(type && type->taxControlled);
-    treeButton_->setEnabled(!(type && type->taxControlled));
+    // A tax-control book goes to its machine's using department: the machine is
+    // chosen instead of the department.
+    machines_->setEnabled(taxControlledChosen());
+    treeButton_->setEnabled(!taxControlledChosen());
     print_->setEnabled(inProgress_);
 }
 
@@ -320,6 +321,12 @@ std::optional<ReceiptTypes::ReceiptType> IssueWindow::chosenType() const
     return i >= 0 && i < logic_.types().size() ? std::optional(logic_.types()[i]) : std::nullopt;
 }
 
+bool IssueWindow::taxControlledChosen() const
+{
+    const std::optional<ReceiptTypes::ReceiptType> type = chosenType();
+    return type && type->taxControlled;
+}
+
 QString IssueWindow::chosenMachine() const
 {
     return machines_->currentIndex() >= 0 ? machines_->currentData().toString() : QString();
@@ -337,7 +344,7 @@ void IssueWindow::onTypeChosen(int index)
     showStock();
     showIssueList();
     updateControls();
-    if (type && type->taxControlled) {
+    if (taxControlledChosen()) {
         clearDepartment();
         session_.prompt().message(QStringLiteral("请选择税控机"), QString(), Prompt::Icon::None);
         return;
@@ -369,13 +376,9 @@ void IssueWindow::onMachineChosen(int index)
         session_.prompt().message(QStringLiteral("没有设置使用单位，不能作领用处理？"), QString(), Prompt::Icon::None);
         return;
     }
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = tree_->topLevelItem(i);
-        if (DepartmentTree::picked(node).code == *code) {
-            tree_->setCurrentItem(node);
-            chooseDepartment(node);
-            break;
-        }
+    if (QTreeWidgetItem *node = DepartmentTree::topLevelNode(tree_, *code)) {
+        tree_->setCurrentItem(node);
+        chooseDepartment(node);
     }
     if (type)
         listStock({type->code, chosenMachine()});
@@ -473,7 +476,7 @@ void IssueWindow::startIssue()
     stock_->setAllMarked(false);
     inProgress_ = true;
     issueStarted_ = true;
-    if (treeButton_->isEnabled())
+    if (!taxControlledChosen())
         clearDepartment();
     updateControls();
 }

@@ -58,6 +58,7 @@ private:
     void chooseDepartment(QTreeWidgetItem *node);
     void clearDepartment();
     std::optional<ReceiptTypes::ReceiptType> chosenType() const;
+    bool taxControlledChosen() const;
     QString chosenMachine() const;
 
     Session &session_;
