@@ -23,7 +23,9 @@ class Session;
 
 // The issue window (objectName "frm票据领用"): the in-stock books of a manager group on
 // the left, the books chosen for an issue on the right, and below them the issue's
-// number, date, receiving department and recipient with the confirmation.
+// number, date, receiving department and recipient with the confirmation. From there
+// the issue list is printed, the group's issue records opened and, over the issue
+// frame, the query of who holds a receipt or a book.
 class IssueWindow : public QWidget {
     Q_OBJECT
 public:
