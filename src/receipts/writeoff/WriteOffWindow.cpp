@@ -492,7 +492,7 @@ void WriteOffWindow::onPrint()
     const WriteOffSheetContent content = sheetContent();
     const PrintResult printed = printOnChosenPrinter(session_.prompt(), [&content](PageSurface &surface) {
         WriteOffSheet::draw(surface, content);
-    });
+    }, QPageLayout::Landscape);
     if (!printed.failure.isEmpty())
         showPrintFailure(session_.prompt(), printed.failure);
 }

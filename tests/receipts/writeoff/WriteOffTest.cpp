@@ -92,7 +92,7 @@ void WriteOffTest::listsEveryReceiptState()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     const QList<WriteOffBooks::HeldBook> books = WriteOffBooks::list(t.db(), department02());
-    QCOMPARE(numbers(books), (QStringList{"A3", "A1", "A2"}));
+    QCOMPARE(numbers(books), (QStringList{"HB-03", "HB-01", "HB-02"}));
     const WriteOffBooks::HeldBook &a1 = books[1];
     QCOMPARE(a1.issueLineId, 1);
     QCOMPARE(a1.typeName, QStringLiteral("物业服务费收据"));
@@ -119,9 +119,9 @@ void WriteOffTest::listsOnlyWhatTheFilterAsks_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("usedUp");
     QTest::addColumn<QStringList>("books");
-    QTest::newRow("a type by its code") << 1 << "02" << "SJ01" << false << QStringList{"A1", "A2"};
-    QTest::newRow("the other type") << 1 << "02" << "DE05" << false << QStringList{"A3"};
-    QTest::newRow("used up only") << 1 << "02" << "" << true << QStringList{"A2"};
+    QTest::newRow("a type by its code") << 1 << "02" << "SJ01" << false << QStringList{"HB-01", "HB-02"};
+    QTest::newRow("the other type") << 1 << "02" << "DE05" << false << QStringList{"HB-03"};
+    QTest::newRow("used up only") << 1 << "02" << "" << true << QStringList{"HB-02"};
     QTest::newRow("another department") << 1 << "03" << "" << false << QStringList{"O"};
     QTest::newRow("the other group's books") << 2 << "02" << "" << false << QStringList{"G"};
     QTest::newRow("a department holding none") << 1 << "04" << "" << false << QStringList{};
@@ -175,7 +175,7 @@ void WriteOffTest::proposesTheNextNumber()
 void WriteOffTest::refusesUnpaidReceiptsKept()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
-    const Confirmation::Input in = input(t.db(), {"A3", "A1"});
+    const Confirmation::Input in = input(t.db(), {"HB-03", "HB-01"});
     const auto outcome = Confirmation(t.db()).confirm(in);
     const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
     QVERIFY(refusal);
@@ -201,7 +201,7 @@ void WriteOffTest::refusesAMisshapenNumber()
     QFETCH(QString, prefix);
     QFETCH(QString, number);
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
-    Confirmation::Input in = input(t.db(), {"A2"});
+    Confirmation::Input in = input(t.db(), {"HB-02"});
     in.prefix = prefix;
     in.number = number;
     const auto outcome = Confirmation(t.db()).confirm(in);
@@ -222,25 +222,25 @@ void WriteOffTest::writesOffAsTheOptionsSay_data()
     QTest::addColumn<QList<int>>("stampedReceipts");  // receipts with a write-off date, per book
     QTest::addColumn<QList<int>>("blankLeft");        // blank receipts, per book
     QTest::newRow("no option: issued stamped, nothing returned")
-        << QStringList{"A3", "A2"} << false << false << false << QStringList{"领用", "领用"} << QList<int>{0, 4}
+        << QStringList{"HB-03", "HB-02"} << false << false << false << QStringList{"领用", "领用"} << QList<int>{0, 4}
         << QList<int>{0, 4} << QList<int>{4, 0};
     QTest::newRow("return with blanks left: back in stock")
-        << QStringList{"A3"} << false << false << true << QStringList{"在库"} << QList<int>{0} << QList<int>{0}
+        << QStringList{"HB-03"} << false << false << true << QStringList{"在库"} << QList<int>{0} << QList<int>{0}
         << QList<int>{4};
     QTest::newRow("void blanks and return: written off for good")
-        << QStringList{"A3"} << true << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
+        << QStringList{"HB-03"} << true << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
         << QList<int>{0};
     QTest::newRow("used up and returned: written off for good")
-        << QStringList{"A2"} << false << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
+        << QStringList{"HB-02"} << false << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
         << QList<int>{0};
     QTest::newRow("void blanks without return keeps the book out")
-        << QStringList{"A3"} << true << false << false << QStringList{"领用"} << QList<int>{4} << QList<int>{4}
+        << QStringList{"HB-03"} << true << false << false << QStringList{"领用"} << QList<int>{4} << QList<int>{4}
         << QList<int>{0};
     // 0001 and 0002 issued, 0003 voided before, 0004 blank: each receipt counted once.
-    QTest::newRow("every option") << QStringList{"A1"} << true << true << true << QStringList{"核销"}
+    QTest::newRow("every option") << QStringList{"HB-01"} << true << true << true << QStringList{"核销"}
                                   << QList<int>{4} << QList<int>{3} << QList<int>{0};
     QTest::newRow("unpaid voided, blank kept, returned")
-        << QStringList{"A1"} << false << true << true << QStringList{"在库"} << QList<int>{3} << QList<int>{2}
+        << QStringList{"HB-01"} << false << true << true << QStringList{"在库"} << QList<int>{3} << QList<int>{2}
         << QList<int>{1};
 }
 
@@ -296,7 +296,7 @@ void WriteOffTest::storesTheRecordWithItsTotals()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
-    Confirmation::Input in = input(db, {"A1", "A2"}, {true, true, false});
+    Confirmation::Input in = input(db, {"HB-01", "HB-02"}, {true, true, false});
     in.reason = QStringLiteral("审计");
     QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
     QSqlQuery q = db.exec(QStringLiteral(
@@ -313,7 +313,7 @@ void WriteOffTest::storesTheRecordWithItsTotals()
              QDate(2026, 12, 20));
     QVERIFY(!q.next());
     q = db.exec(QStringLiteral("SELECT \"核销份数\", \"开票份数\", \"作废份数\", \"未用份数\", \"开票金额合计\", \"预开份数\","
-                               " \"预开金额合计\" FROM \"票据核销\" WHERE \"入库单编号\" = 'A1'"));
+                               " \"预开金额合计\" FROM \"票据核销\" WHERE \"入库单编号\" = 'HB-01'"));
     QVERIFY(q.next());
     row.clear();
     for (int c = 0; c < 7; ++c)
@@ -326,7 +326,7 @@ void WriteOffTest::earlierVoidsKeepTheirDate()
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
     QVERIFY(std::holds_alternative<Confirmation::Done>(
-        Confirmation(db).confirm(input(db, {"A1"}, {true, true, true}))));
+        Confirmation(db).confirm(input(db, {"HB-01"}, {true, true, true}))));
     QSqlQuery q = db.exec(QStringLiteral("SELECT \"作废日期\", \"作废原因\", \"核销日期\" FROM \"票据\""
                                          " WHERE \"票据编号\" = '0003'"));
     QVERIFY(q.next());
@@ -345,14 +345,14 @@ void WriteOffTest::takenNumberMovesToTheNextFree()
     Database &db = t.db();
     t.run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\") VALUES"
                          " ('HX00012', 'HX', 12), ('hx00013', 'HX', 13)"));
-    Confirmation::Input in = input(db, {"A2"});
+    Confirmation::Input in = input(db, {"HB-02"});
     in.number = QStringLiteral("HX00012");
     const auto outcome = Confirmation(db).confirm(in);
     QCOMPARE(std::get<Confirmation::Done>(outcome).number, QStringLiteral("HX00014"));
     QCOMPARE(count(db, QStringLiteral("SELECT \"流水号\" FROM \"票据核销记录\" WHERE \"核销记录编号\" = 'HX00014'")), 14);
     QCOMPARE(WriteOffBooks::propose(db, QString()).text(), QStringLiteral("HX00015"));
     // A typed number that is free is stored as typed, its serial read from it.
-    in.books = held(db, {"A3"});
+    in.books = held(db, {"HB-03"});
     in.number = QStringLiteral("HX00200");
     QCOMPARE(std::get<Confirmation::Done>(Confirmation(db).confirm(in)).serial, 200);
 }
@@ -361,7 +361,7 @@ void WriteOffTest::emptyPrefixIsStoredAsNull()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
-    Confirmation::Input in = input(db, {"A2"});
+    Confirmation::Input in = input(db, {"HB-02"});
     in.prefix.clear();
     in.number = QStringLiteral("00001");
     QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
@@ -416,7 +416,7 @@ void WriteOffTest::faultAtAnyStatementLeavesNothing()
     QFETCH(QString, trigger);
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
-    const Confirmation::Input in = input(db, {"A1", "A2"}, {true, true, true});
+    const Confirmation::Input in = input(db, {"HB-01", "HB-02"}, {true, true, true});
     db.exec(QStringLiteral("CREATE TRIGGER \"故障\" ") + trigger);
     QVERIFY_THROWS_EXCEPTION(DbError, Confirmation(db).confirm(in));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
@@ -433,8 +433,8 @@ void WriteOffTest::twoClientsGetDifferentNumbers()
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     std::unique_ptr<Database> other = t.secondClient();
     // Both proposed HX00001 before either confirmed.
-    const Confirmation::Input first = input(t.db(), {"A2"});
-    const Confirmation::Input second = input(*other, {"A3"});
+    const Confirmation::Input first = input(t.db(), {"HB-02"});
+    const Confirmation::Input second = input(*other, {"HB-03"});
     const auto a = std::get<Confirmation::Done>(Confirmation(t.db()).confirm(first));
     const auto b = std::get<Confirmation::Done>(Confirmation(*other).confirm(second));
     QCOMPARE(a.number, QStringLiteral("HX00001"));
