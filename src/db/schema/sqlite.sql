@@ -271,6 +271,8 @@ CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" (uppe
 CREATE INDEX "IX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
 CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
 CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+-- The write-off window lists a department's books from its issue records.
+CREATE INDEX "IX_票据领用记录_部门" ON "票据领用记录" ("领用部门代号");
 
 -- Issue lines: one row a book of an issue, in use until the write-off with return
 -- stamps both its dates.

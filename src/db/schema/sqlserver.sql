@@ -261,6 +261,7 @@ CREATE TABLE "票据领用记录" (
 CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
 CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
 CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+CREATE INDEX "IX_票据领用记录_部门" ON "票据领用记录" ("领用部门代号");
 
 CREATE TABLE "票据领用清单" (
     "ID"           INT IDENTITY(1,1) PRIMARY KEY,
