@@ -30,7 +30,7 @@ QString amountOf(const QString &condition)
 
 } // namespace
 
-QList<HeldBook> list(Database &db, const Filter &filter)
+ListQuery listQuery(const Filter &filter)
 {
     const ReceiptTypes::SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
@@ -60,8 +60,13 @@ QList<HeldBook> list(Database &db, const Filter &filter)
     if (filter.usedUpOnly)
         sql += QStringLiteral(" HAVING ") + countOf(Blank) + QStringLiteral(" = 0");
     sql += QStringLiteral(" ORDER BY t.\"票据类型代号\", b.\"入库单编号\"");
+    return {sql, params};
+}
 
-    QSqlQuery q = db.exec(sql, params);
+QList<HeldBook> list(Database &db, const Filter &filter)
+{
+    const ListQuery query = listQuery(filter);
+    QSqlQuery q = db.exec(query.sql, query.params);
     QList<HeldBook> out;
     while (q.next()) {
         HeldBook b;

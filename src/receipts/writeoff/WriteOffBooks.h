@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -37,6 +38,12 @@ struct HeldBook {
     int writtenOff = 0;   // 核销数
 };
 
+// The list's statement with its bound values.
+struct ListQuery {
+    QString sql;
+    QVariantList params;
+};
+ListQuery listQuery(const Filter &filter);
 // In order of type code, then book number.
 QList<HeldBook> list(Database &db, const Filter &filter);
 
