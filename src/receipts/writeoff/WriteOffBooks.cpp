@@ -90,6 +90,21 @@ QList<HeldBook> list(Database &db, const Filter &filter)
     return out;
 }
 
+Totals totalsOf(const QList<HeldBook> &books)
+{
+    Totals t;
+    t.books = int(books.size());
+    for (const HeldBook &b : books) {
+        t.issued += b.issued;
+        t.voided += b.voided;
+        t.blank += b.blank;
+        t.unpaid += b.unpaid;
+        t.issuedAmount += b.issuedAmount;
+        t.unpaidAmount += b.unpaidAmount;
+    }
+    return t;
+}
+
 QString numberText(const QString &prefix, qint64 serial)
 {
     return prefix + NumberAllocator::serialText(serial, 5);

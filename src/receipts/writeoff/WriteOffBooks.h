@@ -38,6 +38,13 @@ struct HeldBook {
     int writtenOff = 0;   // 核销数
 };
 
+// The totals of some books, as the window shows them and the write-off record stores them.
+struct Totals {
+    int books = 0, issued = 0, voided = 0, blank = 0, unpaid = 0;
+    Money issuedAmount, unpaidAmount;
+};
+Totals totalsOf(const QList<HeldBook> &books);
+
 // The list's statement with its bound values.
 struct ListQuery {
     QString sql;

@@ -89,23 +89,14 @@ qint64 WriteOffConfirmation::freeSerial(const Input &in, qint64 serial) const
 
 void WriteOffConfirmation::writeRecord(const Input &in, const Done &done)
 {
-    int issued = 0, voided = 0, blank = 0, unpaid = 0;
-    Money issuedAmount, unpaidAmount;
-    for (const WriteOffBooks::HeldBook &b : in.books) {
-        issued += b.issued;
-        voided += b.voided;
-        blank += b.blank;
-        unpaid += b.unpaid;
-        issuedAmount += b.issuedAmount;
-        unpaidAmount += b.unpaidAmount;
-    }
+    const WriteOffBooks::Totals t = WriteOffBooks::totalsOf(in.books);
     const QVariant prefix = in.prefix.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.prefix);
     db_.exec(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\", \"管理人ID\", \"核销部门代号\","
                             " \"核销日期\", \"核销人\", \"核销数量\", \"已开数量\", \"作废数量\", \"未用数\", \"预开数量\","
                             " \"开票金额\", \"预开金额\", \"空白作废\", \"预开作废\", \"核销说明\")"
                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {done.number, prefix, done.serial, in.managerId, in.departmentCode, in.date, in.userNo,
-              int(in.books.size()), issued, voided, blank, unpaid, issuedAmount.toSqlText(), unpaidAmount.toSqlText(),
+             {done.number, prefix, done.serial, in.managerId, in.departmentCode, in.date, in.userNo, t.books, t.issued,
+              t.voided, t.blank, t.unpaid, t.issuedAmount.toSqlText(), t.unpaidAmount.toSqlText(),
               in.options.voidBlank ? 1 : 0, in.options.voidUnpaid ? 1 : 0, in.reason});
 }
 

@@ -342,21 +342,13 @@ QList<int> WriteOffWindow::markedPositions() const
 
 void WriteOffWindow::showTotals()
 {
-    int issued = 0, voided = 0, blank = 0, unpaid = 0;
-    Money issuedAmount, unpaidAmount;
-    const QList<int> marked = markedPositions();
-    for (int i : marked) {
-        const WriteOffBooks::HeldBook &b = books_[i];
-        issued += b.issued;
-        voided += b.voided;
-        blank += b.blank;
-        unpaid += b.unpaid;
-        issuedAmount += b.issuedAmount;
-        unpaidAmount += b.unpaidAmount;
-    }
-    const QStringList texts = {QString::number(marked.size()), QString::number(issued), QString::number(voided),
-                               QString::number(blank),         QString::number(unpaid), issuedAmount.toString(2),
-                               unpaidAmount.toString(2)};
+    QList<WriteOffBooks::HeldBook> marked;
+    for (int i : markedPositions())
+        marked << books_[i];
+    const WriteOffBooks::Totals t = WriteOffBooks::totalsOf(marked);
+    const QStringList texts = {QString::number(t.books),  QString::number(t.issued), QString::number(t.voided),
+                               QString::number(t.blank),  QString::number(t.unpaid), t.issuedAmount.toString(2),
+                               t.unpaidAmount.toString(2)};
     for (qsizetype i = 0; i < totals_.size(); ++i)
         totals_[i]->setText(texts[i]);
 }
