@@ -90,6 +90,7 @@ private slots:
     void questionAnsweredNoWritesNothing();
     void confirmsAndTakesTheBooksOffTheList();
     void prefixEditorRebuildsTheNumber();
+    void failedWriteKeepsTheListToRetry();
     void printsTheSheetOfTheMarkedBooks();
     void writesOffADemoBookFromTheMenu();
 };
@@ -232,6 +233,26 @@ void WriteOffWindowTest::prefixEditorRebuildsTheNumber()
     QCOMPARE(r.scalar(QStringLiteral("SELECT \"字\" FROM \"票据核销记录\" WHERE \"核销记录编号\" = 'HX00001'")).toString(),
              QStringLiteral("HX"));
     QCOMPARE(r.text("Text8"), QStringLiteral("HX00002"));
+}
+
+void WriteOffWindowTest::failedWriteKeepsTheListToRetry()
+{
+    Rig r;
+    r.open02();
+    r.clickRow(3);
+    r.session.db().exec(QStringLiteral("CREATE TRIGGER \"故障\" BEFORE INSERT ON \"票据核销\""
+                                       " BEGIN SELECT RAISE(ABORT, '写入失败'); END"));
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY(r.prompt.texts().first().contains(QStringLiteral("写入失败")));
+    QCOMPARE(r.books().size(), 3);
+    QCOMPARE(r.grid()->text(3, WriteOffWindow::Mark), QStringLiteral("√"));
+    QCOMPARE(r.text("Text8"), QStringLiteral("00001"));
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据核销记录\"")).toInt(), 0);
+    r.session.db().exec(QStringLiteral("DROP TRIGGER \"故障\""));
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts().last(), QStringLiteral("票据核销处理完成！"));
+    QCOMPARE(r.books().size(), 2);
 }
 
 void WriteOffWindowTest::printsTheSheetOfTheMarkedBooks()
