@@ -9,6 +9,7 @@
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
 #include "TaxMachineWindow.h"
+#include "WriteOffWindow.h"
 
 // Each subsystem's windows are added here, by the menu item that opens them.
 void registerWorkWindows(WindowRegistry &registry)
@@ -18,6 +19,7 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据簿共用设置"), [](Session &s) { return new BookSharingWindow(s); });
     registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
     registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
+    registry.add(QStringLiteral("票据核销"), [](Session &s) { return new WriteOffWindow(s); });
     registry.add(QStringLiteral("票据库存情况统计"), [](Session &s) { return new StockStatisticsWindow(s); });
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });

@@ -7,10 +7,12 @@
 
 #include <QPrinter>
 
-PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw)
+PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw,
+                                 QPageLayout::Orientation orientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
     if (!prompt.choosePrinter(printer))
         return {true, {}};
     PrinterSurface surface(printer);

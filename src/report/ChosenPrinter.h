@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPageLayout>
+
 #include <QString>
 
 #include <functional>
@@ -15,9 +17,11 @@ struct PrintResult {
 };
 
 // Prints one document on the printer the user chooses in the printer dialog (or into a
-// PDF file), on A4 unless the user changes it: `draw` lays the document out on the
-// surface while the wait cursor shows, then the document is ended.
-PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw);
+// PDF file), on A4 in the given orientation unless the user changes it: `draw` lays
+// the document out on the surface while the wait cursor shows, then the document is
+// ended.
+PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw,
+                                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Says that printing failed, and why, as every print of the program says it.
 void showPrintFailure(Prompt &prompt, const QString &reason);

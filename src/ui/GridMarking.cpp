@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,13 +27,25 @@ constexpr Qt::KeyboardModifiers RangeKeys = Qt::ShiftModifier | Qt::ControlModif
 
 } // namespace
 
-GridMarking::GridMarking(FlexGrid *grid) : QObject(grid), grid_(grid)
+GridMarking::GridMarking(FlexGrid *grid, Rule rule) : QObject(grid), grid_(grid), rule_(rule)
 {
     connect(grid, &FlexGrid::mouseReleased, this,
             [this](int, int, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) { release(button, modifiers); });
+    if (rule_ == Rule::DownFromCurrent)
+        connect(grid, &FlexGrid::cellClicked, this, [this](int, int col) { currentRowClick(col); });
 }
 
 void GridMarking::release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (rule_ == Rule::Anchored) {
+        anchoredRelease(button, modifiers);
+    } else if (button == Qt::LeftButton && (modifiers & RangeKeys)) {
+        swallowClick_ = true;
+        markBelowCurrent();
+    }
+}
+
+void GridMarking::anchoredRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (grid_->rows() <= grid_->fixedRows())
         return;
@@ -61,6 +74,34 @@ void GridMarking::markRange(int to)
     const int step = to < from ? -1 : 1;
     for (int r = from + step; r != to + step; r += step)
         grid_->setMarked(r, true);
+}
+
+void GridMarking::currentRowClick(int col)
+{
+    if (std::exchange(swallowClick_, false))
+        return;
+    const int row = grid_->row();
+    if (row < grid_->fixedRows() || row >= grid_->rows())
+        return;
+    if (aside_.contains(col)) {
+        emit asideClicked(row, col);
+        return;
+    }
+    grid_->toggleMark(row);
+    emit marksChanged();
+}
+
+void GridMarking::markBelowCurrent()
+{
+    const int to = std::min(grid_->rowSel(), grid_->rows() - 1);
+    if (to <= grid_->row())
+        return;
+    {
+        const HiddenWhileMarking hidden(grid_);
+        for (int r = std::max(grid_->row() + 1, grid_->fixedRows()); r <= to; ++r)
+            grid_->setMarked(r, true);
+    }
+    emit marksChanged();
 }
 
 void GridMarking::clearAll()

@@ -36,7 +36,7 @@ namespace {
 
 const char *const Privileges = R"sql(
 INSERT INTO "GroupPrivilege" ("GroupID", "FormName", "Popedom") VALUES
-    ('G1', '票据管理', 1), ('G1', '票据入库', 1), ('G1', '票据核销', 1),
+    ('G1', '票据管理', 1), ('G1', '票据入库', 1), ('G1', '税务注销', 1),
     ('G2', '财务处理C', 1), ('G2', '报销支付确认', 1);
 INSERT INTO "岗位权限设置" ("组代号", "岗位代号", "授权") VALUES ('G1', 'CW02', 1), ('G2', 'CW03', 1);
 )sql";
@@ -45,7 +45,7 @@ const QString Cashier = QStringLiteral("1001{}陈静{}0101{}财务部{}CW02{}出
                                        "Provider=SQLite;Data Source='%1'【】滨江物业");
 
 // The application on the fixture, with two work windows registered: 票据入库 and
-// 报销支付确认 (票据核销 stays unbuilt).
+// 报销支付确认 (税务注销 stays unbuilt).
 struct Rig {
     TestDatabase t{loginFixture() + QString::fromUtf8(Privileges)};
     ScriptedPrompt prompt;
@@ -173,7 +173,7 @@ void MainWindowTest::postSeesItsGrantedBuiltItems()
     QVERIFY(r.app.start(Cashier.arg(r.t.path())));
     QVERIFY(r.enabled("票据管理"));
     QVERIFY(r.enabled("票据入库"));
-    QVERIFY(!r.enabled("票据核销")); // granted, but its window is not built
+    QVERIFY(!r.enabled("税务注销")); // granted, but its window is not built
     QVERIFY(!r.enabled("财务处理C"));
     QVERIFY(!r.enabled("报销支付确认")); // built, not granted
     QVERIFY(r.enabled("注销"));
@@ -238,13 +238,13 @@ void MainWindowTest::superUserAtLogOffGetsEveryBuiltItem()
     QVERIFY(r.enabled("财务处理C"));
     QVERIFY(r.enabled("报销支付确认"));
     QVERIFY(r.enabled("票据入库"));
-    QVERIFY(!r.enabled("票据核销")); // still not built
+    QVERIFY(!r.enabled("税务注销")); // still not built
 }
 
 void MainWindowTest::privilegeFailureIsReported()
 {
     Rig r;
-    r.t.run(QStringLiteral("UPDATE \"GroupPrivilege\" SET \"Popedom\" = 'ja' WHERE \"FormName\" = '票据核销'"));
+    r.t.run(QStringLiteral("UPDATE \"GroupPrivilege\" SET \"Popedom\" = 'ja' WHERE \"FormName\" = '税务注销'"));
     QVERIFY(r.app.start(Cashier.arg(r.t.path())));
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("错误号：13\n错误描述：类型不匹配")});
     QCOMPARE(r.prompt.shown()[0].title, QStringLiteral("提示"));

@@ -36,6 +36,8 @@ private slots:
     void clicksMarkRows_data();
     void clicksMarkRows();
     void emptyGridIgnoresClicks();
+    void downFromCurrentRule_data();
+    void downFromCurrentRule();
 };
 
 void GridMarkingTest::clicksMarkRows_data()
@@ -91,6 +93,53 @@ void GridMarkingTest::emptyGridIgnoresClicks()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 40));
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(20, 40));
     QCOMPARE(changed.count(), 0);
+}
+
+void GridMarkingTest::downFromCurrentRule_data()
+{
+    // Clicks in order on the name column: a row number, "S" for Shift, "C" for Ctrl, "A"
+    // for Alt, "R" for the right button, "X" for the column set aside.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<int>("asideClicks");
+    QTest::newRow("click toggles the row") << QStringList{"3"} << QList<int>{3} << 0;
+    QTest::newRow("second click unmarks") << QStringList{"3", "3"} << QList<int>{} << 0;
+    QTest::newRow("shift marks below the current row to the end")
+        << QStringList{"3", "S6"} << QList<int>{3, 4, 5, 6} << 0;
+    QTest::newRow("the current row itself is left as it is")
+        << QStringList{"2", "2", "S4"} << QList<int>{3, 4} << 0;
+    QTest::newRow("marked rows in the range stay marked, the click is swallowed")
+        << QStringList{"5", "2", "S6"} << QList<int>{2, 3, 4, 5, 6} << 0;
+    QTest::newRow("upwards marks nothing") << QStringList{"5", "S2"} << QList<int>{5} << 0;
+    QTest::newRow("only the one click is swallowed") << QStringList{"5", "S2", "4"} << QList<int>{4, 5} << 0;
+    QTest::newRow("ctrl does not extend the selection") << QStringList{"2", "C5"} << QList<int>{2} << 0;
+    QTest::newRow("alt neither, and its click is swallowed") << QStringList{"2", "A5", "A6"} << QList<int>{2} << 0;
+    QTest::newRow("right button does nothing") << QStringList{"3", "R3", "R5"} << QList<int>{3} << 0;
+    QTest::newRow("the column set aside marks nothing") << QStringList{"X3", "X4"} << QList<int>{} << 2;
+    QTest::newRow("nor after a range") << QStringList{"1", "S3", "X3"} << QList<int>{1, 2, 3} << 1;
+}
+
+void GridMarkingTest::downFromCurrentRule()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<int>, marked);
+    QFETCH(int, asideClicks);
+    auto grid = markedGrid();
+    GridMarking marking(grid.get(), GridMarking::Rule::DownFromCurrent);
+    marking.setAsideColumns({0});
+    QSignalSpy aside(&marking, &GridMarking::asideClicked);
+    for (const QString &click : clicks) {
+        const QChar how = click.front();
+        const int row = how.isDigit() ? click.toInt() : click.mid(1).toInt();
+        const Qt::MouseButton button = how == u'R' ? Qt::RightButton : Qt::LeftButton;
+        const Qt::KeyboardModifiers keys = how == u'S' ? Qt::ShiftModifier
+                                         : how == u'C' ? Qt::ControlModifier
+                                         : how == u'A' ? Qt::AltModifier
+                                                       : Qt::NoModifier;
+        clickCell(grid.get(), row, how == u'X' ? 0 : 2, button, keys);
+    }
+    QCOMPARE(grid->markedRows(), marked);
+    QCOMPARE(aside.count(), asideClicks);
 }
 
 NORVANE_TEST_CLASS(GridMarkingTest)

@@ -324,6 +324,32 @@ UPDATE "票据" SET "核销日期" = w."日期", "核销人" = w."核销人"
 FROM "核销归还" w
 WHERE "票据"."入库单编号" = w."入库单编号" AND ("开票日期" IS NOT NULL OR "作废日期" IS NOT NULL);
 
+-- Their write-off records, one a book, with the counts the write-off window listed
+-- before it voided anything.
+INSERT INTO "票据核销" ("核销记录编号", "入库单编号", "核销份数", "开票份数", "作废份数", "未用份数", "开票金额合计",
+                        "预开份数", "预开金额合计")
+SELECT n."编号", r."入库单编号",
+       SUM(r."开票日期" IS NOT NULL OR r."作废日期" IS NOT NULL),
+       SUM(r."开票日期" IS NOT NULL AND r."作废日期" IS NULL),
+       SUM(r."作废日期" IS NOT NULL AND r."作废原因" IS NOT '核销时作废'),
+       SUM(r."开票日期" IS NULL AND (r."作废日期" IS NULL OR r."作废原因" = '核销时作废')),
+       COALESCE(SUM(CASE WHEN r."开票日期" IS NOT NULL AND r."作废日期" IS NULL THEN r."金额" END), 0), 0, 0
+FROM (SELECT column1 AS "编号", column2 AS "本" FROM (VALUES
+    ('HX00001', '2024-00000001'), ('HX00002', '2024-00000003'), ('HX00003', '2025-00000009'))) n
+JOIN "票据" r ON r."入库单编号" = n."本"
+GROUP BY n."编号", r."入库单编号";
+INSERT INTO "票据核销记录" ("核销记录编号", "字", "流水号", "管理人ID", "核销部门代号", "核销日期", "核销人", "核销数量",
+                            "已开数量", "作废数量", "未用数", "预开数量", "开票金额", "预开金额", "空白作废", "预开作废",
+                            "核销说明")
+SELECT n."编号", 'HX', n."号", n."组", n."部门", w."日期", w."核销人", 1, l."开票份数", l."作废份数", l."未用份数", 0,
+       l."开票金额合计", 0, w."空白作废", 0, n."说明"
+FROM (SELECT column1 AS "编号", column2 AS "号", column3 AS "组", column4 AS "部门", column5 AS "本", column6 AS "说明"
+      FROM (VALUES ('HX00001', 1, 3, '03', '2024-00000001', '已用完'),
+                   ('HX00002', 2, 1, '02', '2024-00000003', '已用完'),
+                   ('HX00003', 3, 1, '03', '2025-00000009', '不再使用归还'))) n
+JOIN "核销归还" w ON w."入库单编号" = n."本"
+JOIN "票据核销" l ON l."核销记录编号" = n."编号";
+
 DROP TABLE temp."开票经过";
 DROP TABLE temp."核销归还";
 

@@ -271,6 +271,8 @@ CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" (uppe
 CREATE INDEX "IX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
 CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
 CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+-- The write-off window lists a department's books from its issue records.
+CREATE INDEX "IX_票据领用记录_部门" ON "票据领用记录" ("领用部门代号");
 
 -- Issue lines: one row a book of an issue, in use until the write-off with return
 -- stamps both its dates.
@@ -289,3 +291,43 @@ CREATE TABLE "票据领用清单" (
 );
 CREATE INDEX "IX_票据领用清单_记录" ON "票据领用清单" ("领用记录编号");
 CREATE INDEX "IX_票据领用清单_本" ON "票据领用清单" ("入库单编号");
+
+-- Write-off records: one row a confirmation of the write-off window, numbered by a
+-- prefix (字, NULL when none) and a five-digit serial, with its totals before voiding.
+CREATE TABLE "票据核销记录" (
+    "核销记录编号" TEXT NOT NULL,
+    "字"           TEXT,
+    "流水号"       INTEGER,
+    "管理人ID"     INTEGER,
+    "核销部门代号" TEXT,
+    "核销日期"     DATETIME,
+    "核销人"       TEXT,
+    "核销数量"     INTEGER,
+    "已开数量"     INTEGER,
+    "作废数量"     INTEGER,
+    "未用数"       INTEGER,
+    "预开数量"     INTEGER,
+    "开票金额"     NUMERIC,
+    "预开金额"     NUMERIC,
+    "空白作废"     INTEGER,
+    "预开作废"     INTEGER,
+    "核销说明"     TEXT
+);
+CREATE UNIQUE INDEX "UX_票据核销记录_编号" ON "票据核销记录" (upper(rtrim("核销记录编号")));
+CREATE INDEX "IX_票据核销记录_字" ON "票据核销记录" ("字", "流水号");
+
+-- Write-off lines: one row a book of a write-off record, its counts as listed before voiding.
+CREATE TABLE "票据核销" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "核销记录编号" TEXT NOT NULL,
+    "入库单编号"   TEXT NOT NULL,
+    "核销份数"     INTEGER,
+    "开票份数"     INTEGER,
+    "作废份数"     INTEGER,
+    "未用份数"     INTEGER,
+    "开票金额合计" NUMERIC,
+    "预开份数"     INTEGER,
+    "预开金额合计" NUMERIC
+);
+CREATE INDEX "IX_票据核销_记录" ON "票据核销" ("核销记录编号");
+CREATE INDEX "IX_票据核销_本" ON "票据核销" ("入库单编号");

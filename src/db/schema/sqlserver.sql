@@ -261,6 +261,7 @@ CREATE TABLE "票据领用记录" (
 CREATE UNIQUE INDEX "UX_票据领用记录_编号" ON "票据领用记录" ("票据领用记录编号");
 CREATE INDEX "IX_票据领用记录_流水号" ON "票据领用记录" ("流水号");
 CREATE INDEX "IX_票据领用记录_组日期" ON "票据领用记录" ("管理人ID", "领用日期");
+CREATE INDEX "IX_票据领用记录_部门" ON "票据领用记录" ("领用部门代号");
 
 CREATE TABLE "票据领用清单" (
     "ID"           INT IDENTITY(1,1) PRIMARY KEY,
@@ -277,3 +278,40 @@ CREATE TABLE "票据领用清单" (
 );
 CREATE INDEX "IX_票据领用清单_记录" ON "票据领用清单" ("领用记录编号");
 CREATE INDEX "IX_票据领用清单_本" ON "票据领用清单" ("入库单编号");
+
+CREATE TABLE "票据核销记录" (
+    "核销记录编号" NVARCHAR(50) NOT NULL,
+    "字"           NVARCHAR(20) NULL,
+    "流水号"       INT NULL,
+    "管理人ID"     INT NULL,
+    "核销部门代号" NVARCHAR(20) NULL,
+    "核销日期"     DATETIME NULL,
+    "核销人"       NVARCHAR(20) NULL,
+    "核销数量"     INT NULL,
+    "已开数量"     INT NULL,
+    "作废数量"     INT NULL,
+    "未用数"       INT NULL,
+    "预开数量"     INT NULL,
+    "开票金额"     MONEY NULL,
+    "预开金额"     MONEY NULL,
+    "空白作废"     BIT NULL,
+    "预开作废"     BIT NULL,
+    "核销说明"     NVARCHAR(100) NULL
+);
+CREATE UNIQUE INDEX "UX_票据核销记录_编号" ON "票据核销记录" ("核销记录编号");
+CREATE INDEX "IX_票据核销记录_字" ON "票据核销记录" ("字", "流水号");
+
+CREATE TABLE "票据核销" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "核销记录编号" NVARCHAR(50) NOT NULL,
+    "入库单编号"   NVARCHAR(50) NOT NULL,
+    "核销份数"     INT NULL,
+    "开票份数"     INT NULL,
+    "作废份数"     INT NULL,
+    "未用份数"     INT NULL,
+    "开票金额合计" MONEY NULL,
+    "预开份数"     INT NULL,
+    "预开金额合计" MONEY NULL
+);
+CREATE INDEX "IX_票据核销_记录" ON "票据核销" ("核销记录编号");
+CREATE INDEX "IX_票据核销_本" ON "票据核销" ("入库单编号");

@@ -1,0 +1,127 @@
+#include "WriteOffBooks.h"
+
+#include "ColumnText.h"
+#include "ColumnValues.h"
+#include "Database.h"
+#include "NumberAllocator.h"
+#include "ReceiptTypes.h"
+#include "SqlDialect.h"
+
+#include <QSqlQuery>
+
+namespace WriteOffBooks {
+
+namespace {
+
+// Receipt states, over the receipts r of a book.
+const QString Issued = QStringLiteral("r.\"开票日期\" IS NOT NULL AND r.\"作废日期\" IS NULL");
+const QString Blank = QStringLiteral("r.\"开票日期\" IS NULL AND r.\"作废日期\" IS NULL");
+const QString Unpaid = Issued + QStringLiteral(" AND r.\"预开\" = 1 AND r.\"收款日期\" IS NULL");
+
+QString countOf(const QString &condition)
+{
+    return QStringLiteral("SUM(CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END)");
+}
+
+QString amountOf(const QString &condition)
+{
+    return QStringLiteral("SUM(CASE WHEN ") + condition + QStringLiteral(" THEN r.\"金额\" END)");
+}
+
+} // namespace
+
+ListQuery listQuery(const Filter &filter)
+{
+    const ReceiptTypes::SqlFragment types =
+        ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
+    QString sql = QStringLiteral("SELECT l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\", i.\"领用日期\","
+                                 " b.\"起始编号\", b.\"终止编号\", b.\"份数\", ")
+        + countOf(Issued) + QStringLiteral(", ") + countOf(QStringLiteral("r.\"作废日期\" IS NOT NULL"))
+        + QStringLiteral(", ") + countOf(Blank) + QStringLiteral(", ") + amountOf(Issued) + QStringLiteral(", ")
+        + countOf(Unpaid) + QStringLiteral(", ") + amountOf(Unpaid) + QStringLiteral(", ")
+        + countOf(QStringLiteral("r.\"核销日期\" IS NOT NULL"))
+        + QStringLiteral(" FROM \"票据领用记录\" i"
+                         " INNER JOIN \"票据领用清单\" l ON i.\"票据领用记录编号\" = l.\"领用记录编号\""
+                         " INNER JOIN \"票据入库单\" b ON l.\"入库单编号\" = b.\"入库单编号\""
+                         " INNER JOIN \"票据\" r ON b.\"入库单编号\" = r.\"入库单编号\""
+                         " INNER JOIN (")
+        + types.sql
+        + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\""
+                         " WHERE b.\"状态\" = ? AND l.\"归还日期\" IS NULL AND b.\"管理人ID\" = ?"
+                         " AND i.\"领用部门代号\" = ?");
+    QVariantList params = types.params;
+    params << QStringLiteral("领用") << filter.managerId << filter.departmentCode;
+    if (filter.typeCode) {
+        sql += QStringLiteral(" AND t.\"票据类型代号\" = ?");
+        params << *filter.typeCode;
+    }
+    sql += QStringLiteral(" GROUP BY l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\", i.\"领用日期\","
+                          " b.\"起始编号\", b.\"终止编号\", b.\"份数\"");
+    if (filter.usedUpOnly)
+        sql += QStringLiteral(" HAVING ") + countOf(Blank) + QStringLiteral(" = 0");
+    sql += QStringLiteral(" ORDER BY t.\"票据类型代号\", b.\"入库单编号\"");
+    return {sql, params};
+}
+
+QList<HeldBook> list(Database &db, const Filter &filter)
+{
+    const ListQuery query = listQuery(filter);
+    QSqlQuery q = db.exec(query.sql, query.params);
+    QList<HeldBook> out;
+    while (q.next()) {
+        HeldBook b;
+        b.issueLineId = q.value(0).toLongLong();
+        b.number = unpadded(q.value(1));
+        b.typeCode = unpadded(q.value(2));
+        b.typeName = q.value(3).toString();
+        b.issuedOn = db.dialect().storedDate(q.value(4));
+        b.firstNumber = unpadded(q.value(5));
+        b.lastNumber = unpadded(q.value(6));
+        b.receipts = q.value(7).toInt();
+        b.issued = q.value(8).toInt();
+        b.voided = q.value(9).toInt();
+        b.blank = q.value(10).toInt();
+        b.issuedAmount = Money::fromVariant(q.value(11));
+        b.unpaid = q.value(12).toInt();
+        b.unpaidAmount = Money::fromVariant(q.value(13));
+        b.writtenOff = q.value(14).toInt();
+        out << b;
+    }
+    return out;
+}
+
+Totals totalsOf(const QList<HeldBook> &books)
+{
+    Totals t;
+    t.books = int(books.size());
+    for (const HeldBook &b : books) {
+        t.issued += b.issued;
+        t.voided += b.voided;
+        t.blank += b.blank;
+        t.unpaid += b.unpaid;
+        t.issuedAmount += b.issuedAmount;
+        t.unpaidAmount += b.unpaidAmount;
+    }
+    return t;
+}
+
+QString numberText(const QString &prefix, qint64 serial)
+{
+    return prefix + NumberAllocator::serialText(serial, 5);
+}
+
+QString Proposal::text() const
+{
+    return numberText(prefix, serial);
+}
+
+Proposal propose(Database &db, const QString &typedPrefix)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(COALESCE(\"流水号\", 0)) + 1, \"字\" FROM \"票据核销记录\""
+                                         " GROUP BY \"字\" ORDER BY \"字\""));
+    if (!q.next())
+        return {typedPrefix, 1};
+    return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
+}
+
+} // namespace WriteOffBooks

@@ -1,0 +1,172 @@
+#include "WriteOffConfirmation.h"
+
+#include "Database.h"
+#include "NumberAllocator.h"
+#include "Transaction.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const NumberAllocator::Table Records{QStringLiteral("票据核销记录"), QStringLiteral("核销记录编号"),
+                                     QStringLiteral("流水号")};
+constexpr int SerialWidth = 5;
+
+// "?, ?, …" for n values.
+QString placeholders(qsizetype n)
+{
+    QString out;
+    for (qsizetype i = 0; i < n; ++i)
+        out += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return out;
+}
+
+// The serial of a number: the digits after the prefix; none when the number is not the
+// prefix followed by digits only.
+std::optional<qint64> serialOf(const QString &number, const QString &prefix)
+{
+    if (!number.startsWith(prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    const QString rest = number.mid(prefix.size());
+    if (!digits.match(rest).hasMatch())
+        return std::nullopt;
+    return rest.toLongLong();
+}
+
+} // namespace
+
+WriteOffConfirmation::WriteOffConfirmation(Database &db) : db_(db) {}
+
+int WriteOffConfirmation::receiptsWrittenOff(const WriteOffBooks::HeldBook &book, const Options &options)
+{
+    // The unpaid pre-issued receipts are among the issued ones already.
+    return book.issued + book.voided + (options.voidBlank ? book.blank : 0);
+}
+
+std::optional<WriteOffConfirmation::Refusal> WriteOffConfirmation::check(const Input &in)
+{
+    if (!in.options.voidUnpaid) {
+        for (qsizetype i = 0; i < in.books.size(); ++i)
+            if (in.books[i].unpaid > 0)
+                return Refusal{unpaidMessage(), int(i)};
+    }
+    if (!serialOf(in.number.trimmed(), in.prefix))
+        return Refusal{badNumberMessage()};
+    return std::nullopt;
+}
+
+std::variant<WriteOffConfirmation::Done, WriteOffConfirmation::Refusal> WriteOffConfirmation::confirm(const Input &in)
+{
+    if (auto refusal = check(in))
+        return *refusal;
+    // The write lock is held from here, so the number found free stays free.
+    Transaction tx(db_);
+    Done done;
+    const QString typed = in.number.trimmed();
+    done.serial = *serialOf(typed, in.prefix);
+    done.number = typed;
+    if (NumberAllocator(db_, Records).isTaken(typed)) {
+        done.serial = freeSerial(in, done.serial + 1);
+        done.number = WriteOffBooks::numberText(in.prefix, done.serial);
+    }
+    writeRecord(in, done);
+    for (qsizetype from = 0; from < in.books.size(); from += BatchSize) {
+        writeBatch(in, done.number, in.books.mid(from, BatchSize));
+        ++done.batches;
+    }
+    tx.commit();
+    return done;
+}
+
+qint64 WriteOffConfirmation::freeSerial(const Input &in, qint64 serial) const
+{
+    const NumberAllocator allocator(db_, Records);
+    while (allocator.isTaken(WriteOffBooks::numberText(in.prefix, serial)))
+        ++serial;
+    return serial;
+}
+
+void WriteOffConfirmation::writeRecord(const Input &in, const Done &done)
+{
+    const WriteOffBooks::Totals t = WriteOffBooks::totalsOf(in.books);
+    const QVariant prefix = in.prefix.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.prefix);
+    db_.exec(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\", \"管理人ID\", \"核销部门代号\","
+                            " \"核销日期\", \"核销人\", \"核销数量\", \"已开数量\", \"作废数量\", \"未用数\", \"预开数量\","
+                            " \"开票金额\", \"预开金额\", \"空白作废\", \"预开作废\", \"核销说明\")"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {done.number, prefix, done.serial, in.managerId, in.departmentCode, in.date, in.userNo, t.books, t.issued,
+              t.voided, t.blank, t.unpaid, t.issuedAmount.toSqlText(), t.unpaidAmount.toSqlText(),
+              in.options.voidBlank ? 1 : 0, in.options.voidUnpaid ? 1 : 0, in.reason});
+}
+
+void WriteOffConfirmation::writeBatch(const Input &in, const QString &number,
+                                      const QList<WriteOffBooks::HeldBook> &books)
+{
+    QVariantList numbers, lineIds;
+    for (const WriteOffBooks::HeldBook &b : books) {
+        numbers << b.number;
+        lineIds << b.issueLineId;
+    }
+    const QString ofBooks = QStringLiteral(" AND \"入库单编号\" IN (") + placeholders(numbers.size()) + u')';
+    const QString voiding = QStringLiteral("UPDATE \"票据\" SET \"作废日期\" = ?, \"作废原因\" = ?, \"核销日期\" = ?,"
+                                           " \"核销人\" = ? WHERE \"作废日期\" IS NULL AND ");
+    const QVariantList voidValues{in.date, QStringLiteral("核销时作废"), in.date, in.userNo};
+    // Receipts voided before keep their own void date and reason.
+    if (in.options.voidBlank)
+        db_.exec(voiding + QStringLiteral("\"开票日期\" IS NULL") + ofBooks, voidValues + numbers);
+    if (in.options.voidUnpaid)
+        db_.exec(voiding + QStringLiteral("\"开票日期\" IS NOT NULL AND \"预开\" = 1 AND \"收款日期\" IS NULL") + ofBooks,
+                 voidValues + numbers);
+    // Receipts stamped by the voiding carry a write-off date already.
+    db_.exec(QStringLiteral("UPDATE \"票据\" SET \"核销日期\" = ?, \"核销人\" = ? WHERE \"金额\" IS NOT NULL"
+                            " AND \"核销日期\" IS NULL AND \"核销人\" IS NULL AND \"开票日期\" IS NOT NULL")
+                 + ofBooks,
+             QVariantList{in.date, in.userNo} + numbers);
+    if (in.options.returnBooks) {
+        db_.exec(QStringLiteral("UPDATE \"票据领用清单\" SET \"核销日期\" = ?, \"归还日期\" = ? WHERE \"ID\" IN (")
+                     + placeholders(lineIds.size()) + u')',
+                 QVariantList{in.date, in.date} + lineIds);
+        db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = CASE WHEN EXISTS (SELECT 1 FROM \"票据\" r"
+                                " WHERE r.\"入库单编号\" = \"票据入库单\".\"入库单编号\" AND r.\"开票日期\" IS NULL"
+                                " AND r.\"作废日期\" IS NULL) THEN ? ELSE ? END WHERE 1 = 1")
+                     + ofBooks,
+                 QVariantList{QStringLiteral("在库"), QStringLiteral("核销")} + numbers);
+    }
+    Database::Statement line = db_.prepare(QStringLiteral(
+        "INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\", \"作废份数\", \"未用份数\","
+        " \"开票金额合计\", \"预开份数\", \"预开金额合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const WriteOffBooks::HeldBook &b : books)
+        line.exec({number, b.number, receiptsWrittenOff(b, in.options), b.issued, b.voided, b.blank,
+                   b.issuedAmount.toSqlText(), b.unpaid, b.unpaidAmount.toSqlText()});
+}
+
+QString WriteOffConfirmation::voidBlankQuestion()
+{
+    return QStringLiteral("是否确认剩余票据做作废处理？");
+}
+
+QString WriteOffConfirmation::voidUnpaidQuestion()
+{
+    return QStringLiteral("是否确认未收款票据做作废处理？");
+}
+
+QString WriteOffConfirmation::unpaidMessage()
+{
+    return QStringLiteral("存在未收款的预开票据，不能核销，请核对");
+}
+
+QString WriteOffConfirmation::badNumberMessage()
+{
+    return QStringLiteral("核销记录编号应为编号字加数字，请核对");
+}
+
+QString WriteOffConfirmation::doneMessage()
+{
+    return QStringLiteral("票据核销处理完成！");
+}
+
+QString WriteOffConfirmation::doneTitle()
+{
+    return QStringLiteral("提醒");
+}

@@ -1,0 +1,446 @@
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "WriteOffBooks.h"
+#include "WriteOffConfirmation.h"
+#include "WriteOffFixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+using Confirmation = WriteOffConfirmation;
+
+WriteOffBooks::Filter department02()
+{
+    WriteOffBooks::Filter f;
+    f.managerId = 1;
+    f.departmentCode = QStringLiteral("02");
+    return f;
+}
+
+QStringList numbers(const QList<WriteOffBooks::HeldBook> &books)
+{
+    QStringList out;
+    for (const WriteOffBooks::HeldBook &b : books)
+        out << b.number;
+    return out;
+}
+
+// The books of 02 with these numbers, as the list gives them.
+QList<WriteOffBooks::HeldBook> held(Database &db, const QStringList &wanted)
+{
+    QList<WriteOffBooks::HeldBook> out;
+    for (const WriteOffBooks::HeldBook &b : WriteOffBooks::list(db, department02()))
+        if (wanted.contains(b.number))
+            out << b;
+    return out;
+}
+
+Confirmation::Input input(Database &db, const QStringList &books, Confirmation::Options options = {})
+{
+    Confirmation::Input in;
+    in.managerId = 1;
+    in.departmentCode = QStringLiteral("02");
+    in.date = QDate(2026, 12, 20);
+    in.reason = QStringLiteral("已用完");
+    in.userNo = QStringLiteral("1003");
+    in.prefix = QStringLiteral("HX");
+    in.number = QStringLiteral("HX00001");
+    in.options = options;
+    in.books = held(db, books);
+    return in;
+}
+
+QString text(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.scalar(sql, params).toString();
+}
+
+int count(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class WriteOffTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listsEveryReceiptState();
+    void listsOnlyWhatTheFilterAsks_data();
+    void listsOnlyWhatTheFilterAsks();
+    void proposesTheNextNumber_data();
+    void proposesTheNextNumber();
+    void refusesUnpaidReceiptsKept();
+    void refusesAMisshapenNumber_data();
+    void refusesAMisshapenNumber();
+    void writesOffAsTheOptionsSay_data();
+    void writesOffAsTheOptionsSay();
+    void storesTheRecordWithItsTotals();
+    void earlierVoidsKeepTheirDate();
+    void takenNumberMovesToTheNextFree();
+    void emptyPrefixIsStoredAsNull();
+    void sendsBooksInBatches();
+    void faultAtAnyStatementLeavesNothing_data();
+    void faultAtAnyStatementLeavesNothing();
+    void twoClientsGetDifferentNumbers();
+};
+
+void WriteOffTest::listsEveryReceiptState()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    const QList<WriteOffBooks::HeldBook> books = WriteOffBooks::list(t.db(), department02());
+    QCOMPARE(numbers(books), (QStringList{"HB-03", "HB-01", "HB-02"}));
+    const WriteOffBooks::HeldBook &a1 = books[1];
+    QCOMPARE(a1.issueLineId, 1);
+    QCOMPARE(a1.typeName, QStringLiteral("物业服务费收据"));
+    QCOMPARE(a1.issuedOn, QDate(2026, 6, 1));
+    QCOMPARE(a1.firstNumber, QStringLiteral("0001"));
+    QCOMPARE(a1.lastNumber, QStringLiteral("0004"));
+    QCOMPARE(a1.receipts, 4);
+    QCOMPARE(a1.issued, 2);
+    QCOMPARE(a1.voided, 1);
+    QCOMPARE(a1.blank, 1);
+    QCOMPARE(a1.issuedAmount.toString(2), QStringLiteral("150.00"));
+    QCOMPARE(a1.unpaid, 1);
+    QCOMPARE(a1.unpaidAmount.toString(2), QStringLiteral("50.00"));
+    QCOMPARE(a1.writtenOff, 0);
+    QCOMPARE(books[0].blank, 4);
+    QCOMPARE(books[0].issuedAmount.toString(2), QStringLiteral("0.00"));
+    QCOMPARE(books[2].blank, 0);
+}
+
+void WriteOffTest::listsOnlyWhatTheFilterAsks_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("usedUp");
+    QTest::addColumn<QStringList>("books");
+    QTest::newRow("a type by its code") << 1 << "02" << "SJ01" << false << QStringList{"HB-01", "HB-02"};
+    QTest::newRow("the other type") << 1 << "02" << "DE05" << false << QStringList{"HB-03"};
+    QTest::newRow("used up only") << 1 << "02" << "" << true << QStringList{"HB-02"};
+    QTest::newRow("another department") << 1 << "03" << "" << false << QStringList{"O"};
+    QTest::newRow("the other group's books") << 2 << "02" << "" << false << QStringList{"G"};
+    QTest::newRow("a department holding none") << 1 << "04" << "" << false << QStringList{};
+}
+
+void WriteOffTest::listsOnlyWhatTheFilterAsks()
+{
+    QFETCH(int, group);
+    QFETCH(QString, department);
+    QFETCH(QString, type);
+    QFETCH(bool, usedUp);
+    QFETCH(QStringList, books);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    WriteOffBooks::Filter f;
+    f.managerId = group;
+    f.departmentCode = department;
+    if (!type.isEmpty())
+        f.typeCode = type;
+    f.usedUpOnly = usedUp;
+    QCOMPARE(numbers(WriteOffBooks::list(t.db(), f)), books);
+}
+
+void WriteOffTest::proposesTheNextNumber_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typedPrefix");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("no record: the typed prefix and 1") << "" << "HX" << "HX00001" << "HX";
+    QTest::newRow("a stored prefix replaces the typed one")
+        << "('HX00012', 'HX', 12), ('HX00003', 'HX', 3)" << "ZZ" << "HX00013" << "HX";
+    QTest::newRow("no stored prefix") << "('00004', NULL, 4)" << "HX" << "00005" << "";
+    QTest::newRow("a record without serial counts 0") << "('HX-A', 'HX', NULL)" << "" << "HX00001" << "HX";
+    QTest::newRow("six digits print in full") << "('HX99999', 'HX', 99999)" << "" << "HX100000" << "HX";
+}
+
+void WriteOffTest::proposesTheNextNumber()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typedPrefix);
+    QFETCH(QString, number);
+    QFETCH(QString, prefix);
+    TestDatabase t;
+    if (!stored.isEmpty())
+        t.run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\") VALUES ") + stored);
+    const WriteOffBooks::Proposal p = WriteOffBooks::propose(t.db(), typedPrefix);
+    QCOMPARE(p.text(), number);
+    QCOMPARE(p.prefix, prefix);
+}
+
+void WriteOffTest::refusesUnpaidReceiptsKept()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    const Confirmation::Input in = input(t.db(), {"HB-03", "HB-01"});
+    const auto outcome = Confirmation(t.db()).confirm(in);
+    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, QStringLiteral("存在未收款的预开票据，不能核销，请核对"));
+    QCOMPARE(refusal->book, 1);
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+    QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"核销日期\" IS NOT NULL")), 0);
+}
+
+void WriteOffTest::refusesAMisshapenNumber_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("letters after the digits") << "HX" << "HX0001A";
+    QTest::newRow("another prefix") << "HX" << "XX00001";
+    QTest::newRow("the prefix alone") << "HX" << "HX";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("quote") << "" << "1' OR '1";
+}
+
+void WriteOffTest::refusesAMisshapenNumber()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, number);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Confirmation::Input in = input(t.db(), {"HB-02"});
+    in.prefix = prefix;
+    in.number = number;
+    const auto outcome = Confirmation(t.db()).confirm(in);
+    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, QStringLiteral("核销记录编号应为编号字加数字，请核对"));
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+}
+
+void WriteOffTest::writesOffAsTheOptionsSay_data()
+{
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<bool>("voidBlank");
+    QTest::addColumn<bool>("voidUnpaid");
+    QTest::addColumn<bool>("returnBooks");
+    QTest::addColumn<QStringList>("statuses");     // per book after the write-off
+    QTest::addColumn<QList<int>>("writtenOffCounts"); // 核销份数 per line
+    QTest::addColumn<QList<int>>("stampedReceipts");  // receipts with a write-off date, per book
+    QTest::addColumn<QList<int>>("blankLeft");        // blank receipts, per book
+    QTest::newRow("no option: issued stamped, nothing returned")
+        << QStringList{"HB-03", "HB-02"} << false << false << false << QStringList{"领用", "领用"} << QList<int>{0, 4}
+        << QList<int>{0, 4} << QList<int>{4, 0};
+    QTest::newRow("return with blanks left: back in stock")
+        << QStringList{"HB-03"} << false << false << true << QStringList{"在库"} << QList<int>{0} << QList<int>{0}
+        << QList<int>{4};
+    QTest::newRow("void blanks and return: written off for good")
+        << QStringList{"HB-03"} << true << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
+        << QList<int>{0};
+    QTest::newRow("used up and returned: written off for good")
+        << QStringList{"HB-02"} << false << false << true << QStringList{"核销"} << QList<int>{4} << QList<int>{4}
+        << QList<int>{0};
+    QTest::newRow("void blanks without return keeps the book out")
+        << QStringList{"HB-03"} << true << false << false << QStringList{"领用"} << QList<int>{4} << QList<int>{4}
+        << QList<int>{0};
+    // 0001 and 0002 issued, 0003 voided before, 0004 blank: each receipt counted once.
+    QTest::newRow("every option") << QStringList{"HB-01"} << true << true << true << QStringList{"核销"}
+                                  << QList<int>{4} << QList<int>{3} << QList<int>{0};
+    QTest::newRow("unpaid voided, blank kept, returned")
+        << QStringList{"HB-01"} << false << true << true << QStringList{"在库"} << QList<int>{3} << QList<int>{2}
+        << QList<int>{1};
+}
+
+void WriteOffTest::writesOffAsTheOptionsSay()
+{
+    QFETCH(QStringList, books);
+    QFETCH(bool, voidBlank);
+    QFETCH(bool, voidUnpaid);
+    QFETCH(bool, returnBooks);
+    QFETCH(QStringList, statuses);
+    QFETCH(QList<int>, writtenOffCounts);
+    QFETCH(QList<int>, stampedReceipts);
+    QFETCH(QList<int>, blankLeft);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    const Confirmation::Input in = input(db, books, {voidBlank, voidUnpaid, returnBooks});
+    QCOMPARE(in.books.size(), books.size());
+    const auto outcome = Confirmation(db).confirm(in);
+    const auto *done = std::get_if<Confirmation::Done>(&outcome);
+    QVERIFY(done);
+    QCOMPARE(done->number, QStringLiteral("HX00001"));
+    QCOMPARE(done->batches, 1);
+    for (qsizetype i = 0; i < books.size(); ++i) {
+        const QVariantList book{books[i]};
+        QCOMPARE(text(db, QStringLiteral("SELECT \"状态\" FROM \"票据入库单\" WHERE \"入库单编号\" = ?"), book),
+                 statuses[i]);
+        QCOMPARE(count(db,
+                       QStringLiteral("SELECT \"核销份数\" FROM \"票据核销\" WHERE \"核销记录编号\" = 'HX00001'"
+                                      " AND \"入库单编号\" = ?"),
+                       book),
+                 writtenOffCounts[i]);
+        QCOMPARE(count(db,
+                       QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"入库单编号\" = ? AND \"核销日期\" = ?"
+                                      " AND \"核销人\" = '1003'"),
+                       {books[i], QDate(2026, 12, 20)}),
+                 stampedReceipts[i]);
+        QCOMPARE(count(db,
+                       QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"入库单编号\" = ? AND \"开票日期\" IS NULL"
+                                      " AND \"作废日期\" IS NULL"),
+                       book),
+                 blankLeft[i]);
+        // The issue line is closed on the write-off date exactly when the book is returned.
+        QCOMPARE(count(db,
+                       QStringLiteral("SELECT COUNT(*) FROM \"票据领用清单\" WHERE \"入库单编号\" = ?"
+                                      " AND \"核销日期\" = ? AND \"归还日期\" = ?"),
+                       {books[i], QDate(2026, 12, 20), QDate(2026, 12, 20)}),
+                 returnBooks ? 1 : 0);
+    }
+    QCOMPARE(t.count(QStringLiteral("票据核销")), books.size());
+}
+
+void WriteOffTest::storesTheRecordWithItsTotals()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    Confirmation::Input in = input(db, {"HB-01", "HB-02"}, {true, true, false});
+    in.reason = QStringLiteral("审计");
+    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT \"核销记录编号\", \"字\", \"流水号\", \"管理人ID\", \"核销部门代号\", \"核销人\", \"核销数量\", \"已开数量\","
+        " \"作废数量\", \"未用数\", \"预开数量\", \"开票金额\", \"预开金额\", \"空白作废\", \"预开作废\", \"核销说明\""
+        " FROM \"票据核销记录\""));
+    QVERIFY(q.next());
+    QStringList row;
+    for (int c = 0; c < 16; ++c)
+        row << q.value(c).toString();
+    QCOMPARE(row, (QStringList{"HX00001", "HX", "1", "1", "02", "1003", "2", "6", "1", "1", "1", "190", "50", "1", "1",
+                               "审计"}));
+    QCOMPARE(db.dialect().storedDate(db.scalar(QStringLiteral("SELECT \"核销日期\" FROM \"票据核销记录\""))),
+             QDate(2026, 12, 20));
+    QVERIFY(!q.next());
+    q = db.exec(QStringLiteral("SELECT \"核销份数\", \"开票份数\", \"作废份数\", \"未用份数\", \"开票金额合计\", \"预开份数\","
+                               " \"预开金额合计\" FROM \"票据核销\" WHERE \"入库单编号\" = 'HB-01'"));
+    QVERIFY(q.next());
+    row.clear();
+    for (int c = 0; c < 7; ++c)
+        row << q.value(c).toString();
+    QCOMPARE(row, (QStringList{"4", "2", "1", "1", "150", "1", "50"}));
+}
+
+void WriteOffTest::earlierVoidsKeepTheirDate()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    QVERIFY(std::holds_alternative<Confirmation::Done>(
+        Confirmation(db).confirm(input(db, {"HB-01"}, {true, true, true}))));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"作废日期\", \"作废原因\", \"核销日期\" FROM \"票据\""
+                                         " WHERE \"票据编号\" = '0003'"));
+    QVERIFY(q.next());
+    QCOMPARE(db.dialect().storedDate(q.value(0)), QDate(2026, 5, 1));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("填写错误"));
+    QVERIFY(q.value(2).isNull());
+    QCOMPARE(text(db, QStringLiteral("SELECT \"作废原因\" FROM \"票据\" WHERE \"票据编号\" = '0002'")),
+             QStringLiteral("核销时作废"));
+    QCOMPARE(text(db, QStringLiteral("SELECT \"作废原因\" FROM \"票据\" WHERE \"票据编号\" = '0004'")),
+             QStringLiteral("核销时作废"));
+}
+
+void WriteOffTest::takenNumberMovesToTheNextFree()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    t.run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\") VALUES"
+                         " ('HX00012', 'HX', 12), ('hx00013', 'HX', 13)"));
+    Confirmation::Input in = input(db, {"HB-02"});
+    in.number = QStringLiteral("HX00012");
+    const auto outcome = Confirmation(db).confirm(in);
+    QCOMPARE(std::get<Confirmation::Done>(outcome).number, QStringLiteral("HX00014"));
+    QCOMPARE(count(db, QStringLiteral("SELECT \"流水号\" FROM \"票据核销记录\" WHERE \"核销记录编号\" = 'HX00014'")), 14);
+    QCOMPARE(WriteOffBooks::propose(db, QString()).text(), QStringLiteral("HX00015"));
+    // A typed number that is free is stored as typed, its serial read from it.
+    in.books = held(db, {"HB-03"});
+    in.number = QStringLiteral("HX00200");
+    QCOMPARE(std::get<Confirmation::Done>(Confirmation(db).confirm(in)).serial, 200);
+}
+
+void WriteOffTest::emptyPrefixIsStoredAsNull()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    Confirmation::Input in = input(db, {"HB-02"});
+    in.prefix.clear();
+    in.number = QStringLiteral("00001");
+    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
+    QVERIFY(db.scalar(QStringLiteral("SELECT \"字\" FROM \"票据核销记录\"")).isNull());
+}
+
+void WriteOffTest::sendsBooksInBatches()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    t.run(QStringLiteral(
+        "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\","
+        " \"入库时间\", \"状态\")"
+        " WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500)"
+        " SELECT printf('M%04d', i), 1, 'SJ01', 1, '1', '1', '2026-05-01', '领用' FROM n;"
+        "INSERT INTO \"票据领用清单\" (\"领用记录编号\", \"入库单编号\")"
+        " SELECT 'PL-1', \"入库单编号\" FROM \"票据入库单\" WHERE \"入库单编号\" LIKE 'M%';"
+        "INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\", \"开票日期\", \"收款日期\")"
+        " SELECT \"入库单编号\", '1', 10, '2026-06-01', '2026-06-01' FROM \"票据入库单\" WHERE \"入库单编号\" LIKE 'M%'"));
+    WriteOffBooks::Filter f = department02();
+    f.usedUpOnly = true;
+    Confirmation::Input in = input(db, {}, {false, false, true});
+    for (const WriteOffBooks::HeldBook &b : WriteOffBooks::list(db, f))
+        if (b.number.startsWith(u'M'))
+            in.books << b;
+    QCOMPARE(in.books.size(), 2500);
+    const auto done = std::get<Confirmation::Done>(Confirmation(db).confirm(in));
+    QCOMPARE(done.batches, 3);
+    QCOMPARE(t.count(QStringLiteral("票据核销")), 2500);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"状态\" = '核销'")), 2500);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"核销日期\" IS NOT NULL")), 2500);
+}
+
+void WriteOffTest::faultAtAnyStatementLeavesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    const QString abort = QStringLiteral(" BEGIN SELECT RAISE(ABORT, '写入失败'); END");
+    QTest::newRow("the record") << QStringLiteral("BEFORE INSERT ON \"票据核销记录\"") + abort;
+    QTest::newRow("a line") << QStringLiteral("BEFORE INSERT ON \"票据核销\"") + abort;
+    QTest::newRow("voiding the blanks")
+        << QStringLiteral("BEFORE UPDATE ON \"票据\" WHEN OLD.\"开票日期\" IS NULL") + abort;
+    QTest::newRow("voiding the unpaid")
+        << QStringLiteral("BEFORE UPDATE ON \"票据\" WHEN OLD.\"预开\" = 1") + abort;
+    QTest::newRow("stamping the issued")
+        << QStringLiteral("BEFORE UPDATE ON \"票据\" WHEN OLD.\"收款日期\" IS NOT NULL") + abort;
+    QTest::newRow("closing the issue line") << QStringLiteral("BEFORE UPDATE ON \"票据领用清单\"") + abort;
+    QTest::newRow("the book's status") << QStringLiteral("BEFORE UPDATE ON \"票据入库单\"") + abort;
+}
+
+void WriteOffTest::faultAtAnyStatementLeavesNothing()
+{
+    QFETCH(QString, trigger);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    const Confirmation::Input in = input(db, {"HB-01", "HB-02"}, {true, true, true});
+    db.exec(QStringLiteral("CREATE TRIGGER \"故障\" ") + trigger);
+    QVERIFY_THROWS_EXCEPTION(DbError, Confirmation(db).confirm(in));
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+    QCOMPARE(t.count(QStringLiteral("票据核销")), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"核销日期\" IS NOT NULL"
+                                      " OR \"作废原因\" = '核销时作废'")),
+             0);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据领用清单\" WHERE \"核销日期\" IS NOT NULL")), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"状态\" = '领用'")), 5);
+}
+
+void WriteOffTest::twoClientsGetDifferentNumbers()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    std::unique_ptr<Database> other = t.secondClient();
+    // Both proposed HX00001 before either confirmed.
+    const Confirmation::Input first = input(t.db(), {"HB-02"});
+    const Confirmation::Input second = input(*other, {"HB-03"});
+    const auto a = std::get<Confirmation::Done>(Confirmation(t.db()).confirm(first));
+    const auto b = std::get<Confirmation::Done>(Confirmation(*other).confirm(second));
+    QCOMPARE(a.number, QStringLiteral("HX00001"));
+    QCOMPARE(b.number, QStringLiteral("HX00002"));
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 2);
+}
+
+NORVANE_TEST_CLASS(WriteOffTest)
+#include "WriteOffTest.moc"
