@@ -1,11 +1,13 @@
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
+#include "TaxCancellationRecordsWindow.h"
 #include "TaxCancellationFixture.h"
 #include "TaxCancellationWindow.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -33,6 +35,8 @@ private slots:
     void listsTheBooksAndProposes();
     void savesTheMarkedBooks();
     void refusesATakenNumber();
+    void reportsAFailedLoadStayingUsable();
+    void opensOnTheDemoWithItsRecordsWindow();
 };
 
 void TaxCancellationWindowTest::listsTheBooksAndProposes()
@@ -79,6 +83,32 @@ void TaxCancellationWindowTest::refusesATakenNumber()
     QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税务注销清单\"")).toInt(), 0);
     QCOMPARE(r.column(W::Number).size(), 4);
     QCOMPARE(r.get<QLineEdit>("Text1")->text(), QStringLiteral("1"));
+}
+
+void TaxCancellationWindowTest::reportsAFailedLoadStayingUsable()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral("DROP TABLE \"票据税务注销记录\""));
+    QComboBox *types = r.get<QComboBox>("Combo1");
+    types->setCurrentIndex(2);
+    emit types->activated(2);
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY(r.grid()->isVisible());
+    QVERIFY(r.window->isEnabled());
+}
+
+void TaxCancellationWindowTest::opensOnTheDemoWithItsRecordsWindow()
+{
+    DemoWindowRig<W> r;
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->text(1, W::Number), QStringLiteral("2024-00000003"));
+    QCOMPARE(r.get<QLineEdit>("Text8")->text(), QStringLiteral("00002"));
+    r.click("Command3");
+    TaxCancellationRecordsWindow *records = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<TaxCancellationRecordsWindow *>(w); found && found->isVisible())
+            records = found;
+    QVERIFY(records);
+    records->close();
 }
 
 NORVANE_TEST_CLASS(TaxCancellationWindowTest)
