@@ -58,7 +58,7 @@ struct Generated {
 // The plan, printed; false when it scans a table.
 bool planSearchesByIndex(const char *name, Generated &g)
 {
-    const ReceiptTypes::SqlFragment statement = StockIn::booksStatement(g.company.db.dialect(), g.filter);
+    const SqlFragment statement = StockIn::booksStatement(g.company.db.dialect(), g.filter);
     const std::string caption = "plan of the query by receipt number " + g.filter.receiptNumber->toStdString() + " ("
         + name + ")";
     const QStringList plan = printedQueryPlan(g.company.db, caption.c_str(), statement.sql, statement.params);

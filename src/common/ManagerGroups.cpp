@@ -76,7 +76,7 @@ QList<DepartmentTree::Picked> managedDepartments(Database &db, int managerId)
 
 QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode)
 {
-    const ReceiptTypes::SqlFragment types = ReceiptTypes::ReceiptTypeSql(
+    const SqlFragment types = ReceiptTypes::ReceiptTypeSql(
         {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("份数"), QStringLiteral("面值"),
          QStringLiteral("税控")});
     QSqlQuery q = db.exec(QStringLiteral("SELECT mt.\"票据类型代号\", t.\"票据类型\", m.\"岗位\" FROM \"票据管理人员\" m"

@@ -2,6 +2,7 @@
 
 #include "CodeAndName.h"
 #include "Money.h"
+#include "SqlFragment.h"
 
 #include <QList>
 #include <QString>
@@ -16,13 +17,6 @@ class QSqlQuery;
 // The receipt types: the standard types of 票据类型 and the custom formats of
 // 票据自定义格式 that are kept as receipts (票据管理 = 1), as one list.
 namespace ReceiptTypes {
-
-// A query text with its bound values, to run alone or to embed as a derived table:
-// the values go in where the text stands.
-struct SqlFragment {
-    QString sql;
-    QVariantList params;
-};
 
 // The columns a window may ask for, in its order.
 const QStringList &allColumns();

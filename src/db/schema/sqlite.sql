@@ -352,3 +352,122 @@ CREATE TABLE "票据税务注销清单" (
     "注销份数"     INTEGER
 );
 CREATE INDEX "IX_票据税务注销清单_记录" ON "票据税务注销清单" ("注销记录编号");
+
+-- Reimbursement forms, created, filled and approved by the company's other programs;
+-- this program numbers their vouchers, pays them and returns them to the submitter.
+CREATE TABLE "报销单表" (
+    "报销单ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销单编号"       TEXT,
+    "报销单类型"       TEXT,
+    "部门类别编号"     TEXT,
+    "部门代号"         TEXT,
+    "流水号"           INTEGER,
+    "报销费用类别"     TEXT,
+    "报销类型"         TEXT,
+    "报销人"           TEXT,
+    "制单人"           TEXT,
+    "报销日期"         DATETIME,
+    "报批日期"         DATETIME,
+    "审批日期"         DATETIME,
+    "审批通过"         INTEGER,
+    "付款方式"         TEXT,
+    "发卡银行"         TEXT,
+    "银行卡种类"       TEXT,
+    "银行卡号"         TEXT,
+    "对方单位名称"     TEXT,
+    "对方帐号"         TEXT,
+    "对方银行"         TEXT,
+    "金额"             NUMERIC,
+    "出纳退回"         INTEGER,
+    "出纳退回原因"     TEXT,
+    "出纳"             TEXT,
+    "出纳退回日期"     DATETIME,
+    "凭证编号"         TEXT,
+    "凭证流水号"       INTEGER,
+    "凭证打印日期"     DATETIME,
+    "报销支付单编号"   TEXT,
+    "财务支付确认日期" DATETIME,
+    "作废日期"         DATETIME,
+    "上传日期"         DATETIME,
+    "上传人"           TEXT
+);
+-- The payment lists: one method's unpaid forms in claim-date order.
+CREATE INDEX "IX_报销单表_待付" ON "报销单表" ("付款方式", "财务支付确认日期", "报销日期");
+CREATE INDEX "IX_报销单表_部门" ON "报销单表" ("部门代号", "付款方式");
+CREATE INDEX "IX_报销单表_编号" ON "报销单表" ("报销单编号");
+CREATE INDEX "IX_报销单表_支付单" ON "报销单表" ("报销支付单编号");
+-- A voucher number names one form; forms not yet numbered hold NULL or ''.
+CREATE UNIQUE INDEX "UX_报销单表_凭证编号" ON "报销单表" ("凭证编号")
+    WHERE "凭证编号" IS NOT NULL AND "凭证编号" <> '';
+
+CREATE TABLE "报销单明细" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销单ID" INTEGER NOT NULL,
+    "科目代号" TEXT,
+    "摘要"     TEXT,
+    "金额"     NUMERIC,
+    "税额"     NUMERIC
+);
+CREATE INDEX "IX_报销单明细_单" ON "报销单明细" ("报销单ID", "ID");
+
+-- The chart of accounts, kept by the company's other programs.
+CREATE TABLE "财务科目" (
+    "科目代号" TEXT NOT NULL PRIMARY KEY,
+    "科目名称" TEXT
+);
+
+-- Payment sheets: one row a payment confirmation, numbered by method, year and a
+-- five-digit serial counted within the method and the year of 支付日期.
+CREATE TABLE "报销支付确认单" (
+    "ID"             INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销支付单编号" TEXT NOT NULL,
+    "流水号"         INTEGER,
+    "支付日期"       DATETIME,
+    "确认人"         TEXT,
+    "支付方式"       TEXT,
+    "金额"           NUMERIC
+);
+CREATE UNIQUE INDEX "UX_报销支付确认单_编号" ON "报销支付确认单" (upper(rtrim("报销支付单编号")));
+CREATE INDEX "IX_报销支付确认单_方式" ON "报销支付确认单" ("支付方式", "支付日期");
+
+-- Payment sheet lines: one row a paid form, which it names by its voucher number.
+CREATE TABLE "报销支付确认清单" (
+    "ID"             INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销支付单编号" TEXT NOT NULL,
+    "凭证编号"       TEXT,
+    "银行"           TEXT,
+    "卡号"           TEXT,
+    "姓名"           TEXT,
+    "单位"           TEXT,
+    "支票号码"       TEXT,
+    "用途"           TEXT,
+    "金额"           NUMERIC
+);
+CREATE INDEX "IX_报销支付确认清单_单" ON "报销支付确认清单" ("报销支付单编号");
+CREATE INDEX "IX_报销支付确认清单_凭证" ON "报销支付确认清单" ("凭证编号");
+
+-- Contract payments, kept by the company's other programs; 凭证编号 holds the paying
+-- form's 报销单编号.
+CREATE TABLE "合同付款记录" (
+    "ID"             INTEGER PRIMARY KEY AUTOINCREMENT,
+    "合同编号"       TEXT,
+    "凭证编号"       TEXT,
+    "付款金额"       NUMERIC,
+    "支付确认单编号" TEXT
+);
+CREATE INDEX "IX_合同付款记录_凭证" ON "合同付款记录" ("凭证编号");
+
+-- Allocation sheets, kept by the company's other programs: the form a sheet was made
+-- from, and the forms generated from it.
+CREATE TABLE "分摊单表" (
+    "分摊单编号" TEXT NOT NULL PRIMARY KEY,
+    "报销单ID"   INTEGER
+);
+CREATE INDEX "IX_分摊单表_报销单" ON "分摊单表" ("报销单ID");
+
+CREATE TABLE "分摊单明细表" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "分摊单编号" TEXT NOT NULL,
+    "报销单编号" TEXT
+);
+CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编号");

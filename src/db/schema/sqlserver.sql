@@ -336,3 +336,112 @@ CREATE TABLE "票据税务注销清单" (
     "注销份数"     INT NULL
 );
 CREATE INDEX "IX_票据税务注销清单_记录" ON "票据税务注销清单" ("注销记录编号");
+
+-- Reimbursement forms, created, filled and approved by the company's other programs;
+-- this program numbers their vouchers, pays them and returns them to the submitter.
+CREATE TABLE "报销单表" (
+    "报销单ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "报销单编号"       NVARCHAR(50) NULL,
+    "报销单类型"       NVARCHAR(50) NULL,
+    "部门类别编号"     NVARCHAR(20) NULL,
+    "部门代号"         NVARCHAR(20) NULL,
+    "流水号"           INT NULL,
+    "报销费用类别"     NVARCHAR(50) NULL,
+    "报销类型"         NVARCHAR(50) NULL,
+    "报销人"           NVARCHAR(50) NULL,
+    "制单人"           NVARCHAR(50) NULL,
+    "报销日期"         DATETIME NULL,
+    "报批日期"         DATETIME NULL,
+    "审批日期"         DATETIME NULL,
+    "审批通过"         INT NULL,
+    "付款方式"         NVARCHAR(50) NULL,
+    "发卡银行"         NVARCHAR(100) NULL,
+    "银行卡种类"       NVARCHAR(50) NULL,
+    "银行卡号"         NVARCHAR(50) NULL,
+    "对方单位名称"     NVARCHAR(200) NULL,
+    "对方帐号"         NVARCHAR(50) NULL,
+    "对方银行"         NVARCHAR(100) NULL,
+    "金额"             MONEY NULL,
+    "出纳退回"         INT NULL,
+    "出纳退回原因"     NVARCHAR(500) NULL,
+    "出纳"             NVARCHAR(50) NULL,
+    "出纳退回日期"     DATETIME NULL,
+    "凭证编号"         NVARCHAR(50) NULL,
+    "凭证流水号"       INT NULL,
+    "凭证打印日期"     DATETIME NULL,
+    "报销支付单编号"   NVARCHAR(50) NULL,
+    "财务支付确认日期" DATETIME NULL,
+    "作废日期"         DATETIME NULL,
+    "上传日期"         DATETIME NULL,
+    "上传人"           NVARCHAR(20) NULL
+);
+CREATE INDEX "IX_报销单表_待付" ON "报销单表" ("付款方式", "财务支付确认日期", "报销日期");
+CREATE INDEX "IX_报销单表_部门" ON "报销单表" ("部门代号", "付款方式");
+CREATE INDEX "IX_报销单表_编号" ON "报销单表" ("报销单编号");
+CREATE INDEX "IX_报销单表_支付单" ON "报销单表" ("报销支付单编号");
+CREATE UNIQUE INDEX "UX_报销单表_凭证编号" ON "报销单表" ("凭证编号")
+    WHERE "凭证编号" IS NOT NULL AND "凭证编号" <> '';
+
+CREATE TABLE "报销单明细" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "报销单ID" INT NOT NULL,
+    "科目代号" NVARCHAR(20) NULL,
+    "摘要"     NVARCHAR(200) NULL,
+    "金额"     MONEY NULL,
+    "税额"     MONEY NULL
+);
+CREATE INDEX "IX_报销单明细_单" ON "报销单明细" ("报销单ID", "ID");
+
+CREATE TABLE "财务科目" (
+    "科目代号" NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "科目名称" NVARCHAR(100) NULL
+);
+
+CREATE TABLE "报销支付确认单" (
+    "ID"             INT IDENTITY(1,1) PRIMARY KEY,
+    "报销支付单编号" NVARCHAR(50) NOT NULL,
+    "流水号"         INT NULL,
+    "支付日期"       DATETIME NULL,
+    "确认人"         NVARCHAR(50) NULL,
+    "支付方式"       NVARCHAR(20) NULL,
+    "金额"           MONEY NULL
+);
+CREATE UNIQUE INDEX "UX_报销支付确认单_编号" ON "报销支付确认单" ("报销支付单编号");
+CREATE INDEX "IX_报销支付确认单_方式" ON "报销支付确认单" ("支付方式", "支付日期");
+
+CREATE TABLE "报销支付确认清单" (
+    "ID"             INT IDENTITY(1,1) PRIMARY KEY,
+    "报销支付单编号" NVARCHAR(50) NOT NULL,
+    "凭证编号"       NVARCHAR(50) NULL,
+    "银行"           NVARCHAR(100) NULL,
+    "卡号"           NVARCHAR(50) NULL,
+    "姓名"           NVARCHAR(50) NULL,
+    "单位"           NVARCHAR(200) NULL,
+    "支票号码"       NVARCHAR(50) NULL,
+    "用途"           NVARCHAR(200) NULL,
+    "金额"           MONEY NULL
+);
+CREATE INDEX "IX_报销支付确认清单_单" ON "报销支付确认清单" ("报销支付单编号");
+CREATE INDEX "IX_报销支付确认清单_凭证" ON "报销支付确认清单" ("凭证编号");
+
+CREATE TABLE "合同付款记录" (
+    "ID"             INT IDENTITY(1,1) PRIMARY KEY,
+    "合同编号"       NVARCHAR(50) NULL,
+    "凭证编号"       NVARCHAR(50) NULL,
+    "付款金额"       MONEY NULL,
+    "支付确认单编号" NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_合同付款记录_凭证" ON "合同付款记录" ("凭证编号");
+
+CREATE TABLE "分摊单表" (
+    "分摊单编号" NVARCHAR(50) NOT NULL PRIMARY KEY,
+    "报销单ID"   INT NULL
+);
+CREATE INDEX "IX_分摊单表_报销单" ON "分摊单表" ("报销单ID");
+
+CREATE TABLE "分摊单明细表" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "分摊单编号" NVARCHAR(50) NOT NULL,
+    "报销单编号" NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编号");

@@ -49,7 +49,7 @@ QList<IssueRecords::Record> IssueRecords::records(const Filter &filter) const
 
 QList<IssueRecords::Line> IssueRecords::lines(const QString &recordNumber) const
 {
-    const ReceiptTypes::SqlFragment types =
+    const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     // The lines carry their record's number as the confirmation wrote it, so the plain
     // comparison finds them on both databases and keeps to the lines' index.

@@ -252,7 +252,7 @@ QList<ManagerGroupSettings::GridRow> ManagerGroupSettings::gridRows(Grid grid, i
         sql = QStringLiteral("SELECT g.\"ID\", g.\"部门\", d.\"职能部门名称\" FROM \"票据管理人管理部门\" g"
                              " INNER JOIN \"职能部门new\" d ON g.\"部门\" = d.\"职能部门编号\"");
     } else {
-        const ReceiptTypes::SqlFragment types =
+        const SqlFragment types =
             ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
         sql = QStringLiteral("SELECT g.\"ID\", g.\"票据类型代号\", \"类型\".\"票据类型\" FROM \"票据管理人票据类型\" g"
                              " INNER JOIN (")

@@ -109,7 +109,7 @@ BookDetail::BookDetail(Database &db) : db_(db) {}
 
 std::optional<BookDetail::Book> BookDetail::book(const QString &typed) const
 {
-    const ReceiptTypes::SqlFragment types = ReceiptTypes::ReceiptTypeSql(TypeColumns);
+    const SqlFragment types = ReceiptTypes::ReceiptTypeSql(TypeColumns);
     QStringList typeColumns;
     for (const QString &c : TypeColumns)
         typeColumns << QStringLiteral("t.") + SqlDialect::quoted(c);

@@ -310,9 +310,9 @@ const QStringList &StockIn::queryStatuses()
     return statuses;
 }
 
-ReceiptTypes::SqlFragment StockIn::booksStatement(const SqlDialect &d, const BookFilter &f)
+SqlFragment StockIn::booksStatement(const SqlDialect &d, const BookFilter &f)
 {
-    ReceiptTypes::SqlFragment q;
+    SqlFragment q;
     q.sql = QStringLiteral("SELECT b.\"ID\", b.\"入库单编号\", b.\"票据类型编号\", %1, b.\"税控机编号\", b.\"份数\","
                            " b.\"起始编号\", b.\"终止编号\", b.\"入库时间\", %2 AS \"领用日期\", l.\"核销日期\","
                            " b.\"税务注销日期\", b.\"备注\", b.\"状态\", b.\"使用\" FROM ")
@@ -364,7 +364,7 @@ ReceiptTypes::SqlFragment StockIn::booksStatement(const SqlDialect &d, const Boo
 QList<BookRow> StockIn::books(const BookFilter &f) const
 {
     const SqlDialect &d = db_.dialect();
-    const ReceiptTypes::SqlFragment statement = booksStatement(d, f);
+    const SqlFragment statement = booksStatement(d, f);
     QSqlQuery q = db_.exec(statement.sql, statement.params);
     QList<BookRow> rows;
     while (q.next()) {

@@ -110,7 +110,7 @@ public:
     // written-off books cancelled for tax.
     static const QStringList &queryStatuses();
     // The statement of books() with its values, for reading its plan.
-    static ReceiptTypes::SqlFragment booksStatement(const SqlDialect &dialect, const BookFilter &f);
+    static SqlFragment booksStatement(const SqlDialect &dialect, const BookFilter &f);
 
     // The allocator of book numbers (入库单编号, the automatic ones with their 流水号).
     static NumberAllocator bookNumbers(Database &db);

@@ -48,7 +48,7 @@ std::optional<qint64> serialOf(const QString &number, const QString &prefix)
 
 QList<Book> list(Database &db, const std::optional<QString> &typeCode)
 {
-    const ReceiptTypes::SqlFragment types =
+    const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     QString sql = QStringLiteral("SELECT b.\"ID\", b.\"入库单编号\", t.\"票据类型\", b.\"起始编号\", b.\"终止编号\","
                                  " b.\"份数\", b.\"入库时间\", i.\"领用日期\", d.\"职能部门名称\", e.\"姓名\","

@@ -27,7 +27,7 @@ QList<Record> list(Database &db, const QDate &from, const QDate &to)
 
 QList<Line> lines(Database &db, const QString &recordNumber)
 {
-    const ReceiptTypes::SqlFragment types =
+    const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     QSqlQuery q = db.exec(QStringLiteral("SELECT t.\"票据类型\", l.\"入库单编号\", b.\"入库时间\", b.\"起始编号\","
                                          " b.\"终止编号\", l.\"注销份数\" FROM \"票据税务注销清单\" l"

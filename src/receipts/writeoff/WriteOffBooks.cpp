@@ -32,7 +32,7 @@ QString amountOf(const QString &condition)
 
 ListQuery listQuery(const Filter &filter)
 {
-    const ReceiptTypes::SqlFragment types =
+    const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     QString sql = QStringLiteral("SELECT l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\", i.\"领用日期\","
                                  " b.\"起始编号\", b.\"终止编号\", b.\"份数\", ")

@@ -15,8 +15,15 @@ namespace {
 
 using W = TaxCancellationWindow;
 
+LoginFields clerk()
+{
+    LoginFields f;
+    f.gUserNo = QStringLiteral("1003");
+    return f;
+}
+
 struct Rig : DemoWindowRig<W> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(TaxCancellationCompany), LoginFields{QStringLiteral("1003")}}) {}
+    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(TaxCancellationCompany), clerk()}) {}
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid1"); }
     QStringList column(int col)
     {
