@@ -2,6 +2,7 @@
 
 #include "DateText.h"
 #include "Money.h"
+#include "ListPen.h"
 #include "PageSurface.h"
 #include "VbRules.h"
 
@@ -108,41 +109,6 @@ const Layout &layoutOf(Variant variant)
     return previewed;
 }
 
-// The pen as the old printer object moves it: a text is drawn from its top-left
-// corner and leaves the pen at the start of the next line; a rule across the page
-// leaves it at the rule's right end. While it draws, the surface measures as the old
-// faces did: the columns are lined up with blanks, and 50 books fill a page.
-class Pen {
-public:
-    explicit Pen(PageSurface &s) : s_(s), oldMetricsBefore_(s.oldFaceMetrics()) { s.setOldFaceMetrics(true); }
-    ~Pen() { s_.setOldFaceMetrics(oldMetricsBefore_); }
-    Pen(const Pen &) = delete;
-    Pen &operator=(const Pen &) = delete;
-
-    void write(double x, double y, const QString &text)
-    {
-        s_.setCurrentX(x);
-        s_.setCurrentY(y);
-        s_.printLine(text);
-    }
-    void writeEndingAt(const QString &anchor, double y, const QString &text)
-    {
-        write(width(anchor) - width(text), y, text);
-    }
-    void rule(double y)
-    {
-        s_.line(0, y, s_.scaleWidth(), y);
-        s_.setCurrentX(s_.scaleWidth());
-        s_.setCurrentY(y);
-    }
-    double width(const QString &text) const { return s_.textWidth(text); }
-    double y() const { return s_.currentY(); }
-
-private:
-    PageSurface &s_;
-    bool oldMetricsBefore_;
-};
-
 } // namespace
 
 QString printedAmount(const QString &cell)
@@ -154,7 +120,7 @@ QString printedAmount(const QString &cell)
 void draw(PageSurface &surface, Variant variant, const IssueListDocument &document, const QDate &printDate)
 {
     const Layout &l = layoutOf(variant);
-    Pen pen(surface);
+    ListPen pen(surface);
     const double pageWidth = surface.scaleWidth();
 
     surface.setFont(Face, TitlePoints);
