@@ -55,24 +55,8 @@ void list(benchmark::State &state, int group)
 
 void bare(benchmark::State &state, int group)
 {
-    Database &db = generated().db;
     const BookIssue::StockQuery query = issueOf(group).stockQuery({});
-    const QByteArray sql = query.sql.toUtf8();
-    sqlite3 *handle = RawSqlite::handleOf(db);
-    if (!handle) {
-        state.SkipWithError("not an embedded file");
-        return;
-    }
-    int rows = 0;
-    std::string error;
-    for (auto _ : state) {
-        rows = RawSqlite::stepToEnd(handle, db, sql, query.params, error);
-        if (rows < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    state.counters["books"] = rows;
+    RawSqlite::measureBare(state, generated().db, query.sql, query.params, "books");
 }
 
 void BM_ListStockBusiest(benchmark::State &state) { list(state, generated().company.busiestGroup); }

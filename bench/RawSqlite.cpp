@@ -63,3 +63,24 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
     sqlite3_finalize(statement);
     return rows;
 }
+
+void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
+                            const char *counter)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle) {
+        state.SkipWithError("not an embedded file");
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    int rows = 0;
+    std::string error;
+    for (auto _ : state) {
+        rows = stepToEnd(handle, db, text, params, error);
+        if (rows < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters[counter] = rows;
+}

@@ -55,6 +55,10 @@ public:
     // with SQLite's message in `error`.
     static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
                          std::string &error);
+    // The benchmark loop of such a bare query: each iteration steps it to its end; the
+    // rows of the last run go into the named counter. Skips on another engine or an error.
+    static void measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
+                            const char *counter);
 
 private:
     QTemporaryDir dir_;

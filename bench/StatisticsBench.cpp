@@ -57,23 +57,7 @@ void counted(benchmark::State &state, Count count)
 
 void bare(benchmark::State &state, const CountTable::GroupedQuery &query)
 {
-    Database &db = generated().db;
-    sqlite3 *handle = RawSqlite::handleOf(db);
-    if (!handle) {
-        state.SkipWithError("not an embedded file");
-        return;
-    }
-    const QByteArray sql = query.sql.toUtf8();
-    int groups = 0;
-    std::string error;
-    for (auto _ : state) {
-        groups = RawSqlite::stepToEnd(handle, db, sql, query.params, error);
-        if (groups < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    state.counters["groups"] = groups;
+    RawSqlite::measureBare(state, generated().db, query.sql, query.params, "groups");
 }
 
 void BM_StockStatistics(benchmark::State &state)

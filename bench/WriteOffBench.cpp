@@ -42,24 +42,8 @@ void BM_WriteOffList(benchmark::State &state)
 
 void BM_WriteOffListBare(benchmark::State &state)
 {
-    Database &db = generated().db;
     const WriteOffBooks::ListQuery query = WriteOffBooks::listQuery(busiestDepartment());
-    const QByteArray sql = query.sql.toUtf8();
-    sqlite3 *handle = RawSqlite::handleOf(db);
-    if (!handle) {
-        state.SkipWithError("not an embedded file");
-        return;
-    }
-    int rows = 0;
-    std::string error;
-    for (auto _ : state) {
-        rows = RawSqlite::stepToEnd(handle, db, sql, query.params, error);
-        if (rows < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    state.counters["books"] = rows;
+    RawSqlite::measureBare(state, generated().db, query.sql, query.params, "books");
 }
 
 BENCHMARK(BM_WriteOffList)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);

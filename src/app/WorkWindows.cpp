@@ -8,6 +8,7 @@
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
+#include "TaxCancellationWindow.h"
 #include "TaxMachineWindow.h"
 #include "WriteOffWindow.h"
 
@@ -20,6 +21,7 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据入库"), [](Session &s) { return new StockInWindow(s); });
     registry.add(QStringLiteral("票据领用"), [](Session &s) { return new IssueWindow(s); });
     registry.add(QStringLiteral("票据核销"), [](Session &s) { return new WriteOffWindow(s); });
+    registry.add(QStringLiteral("税务注销"), [](Session &s) { return new TaxCancellationWindow(s); });
     registry.add(QStringLiteral("票据库存情况统计"), [](Session &s) { return new StockStatisticsWindow(s); });
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });

@@ -173,7 +173,7 @@ void MainWindowTest::postSeesItsGrantedBuiltItems()
     QVERIFY(r.app.start(Cashier.arg(r.t.path())));
     QVERIFY(r.enabled("票据管理"));
     QVERIFY(r.enabled("票据入库"));
-    QVERIFY(!r.enabled("税务注销")); // granted, but its window is not built
+    QVERIFY(r.enabled("税务注销"));
     QVERIFY(!r.enabled("财务处理C"));
     QVERIFY(!r.enabled("报销支付确认")); // built, not granted
     QVERIFY(r.enabled("注销"));
@@ -238,7 +238,7 @@ void MainWindowTest::superUserAtLogOffGetsEveryBuiltItem()
     QVERIFY(r.enabled("财务处理C"));
     QVERIFY(r.enabled("报销支付确认"));
     QVERIFY(r.enabled("票据入库"));
-    QVERIFY(!r.enabled("税务注销")); // still not built
+    QVERIFY(r.enabled("税务注销"));
 }
 
 void MainWindowTest::privilegeFailureIsReported()

@@ -353,6 +353,12 @@ JOIN "票据核销" l ON l."核销记录编号" = n."编号";
 DROP TABLE temp."开票经过";
 DROP TABLE temp."核销归还";
 
+-- The tax cancellation of the oldest book written off for good; 2024-00000003 waits for its own.
+INSERT INTO "票据税务注销记录" ("注销记录编号", "字", "流水号", "注销日期", "注销数量", "注销人", "注销说明", "CzyDH",
+                                "updatedate") VALUES
+    ('00001', NULL, 1, '2024-12-20', 1, '1004', '年度税务注销', '1004', '2024-12-20');
+INSERT INTO "票据税务注销清单" ("注销记录编号", "入库单编号", "注销份数") VALUES ('00001', '2024-00000001', 50);
+
 -- Income vouchers of Jiangnan Garden for its receipts of book 2026-00000013, one in each
 -- state of the audit: approved, rejected, in audit, not yet submitted. SR-2026-0010 was
 -- rejected by the office's earlier audit, which left its receipts booked to it.

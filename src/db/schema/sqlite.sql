@@ -331,3 +331,24 @@ CREATE TABLE "票据核销" (
 );
 CREATE INDEX "IX_票据核销_记录" ON "票据核销" ("核销记录编号");
 CREATE INDEX "IX_票据核销_本" ON "票据核销" ("入库单编号");
+
+CREATE TABLE "票据税务注销记录" (
+    "注销记录编号" TEXT NOT NULL,
+    "字"           TEXT,
+    "流水号"       INTEGER,
+    "注销日期"     DATETIME,
+    "注销数量"     INTEGER,
+    "注销人"       TEXT,
+    "注销说明"     TEXT,
+    "CzyDH"        TEXT,
+    "updatedate"   DATETIME
+);
+CREATE UNIQUE INDEX "UX_票据税务注销记录_编号" ON "票据税务注销记录" (upper(rtrim("注销记录编号")));
+
+CREATE TABLE "票据税务注销清单" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "注销记录编号" TEXT NOT NULL,
+    "入库单编号"   TEXT NOT NULL,
+    "注销份数"     INTEGER
+);
+CREATE INDEX "IX_票据税务注销清单_记录" ON "票据税务注销清单" ("注销记录编号");

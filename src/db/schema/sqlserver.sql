@@ -315,3 +315,24 @@ CREATE TABLE "票据核销" (
 );
 CREATE INDEX "IX_票据核销_记录" ON "票据核销" ("核销记录编号");
 CREATE INDEX "IX_票据核销_本" ON "票据核销" ("入库单编号");
+
+CREATE TABLE "票据税务注销记录" (
+    "注销记录编号" NVARCHAR(50) NOT NULL,
+    "字"           NVARCHAR(20) NULL,
+    "流水号"       INT NULL,
+    "注销日期"     DATETIME NULL,
+    "注销数量"     INT NULL,
+    "注销人"       NVARCHAR(20) NULL,
+    "注销说明"     NVARCHAR(100) NULL,
+    "CzyDH"        NVARCHAR(20) NULL,
+    "updatedate"   DATETIME NULL
+);
+CREATE UNIQUE INDEX "UX_票据税务注销记录_编号" ON "票据税务注销记录" ("注销记录编号");
+
+CREATE TABLE "票据税务注销清单" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "注销记录编号" NVARCHAR(50) NOT NULL,
+    "入库单编号"   NVARCHAR(50) NOT NULL,
+    "注销份数"     INT NULL
+);
+CREATE INDEX "IX_票据税务注销清单_记录" ON "票据税务注销清单" ("注销记录编号");

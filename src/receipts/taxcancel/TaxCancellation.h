@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The tax cancellation of written-off, returned receipt books: the books still to be
+// cancelled, the proposal of the next record number and the save of one record.
+namespace TaxCancellation {
+
+struct Book {
+    qint64 id = 0;  // 票据入库单.ID
+    QString number; // 入库单编号
+    QString typeName;
+    QString firstNumber, lastNumber;
+    int receipts = 0; // 份数
+    QDate storedOn, issuedOn;
+    QString department, recipient; // of the latest issue
+    QDate returnedOn, writtenOffOn;  // of the latest issue line
+    QString writeOffNote;            // of the latest write-off record, empty when none
+};
+
+// The books with status 核销, returned and written off and not yet cancelled, once each,
+// in order of type code, number length and number; only of one type when given.
+QList<Book> list(Database &db, const std::optional<QString> &typeCode = std::nullopt);
+
+struct Proposal {
+    QString prefix;
+    qint64 serial = 1;
+    QString text() const;
+    Proposal next() const { return {prefix, serial + 1}; }
+};
+// The next serial of the stored prefix that sorts first; "00001" on an empty table.
+Proposal propose(Database &db);
+
+struct Input {
+    QString number; // as typed
+    Proposal proposal;
+    QDate date;
+    QString userNo;
+    QString note;
+    QDate today;
+    QList<Book> books;
+};
+
+struct Saved {
+    Proposal next; // the proposal after this record
+};
+// Writes the record, its lines and the books' cancellation dates in one transaction;
+// nothing when the number is stored already (none then). A book given twice is
+// cancelled once.
+std::optional<Saved> save(Database &db, const Input &in);
+
+QString question();
+QString numberTakenMessage();
+QString doneMessage();
+
+} // namespace TaxCancellation

@@ -1,0 +1,120 @@
+#include "TaxCancellationRecordsWindow.h"
+
+#include "Controls.h"
+#include "DbErrorBox.h"
+#include "FlexGrid.h"
+#include "Session.h"
+#include "TaxCancellationRecords.h"
+#include "WindowHelpers.h"
+#include "WorkStatusBar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The margins a row's texts get when they widen a column.
+constexpr int RecordMarginTwips = 150;
+constexpr int LineMarginTwips = 120;
+
+QDate typedDate(const QLineEdit *box)
+{
+    return QDate::fromString(box->text().trimmed(), QStringLiteral("yyyy/M/d"));
+}
+
+} // namespace
+
+TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWidget *parent)
+    : FreeStandingWindow(parent), session_(session)
+{
+    setObjectName(QStringLiteral("frm票据税务注销记录"));
+    setWindowTitle(QStringLiteral("票据注销记录"));
+
+    records_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
+    records_->setFormatString(QStringLiteral("^序|<编号|<注销日期|<注销人|>注销数量"));
+    records_->setRowSelection(true);
+    lines_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid2"));
+    lines_->setFormatString(
+        QStringLiteral("^序  |<票据类型   |<票据本编号      |<入库时间   |^票据号码范围          |>注销份数  "));
+    for (FlexGrid *grid : {records_, lines_})
+        grid->setFixedCols(1);
+
+    const QString year = QString::number(QDate::currentDate().year());
+    from_ = named<QLineEdit>(this, QStringLiteral("Text1_0"), year + QStringLiteral("/01/01"));
+    to_ = named<QLineEdit>(this, QStringLiteral("Text1_1"), year + QStringLiteral("/12/31"));
+    auto *refresh = named<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("刷新列表"));
+    auto *close = named<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("退出"));
+
+    auto *lists = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("注销记录"), this));
+    left->addWidget(records_, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("注销记录明细"), this));
+    right->addWidget(lines_, 1);
+    lists->addLayout(left, 1);
+    lists->addLayout(right, 2);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("日期范围 从"), this));
+    bottom->addWidget(from_);
+    bottom->addWidget(new QLabel(QStringLiteral("到"), this));
+    bottom->addWidget(to_);
+    bottom->addWidget(refresh);
+    bottom->addWidget(close);
+    bottom->addStretch();
+    auto *status = new WorkStatusBar(this, QString(), QString());
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(lists, 1);
+    main->addLayout(bottom);
+    main->addWidget(status);
+
+    connect(refresh, &QPushButton::clicked, this, &TaxCancellationRecordsWindow::refresh);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(records_, &FlexGrid::cellClicked, this, [this](int row, int) { showLines(row); });
+    resize(857, 520);
+    centreOnFirstShow(this);
+}
+
+bool TaxCancellationRecordsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refresh();
+    return FreeStandingWindow::event(event);
+}
+
+void TaxCancellationRecordsWindow::refresh()
+{
+    attempt(session_.prompt(), [this] {
+        const QDate from = typedDate(from_), to = typedDate(to_);
+        if (!from.isValid() || !to.isValid())
+            throw DbError(QStringLiteral("日期范围不是有效的日期"));
+        const QList<TaxCancellationRecords::Record> found = TaxCancellationRecords::list(session_.db(), from, to);
+        QList<QStringList> rows;
+        for (const auto &r : found)
+            rows << QStringList{QString::number(rows.size() + 1), r.number, r.date.toString(QStringLiteral("yyyy/MM/dd")),
+                                r.canceller, QString::number(r.books)};
+        records_->setRows(rows);
+        records_->widenColumnsToText(1, records_->rows() - 1, RecordMarginTwips, font());
+    });
+}
+
+void TaxCancellationRecordsWindow::showLines(int row)
+{
+    if (row < 1 || records_->rows() < 2)
+        return;
+    attempt(session_.prompt(), [&] {
+        QList<QStringList> rows;
+        for (const auto &l : TaxCancellationRecords::lines(session_.db(), records_->text(row, 1)))
+            rows << QStringList{QString::number(rows.size() + 1), l.typeName, l.book,
+                                l.storedAt.time() == QTime(0, 0) ? l.storedAt.date().toString(QStringLiteral("yyyy/M/d"))
+                                                                 : l.storedAt.toString(QStringLiteral("yyyy/M/d H:mm:ss")),
+                                l.range, QString::number(l.receipts)};
+        lines_->setRows(rows);
+        lines_->widenColumnsToText(1, lines_->rows() - 1, LineMarginTwips, font());
+    });
+}
