@@ -6,6 +6,8 @@
 #include "PageSurface.h"
 #include "VbRules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -85,6 +87,17 @@ QString printedAmount(const QString &cell)
     return amount ? amount->toString(2) : cell;
 }
 
+// The space above a book's line: a quarter line, less on a page too short to hold, from
+// `top` down, 50 books or 49 and the closing lines (`closingHeight`) at that spacing. At
+// 12 points an A4 sheet holds only some 47 books a quarter line apart.
+double bookGap(const PageSurface &surface, double top, double lineHeight, double closingHeight)
+{
+    const double room = surface.scaleHeight() - top;
+    const double fitting = std::floor(
+        std::min(room / BooksPerPage, (room - closingHeight) / (BooksPerPage - 1)) - lineHeight);
+    return std::clamp(fitting, 0.0, lineHeight / 4);
+}
+
 } // namespace
 
 WriteOffListDocument document(const WriteOffRecords::Record &record, const QList<WriteOffRecords::Line> &lines)
@@ -127,10 +140,13 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
     surface.printLine();
 
     const double left = l.centred ? (pageWidth - pen.width(Headings)) / 2 : 0;
+    // Below the last book: a rule, the total, a rule and the closing line.
+    const double closingHeight = 3 * lineHeight / 4 + roundedHeight / 3 + 2 * lineHeight;
+    const double gap = l.pageBreaks ? bookGap(surface, pen.y(), lineHeight, closingHeight) : lineHeight / 4;
     for (qsizetype i = 0; i < document.books.size(); ++i) {
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
-        const double y = double(vbRound(pen.y() + lineHeight / 4));
+        const double y = double(vbRound(pen.y() + gap));
         const QString amount = printedAmount(cell(7));
         pen.write(left, y, cell(0));
         pen.write(left + pen.width(l.typeAt), y, cell(1));
@@ -144,7 +160,7 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
         else
             pen.write(left + pen.width(l.amountAt), y, amount);
         if (l.pageBreaks && (i + 1) % BooksPerPage == 0)
-            surface.newPage(); // the next book stands a quarter line below the top
+            surface.newPage(); // the next book stands a gap below the top
     }
 
     pen.rule(pen.y() + lineHeight / 4);

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -85,6 +87,16 @@ QStringList trimmed(const QStringList &texts)
     for (const QString &t : texts)
         out << t.trimmed();
     return out;
+}
+
+// The lowest point of the A4 sheet's printable area that the list is printed on, in
+// points from the top of the sheet.
+double printableBottom()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout().paintRect(QPageLayout::Point).bottom();
 }
 
 QStringList nonEmptyLines(const QString &page)
@@ -189,31 +201,52 @@ void WriteOffRecordsWindowTest::printBreaksThePageAfterFiftyLines_data()
 {
     QTest::addColumn<int>("books");
     QTest::addColumn<int>("pages");
-    QTest::newRow("49 lines on one page") << 49 << 1;
-    QTest::newRow("50 lines: the total alone on the next page") << 50 << 2;
+    QTest::addColumn<QString>("firstOnPage2"); // none: only the total and the closing line
+    QTest::newRow("49 lines and the total on one page") << 49 << 1 << "";
+    QTest::newRow("50 lines: the total alone on the next page") << 50 << 2 << "";
+    QTest::newRow("51 lines: the 51st opens the next page") << 51 << 2 << "K-51";
 }
 
 void WriteOffRecordsWindowTest::printBreaksThePageAfterFiftyLines()
 {
     QFETCH(int, books);
     QFETCH(int, pages);
+    QFETCH(QString, firstOnPage2);
     Rig r;
     r.fixtureDb->run(recordOfBooks(books));
     r.open(1, QStringLiteral("02"));
     r.clickRecord(QStringLiteral("HX-50"));
     QTemporaryDir dir;
-    const QStringList printed = r.print(dir.filePath(QStringLiteral("list.pdf")));
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const QStringList printed = r.print(pdf);
     QCOMPARE(printed.size(), pages);
     QVERIFY(printed[0].contains(QStringLiteral("票据核销清单")));
     QVERIFY(printed[0].contains(QStringLiteral("HX-50")));
-    if (pages == 1)
+
+    QMap<QString, int> pageOf;
+    const double bottom = printableBottom();
+    for (const PdfWord &word : pdfWords(pdf)) {
+        pageOf.insert(word.text, word.page);
+        // The reader boxes a word by its face's own line, which the list centres on its
+        // 12-point line.
+        const double lineBottom = word.box.center().y() + 12.0 / 2;
+        QVERIFY2(lineBottom <= bottom, qPrintable(QStringLiteral("%1 ends at %2 pt, below %3 pt")
+                                                      .arg(word.text).arg(lineBottom).arg(bottom)));
+    }
+    for (int book = 1; book <= books; ++book) { // 50 to a page
+        const QString number = QStringLiteral("K-%1").arg(book, 2, 10, QChar(u'0'));
+        QCOMPARE(pageOf.value(number), book <= 50 ? 1 : 2);
+    }
+    if (!firstOnPage2.isEmpty()) {
+        QVERIFY(nonEmptyLines(printed.last()).first().contains(firstOnPage2));
         return;
-    // Nothing repeated: the total and the closing line alone.
+    }
     const QStringList last = nonEmptyLines(printed.last());
-    QCOMPARE(last.size(), 2);
-    QVERIFY(last[0].contains(QRegularExpression(QStringLiteral("合计\\s+1\\.00"))));
-    QVERIFY(last[1].contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
-                                                + asRead(QStringLiteral("\\s+签字：")))));
+    QVERIFY(last.last().contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
+                                                    + asRead(QStringLiteral("\\s+签字：")))));
+    QVERIFY(last[last.size() - 2].contains(QRegularExpression(QStringLiteral("合计\\s+1\\.00"))));
+    if (pages == 2) // nothing repeated: the total and the closing line alone
+        QCOMPARE(last.size(), 2);
 }
 
 void WriteOffRecordsWindowTest::previewPrintsThePreviewedRecord()
@@ -233,6 +266,9 @@ void WriteOffRecordsWindowTest::previewPrintsThePreviewedRecord()
     QVERIFY(text.contains(QStringLiteral("票据核销清单")));
     QVERIFY(text.contains(QStringLiteral("HX-02")));
     QVERIFY(!text.contains(QStringLiteral("HX-01")));
+    // Written under the super-user login, which has no employee row: its code stands
+    // after the operator's label.
+    QVERIFY(text.contains(QRegularExpression(asRead(QStringLiteral("核销人：")) + QStringLiteral("\\s*超级用户"))));
     QCOMPARE(r.prompt.texts(), QStringList());
     // The records window gone, the preview says so instead of printing.
     r.window.reset();

@@ -334,14 +334,17 @@ void WriteOffWindowTest::opensTheGroupsRecordsOnTheDemo()
     QTest::mouseClick(records, Qt::LeftButton);
     auto *window = w->window()->findChild<QWidget *>(QStringLiteral("frm票据核销记录"));
     QVERIFY(window);
-    byName<QLineEdit>(window, QStringLiteral("Text1(0)"))->setText(QStringLiteral("2024/01/01"));
-    byName<QLineEdit>(window, QStringLiteral("Text1(1)"))->setText(QStringLiteral("2025/12/31"));
-    QTest::mouseClick(byName<QPushButton>(window, QStringLiteral("Command1")), Qt::LeftButton);
     auto *list = byName<FlexGrid>(window, QStringLiteral("MSFlexGrid1"));
-    QStringList listed;
-    for (int row = 1; row < list->rows(); ++row)
-        listed << list->text(row, 1);
-    QCOMPARE(listed, (QStringList{"HX00002", "HX00003"}));
+    const auto listed = [list] {
+        QStringList out;
+        for (int row = 1; row < list->rows(); ++row)
+            out << list->text(row, 1);
+        return out;
+    };
+    QCOMPARE(listed(), QStringList{"HX00003"}); // the current year's, as it opens
+    byName<QLineEdit>(window, QStringLiteral("Text1(0)"))->setText(QStringLiteral("2024/01/01"));
+    QTest::mouseClick(byName<QPushButton>(window, QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(listed(), (QStringList{"HX00002", "HX00003"}));
     clickCell(list, 1, 2);
     QVERIFY(byName<FlexGrid>(window, QStringLiteral("MSFlexGrid2"))->rows() > 1);
     QCOMPARE(r.prompt.texts(), QStringList());
