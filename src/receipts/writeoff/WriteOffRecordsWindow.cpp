@@ -1,11 +1,9 @@
 #include "WriteOffRecordsWindow.h"
 
 #include "BookDetailWindow.h"
-#include "ChosenPrinter.h"
 #include "Controls.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
-#include "PrintPreviewWindow.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "WaitCursor.h"
@@ -40,8 +38,17 @@ void centreHeadings(FlexGrid *grid)
 
 } // namespace
 
+ChosenRecordPrint<WriteOffRecordsWindow::Chosen>::Draw WriteOffRecordsWindow::drawList(WriteOffListPage::Variant variant)
+{
+    return [variant](PageSurface &surface, const Chosen &chosen) {
+        WriteOffListPage::draw(surface, variant, WriteOffListPage::document(chosen.record, chosen.lines));
+    };
+}
+
 WriteOffRecordsWindow::WriteOffRecordsWindow(Session &session, QWidget *parent)
-    : QWidget(parent), session_(session), logic_(session.db())
+    : QWidget(parent), session_(session), logic_(session.db()),
+      printing_(session, PrintPreview::writeOffRecordsTag(), drawList(WriteOffListPage::Variant::Print),
+                drawList(WriteOffListPage::Variant::Preview))
 {
     setObjectName(QStringLiteral("frm票据核销记录"));
     setWindowTitle(QStringLiteral("票据核销记录"));
@@ -122,16 +129,16 @@ void WriteOffRecordsWindow::connectSignals()
     connect(refresh_, &QPushButton::clicked, this, &WriteOffRecordsWindow::refresh);
     connect(recordList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::chooseRecord);
     connect(lineList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::openBook);
-    connect(preview_, &QPushButton::clicked, this, &WriteOffRecordsWindow::previewChosen);
-    connect(print_, &QPushButton::clicked, this, &WriteOffRecordsWindow::printChosen);
+    connect(preview_, &QPushButton::clicked, this, [this] { printing_.previewChosen(this); });
+    connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
 
 void WriteOffRecordsWindow::updateControls()
 {
     department_->setEnabled(filter_->isChecked());
-    preview_->setEnabled(chosen_.has_value());
-    print_->setEnabled(chosen_.has_value());
+    preview_->setEnabled(printing_.chosen().has_value());
+    print_->setEnabled(printing_.chosen().has_value());
 }
 
 void WriteOffRecordsWindow::setManagerId(int managerId)
@@ -198,7 +205,7 @@ void WriteOffRecordsWindow::refresh()
         }))
         return;
     // The lines shown belonged to a record of the old list.
-    chosen_.reset();
+    printing_.forget();
     lineList_->clearRows();
     showRecords();
     updateControls();
@@ -226,7 +233,7 @@ void WriteOffRecordsWindow::chooseRecord(int row)
     recordList_->setSelectionEnd(row, recordList_->cols() - 1);
     const WriteOffRecords::Record record = records_[at];
     attempt(session_.prompt(), [&] {
-        chosen_ = Chosen{record, logic_.lines(record.number)};
+        printing_.choose(Chosen{record, logic_.lines(record.number)});
         showLines();
         updateControls();
     });
@@ -235,8 +242,9 @@ void WriteOffRecordsWindow::chooseRecord(int row)
 void WriteOffRecordsWindow::showLines()
 {
     QList<QStringList> rows;
-    for (qsizetype i = 0; i < chosen_->lines.size(); ++i)
-        rows << WriteOffRecords::lineCells(chosen_->lines[i], int(i + 1));
+    const QList<WriteOffRecords::Line> &lines = printing_.chosen()->lines;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rows << WriteOffRecords::lineCells(lines[i], int(i + 1));
     lineList_->setUpdatesEnabled(false);
     lineList_->setRows(std::move(rows));
     lineList_->widenColumnsToText(lineList_->fixedRows(), lineList_->rows() - 1, LineMarginTwips, font());
@@ -255,38 +263,7 @@ void WriteOffRecordsWindow::openBook(int row, int col)
     lineList_->setSelectionEnd(row, lineList_->cols() - 1);
 }
 
-QString WriteOffRecordsWindow::print(const Chosen &chosen)
-{
-    const WriteOffListDocument list = WriteOffListPage::document(chosen.record, chosen.lines);
-    return printOnChosenPrinter(session_.prompt(), [&list](PageSurface &surface) {
-               WriteOffListPage::draw(surface, WriteOffListPage::Variant::Print, list);
-           })
-        .failure;
-}
-
-void WriteOffRecordsWindow::printChosen()
-{
-    if (!chosen_)
-        return;
-    if (const QString failure = print(*chosen_); !failure.isEmpty())
-        showPrintFailure(session_.prompt(), failure);
-}
-
 QString WriteOffRecordsWindow::printPreviewed()
 {
-    return previewed_ ? print(*previewed_) : QString();
-}
-
-void WriteOffRecordsWindow::previewChosen()
-{
-    if (!chosen_)
-        return;
-    PrintPreviewWindow &preview = PrintPreviewWindow::instance(session_);
-    preview.request(this, PrintPreview::writeOffRecordsTag()); // on a blank page
-    WriteOffListPage::draw(preview.page(), WriteOffListPage::Variant::Preview,
-                           WriteOffListPage::document(chosen_->record, chosen_->lines));
-    previewed_ = chosen_;
-    preview.show();
-    preview.raise();
-    preview.activateWindow();
+    return printing_.printPreviewed();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ChosenRecordPrint.h"
 #include "DepartmentTree.h"
 #include "PreviewSource.h"
+#include "WriteOffListPage.h"
 #include "WriteOffRecords.h"
 
 #include <QWidget>
@@ -47,6 +49,7 @@ private:
         WriteOffRecords::Record record;
         QList<WriteOffRecords::Line> lines;
     };
+    static ChosenRecordPrint<Chosen>::Draw drawList(WriteOffListPage::Variant variant);
 
     QWidget *buildFilter();
     QWidget *buildButtons();
@@ -57,17 +60,13 @@ private:
     void chooseRecord(int row);
     void showLines();
     void openBook(int row, int col);
-    void printChosen();
-    void previewChosen();
-    QString print(const Chosen &chosen);
 
     Session &session_;
     WriteOffRecords logic_;
     int managerId_ = 0;
     QList<DepartmentTree::Picked> departments_; // one per entry of the department list
     QList<WriteOffRecords::Record> records_;    // one per record row
-    std::optional<Chosen> chosen_;              // the record clicked last
-    std::optional<Chosen> previewed_;           // the record the preview shows
+    ChosenRecordPrint<Chosen> printing_;        // of the record clicked last
     bool closed_ = false;
 
     FlexGrid *recordList_;     // MSFlexGrid1
