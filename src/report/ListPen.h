@@ -1,8 +1,13 @@
 #pragma once
 
+#include "DateText.h"
+#include "Money.h"
 #include "PageSurface.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 // The pen of a list page as the old printer object moved it: a text is drawn from its
 // top-left corner and leaves the pen at the start of the next line; a rule across the
@@ -39,3 +44,22 @@ private:
     PageSurface &s_;
     bool oldMetricsBefore_;
 };
+
+// Texts the list pages print alike.
+namespace ListTexts {
+
+// A book's amount as a list prints it: a number with two decimals, any other text as
+// it is.
+inline QString printedAmount(const QString &cell)
+{
+    const std::optional<Money> amount = Money::parse(cell);
+    return amount ? amount->toString(2) : cell;
+}
+
+// The line that closes a list: the print date and a place to sign.
+inline QString closingLine(const QDate &printDate)
+{
+    return QStringLiteral("打印日期 ") + DateText::day(printDate) + QString(24, u' ') + QStringLiteral("签字：");
+}
+
+} // namespace ListTexts

@@ -1,8 +1,7 @@
 #include "IssueListPage.h"
 
-#include "DateText.h"
-#include "Money.h"
 #include "ListPen.h"
+#include "Money.h"
 #include "PageSurface.h"
 #include "VbRules.h"
 
@@ -111,12 +110,6 @@ const Layout &layoutOf(Variant variant)
 
 } // namespace
 
-QString printedAmount(const QString &cell)
-{
-    const std::optional<Money> amount = Money::parse(cell);
-    return amount ? amount->toString(2) : cell;
-}
-
 void draw(PageSurface &surface, Variant variant, const IssueListDocument &document, const QDate &printDate)
 {
     const Layout &l = layoutOf(variant);
@@ -149,7 +142,7 @@ void draw(PageSurface &surface, Variant variant, const IssueListDocument &docume
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
         const double y = double(vbRound(pen.y() + headingHeight / 4));
-        const QString amount = printedAmount(cell(7));
+        const QString amount = ListTexts::printedAmount(cell(7));
         pen.write(0, y, cell(0));
         pen.write(pen.width(l.typeAt), y, cell(1));
         pen.write(pen.width(l.bookAt), y, cell(2));
@@ -167,8 +160,8 @@ void draw(PageSurface &surface, Variant variant, const IssueListDocument &docume
     const QString total = TotalLabel + (l.sumsAmounts ? sum.toString(2) : document.total);
     pen.writeEndingAt(l.totalEnd, double(vbRound(pen.y() + headingHeight / 4)), total);
     pen.rule(pen.y() + roundedHeight / 3);
-    const QString closing = QStringLiteral("打印日期 ") + DateText::day(printDate) + blanks(24) + QStringLiteral("签字：");
-    pen.write((pageWidth - pen.width(l.headings)) / 2, double(vbRound(pen.y() + headingHeight / 4)), closing);
+    pen.write((pageWidth - pen.width(l.headings)) / 2, double(vbRound(pen.y() + headingHeight / 4)),
+              ListTexts::closingLine(printDate));
 }
 
 } // namespace IssueListPage

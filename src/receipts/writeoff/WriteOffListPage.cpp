@@ -1,8 +1,6 @@
 #include "WriteOffListPage.h"
 
-#include "DateText.h"
 #include "ListPen.h"
-#include "Money.h"
 #include "PageSurface.h"
 #include "VbRules.h"
 
@@ -80,13 +78,6 @@ const Layout &layoutOf(Variant variant)
     return variant == Variant::Print ? print : preview;
 }
 
-// A book's amount as the list prints it: two decimals, any other text as it is.
-QString printedAmount(const QString &cell)
-{
-    const std::optional<Money> amount = Money::parse(cell);
-    return amount ? amount->toString(2) : cell;
-}
-
 // The space above a book's line: a quarter line, less on a page too short to hold, from
 // `top` down, 50 books or 49 and the closing lines (`closingHeight`) at that spacing. At
 // 12 points an A4 sheet holds only some 47 books a quarter line apart.
@@ -147,7 +138,7 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
         const double y = double(vbRound(pen.y() + gap));
-        const QString amount = printedAmount(cell(7));
+        const QString amount = ListTexts::printedAmount(cell(7));
         pen.write(left, y, cell(0));
         pen.write(left + pen.width(l.typeAt), y, cell(1));
         pen.write(left + pen.width(l.bookAt), y, cell(2));
@@ -174,9 +165,8 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
               - pen.width(QStringLiteral("合计") + QString(31, u' ') + document.total);
     pen.write(totalX, double(vbRound(pen.y() + lineHeight / 4)), total);
     pen.rule(pen.y() + roundedHeight / 3);
-    const QString closing =
-        QStringLiteral("打印日期 ") + DateText::day(printDate) + QString(24, u' ') + QStringLiteral("签字：");
-    pen.write((pageWidth - pen.width(Headings)) / 2, double(vbRound(pen.y() + lineHeight / 4)), closing);
+    pen.write((pageWidth - pen.width(Headings)) / 2, double(vbRound(pen.y() + lineHeight / 4)),
+              ListTexts::closingLine(printDate));
 }
 
 } // namespace WriteOffListPage
