@@ -8,7 +8,6 @@
 #include "ReceiptTypes.h"
 #include "SqlDialect.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -107,16 +106,6 @@ QList<WriteOffRecords::Line> WriteOffRecords::lines(const QString &recordNumber)
 QList<DepartmentTree::Picked> WriteOffRecords::departments(int managerId) const
 {
     return ManagerGroups::managedDepartments(db_, managerId);
-}
-
-std::optional<QDate> WriteOffRecords::typedDay(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 QStringList WriteOffRecords::defaultRange(const QDate &today)

@@ -51,8 +51,6 @@ public:
     QList<Line> lines(const QString &recordNumber) const;
     QList<DepartmentTree::Picked> departments(int managerId) const;
 
-    // A day typed into a range box: "2025/06/30", "2025-6-30"; none when it is no date.
-    static std::optional<QDate> typedDay(const QString &text);
     // The range boxes' texts at opening: the current year's first and last day.
     static QStringList defaultRange(const QDate &today = QDate::currentDate());
 

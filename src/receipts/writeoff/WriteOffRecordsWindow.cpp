@@ -2,6 +2,7 @@
 
 #include "BookDetailWindow.h"
 #include "Controls.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
 #include "Prompt.h"
@@ -181,8 +182,8 @@ std::optional<WriteOffRecords::Filter> WriteOffRecordsWindow::filterFromBoxes()
         session_.prompt().message(WriteOffRecords::chooseDepartmentMessage(), QString(), Prompt::Icon::None);
         return std::nullopt;
     }
-    const std::optional<QDate> from = WriteOffRecords::typedDay(from_->text());
-    const std::optional<QDate> to = WriteOffRecords::typedDay(to_->text());
+    const std::optional<QDate> from = DateText::typedDay(from_->text());
+    const std::optional<QDate> to = DateText::typedDay(to_->text());
     if (!from || !to) {
         session_.prompt().message(WriteOffRecords::invalidDateMessage(), QString(), Prompt::Icon::Warning);
         (from ? to_ : from_)->setFocus();

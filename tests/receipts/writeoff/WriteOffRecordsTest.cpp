@@ -31,8 +31,6 @@ private slots:
     void listsTheGroupsRecordsOfTheRange();
     void recordsShowAsListed();
     void linesShowNullAmountsAsZero();
-    void typedDays_data();
-    void typedDays();
     void rangeStartsOnTheCurrentYear();
 };
 
@@ -90,25 +88,6 @@ void WriteOffRecordsTest::linesShowNullAmountsAsZero()
                         "22.50", "…"},
                    }));
     QVERIFY(WriteOffRecords(t.db()).lines(QStringLiteral("HX-02")).isEmpty());
-}
-
-void WriteOffRecordsTest::typedDays_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("day"); // invalid: refused
-    QTest::newRow("slashes") << "2025/06/30" << QDate(2025, 6, 30);
-    QTest::newRow("dashes, short") << " 2025-6-3 " << QDate(2025, 6, 3);
-    QTest::newRow("no such day") << "2025/02/30" << QDate();
-    QTest::newRow("no year") << "06/30" << QDate();
-    QTest::newRow("words") << "2025/06/30 or so" << QDate();
-    QTest::newRow("empty") << "" << QDate();
-}
-
-void WriteOffRecordsTest::typedDays()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, day);
-    QCOMPARE(WriteOffRecords::typedDay(text).value_or(QDate()), day);
 }
 
 void WriteOffRecordsTest::rangeStartsOnTheCurrentYear()
