@@ -41,14 +41,9 @@ QList<WriteOffRecords::Record> WriteOffRecords::records(const Filter &filter) co
         " r.\"核销数量\", r.\"开票金额\""
         " FROM \"票据核销记录\" r"
         " LEFT JOIN \"员工档案\" e ON r.\"核销人\" = e.\"工号\""
-        " INNER JOIN \"职能部门new\" d ON r.\"核销部门代号\" = d.\"职能部门编号\""
-        " WHERE r.\"管理人ID\" = ? AND r.\"核销日期\" >= ? AND r.\"核销日期\" < ?");
-    QVariantList params{filter.managerId, QDateTime(filter.from, QTime(0, 0)),
-                        QDateTime(filter.to.addDays(1), QTime(0, 0))};
-    if (filter.departmentCode) {
-        sql += QStringLiteral(" AND ") + db_.dialect().sameKey(QStringLiteral("r.\"核销部门代号\""));
-        params << *filter.departmentCode;
-    }
+        " INNER JOIN \"职能部门new\" d ON r.\"核销部门代号\" = d.\"职能部门编号\"");
+    QVariantList params;
+    sql += filter.where(db_.dialect(), QStringLiteral("\"核销日期\""), QStringLiteral("\"核销部门代号\""), params);
     sql += QStringLiteral(" ORDER BY r.\"核销记录编号\"");
 
     QSqlQuery q = db_.exec(sql, params);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DepartmentTree.h"
+#include "GroupRecordFilter.h"
 #include "Money.h"
 
 #include <QDate>
@@ -20,11 +21,7 @@ class WriteOffRecords {
 public:
     explicit WriteOffRecords(Database &db);
 
-    struct Filter {
-        int managerId = 0;
-        std::optional<QString> departmentCode; // none: every department
-        QDate from, to;                        // write-off days, both whole
-    };
+    using Filter = GroupRecordFilter; // of write-off days
     struct Record {
         QString number; // 核销记录编号
         QDateTime writtenOffAt;
