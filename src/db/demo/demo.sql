@@ -249,7 +249,7 @@ FROM (SELECT column1 AS "序", column2 AS "记录", column3 AS "本", column4 AS
     (6,  'PL-00000005', '2025-00000006', NULL),
     (7,  'JN2025-001',  '2025-00000007', NULL),
     (8,  'JN2025-001',  '2025-00000008', NULL),
-    (9,  'PL-00000006', '2025-00000009', '2025-11-28'),
+    (9,  'PL-00000006', '2025-00000009', '2026-11-28'),
     (10, 'PL-00000007', '2026-00000013', NULL),
     (11, 'PL-00000007', '2026-00000014', NULL),
     (12, 'PL-00000008', '2026-00000015', NULL))) l
@@ -310,12 +310,13 @@ WHERE "开票日期" IS NOT NULL AND "收款日期" IS NULL AND "预开" = 0 AND
 -- Books written off with return: the receipts written out are written off, the blank
 -- ones voided where the write-off was told so, and the issue line closed (its dates are
 -- in the lines above). Two of them were written off for good afterwards, and the
--- oldest has been cancelled for tax.
+-- oldest has been cancelled for tax. The last falls in the demo's current year, the
+-- range the write-off records window opens on.
 CREATE TEMP TABLE "核销归还" ("入库单编号" TEXT, "日期" TEXT, "核销人" TEXT, "空白作废" INTEGER);
 INSERT INTO "核销归还" VALUES
     ('2024-00000001', '2024-06-28', '1004', 1),
     ('2024-00000003', '2024-10-31', '1002', 0),
-    ('2025-00000009', '2025-11-28', '1002', 0);
+    ('2025-00000009', '2026-11-28', '1002', 0);
 
 UPDATE "票据" SET "作废日期" = w."日期", "作废原因" = '核销时作废'
 FROM "核销归还" w
