@@ -64,7 +64,7 @@ QList<WriteOffRecords::Record> WriteOffRecords::records(const Filter &filter) co
 
 QList<WriteOffRecords::Line> WriteOffRecords::lines(const QString &recordNumber) const
 {
-    const ReceiptTypes::SqlFragment types =
+    const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     const QString sql = QStringLiteral(
         "SELECT t.\"票据类型\", l.\"入库单编号\", b.\"入库时间\", b.\"起始编号\", b.\"终止编号\","
