@@ -82,6 +82,7 @@ private slots:
     void onlineListShowsTheDepartmentsFormsWithContracts();
     void nothingListedLeavesTheHeadingRowAlone();
     void failedReadSaysWhyAndStaysUsable();
+    void failedReadShowsTheDescriptionAlone();
     void printsTheListAsAGridReport();
     void exportsTheListUnderItsTitle();
     void demoListsPaidFormsFromTheMenu();
@@ -194,6 +195,28 @@ void PaidReimbursementsWindowTest::failedReadSaysWhyAndStaysUsable()
     QVERIFY(r.grid("MSFlexGrid1")->updatesEnabled());
     r.click("Command1");
     QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+}
+
+void PaidReimbursementsWindowTest::failedReadShowsTheDescriptionAlone()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral(R"(DROP TABLE "报销附件")"));
+    QString number;
+    try {
+        r.session.db().exec(QStringLiteral(R"(SELECT * FROM "报销附件")"));
+    } catch (const DbError &e) {
+        number = e.nativeCode();
+    }
+    QVERIFY(!number.isEmpty());
+    r.setDays("DTPicker3", "DTPicker4", QDate(2026, 4, 1), QDate(2026, 4, 30));
+    r.pickDepartment("TreeView2", QStringLiteral("0102 综合办公室"));
+    r.click("Command4");
+    QCOMPARE(r.prompt.texts().size(), 1);
+    const QString text = r.prompt.texts().first();
+    QVERIFY2(text.contains(QStringLiteral("no such table")), qPrintable(text));
+    QVERIFY2(!text.startsWith(number), qPrintable(text));
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
+    QCOMPARE(r.grid("MSFlexGrid2")->rows(), 1);
 }
 
 void PaidReimbursementsWindowTest::printsTheListAsAGridReport()
