@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppPaths.h"
 #include "BankFiles.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &
 // The sheet's file, built and then written and opened; a sheet without lines and a
 // database error are shown instead. Says whether a file was written.
 bool writeSheet(Session &session, const BankFiles &files, const QString &sheetNumber, PaymentMethod method,
-                const QString &stamp, const QString &folder);
+                const QString &stamp, const QString &folder = AppPaths::programFolder());
 
 QString replaceQuestion(const QString &path);
 QString writeFailedMessage(const QString &path, const QString &reason);

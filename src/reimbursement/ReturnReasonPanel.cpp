@@ -15,11 +15,10 @@ constexpr int HeightTwips = 2205;
 } // namespace
 
 ReturnReasonPanel::ReturnReasonPanel(QWidget *parent)
-    : QFrame(parent),
-      reason_(named<QLineEdit>(this, QStringLiteral("Text4"))),
-      confirm_(named<QPushButton>(this, QStringLiteral("Command18"), QStringLiteral("确定"))),
-      close_(named<QPushButton>(this, QStringLiteral("Command19"), QStringLiteral("关闭")))
+    : QFrame(parent), reason_(named<QLineEdit>(this, QStringLiteral("Text4")))
 {
+    auto *confirm = named<QPushButton>(this, QStringLiteral("Command18"), QStringLiteral("确定"));
+    auto *close = named<QPushButton>(this, QStringLiteral("Command19"), QStringLiteral("关闭"));
     setObjectName(QStringLiteral("Picture1"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
@@ -29,13 +28,13 @@ ReturnReasonPanel::ReturnReasonPanel(QWidget *parent)
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("请输入退回原因"), this), 0, 0, 1, 3);
     layout->addWidget(reason_, 1, 0, 1, 3);
-    layout->addWidget(confirm_, 2, 1);
-    layout->addWidget(close_, 2, 2);
+    layout->addWidget(confirm, 2, 1);
+    layout->addWidget(close, 2, 2);
     layout->setColumnStretch(0, 1);
 
-    connect(confirm_, &QPushButton::clicked, this, [this] { emit confirmed(list_, reason_->text()); });
-    connect(reason_, &QLineEdit::returnPressed, confirm_, &QPushButton::click);
-    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(confirm, &QPushButton::clicked, this, [this] { emit confirmed(list_, reason_->text()); });
+    connect(reason_, &QLineEdit::returnPressed, confirm, &QPushButton::click);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
 

@@ -5,7 +5,6 @@
 #include <QFrame>
 
 class QLineEdit;
-class QPushButton;
 
 // The panel over the payment lists in which the cashier types why a form goes back to
 // its submitter (objectName "Picture1"). Hidden until a list's return button opens it
@@ -26,8 +25,6 @@ signals:
     void confirmed(PaymentMethod list, const QString &reason);
 
 private:
-    QLineEdit *reason_;    // Text4
-    QPushButton *confirm_; // Command18
-    QPushButton *close_;   // Command19
+    QLineEdit *reason_; // Text4
     PaymentMethod list_ = PaymentMethod::Cash;
 };

@@ -42,11 +42,13 @@ QString sp(int blanks)
 
 const QString Rule(125, u'-');
 
+// The sheet's file; a refusal comes back as the file's text, so the comparison that
+// follows fails showing it.
 BankFiles::File fileOrFail(const BankFiles &files, const QString &sheet, PaymentMethod method)
 {
     const auto made = files.file(sheet, method, QStringLiteral("20261227"));
     if (const auto *refusal = std::get_if<BankFiles::Refusal>(&made))
-        qWarning("refused: %s", qPrintable(*refusal));
+        return {QString(), (QStringLiteral("refused: ") + *refusal).toUtf8()};
     return std::get<BankFiles::File>(made);
 }
 
@@ -57,6 +59,7 @@ class BankFilesTest : public QObject {
 private slots:
     void cashFileSumsTheLinesOfOneCardAndAccount();
     void onlineFileGivesFenAndOneLinePerPayeeAndDepartment();
+    void onlyOnlineLinesSplitByDepartmentName();
     void onlineAmountsAreWholeFen_data();
     void onlineAmountsAreWholeFen();
     void chequeListIsARuledTableWithFixedColumns();
@@ -110,6 +113,26 @@ INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号",
                  QStringLiteral("001|江南花园管理处|31001234567890|310000000|755001|东方建材有限公司||招商银行|||0|123500|01|********"),
                  QStringLiteral("001|滨江大厦管理处|********************|310000000||申城保洁公司||交通银行|||0|120000|01|********"),
              }));
+}
+
+void BankFilesTest::onlyOnlineLinesSplitByDepartmentName()
+{
+    // Two departments paying from one account: one cash line, two online lines.
+    TestDatabase t(QStringLiteral(R"(
+INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "帐号") VALUES ('05', '甲管理处', '3100555'), ('06', '乙管理处', '3100555');
+INSERT INTO "报销单表" ("报销单ID", "部门代号", "凭证编号") VALUES (1, '05', 'V01'), (2, '06', 'V02');
+INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额") VALUES
+    ('现金-2026-00001', 'V01', '工商银行', '6222001', '张三', NULL, 10),
+    ('现金-2026-00001', 'V02', '工商银行', '6222001', '张三', NULL, 2.5),
+    ('网上银行-2026-00001', 'V01', '招商银行', '755001', NULL, '东方建材有限公司', 10),
+    ('网上银行-2026-00001', 'V02', '招商银行', '755001', NULL, '东方建材有限公司', 2.5);
+)"));
+    const BankFiles files(t.db());
+    QCOMPARE(fileOrFail(files, QStringLiteral("现金-2026-00001"), PaymentMethod::Cash).bytes,
+             fileOf({QStringLiteral("12.50|3100555|6222001|张三|上海分行|GRHH00310")}));
+    QCOMPARE(fileOrFail(files, QStringLiteral("网上银行-2026-00001"), PaymentMethod::Online).bytes,
+             fileOf({QStringLiteral("001|甲管理处|3100555|310000000|755001|东方建材有限公司||招商银行|||0|1000|01|********"),
+                     QStringLiteral("001|乙管理处|3100555|310000000|755001|东方建材有限公司||招商银行|||0|250|01|********")}));
 }
 
 void BankFilesTest::onlineAmountsAreWholeFen_data()
