@@ -60,7 +60,9 @@ QString orFill(const Text &value, const QString &fill = {})
 }
 
 // Lines agreeing in every grouped column make one line of the file, with their amounts
-// summed; a group whose amounts are all Null has none.
+// summed; a group whose amounts are all Null has none. Grouped here rather than by the
+// database: the texts compare exactly on both databases, and the sum is made in Money
+// (the embedded file would sum its NUMERIC amounts as doubles).
 struct PaidGroup {
     QList<Text> columns;
     std::optional<Money> amount;
@@ -170,9 +172,12 @@ QList<QByteArray> BankFiles::cashLines(const QString &sheetNumber) const
 {
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, DepartmentName)) {
-        const QStringList fields = {yuan(g.amount),         orFill(g.columns[Account], NoAccount),
-                                    orFill(g.columns[Card], NoCard), orFill(g.columns[Name]),
-                                    settings_.cashBranch,   settings_.cashCode};
+        const QStringList fields = {yuan(g.amount),
+                                    orFill(g.columns[Account], NoAccount),
+                                    orFill(g.columns[Card], NoCard),
+                                    orFill(g.columns[Name]),
+                                    settings_.cashBranch,
+                                    settings_.cashCode};
         lines << gbk(fields.join(u'|'));
     }
     return lines;
@@ -180,7 +185,7 @@ QList<QByteArray> BankFiles::cashLines(const QString &sheetNumber) const
 
 QList<QByteArray> BankFiles::onlineLines(const QString &sheetNumber) const
 {
-    // The bank's format has a line number first; every line carries 1.
+    // The bank's format starts a line with a line number; every line carries 1.
     const QString lineNumber = QStringLiteral("001");
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, ColumnCount)) {
