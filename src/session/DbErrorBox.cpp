@@ -18,6 +18,10 @@ void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
     case DbErrorForm::Untitled:
         prompt.message(separated, QString(), Prompt::Icon::None);
         break;
+    case DbErrorForm::Labelled:
+        prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + error.message(),
+                       QStringLiteral("提示"), Prompt::Icon::Information);
+        break;
     }
 }
 

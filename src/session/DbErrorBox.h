@@ -13,6 +13,9 @@ enum class DbErrorForm {
     RunTogether,
     // The number, a blank and the description, with neither title nor icon (a window's load).
     Untitled,
+    // "错误号：" and the number, a line break, "错误描述：" and the description, titled
+    // "提示" (the attachment window).
+    Labelled,
 };
 
 // Shows a failed database action in the given form.
