@@ -30,6 +30,18 @@ constexpr int FileIdRole = Qt::UserRole;
 // Pending files (not stored yet) carry their place in the pending list instead of an ID.
 constexpr int PendingRole = Qt::UserRole + 1;
 
+// A file-dialog filter of the suffixes as written and in lower and upper case: the
+// dialogs of some desktops match suffixes case-sensitively.
+QString fileFilter(const QString &name, const QStringList &suffixes)
+{
+    QStringList patterns;
+    for (const QString &suffix : suffixes)
+        for (const QString &spelling : {suffix, suffix.toLower(), suffix.toUpper()})
+            if (!patterns.contains(QStringLiteral("*.") + spelling))
+                patterns << QStringLiteral("*.") + spelling;
+    return name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
 QPushButton *link(QWidget *parent, int index, const QString &caption)
 {
     auto *button = named<QPushButton>(parent, QStringLiteral("Label1(%1)").arg(index), caption);
@@ -53,6 +65,13 @@ AttachmentWindow::AttachmentWindow(Session &session, qint64 lineId, Mode mode, Q
     connectSignals();
     applyMode();
     updateControls();
+}
+
+AttachmentWindow::~AttachmentWindow()
+{
+    // Hidden while the members still live: hiding moves the focus out of the amount
+    // box, whose leaving rewrites it through them.
+    hide();
 }
 
 void AttachmentWindow::buildControls()
@@ -165,8 +184,15 @@ void AttachmentWindow::connectSignals()
     connect(save_, &QPushButton::clicked, this, &AttachmentWindow::save);
     connect(delete_, &QPushButton::clicked, this, &AttachmentWindow::onDelete);
     connect(exit_, &QPushButton::clicked, this, &QDialog::close);
-    connect(addPicture_, &QPushButton::clicked, this, &AttachmentWindow::onAddPicture);
-    connect(addDocument_, &QPushButton::clicked, this, &AttachmentWindow::onAddDocument);
+    connect(addPicture_, &QPushButton::clicked, this, [this] {
+        addFile(QStringLiteral("添加图片"), fileFilter(QStringLiteral("图片文件"), StoredFilePreparation::pictureTypes()),
+                &StoredFilePreparation::picture);
+    });
+    connect(addDocument_, &QPushButton::clicked, this, [this] {
+        addFile(QStringLiteral("添加文件"),
+                fileFilter(QStringLiteral("文档文件"), StoredFilePreparation::documentTypes()),
+                &StoredFilePreparation::document);
+    });
     connect(deleteFile_, &QPushButton::clicked, this, &AttachmentWindow::onDeleteFile);
     connect(strip_, &QListWidget::itemClicked, this, [this] {
         deleteFileOn_ = strip_->count() > 0;
@@ -449,33 +475,25 @@ void AttachmentWindow::emptyStrip()
     strip_->clear();
 }
 
-void AttachmentWindow::onAddPicture()
+void AttachmentWindow::addFile(const QString &caption, const QString &filter,
+                               StoredFilePreparation::Prepared (*prepare)(const QString &))
 {
-    const QString path =
-        session_.prompt().openFileName(QStringLiteral("添加图片"), QString(), QStringLiteral("图片文件 (*.Bmp *.Jpg)"));
+    const QString path = session_.prompt().openFileName(caption, QString(), filter);
     if (path.isEmpty())
         return;
-    WaitCursor wait;
-    addFile(StoredFilePreparation::picture(path));
-}
-
-void AttachmentWindow::onAddDocument()
-{
-    const QString path = session_.prompt().openFileName(QStringLiteral("添加文件"), QString(),
-                                                        QStringLiteral("文档文件 (*.Doc *.Docx *.Xls *.Xlsx *.Pdf)"));
-    if (path.isEmpty())
-        return;
-    WaitCursor wait;
-    addFile(StoredFilePreparation::document(path));
-}
-
-void AttachmentWindow::addFile(const StoredFilePreparation::Prepared &prepared)
-{
+    StoredFilePreparation::Prepared prepared;
+    {
+        WaitCursor wait;
+        prepared = prepare(path);
+    }
     if (!prepared.refusal.isEmpty())
         session_.prompt().message(prepared.refusal, AppInfo::title(), Prompt::Icon::Warning);
-    if (!prepared.file)
-        return;
-    const NewFile &file = *prepared.file;
+    if (prepared.file)
+        store(*prepared.file);
+}
+
+void AttachmentWindow::store(const NewFile &file)
+{
     if (!browsing_.showsRecord()) {
         // A record being typed: the file waits for its save.
         pending_.append(file);

@@ -32,6 +32,7 @@ public:
     enum class Mode { Review, Edit };
 
     AttachmentWindow(Session &session, qint64 lineId, Mode mode, QWidget *parent = nullptr);
+    ~AttachmentWindow() override;
 
     // The editors Text1(0) .. Text1(6).
     enum Editor { Amount, Sheets, BillNumber, FileNumber, ContractNumber, Remark, PurchaseOrder, EditorCount };
@@ -67,9 +68,11 @@ private:
     void fillStrip(qint64 attachmentId);
     void addThumbnail(const QByteArray &icon, bool showsIcon, qint64 fileId);
     void emptyStrip();
-    void onAddPicture();
-    void onAddDocument();
-    void addFile(const StoredFilePreparation::Prepared &prepared);
+    // Lets the user choose a file, prepares it under the wait cursor and stores it.
+    void addFile(const QString &caption, const QString &filter,
+                 StoredFilePreparation::Prepared (*prepare)(const QString &));
+    // With the shown record at once; with a record being typed, at its save.
+    void store(const NewFile &file);
     void onDeleteFile();
     void onOpenFile(QListWidgetItem *item);
 

@@ -1,6 +1,7 @@
 #include "StoredFileOpener.h"
 
 #include "Shell.h"
+#include "StoredFilePreparation.h"
 
 #include <QDir>
 #include <QImage>
@@ -8,10 +9,14 @@
 
 namespace {
 
-// The suffixes the window stores: its pictures and the document types it offers.
-const QStringList PictureSuffixes = {QStringLiteral("jpg"), QStringLiteral("bmp")};
-const QStringList DocumentSuffixes = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
-                                      QStringLiteral("xlsx"), QStringLiteral("pdf")};
+// The suffixes the window stores, in lower case.
+QStringList lowerCase(const QStringList &suffixes)
+{
+    QStringList out;
+    for (const QString &s : suffixes)
+        out << s.toLower();
+    return out;
+}
 
 } // namespace
 
@@ -28,8 +33,10 @@ std::optional<QString> StoredFileOpener::open(const QString &suffix, const QByte
 {
     // The name's suffix is the allow-list's own text, so the stored one only chooses it.
     const QString lower = suffix.toLower();
-    const bool picture = PictureSuffixes.contains(lower);
-    if (!picture && !DocumentSuffixes.contains(lower))
+    static const QStringList pictures = lowerCase(StoredFilePreparation::pictureTypes());
+    static const QStringList documents = lowerCase(StoredFilePreparation::documentTypes());
+    const bool picture = pictures.contains(lower);
+    if (!picture && !documents.contains(lower))
         return refusedSuffix(suffix);
     if (picture && QImage::fromData(bytes).isNull())
         return brokenPicture();

@@ -40,6 +40,17 @@ std::optional<QString> sizeRefusal(const QString &path)
 
 } // namespace
 
+QStringList pictureTypes()
+{
+    return {QStringLiteral("Bmp"), QStringLiteral("Jpg")};
+}
+
+QStringList documentTypes()
+{
+    return {QStringLiteral("Doc"), QStringLiteral("Docx"), QStringLiteral("Xls"), QStringLiteral("Xlsx"),
+            QStringLiteral("Pdf")};
+}
+
 QString tooLarge()
 {
     return QStringLiteral("附件文件大于100MB，不能保存。");

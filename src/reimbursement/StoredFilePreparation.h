@@ -6,12 +6,17 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // Turns a chosen file into what is stored: a picture fitted into at most 1024 × 768
 // pixels plus a small icon, both JPEG; a document unchanged.
 namespace StoredFilePreparation {
+
+// The suffixes of the files that are chosen and stored: pictures, documents.
+QStringList pictureTypes();
+QStringList documentTypes();
 
 // The largest file taken at all; a larger one is refused before anything is read.
 inline constexpr qint64 MaxFileBytes = 100LL * 1024 * 1024;

@@ -82,6 +82,7 @@ private slots:
     void reviewModeOnlyPagesAndOpens();
     void deleteShowsTheNeighbour_data();
     void deleteShowsTheNeighbour();
+    void failedDeleteLeavesTheRecordToRetry();
     void amountBoxKeys();
     void savingANewRecord();
     void saveWithoutAmountIsRefused();
@@ -197,6 +198,27 @@ void AttachmentWindowTest::deleteShowsTheNeighbour()
     QCOMPARE(rig.count("报销附件图片"), filesLeft);
     if (shownBill.isEmpty())
         QCOMPARE(rig.strip()->count(), 0);
+}
+
+void AttachmentWindowTest::failedDeleteLeavesTheRecordToRetry()
+{
+    Rig rig(10, Mode::Edit);
+    rig.prompt.answerQuestion(true);
+    rig.session.db().failStatementForTest(2); // the record itself, after its files
+    rig.click("Command5");
+    QCOMPARE(rig.prompt.shown().size(), 2);
+    const auto &error = rig.prompt.shown()[1];
+    QVERIFY2(error.text.startsWith(QStringLiteral("错误号：\n错误描述：测试注入的语句失败")), qPrintable(error.text));
+    QCOMPARE(error.title, QStringLiteral("提示"));
+    QCOMPARE(error.icon, Prompt::Icon::Information);
+    QCOMPARE(rig.count("报销附件图片"), 3);
+    QCOMPARE(rig.counter(), QStringLiteral("第 1 份  共 3 份  票据张数合计：5"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    rig.prompt.answerQuestion(true);
+    rig.click("Command5");
+    QCOMPARE(rig.counter(), QStringLiteral("第 1 份  共 2 份  票据张数合计：3"));
+    QCOMPARE(rig.count("报销附件"), 3);
 }
 
 void AttachmentWindowTest::amountBoxKeys()
