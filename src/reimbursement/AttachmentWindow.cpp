@@ -160,7 +160,8 @@ void AttachmentWindow::buildControls()
     main->addWidget(named<QLabel>(this, QStringLiteral("Label1(4)"), QStringLiteral("双击浏览图片")));
     main->addLayout(buttons);
 
-    QWidget *order[] = {type_,   editors_[Amount], editors_[FileNumber], editors_[Sheets],
+    // The focus order: the editors as the eye reads them, the buttons, then the rest.
+    QWidget *order[] = {type_,     editors_[Amount], editors_[FileNumber], editors_[Sheets],
                         editors_[BillNumber], editors_[Remark], save_, next_, previous_, exit_, delete_,
                         editors_[ContractNumber], browseContract_, editors_[PurchaseOrder], viewPurchase_};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -269,7 +270,6 @@ void AttachmentWindow::showRecord()
     setEditorText(ContractNumber, r.contractNumber);
     setEditorText(Remark, r.remark);
     setEditorText(PurchaseOrder, r.purchaseOrder);
-    purchaseListId_ = r.purchaseListId;
     storeOriginals();
     purchasePanel_->setVisible(!r.purchaseOrder.isEmpty());
     if (r.purchaseOrder.isEmpty())
@@ -326,7 +326,7 @@ bool AttachmentWindow::changed() const
 
 AttachmentInput AttachmentWindow::input() const
 {
-    return {type_->currentText(),         editorText(Amount),         editorText(Sheets), editorText(BillNumber),
+    return {type_->currentText(),   editorText(Amount),         editorText(Sheets), editorText(BillNumber),
             editorText(FileNumber), editorText(ContractNumber), editorText(Remark)};
 }
 
@@ -385,6 +385,8 @@ bool AttachmentWindow::offerToSave()
 
 void AttachmentWindow::onPrevious()
 {
+    // The record the list stands on (the last one at the position for a new record);
+    // one without an attachment type counts as nothing to go back to.
     const bool nothingToShow = browsing_.isEmpty()
         || browsing_.records()[std::min(browsing_.current(), browsing_.count()) - 1].type.isEmpty();
     if (nothingToShow) {

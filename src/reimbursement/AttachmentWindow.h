@@ -87,7 +87,6 @@ private:
     QList<NewFile> pending_;
     QStringList originals_; // the editors' texts as last shown or saved
     QString typeOriginal_;
-    QString purchaseListId_; // 采购清单ID of the shown record
     bool addPictureOn_ = false;
     bool deleteFileOn_ = false;
 
