@@ -20,6 +20,7 @@ public:
     void message(const QString &, const QString &, Icon) override {}
     bool question(const QString &, const QString &, Icon) override { return false; }
     QString saveFileName(const QString &, const QString &, const QString &, Overwrite) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     bool choosePrinter(QPrinter &) override { return true; }
 };
 

@@ -21,6 +21,10 @@ void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
     case DbErrorForm::DescriptionOnly:
         prompt.message(error.message(), AppInfo::fileName(), Prompt::Icon::Information);
         break;
+    case DbErrorForm::Labelled:
+        prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + error.message(),
+                       QStringLiteral("提示"), Prompt::Icon::Information);
+        break;
     }
 }
 

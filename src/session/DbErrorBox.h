@@ -15,6 +15,9 @@ enum class DbErrorForm {
     Untitled,
     // The description alone, titled with the program's file name (the paid lists' fill).
     DescriptionOnly,
+    // "错误号：" and the number, a line break, "错误描述：" and the description, titled
+    // "提示" (the attachment window).
+    Labelled,
 };
 
 // Shows a failed database action in the given form.

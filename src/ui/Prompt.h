@@ -22,6 +22,8 @@ public:
     // writing into an existing file keeps what it holds (a sheet added to a workbook).
     virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                                  Overwrite overwrite = Overwrite::Confirm) = 0;
+    // The open-file dialog; the chosen path, or empty when cancelled.
+    virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
     // The printer dialog: a real printer or a PDF file; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer) = 0;
 };

@@ -47,6 +47,11 @@ QString QtPrompt::saveFileName(const QString &caption, const QString &startPath,
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
 }
 
+QString QtPrompt::openFileName(const QString &caption, const QString &startPath, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+}
+
 bool QtPrompt::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());

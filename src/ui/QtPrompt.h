@@ -9,5 +9,6 @@ public:
     bool question(const QString &text, const QString &title, Icon icon) override;
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                          Overwrite overwrite) override;
+    QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
     bool choosePrinter(QPrinter &printer) override;
 };

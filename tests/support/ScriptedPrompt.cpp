@@ -5,7 +5,7 @@
 
 ScriptedPrompt::~ScriptedPrompt()
 {
-    if (!questions_.isEmpty() || !files_.isEmpty() || !printers_.isEmpty())
+    if (!questions_.isEmpty() || !files_.isEmpty() || !openFiles_.isEmpty() || !printers_.isEmpty())
         QTest::qFail("ScriptedPrompt: answers were queued that no dialog asked for", __FILE__, __LINE__);
 }
 
@@ -32,6 +32,16 @@ QString ScriptedPrompt::saveFileName(const QString &caption, const QString &, co
         return {};
     }
     return files_.dequeue();
+}
+
+QString ScriptedPrompt::openFileName(const QString &caption, const QString &, const QString &filter)
+{
+    shown_.append({caption, caption, Icon::None, Kind::OpenFile, filter});
+    if (openFiles_.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected open-file dialog: ") + caption), __FILE__, __LINE__);
+        return {};
+    }
+    return openFiles_.dequeue();
 }
 
 bool ScriptedPrompt::choosePrinter(QPrinter &printer)

@@ -12,13 +12,13 @@
 // with no queued answer fails the test.
 class ScriptedPrompt final : public Prompt {
 public:
-    enum class Kind { Message, Question, SaveFile, Printer };
+    enum class Kind { Message, Question, SaveFile, OpenFile, Printer };
     struct Shown {
         QString text;
         QString title;
         Icon icon;
         Kind kind = Kind::Message;
-        QString filter; // SaveFile: the file types offered
+        QString filter; // SaveFile, OpenFile: the file types offered
     };
 
     ~ScriptedPrompt() override;
@@ -27,11 +27,14 @@ public:
     bool question(const QString &text, const QString &title, Icon icon) override;
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                          Overwrite overwrite) override;
+    QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
     bool choosePrinter(QPrinter &printer) override;
 
     void answerQuestion(bool yes) { questions_.enqueue(yes); }
     // The path the file dialog returns; empty stands for Cancel.
     void answerSaveFile(const QString &path) { files_.enqueue(path); }
+    // The path the open-file dialog returns; empty stands for Cancel.
+    void answerOpenFile(const QString &path) { openFiles_.enqueue(path); }
     // The printer dialog prints to this PDF file; empty stands for Cancel.
     void answerPrinterWithPdf(const QString &path) { printers_.enqueue(path); }
 
@@ -43,5 +46,6 @@ private:
     QList<Shown> shown_;
     QQueue<bool> questions_;
     QQueue<QString> files_;
+    QQueue<QString> openFiles_;
     QQueue<QString> printers_;
 };

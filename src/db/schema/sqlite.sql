@@ -472,10 +472,12 @@ CREATE TABLE "分摊单明细表" (
 );
 CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编号");
 
--- Attachment records of a form's detail lines: the bills and contracts behind a line.
+-- Attachment records of a reimbursement form's line: the bills, receipts and contracts
+-- handed in with it. 项目 to 出票单位, 采购单编号 and 采购清单ID come from the company's
+-- other programs; the attachment window writes the rest.
 CREATE TABLE "报销附件" (
     "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
-    "报销单明细ID" INTEGER NOT NULL,
+    "报销单明细ID" INTEGER,
     "附件类型"     TEXT,
     "项目"         TEXT,
     "品名"         TEXT,
@@ -491,6 +493,18 @@ CREATE TABLE "报销附件" (
     "备注"         TEXT,
     "采购单编号"   TEXT,
     "采购清单ID"   INTEGER,
-    "CzyDH"        TEXT
+    "CzyDH"        TEXT,
+    "updatedate"   DATETIME
 );
 CREATE INDEX "IX_报销附件_明细" ON "报销附件" ("报销单明细ID");
+
+-- The stored files of an attachment record: a fitted picture with its icon (后缀 "Jpg"),
+-- or a document byte for byte with its own suffix and no icon.
+CREATE TABLE "报销附件图片" (
+    "ID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "附件ID" INTEGER NOT NULL,
+    "后缀"   TEXT,
+    "J图片"  BLOB,
+    "J图标"  BLOB
+);
+CREATE INDEX "IX_报销附件图片_附件" ON "报销附件图片" ("附件ID");

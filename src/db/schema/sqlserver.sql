@@ -448,12 +448,12 @@ CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编�
 
 CREATE TABLE "报销附件" (
     "ID"           INT IDENTITY(1,1) PRIMARY KEY,
-    "报销单明细ID" INT NOT NULL,
-    "附件类型"     NVARCHAR(20) NULL,
+    "报销单明细ID" INT NULL,
+    "附件类型"     NVARCHAR(50) NULL,
     "项目"         NVARCHAR(100) NULL,
     "品名"         NVARCHAR(100) NULL,
     "型号"         NVARCHAR(100) NULL,
-    "数量"         FLOAT NULL,
+    "数量"         DECIMAL(18, 4) NULL,
     "单价"         MONEY NULL,
     "出票单位"     NVARCHAR(100) NULL,
     "签报号"       NVARCHAR(50) NULL,
@@ -461,9 +461,19 @@ CREATE TABLE "报销附件" (
     "附件数量"     INT NULL,
     "票据编号"     NVARCHAR(50) NULL,
     "合同编号"     NVARCHAR(50) NULL,
-    "备注"         NVARCHAR(200) NULL,
+    "备注"         NVARCHAR(500) NULL,
     "采购单编号"   NVARCHAR(50) NULL,
     "采购清单ID"   INT NULL,
-    "CzyDH"        NVARCHAR(20) NULL
+    "CzyDH"        NVARCHAR(20) NULL,
+    "updatedate"   DATETIME NULL
 );
 CREATE INDEX "IX_报销附件_明细" ON "报销附件" ("报销单明细ID");
+
+CREATE TABLE "报销附件图片" (
+    "ID"     INT IDENTITY(1,1) PRIMARY KEY,
+    "附件ID" INT NOT NULL,
+    "后缀"   NVARCHAR(20) NULL,
+    "J图片"  VARBINARY(MAX) NULL,
+    "J图标"  VARBINARY(MAX) NULL
+);
+CREATE INDEX "IX_报销附件图片_附件" ON "报销附件图片" ("附件ID");

@@ -1,0 +1,208 @@
+#include "AttachmentRecords.h"
+#include "Database.h"
+#include "LoginContext.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// Line 7 has two records, line 8 one; record 2 has a stored file.
+const char *const Lines = R"(
+INSERT INTO "报销附件" ("ID", "报销单明细ID", "附件类型", "金额", "附件数量", "票据编号", "采购单编号")
+VALUES (1, 7, '发票', 12.5, 2, 'F-1', NULL), (2, 7, NULL, NULL, NULL, NULL, 'CG-9'), (3, 8, '收据', 30, 1, NULL, NULL);
+INSERT INTO "报销附件图片" ("ID", "附件ID", "后缀", "J图片") VALUES (1, 2, 'pdf', X'255044462D');
+)";
+
+AttachmentInput typed(const QString &amount, const QString &sheets)
+{
+    AttachmentInput in;
+    in.type = QStringLiteral("发票");
+    in.amount = amount;
+    in.sheets = sheets;
+    return in;
+}
+
+LoginContext clerk()
+{
+    LoginContext ctx;
+    ctx.gUserNo = QStringLiteral("1003");
+    return ctx;
+}
+
+} // namespace
+
+class AttachmentRecordsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsTheRecordsOfOneLine();
+    void checks_data();
+    void checks();
+    void addWritesTheTypedColumns();
+    void addStoresTheFilesWithTheRecordOrNothing();
+    void changeRewritesTheRecordInPlace();
+    void changeOfARecordGoneMeanwhileIsRefused();
+    void removeTakesTheFilesAlongOrNothing();
+};
+
+void AttachmentRecordsTest::loadsTheRecordsOfOneLine()
+{
+    TestDatabase t(QString::fromUtf8(Lines));
+    const LoginContext ctx = clerk();
+    const auto records = AttachmentRecords(t.db(), ctx).records(7);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].id, 1);
+    QCOMPARE(records[0].amountText(), QStringLiteral("12.50"));
+    QCOMPARE(records[0].sheets, QStringLiteral("2"));
+    QCOMPARE(records[1].amountText(), QString());
+    QCOMPARE(records[1].type, QString());
+    QCOMPARE(records[1].purchaseOrder, QStringLiteral("CG-9"));
+}
+
+void AttachmentRecordsTest::checks_data()
+{
+    QTest::addColumn<bool>("onMove");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("sheets");
+    QTest::addColumn<QString>("refusal");
+
+    const QString noAmount = QStringLiteral("必须输入金额");
+    QTest::newRow("amount empty") << false << "" << "1" << noAmount;
+    QTest::newRow("amount 0") << false << "0" << "1" << noAmount;
+    QTest::newRow("amount 0.00") << false << "0.00" << "1" << noAmount;
+    QTest::newRow("amount not a number") << false << "abc" << "1" << noAmount;
+    QTest::newRow("amount 12 and letters") << false << "12abc" << "1" << QStringLiteral("金额必须是数字");
+    QTest::newRow("sheets not whole") << false << "12" << "1.5" << QStringLiteral("票据数量必须是整数");
+    QTest::newRow("sheets empty saved as 0") << false << "12" << "" << "";
+    QTest::newRow("amount with decimals") << false << " 12.50 " << "3" << "";
+    QTest::newRow("move: sheets empty") << true << "12" << "" << QStringLiteral("必须输入票据张数");
+    QTest::newRow("move: sheets 0") << true << "12" << "0" << QStringLiteral("必须输入票据张数");
+    QTest::newRow("move: amount first") << true << "" << "" << noAmount;
+    QTest::newRow("move: save's checks too") << true << "12" << "1.5" << QStringLiteral("票据数量必须是整数");
+    QTest::newRow("move: passes") << true << "12" << "2" << "";
+}
+
+void AttachmentRecordsTest::checks()
+{
+    QFETCH(bool, onMove);
+    QFETCH(QString, amount);
+    QFETCH(QString, sheets);
+    QFETCH(QString, refusal);
+
+    const AttachmentInput in = typed(amount, sheets);
+    const auto found = onMove ? AttachmentRecords::checkBeforeMove(in) : AttachmentRecords::checkSave(in);
+    QCOMPARE(found.value_or(QString()), refusal);
+    if (onMove)
+        return;
+    // The save itself refuses the same and writes nothing then.
+    TestDatabase t;
+    const LoginContext ctx = clerk();
+    const auto saved = AttachmentRecords(t.db(), ctx).add(7, in);
+    QCOMPARE(saved.refusal.value_or(QString()), refusal);
+    QCOMPARE(t.count(QStringLiteral("报销附件")), refusal.isEmpty() ? 1 : 0);
+}
+
+void AttachmentRecordsTest::addWritesTheTypedColumns()
+{
+    TestDatabase t;
+    const LoginContext ctx = clerk();
+    AttachmentInput in;
+    in.type = QStringLiteral(" 合同 ");
+    in.amount = QStringLiteral("1260.5");
+    in.sheets = QString();
+    in.billNumber = QStringLiteral("   ");
+    in.fileNumber = QString();
+    in.contractNumber = QStringLiteral("HT-1");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const auto saved = AttachmentRecords(t.db(), ctx).add(42, in);
+    QVERIFY(!saved.refusal);
+    QVERIFY(saved.record.id > 0);
+    QCOMPARE(saved.record.sheets, QStringLiteral("0"));
+
+    QSqlQuery q = t.db().exec(QStringLiteral(
+        R"(SELECT "报销单明细ID", "附件类型", "金额", "附件数量", "票据编号", "签报号", "合同编号", "备注", "CzyDH", "updatedate"
+           FROM "报销附件" WHERE "ID" = ?)"), {saved.record.id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 42);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("合同"));
+    QCOMPARE(Money::fromVariant(q.value(2)).toString(2), QStringLiteral("1260.50"));
+    QCOMPARE(q.value(3).toInt(), 0);
+    QVERIFY(!q.value(4).isNull()); // blanks only: an empty text, not NULL
+    QCOMPARE(q.value(4).toString(), QString());
+    QVERIFY(q.value(5).isNull());
+    QCOMPARE(q.value(6).toString(), QStringLiteral("HT-1"));
+    QVERIFY(q.value(7).isNull());
+    QCOMPARE(q.value(8).toString(), QStringLiteral("1003"));
+    const QDateTime stamped = t.db().dialect().storedDateTime(q.value(9));
+    QVERIFY(stamped >= before && stamped <= QDateTime::currentDateTime());
+}
+
+void AttachmentRecordsTest::addStoresTheFilesWithTheRecordOrNothing()
+{
+    const QList<NewFile> files = {{QStringLiteral("pdf"), QByteArray("%PDF-1"), {}},
+                                  {QStringLiteral("Jpg"), QByteArray("picture"), QByteArray("icon")}};
+    for (int failing = 1; failing <= 4; ++failing) {
+        TestDatabase t;
+        const LoginContext ctx = clerk();
+        AttachmentRecords records(t.db(), ctx);
+        t.db().failStatementForTest(failing);
+        QVERIFY_THROWS_EXCEPTION(DbError, records.add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files));
+        t.db().failStatementForTest(0);
+        QCOMPARE(t.count(QStringLiteral("报销附件")), 0);
+        QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
+    }
+    TestDatabase t;
+    const LoginContext ctx = clerk();
+    const auto saved = AttachmentRecords(t.db(), ctx).add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files);
+    QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销附件图片" WHERE "附件ID" = ?)"), {saved.record.id})
+                 .toInt(),
+             2);
+}
+
+void AttachmentRecordsTest::changeRewritesTheRecordInPlace()
+{
+    TestDatabase t(QString::fromUtf8(Lines));
+    const LoginContext ctx = clerk();
+    AttachmentInput in = typed(QStringLiteral("99"), QStringLiteral("4"));
+    in.billNumber = QStringLiteral("F-2");
+    const auto saved = AttachmentRecords(t.db(), ctx).change(1, in);
+    QVERIFY(!saved.refusal);
+    QCOMPARE(saved.record.id, 1);
+    QCOMPARE(saved.record.amountText(), QStringLiteral("99.00"));
+    QCOMPARE(saved.record.billNumber, QStringLiteral("F-2"));
+    QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT "报销单明细ID" FROM "报销附件" WHERE "ID" = 1)")).toInt(), 7);
+    QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
+}
+
+void AttachmentRecordsTest::changeOfARecordGoneMeanwhileIsRefused()
+{
+    TestDatabase t(QString::fromUtf8(Lines));
+    const LoginContext ctx = clerk();
+    const auto saved = AttachmentRecords(t.db(), ctx).change(99, typed(QStringLiteral("5"), QStringLiteral("1")));
+    QCOMPARE(saved.refusal.value_or(QString()), QStringLiteral("该附件已被删除，不能保存。"));
+    QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
+}
+
+void AttachmentRecordsTest::removeTakesTheFilesAlongOrNothing()
+{
+    for (int failing = 1; failing <= 2; ++failing) {
+        TestDatabase t(QString::fromUtf8(Lines));
+        const LoginContext ctx = clerk();
+        t.db().failStatementForTest(failing);
+        QVERIFY_THROWS_EXCEPTION(DbError, AttachmentRecords(t.db(), ctx).remove(2));
+        t.db().failStatementForTest(0);
+        QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
+        QCOMPARE(t.count(QStringLiteral("报销附件图片")), 1);
+    }
+    TestDatabase t(QString::fromUtf8(Lines));
+    const LoginContext ctx = clerk();
+    AttachmentRecords(t.db(), ctx).remove(2);
+    QCOMPARE(t.count(QStringLiteral("报销附件")), 2);
+    QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
+}
+
+NORVANE_TEST_CLASS(AttachmentRecordsTest)
+
+#include "AttachmentRecordsTest.moc"
