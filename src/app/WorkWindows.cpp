@@ -5,6 +5,7 @@
 #include "DepartmentBooksWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
+#include "PaymentSheetWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -26,4 +27,6 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
+    // The voucher print window is not plugged in yet; the reprint says so.
+    registry.add(QStringLiteral("支付确认清单查询和打印"), [](Session &s) { return new PaymentSheetWindow(s, nullptr); });
 }
