@@ -36,6 +36,9 @@ constexpr int WidenMarginTwips = 90;
 constexpr PaymentMethod OptionMethods[] = {PaymentMethod::Cash, PaymentMethod::Cheque, PaymentMethod::Online};
 constexpr int AllMethods = 3;
 
+// The item data role of List1 holding a sheet's ID.
+constexpr int SheetIdRole = Qt::UserRole;
+
 } // namespace
 
 PaymentSheetWindow::PaymentSheetWindow(Session &session, VoucherPrintRequest *voucherPrint, QWidget *parent)
@@ -209,7 +212,8 @@ void PaymentSheetWindow::openFor(PaymentMethod method)
     for (int i = 0; i < AllMethods; ++i)
         if (OptionMethods[i] == method)
             methods_[i]->setChecked(true);
-    reload();
+    if (isVisible()) // else its showing reloads
+        reload();
 }
 
 void PaymentSheetWindow::reload()

@@ -31,13 +31,11 @@ public:
     PaymentSheetWindow(Session &session, VoucherPrintRequest *voucherPrint, QWidget *parent = nullptr);
 
     // As the payment window opens it from one of its lists: the method chosen, its lines
-    // grid in front, the list read again. The grid stays in front on later reloads.
+    // grid in front, the list read again (at once when shown, else when it is shown).
+    // The grid stays in front on later reloads.
     void openFor(PaymentMethod method);
     // Command2: the lines grids emptied and the sheet list read again.
     void refresh();
-
-    // The item data role of List1 holding a sheet's ID.
-    static constexpr int SheetIdRole = Qt::UserRole;
 
 protected:
     void showEvent(QShowEvent *event) override;
