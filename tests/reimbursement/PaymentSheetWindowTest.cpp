@@ -128,13 +128,15 @@ void PaymentSheetWindowTest::opensOnTodaysSheetsOfEveryMethod()
     QVERIFY(r.get<QCheckBox>("Check1(0)")->isChecked());
     QCOMPARE(r.get<QDateEdit>("DTPicker1(0)")->date(), QDate::currentDate());
     QCOMPARE(r.get<QDateEdit>("DTPicker1(1)")->date(), QDate::currentDate());
-    QCOMPARE(itemTexts(r.list()),
-             QStringList{QStringLiteral("现金-今日 [") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + u']'});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    QCOMPARE(itemTexts(r.list()), QStringList{QStringLiteral("现金-今日 [") + today + u']'});
     QVERIFY(r.list()->selectedItems().isEmpty());
     QCOMPARE(r.head(), QStringList(5, QString()));
     QCOMPARE(itemTexts(r.get<QComboBox>("Combo1")), (QStringList{"A1 甲部门", "B1 乙部门", "C1 丙部门"}));
     QCOMPARE(r.get<QComboBox>("Combo1")->currentText(), QString());
-    QCOMPARE(r.get<QWidget>("StatusBar1")->findChild<QLabel *>(QStringLiteral("Panel2"))->text(), QStringLiteral(" 财务部"));
+    auto *status = r.get<QWidget>("StatusBar1");
+    QCOMPARE(status->findChild<QLabel *>(QStringLiteral("Panel2"))->text(), QStringLiteral(" 财务部"));
+    QCOMPARE(status->findChild<QLabel *>(QStringLiteral("Panel4"))->text(), QStringLiteral(" 出纳"));
     QCOMPARE(r.prompt.texts(), QStringList());
 }
 
