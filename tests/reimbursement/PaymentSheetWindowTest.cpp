@@ -108,6 +108,7 @@ private slots:
     void chosenSheetShowsHeadAndLinesInItsGrid_data();
     void chosenSheetShowsHeadAndLinesInItsGrid();
     void sheetOfAnotherMethodShowsNoLines();
+    void vanishedSheetEmptiesTheGrids();
     void conditionsWaitForTheRefresh();
     void departmentTypedOverTheListIsNoCondition();
     void openedForAMethodPresetsItsOptionAndGrid_data();
@@ -199,6 +200,18 @@ void PaymentSheetWindowTest::sheetOfAnotherMethodShowsNoLines()
     QCOMPARE(r.shownGrid(), QStringLiteral("MSFlexGrid3"));
     // The cash lines shown before stay in their grid, behind.
     QCOMPARE(r.grid("MSFlexGrid3")->rows(), 1);
+}
+
+void PaymentSheetWindowTest::vanishedSheetEmptiesTheGrids()
+{
+    Rig r;
+    r.march();
+    r.choose(QStringLiteral("现金-2026-00001"));
+    r.session.db().exec(QStringLiteral(R"(DELETE FROM "报销支付确认单" WHERE "ID" = 2)"));
+    r.choose(QStringLiteral("现金-2026-00002"));
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 1);
+    QCOMPARE(r.head()[0], QStringLiteral("现金-2026-00001"));
+    QCOMPARE(r.prompt.texts(), QStringList());
 }
 
 void PaymentSheetWindowTest::conditionsWaitForTheRefresh()
