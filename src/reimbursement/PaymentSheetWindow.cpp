@@ -1,5 +1,7 @@
 #include "PaymentSheetWindow.h"
 
+#include "BankFileWriter.h"
+#include "BankFiles.h"
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
@@ -72,6 +74,7 @@ PaymentSheetWindow::PaymentSheetWindow(Session &session, VoucherPrintRequest *vo
     department_->setCurrentIndex(-1);
 
     connectSignals();
+    updateControls();
     resize(1000, 600);
     centreOnFirstShow(this);
 }
@@ -172,8 +175,6 @@ QWidget *PaymentSheetWindow::buildButtons()
     export_ = named<QPushButton>(frame, QStringLiteral("Command5"), QStringLiteral("导出支付凭证"));
     bankFile_ = named<QPushButton>(frame, QStringLiteral("Command1"), QStringLiteral("打印支付确认单"));
     close_ = named<QPushButton>(frame, QStringLiteral("Command3"), QStringLiteral("退出"));
-    // The bank files are written by a piece still to come.
-    bankFile_->setEnabled(false);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
@@ -197,7 +198,17 @@ void PaymentSheetWindow::connectSignals()
         });
     connect(reprint_, &QPushButton::clicked, this, &PaymentSheetWindow::reprintVoucher);
     connect(export_, &QPushButton::clicked, this, &PaymentSheetWindow::exportLines);
+    connect(bankFile_, &QPushButton::clicked, this, &PaymentSheetWindow::writeBankFile);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+}
+
+// The bank file is written for the sheet chosen in the list once its head is shown, and
+// only for the three methods that have a file.
+void PaymentSheetWindow::updateControls()
+{
+    const QList<QListWidgetItem *> chosen = sheetList_->selectedItems();
+    bankFile_->setEnabled(shown_ && shown_->paymentMethod() && !chosen.isEmpty()
+                          && chosen.first()->data(SheetIdRole).toLongLong() == shown_->id);
 }
 
 void PaymentSheetWindow::showEvent(QShowEvent *event)
@@ -238,6 +249,7 @@ void PaymentSheetWindow::refresh()
         auto *entry = new QListWidgetItem(item.text(), sheetList_);
         entry->setData(SheetIdRole, item.id);
     }
+    updateControls();
 }
 
 PaymentSheets::Filter PaymentSheetWindow::filter() const
@@ -275,6 +287,7 @@ void PaymentSheetWindow::showSheet(qint64 id)
         if (const std::optional<PaymentMethod> method = head->paymentMethod())
             showLines(*method, lines);
     });
+    updateControls();
 }
 
 void PaymentSheetWindow::showLines(PaymentMethod method, const QList<PaymentSheets::Line> &lines)
@@ -340,4 +353,13 @@ void PaymentSheetWindow::exportLines()
     w.show();
     w.raise();
     w.activateWindow();
+}
+
+void PaymentSheetWindow::writeBankFile()
+{
+    if (!bankFile_->isEnabled())
+        return;
+    const BankFiles files(session_.db(), BankFileSettings::fromUserSettings());
+    BankFileWriter::writeSheet(session_, files, shown_->number, *shown_->paymentMethod(),
+                               BankFiles::sheetDateStamp(shown_->paidAt.date()));
 }

@@ -22,7 +22,8 @@ class VoucherPrintRequest;
 // The payment-sheet query window (objectName "frm报销支付确认单"): the payment sheets of
 // a method, of payment days, of a department or of one number, latest first; a chosen
 // sheet's head and its lines in the grid of its method; the voucher of a line's form
-// printed again, and the lines exported. It writes nothing. The list is read again
+// printed again, the lines exported, and the sheet's bank payment file written again.
+// It writes nothing to the database. The list is read again
 // each time the window is shown and when the voucher print window it opened returns.
 class PaymentSheetWindow : public QWidget {
     Q_OBJECT
@@ -47,6 +48,7 @@ private:
     QWidget *buildGrids();
     QWidget *buildButtons();
     void connectSignals();
+    void updateControls();
 
     void reload();
     PaymentSheets::Filter filter() const;
@@ -56,6 +58,7 @@ private:
     FlexGrid *grid(PaymentMethod method) const;
     void reprintVoucher();
     void exportLines();
+    void writeBankFile();
 
     Session &session_;
     PaymentSheets logic_;

@@ -1,5 +1,6 @@
 #include "PaymentSheets.h"
 
+#include "BankFiles.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "DateText.h"
@@ -27,10 +28,7 @@ QString PaymentSheets::Item::text() const
 
 std::optional<PaymentMethod> PaymentSheets::Head::paymentMethod() const
 {
-    for (PaymentMethod m : {PaymentMethod::Cash, PaymentMethod::Cheque, PaymentMethod::Online})
-        if (method == ReimbursementForm::sheetMethod(m))
-            return m;
-    return std::nullopt;
+    return BankFiles::methodOfSheet(method);
 }
 
 QStringList PaymentSheets::Head::labels() const

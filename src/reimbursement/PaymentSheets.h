@@ -49,8 +49,8 @@ public:
         QString method;    // 支付方式 as stored
         QString confirmer; // 确认人
         std::optional<Money> amount;
-        // The method whose lines grid shows the sheet, none for a method text of none
-        // of the three (whose lines no grid shows).
+        // The method whose lines grid and bank file show the sheet, none for a method
+        // text of none of the three (whose lines no grid shows and no file holds).
         std::optional<PaymentMethod> paymentMethod() const;
         // The five value labels: number, payment moment, method, confirmer, amount as a
         // plain number (1234.50 shows as 1234.5).

@@ -1,4 +1,5 @@
 #include "DemoApplicationRig.h"
+#include "AppPaths.h"
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -10,11 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStringDecoder>
 
 namespace {
 
@@ -117,6 +121,10 @@ private slots:
     void reprintWithoutAFormDoesNothing();
     void reprintWithoutVoucherWindowSaysSo();
     void exportOffersTheShownGrid();
+    void bankFileNeedsAChosenSheetOfAKnownMethod();
+    void bankFileIsWrittenAgainForTheChosenSheet_data();
+    void bankFileIsWrittenAgainForTheChosenSheet();
+    void sheetWithoutLinesWritesNoBankFile();
     void failedLoadKeepsTheWindowUsable();
     void opensFromTheMenuWithTheDemoSheets();
 };
@@ -341,6 +349,80 @@ void PaymentSheetWindowTest::exportOffersTheShownGrid()
     FlexGrid *chooser = byName<FlexGrid>(&w, QStringLiteral("Grid1"));
     QCOMPARE(chooser->cols(), 6);
     QCOMPARE(chooser->text(0, 3).trimmed(), QStringLiteral("用途"));
+}
+
+void PaymentSheetWindowTest::bankFileNeedsAChosenSheetOfAKnownMethod()
+{
+    Rig r;
+    auto *bankFile = r.get<QPushButton>("Command1");
+    QCOMPARE(bankFile->text(), QStringLiteral("打印支付确认单"));
+    QVERIFY(!bankFile->isEnabled());
+    r.get<QCheckBox>("Check1(0)")->setChecked(false);
+    r.click("Command2");
+    r.choose(QStringLiteral("现金-2026-00001"));
+    QVERIFY(bankFile->isEnabled());
+    r.choose(QStringLiteral("汇票-2026-00001"));
+    QVERIFY(!bankFile->isEnabled());
+    r.choose(QStringLiteral("支票-2026-00001"));
+    QVERIFY(bankFile->isEnabled());
+    // The list read again has no sheet chosen, whatever the head still shows.
+    r.click("Command2");
+    QVERIFY(!bankFile->isEnabled());
+    // A sheet whose head could not be read is not the one the head shows.
+    r.session.db().failStatementForTest(1);
+    r.choose(QStringLiteral("现金-2026-00002"));
+    r.prompt.clear();
+    QVERIFY(!bankFile->isEnabled());
+}
+
+void PaymentSheetWindowTest::bankFileIsWrittenAgainForTheChosenSheet_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("start"); // of the file's text
+
+    QTest::newRow("cash") << QStringLiteral("现金-2026-00001") << QStringLiteral("现金_20260301_现金-2026-00001.TXT")
+                          << QStringLiteral("249.00|********************|*******************|李四|上海分行|GRHH00310\r\n"
+                                            "985.50|********************|6222000011112222|张三|上海分行|GRHH00310\r\n");
+    QTest::newRow("online") << QStringLiteral("网上银行-2026-00001")
+                            << QStringLiteral("转账_20260306_网上银行-2026-00001.TXT")
+                            << QStringLiteral("001|甲部门|********************|310000000|7550001|己公司||招商银行|||0|120000"
+                                              "|01|********\r\n");
+    QTest::newRow("cheque") << QStringLiteral("支票-2026-00001") << QStringLiteral("支票_20260305_支票-2026-00001.TXT")
+                            << QStringLiteral("支票开票清单\r\n\r\n");
+}
+
+void PaymentSheetWindowTest::bankFileIsWrittenAgainForTheChosenSheet()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, fileName);
+    QFETCH(QString, start);
+    const QString path = QDir(AppPaths::programFolder()).filePath(fileName);
+    QFile::remove(path);
+    Rig r;
+    r.march();
+    r.choose(number);
+    r.click("Command1");
+    QCOMPARE(r.shell.opened, QStringList{path});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("GBK").decode(file.readAll());
+    file.close();
+    QFile::remove(path);
+    QCOMPARE(text.left(start.size()), start);
+    if (number.startsWith(QStringLiteral("现金")) || number.startsWith(QStringLiteral("网上银行")))
+        QCOMPARE(text, start);
+    QCOMPARE(r.prompt.texts(), QStringList());
+}
+
+void PaymentSheetWindowTest::sheetWithoutLinesWritesNoBankFile()
+{
+    Rig r;
+    r.march();
+    r.choose(QStringLiteral("现金-2026-00003"));
+    r.click("Command1");
+    QCOMPARE(r.prompt.texts(), QStringList{"支付确认单现金-2026-00003没有可写入的明细，未生成文件"});
+    QCOMPARE(r.shell.opened, QStringList());
 }
 
 void PaymentSheetWindowTest::failedLoadKeepsTheWindowUsable()
