@@ -6,6 +6,7 @@
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
 #include "PaidReimbursementsWindow.h"
+#include "PaymentSheetWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -28,4 +29,6 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
+    // The voucher print window is not plugged in yet; the reprint says so.
+    registry.add(QStringLiteral("支付确认清单查询和打印"), [](Session &s) { return new PaymentSheetWindow(s, nullptr); });
 }
