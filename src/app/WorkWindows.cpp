@@ -5,6 +5,7 @@
 #include "DepartmentBooksWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
+#include "PaymentWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -26,4 +27,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
+    registry.add(QStringLiteral("报销支付确认"), [](Session &s) { return new PaymentWindow(s, nullptr); });
 }

@@ -1,0 +1,393 @@
+#include "DemoApplicationRig.h"
+#include "DemoWindowRig.h"
+#include "ExportWindow.h"
+#include "FlexGrid.h"
+#include "PaymentListPanel.h"
+#include "PaymentWindow.h"
+#include "TestRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+Q_DECLARE_METATYPE(PaymentMethod)
+
+namespace {
+
+// Department 01 with its sub-department 0101. Form 1 (cash, numbered) and 2 (cash, no
+// voucher) belong to 01, form 3 (cheque) and 4 (online) too; form 5 (cash) to 0101.
+const char *Company = R"(
+INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "显示协调位置") VALUES
+    ('01', '总公司', 1), ('0101', '财务部', 2);
+INSERT INTO "上级部门new" ("职能部门编号", "上级部门编号", "起始日期") VALUES ('0101', '01', '2015-01-01');
+INSERT INTO "财务科目" ("科目代号", "科目名称") VALUES ('6601', '办公费'), ('6602', '差旅费');
+INSERT INTO "报销单表" ("报销单ID", "报销单编号", "报销单类型", "部门代号", "报销人", "报销日期", "审批日期", "审批通过",
+                        "付款方式", "对方单位名称", "出纳退回", "凭证编号") VALUES
+    (1, 'BX1', '日常报销', '01',   '李明', '2026-12-01', '2026-12-02', 1, '现金',          NULL,       0, 'o202612000001'),
+    (2, 'BX2', '日常报销', '01',   '王芳', '2026-12-03', '2026-12-04', 1, '现金',          NULL,       0, NULL),
+    (3, 'BX3', '日常报销', '01',   '赵强', '2026-12-05', '2026-12-06', 1, '银行--支票',    '江城建材', 0, NULL),
+    (4, 'BX4', '日常报销', '01',   '钱进', '2026-12-07', '2026-12-08', 1, '银行-网上银行', '江城水务', 0, NULL),
+    (5, 'BX5', '日常报销', '0101', '孙立', '2026-12-09', '2026-12-10', 1, '现金',          NULL,       0, NULL);
+INSERT INTO "报销单明细" ("ID", "报销单ID", "科目代号", "摘要", "金额", "税额") VALUES
+    (11, 1, '6601', '办公用品', 100, 13), (12, 1, '6602', '差旅', 50, 0), (13, 1, '9999', '无科目', 70, 7),
+    (21, 2, '6601', '文件柜', 1234.50, 10),
+    (31, 3, '6601', '建材', 1234.50, 10),
+    (41, 4, '6601', '水费', 300, NULL),
+    (51, 5, '6601', '打印纸', 20, 0);
+)";
+
+struct Rig : DemoWindowRig<PaymentWindow> {
+    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(Company)}, nullptr) {}
+
+    FlexGrid *grid(const char *name) { return get<FlexGrid>(name); }
+    QString text(const char *box) { return get<QLineEdit>(box)->text(); }
+    void clickNode(const QString &text, bool twice)
+    {
+        auto *tree = get<QTreeWidget>("TreeView1");
+        if (!tree->isVisible())
+            click("Command11");
+        QTreeWidgetItem *n = node("TreeView1", text);
+        QVERIFY(n);
+        if (n->parent())
+            n->parent()->setExpanded(true);
+        const QPoint at = tree->visualItemRect(n).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    void open01() { clickNode(QStringLiteral("01 总公司"), true); }
+    void clickAt(FlexGrid *g, int row, int col)
+    {
+        g->showCell(row, col);
+        clickCell(g, row, col);
+    }
+    QStringList column(FlexGrid *g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r)
+            out << g->text(r, col);
+        return out;
+    }
+};
+
+} // namespace
+
+class PaymentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensEmptyWithItsControls();
+    void refreshWithoutADepartmentWarnsAndKeepsTheLists();
+    void aClickChoosesADepartmentAndADoubleClickLoads();
+    void allDepartmentsClosesTheTreeWithoutReloading();
+    void loadsTheDepartmentsFormsShadedAndTotalled();
+    void cashRowWithoutVoucherCannotBeTicked();
+    void tickingKeepsTheSelectedTotal();
+    void chequeRowsAreTickedWithText();
+    void printMarkTogglesWithoutTotals();
+    void detailPanelShowsTheFormsLines_data();
+    void detailPanelShowsTheFormsLines();
+    void detailPanelClosesAndDrags();
+    void exportAsksForTheListsTitle_data();
+    void exportAsksForTheListsTitle();
+    void tabsSwitchTheListPanel();
+    void demoFormsShowInEveryListFromTheMenu();
+};
+
+void PaymentWindowTest::opensEmptyWithItsControls()
+{
+    Rig r;
+    QCOMPARE(r.window->windowTitle(), QStringLiteral("报销支付确认"));
+    for (const char *g : {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3", "MSFlexGrid4"})
+        QCOMPARE(r.grid(g)->rows(), 1);
+    QCOMPARE(r.grid("MSFlexGrid1")->cols(), 19);
+    QCOMPARE(r.grid("MSFlexGrid2")->cols(), 16);
+    QCOMPARE(r.grid("MSFlexGrid3")->cols(), 18);
+    QCOMPARE(r.grid("MSFlexGrid4")->cols(), 10);
+    for (int c = 16; c < 19; ++c)
+        QCOMPARE(r.grid("MSFlexGrid1")->colWidthTwips(c), 0);
+    QCOMPARE(r.grid("MSFlexGrid1")->text(0, 15), QStringLiteral("查看 "));
+    QCOMPARE(r.text("Text10"), QString());
+    QVERIFY(!r.get<QCheckBox>("Check1")->isChecked());
+    QVERIFY(!r.get<QWidget>("Picture5")->isVisible());
+    QCOMPARE(r.get<QTabBar>("TabStrip1")->tabText(r.get<QTabBar>("TabStrip1")->currentIndex()),
+             QStringLiteral("现金支付"));
+    // The department tree is there from the start, in display order, 0101 under 01.
+    QTreeWidgetItem *top = r.node("TreeView1", QStringLiteral("01 总公司"));
+    QVERIFY(top);
+    QCOMPARE(top->childCount(), 1);
+    QCOMPARE(top->child(0)->text(0), QStringLiteral("0101 财务部"));
+    QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：0.00"));
+    // What other parts of the cashier's work bring stays out of reach until it is there.
+    for (const char *b : {"Command7", "Command2", "Command1", "Command9", "Command14"})
+        QVERIFY2(!r.get<QPushButton>(b)->isEnabled(), b);
+    QVERIFY(r.get<QPushButton>("Command20")->isEnabled());
+}
+
+void PaymentWindowTest::refreshWithoutADepartmentWarnsAndKeepsTheLists()
+{
+    Rig r;
+    r.open01();
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+    // The tree stays filled, but the department is forgotten only by a new window.
+    Rig fresh;
+    fresh.click("Command12");
+    QCOMPARE(fresh.prompt.shown().size(), 1);
+    QCOMPARE(fresh.prompt.shown()[0].text, QStringLiteral("请选择部门"));
+    QCOMPARE(fresh.prompt.shown()[0].icon, Prompt::Icon::Warning);
+    QCOMPARE(fresh.grid("MSFlexGrid1")->rows(), 1);
+}
+
+void PaymentWindowTest::aClickChoosesADepartmentAndADoubleClickLoads()
+{
+    Rig r;
+    r.clickNode(QStringLiteral("01 总公司"), false);
+    QCOMPARE(r.text("Text10"), QStringLiteral("01 总公司"));
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 1);
+    QVERIFY(r.get<QTreeWidget>("TreeView1")->isVisible());
+    r.clickNode(QStringLiteral("0101 财务部"), true);
+    QVERIFY(!r.get<QTreeWidget>("TreeView1")->isVisible());
+    QCOMPARE(r.text("Text10"), QStringLiteral("0101 财务部"));
+    // Only the department's own forms, not those of its parent.
+    QCOMPARE(r.column(r.grid("MSFlexGrid1"), 18), QStringList{QStringLiteral("5")});
+    QCOMPARE(r.grid("MSFlexGrid2")->rows(), 1);
+}
+
+void PaymentWindowTest::allDepartmentsClosesTheTreeWithoutReloading()
+{
+    Rig r;
+    r.open01();
+    r.click("Command11");
+    QVERIFY(r.get<QTreeWidget>("TreeView1")->isVisible());
+    QTest::mouseClick(r.get<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(!r.get<QTreeWidget>("TreeView1")->isVisible());
+    QVERIFY(!r.get<QPushButton>("Command11")->isEnabled());
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+    r.click("Command12");
+    // Every department now; the box keeps showing the one chosen before.
+    QCOMPARE(r.column(r.grid("MSFlexGrid1"), 18), (QStringList{"1", "2", "5"}));
+    QCOMPARE(r.text("Text10"), QStringLiteral("01 总公司"));
+    QTest::mouseClick(r.get<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(r.get<QPushButton>("Command11")->isEnabled());
+}
+
+void PaymentWindowTest::loadsTheDepartmentsFormsShadedAndTotalled()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    QCOMPARE(cash->rowTexts(2), (QStringList{"2", "", "", "", "文件柜", "2026-12-03", "2026/12/04", "1234.50", "10.00",
+                                             "1244.50", "总公司", "王芳", "", "", "", "…", "BX2", "日常报销", "2"}));
+    QCOMPARE(cash->rowData(2), 2);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Box);
+    // The list counts every line of a form, those the detail panel leaves out too.
+    QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：1484.50"));
+    // Odd rows shaded from the voucher number to "查看", even rows not.
+    const QColor shade(208, 248, 255);
+    QCOMPARE(cash->cellBackColor(1, 3), shade);
+    QCOMPARE(cash->cellBackColor(1, 15), shade);
+    QVERIFY(!cash->cellBackColor(1, 2).isValid());
+    QVERIFY(!cash->cellBackColor(1, 16).isValid());
+    QVERIFY(!cash->cellBackColor(2, 3).isValid());
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    QCOMPARE(cheque->text(1, 9), QStringLiteral("1244.5"));
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.get<QLabel>("Label4")->text(), QStringLiteral("合计未支付金额：1244.50"));
+    QCOMPARE(r.get<QLabel>("Label3")->text(), QStringLiteral("合计未支付金额：300.00"));
+    for (const char *box : {"Text1", "Text2", "Text3"})
+        QCOMPARE(r.text(box), QStringLiteral("0.00"));
+}
+
+void PaymentWindowTest::cashRowWithoutVoucherCannotBeTicked()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 2, 1);
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("凭证未打印，不能做支付处理")});
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    QVERIFY(!cash->isSelected(2, 5));
+}
+
+void PaymentWindowTest::tickingKeepsTheSelectedTotal()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    // The row shows highlighted across its data.
+    QVERIFY(cash->isSelected(1, 2));
+    QVERIFY(cash->isSelected(1, 15));
+    QCOMPARE(cash->col(), 2);
+    r.clickAt(cash, 1, 1);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0"));
+    r.clickAt(cash, 1, 1);
+    r.click("Command12");
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Box);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::chequeRowsAreTickedWithText()
+{
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(1);
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    r.clickAt(cheque, 1, 1);
+    QVERIFY(r.prompt.shown().isEmpty());
+    QCOMPARE(cheque->text(1, 1), QStringLiteral("√"));
+    QCOMPARE(r.text("Text2"), QStringLiteral("1244.5"));
+    r.clickAt(cheque, 1, 1);
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.text("Text2"), QStringLiteral("0"));
+}
+
+void PaymentWindowTest::printMarkTogglesWithoutTotals()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    // A row without a voucher is marked for printing all the same.
+    r.clickAt(cash, 2, 2);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Tick);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    r.clickAt(cash, 2, 2);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Box);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::detailPanelShowsTheFormsLines_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("the 查看 column") << false;
+    QTest::newRow("a double-click") << true;
+}
+
+void PaymentWindowTest::detailPanelShowsTheFormsLines()
+{
+    QFETCH(bool, doubleClick);
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    if (doubleClick) {
+        cash->showCell(1, 4);
+        QTest::mouseDClick(cash->viewport(), Qt::LeftButton, {}, cellCentre(cash, 1, 4));
+    } else {
+        r.clickAt(cash, 1, 15);
+    }
+    auto *panel = r.get<QWidget>("Picture5");
+    QVERIFY(panel->isVisible());
+    FlexGrid *lines = r.grid("MSFlexGrid4");
+    // The line without an account is left out.
+    QCOMPARE(gridTexts(lines).mid(1),
+             (QList<QStringList>{
+                 {"1", "总公司", "李明", "2026-12-01", "办公用品", "100.00", "13.00", "113.00", "", "11"},
+                 {"2", "总公司", "李明", "2026-12-01", "差旅", "50.00", "0.00", "50.00", "", "12"},
+                 {"", "合计", "", "", "", "150.00", "13.00", "163.00", "", ""}}));
+    QCOMPARE(lines->rowData(2), 12);
+    QCOMPARE(lines->cellPicture(1, 8), FlexGrid::Picture::Attachment);
+    QCOMPARE(lines->cellPicture(3, 8), FlexGrid::Picture::None);
+    QCOMPARE(lines->colWidthTwips(9), 0);
+    // Centred in the window.
+    QCOMPARE(panel->x(), (r.window->width() - panel->width()) / 2);
+    QCOMPARE(panel->y(), (r.window->height() - panel->height()) / 2);
+}
+
+void PaymentWindowTest::detailPanelClosesAndDrags()
+{
+    Rig r;
+    r.open01();
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    auto *panel = r.get<QWidget>("Picture5");
+    const QPoint start = panel->pos();
+    const QPoint grip(panel->width() / 2, panel->height() - 8);
+    QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-30, 20)), panel->mapToGlobal(QPointF(grip)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(-30, 20));
+    QCOMPARE(panel->pos(), start + QPoint(-30, 20));
+    r.click("Command24");
+    QVERIFY(!panel->isVisible());
+    r.clickAt(r.grid("MSFlexGrid1"), 2, 15);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(r.grid("MSFlexGrid4")->text(1, 4), QStringLiteral("文件柜"));
+    QTest::mouseClick(r.get<QToolButton>("Image5(0)"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+}
+
+void PaymentWindowTest::exportAsksForTheListsTitle_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("cash") << "Command20" << 0 << "MSFlexGrid1" << "现金支付明细列表";
+    QTest::newRow("cheque") << "Command21" << 1 << "MSFlexGrid2" << "支票支付明细列表";
+    QTest::newRow("online") << "Command22" << 2 << "MSFlexGrid3" << "网上银行支付明细列表";
+}
+
+void PaymentWindowTest::exportAsksForTheListsTitle()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    QFETCH(QString, title);
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(tab);
+    QTest::mouseClick(byName<QPushButton>(r.window.get(), button), Qt::LeftButton);
+    ExportWindow &w = ExportWindow::instance(r.session);
+    QPointer<ExportWindow> guard(&w);
+    QVERIFY(w.isVisible());
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(1)"))->text(), title);
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(2)"))->text(), title);
+    // The chooser offers the list's columns.
+    const int cols = byName<FlexGrid>(r.window.get(), grid)->cols();
+    QCOMPARE(byName<FlexGrid>(&w, QStringLiteral("Grid1"))->cols(), cols);
+    delete guard.data();
+}
+
+void PaymentWindowTest::tabsSwitchTheListPanel()
+{
+    Rig r;
+    auto *tabs = r.get<QTabBar>("TabStrip1");
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("网上银行"));
+    QVERIFY(r.get<QWidget>("Picture3(0)")->isVisible());
+    tabs->setCurrentIndex(2);
+    QVERIFY(!r.get<QWidget>("Picture3(0)")->isVisible());
+    QVERIFY(r.grid("MSFlexGrid3")->isVisible());
+    QVERIFY(r.get<QPushButton>("Command22")->isVisible());
+}
+
+void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("报销支付确认"));
+    QVERIFY(sub);
+    QWidget *w = sub->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("frm报销支付确认"));
+    QTest::mouseClick(byName<QCheckBox>(w, QStringLiteral("Check1")), Qt::LeftButton);
+    QTest::mouseClick(byName<QPushButton>(w, QStringLiteral("Command12")), Qt::LeftButton);
+    for (const char *g : {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3"})
+        QVERIFY2(byName<FlexGrid>(w, QString::fromUtf8(g))->rows() > 1, g);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+NORVANE_TEST_CLASS(PaymentWindowTest)
+
+#include "PaymentWindowTest.moc"
