@@ -141,15 +141,16 @@ QWidget *PaymentListPanel::buildButtons()
     return bar;
 }
 
-void PaymentListPanel::load(const std::optional<QString> &departmentCode, const QDate &cutOff)
+bool PaymentListPanel::load(const std::optional<QString> &departmentCode, const QDate &cutOff)
 {
     WaitCursor wait;
     PaymentLists::Loaded loaded;
     if (!attempt(session_.prompt(),
                  [&] { loaded = PaymentLists::load(session_.db(), {method_, departmentCode, cutOff}); },
                  DbErrorForm::Untitled))
-        return;
+        return false;
     showForms(loaded);
+    return true;
 }
 
 void PaymentListPanel::showForms(const PaymentLists::Loaded &loaded)

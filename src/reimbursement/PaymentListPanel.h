@@ -24,8 +24,8 @@ public:
     FlexGrid *grid() const { return grid_; }
 
     // Reloads the list from the database, every row with both marks off; a failed load
-    // is shown and leaves the list as it was.
-    void load(const std::optional<QString> &departmentCode, const QDate &cutOff);
+    // is shown and leaves the list as it was. Says whether it reloaded.
+    bool load(const std::optional<QString> &departmentCode, const QDate &cutOff);
     // The selected total box, as after a reload.
     void resetSelectedTotal(const QString &text);
 

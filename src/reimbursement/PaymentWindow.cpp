@@ -202,10 +202,10 @@ void PaymentWindow::refresh()
         return;
     }
     const std::optional<QString> department = all ? std::nullopt : std::optional<QString>(departmentCode_);
-    for (PaymentListPanel *panel : panels_) {
-        panel->load(department, cutOff_->date());
-        panel->resetSelectedTotal(QStringLiteral("0.00"));
-    }
+    // A list that failed to reload keeps its marks, and so its total.
+    for (PaymentListPanel *panel : panels_)
+        if (panel->load(department, cutOff_->date()))
+            panel->resetSelectedTotal(QStringLiteral("0.00"));
 }
 
 void PaymentWindow::showDetail(PaymentListPanel *panel, int row)

@@ -95,6 +95,7 @@ private slots:
     void exportAsksForTheListsTitle_data();
     void exportAsksForTheListsTitle();
     void tabsSwitchTheListPanel();
+    void failedReadsKeepTheWindowUsable();
     void demoFormsShowInEveryListFromTheMenu();
 };
 
@@ -371,6 +372,39 @@ void PaymentWindowTest::tabsSwitchTheListPanel()
     QVERIFY(!r.get<QWidget>("Picture3(0)")->isVisible());
     QVERIFY(r.grid("MSFlexGrid3")->isVisible());
     QVERIFY(r.get<QPushButton>("Command22")->isVisible());
+}
+
+void PaymentWindowTest::failedReadsKeepTheWindowUsable()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    r.clickAt(cheque, 1, 1);
+    // The cheque list's read fails: it keeps its rows, marks and label; the others reload.
+    r.session.db().failStatementForTest(2);
+    r.click("Command12");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(cheque->rows(), 2);
+    QCOMPARE(cheque->text(1, 1), QStringLiteral("√"));
+    QCOMPARE(r.text("Text2"), QStringLiteral("1244.5"));
+    QCOMPARE(r.get<QLabel>("Label4")->text(), QStringLiteral("合计未支付金额：1244.50"));
+    QCOMPARE(r.grid("MSFlexGrid3")->rows(), 2);
+    // The lines of a form fail to read: no panel, and the next try shows it.
+    r.prompt.clear();
+    r.session.db().failStatementForTest(1);
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(!r.get<QWidget>("Picture5")->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    QVERIFY(r.get<QWidget>("Picture5")->isVisible());
+    r.click("Command12");
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.text("Text2"), QStringLiteral("0.00"));
 }
 
 void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
