@@ -155,20 +155,20 @@ bool PaymentListPanel::load(const std::optional<QString> &departmentCode, const 
 
 void PaymentListPanel::showForms(const PaymentLists::Loaded &loaded)
 {
-    forms_ = loaded.forms;
+    const QList<PayableForm> &forms = loaded.forms;
     QList<QStringList> rows;
-    rows.reserve(forms_.size());
-    for (qsizetype i = 0; i < forms_.size(); ++i)
-        rows << PaymentLists::cells(method_, forms_[i], int(i + 1));
+    rows.reserve(forms.size());
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        rows << PaymentLists::cells(method_, forms[i], int(i + 1));
 
     grid_->setUpdatesEnabled(false);
     grid_->setRows(std::move(rows));
     grid_->setAllMarked(false);
     const int first = grid_->fixedRows();
-    const int lastVisible = PaymentLists::lastVisibleColumn(method_);
-    for (qsizetype i = 0; i < forms_.size(); ++i) {
+    const int lastVisible = PaymentLists::detailColumn(method_);
+    for (qsizetype i = 0; i < forms.size(); ++i) {
         const int r = first + int(i);
-        grid_->setRowData(r, forms_[i].id);
+        grid_->setRowData(r, forms[i].id);
         grid_->setCellPicture(r, PaymentLists::PrintMark, FlexGrid::Picture::Box);
         // The 1st, 3rd, 5th … data row is shaded from the voucher number on.
         if (i % 2 == 0)
@@ -182,11 +182,6 @@ void PaymentListPanel::showForms(const PaymentLists::Loaded &loaded)
 void PaymentListPanel::resetSelectedTotal(const QString &text)
 {
     selected_->setText(text);
-}
-
-const PayableForm &PaymentListPanel::formAt(int row) const
-{
-    return forms_.at(row - grid_->fixedRows());
 }
 
 QStringList PaymentListPanel::detailHeading(int row) const

@@ -29,8 +29,6 @@ public:
     // The selected total box, as after a reload.
     void resetSelectedTotal(const QString &text);
 
-    // The form of a data row.
-    const PayableForm &formAt(int row) const;
     // What the detail panel repeats from a row: its department, person and claim date.
     QStringList detailHeading(int row) const;
 
@@ -48,7 +46,6 @@ private:
 
     Session &session_;
     PaymentMethod method_;
-    QList<PayableForm> forms_; // one per data row, in row order
 
     QLabel *unpaid_;          // Label2 / Label4 / Label3
     FlexGrid *grid_;          // MSFlexGrid1 / 2 / 3

@@ -38,7 +38,6 @@ Loaded load(Database &db, const Filter &filter);
 QString formatString(PaymentMethod method);
 int columnCount(PaymentMethod method);
 int detailColumn(PaymentMethod method);
-inline int lastVisibleColumn(PaymentMethod method) { return detailColumn(method); }
 enum Column { Index = 0, Selection = 1, PrintMark = 2, Voucher = 3, Summary = 4, Claimed = 5, Approved = 6,
               Amount = 7, Tax = 8, Total = 9, Department = 10, Person = 11 };
 

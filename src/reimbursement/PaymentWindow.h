@@ -30,8 +30,6 @@ public:
     // The voucher print window comes through `vouchers` (none: not available).
     PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent = nullptr);
 
-    PaymentListPanel *panel(PaymentMethod method) const { return panels_[int(method)]; }
-
 private:
     QWidget *buildFilterBar();
     QFrame *buildDetailPanel();
