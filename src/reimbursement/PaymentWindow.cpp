@@ -35,6 +35,7 @@ constexpr std::array Methods{PaymentMethod::Cash, PaymentMethod::Cheque, Payment
 // The detail panel's size in twips.
 constexpr int DetailWidthTwips = 13590;
 constexpr int DetailHeightTwips = 7650;
+constexpr int WidenMarginTwips = 90;
 
 } // namespace
 
@@ -229,6 +230,9 @@ void PaymentWindow::showDetail(PaymentListPanel *panel, int row)
         lines_->setRowData(r, lines[i].id);
         lines_->setCellPicture(r, FormLines::Attachment, FlexGrid::Picture::Attachment);
     }
+    // A claim date with its time is wider than the heading.
+    lines_->widenColumnsToText(lines_->fixedRows(), lines_->rows() - 1, WidenMarginTwips, font(), 0,
+                               FormLines::Attachment);
     lines_->setUpdatesEnabled(true);
 
     detail_->move((width() - detail_->width()) / 2, (height() - detail_->height()) / 2);
