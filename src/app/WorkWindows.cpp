@@ -6,6 +6,7 @@
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
 #include "PaymentWindow.h"
+#include "PaidReimbursementsWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -28,4 +29,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
     registry.add(QStringLiteral("报销支付确认"), [](Session &s) { return new PaymentWindow(s, nullptr); });
+    registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
 }

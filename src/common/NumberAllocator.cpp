@@ -36,11 +36,19 @@ bool isSerial(QStringView text)
 
 NumberAllocator::NumberAllocator(Database &db, Table table) : db_(db), table_(std::move(table)) {}
 
+NumberAllocator::NumberAllocator(Database &db, Table table, SqlFragment scope)
+    : db_(db), table_(std::move(table)), scope_(std::move(scope))
+{
+}
+
 qint64 NumberAllocator::greatestSerial() const
 {
-    const QVariant max = db_.scalar(QStringLiteral("SELECT MAX(%1) FROM %2%3")
-                                        .arg(SqlDialect::quoted(table_.serialColumn), SqlDialect::quoted(table_.name),
-                                             db_.dialect().updateLockHint()));
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2%3")
+                      .arg(SqlDialect::quoted(table_.serialColumn), SqlDialect::quoted(table_.name),
+                           db_.dialect().updateLockHint());
+    if (!scope_.sql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + scope_.sql;
+    const QVariant max = db_.scalar(sql, scope_.params);
     return max.isNull() ? 0 : max.toLongLong();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlFragment.h"
+
 #include <QString>
 
 class Database;
@@ -7,8 +9,8 @@ class Database;
 // The running numbers of one kind of document (receipt books, issue records, and the
 // write-off, cancellation, payment-sheet and voucher numbers to come): a prefix and a
 // serial written with at least `width` digits. The serial is the greatest one stored
-// in the whole table plus one (1 when none is), raised for as long as the number it
-// gives is taken, since a typed number may already hold it. Typed numbers are stored
+// in the whole table (or within a scope) plus one (1 when none is), raised for as long
+// as the number it gives is taken, since a typed number may already hold it. Typed numbers are stored
 // without a serial and never move it.
 //
 // Every call belongs inside the caller's writing Transaction: on the embedded file the
@@ -27,8 +29,13 @@ public:
     };
 
     NumberAllocator(Database &db, Table table);
+    // Serials counted within the rows the scope holds for (a condition on the table's
+    // columns, such as one method and one year), for numbers whose serial restarts per
+    // scope. A number stands for itself anywhere in the table, so isTaken still looks
+    // at every row.
+    NumberAllocator(Database &db, Table table, SqlFragment scope);
 
-    // The greatest serial stored, 0 when there is none.
+    // The greatest serial stored (within the scope), 0 when there is none.
     qint64 greatestSerial() const;
     // The greatest serial written in the numbers themselves after the prefix: among the
     // numbers that are the prefix (letter case aside) followed by at most 18 digits and
@@ -47,4 +54,5 @@ public:
 private:
     Database &db_;
     Table table_;
+    SqlFragment scope_;
 };

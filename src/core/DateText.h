@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // How the program writes dates where no pattern is given: a day as "yyyy-MM-dd", and a
 // moment as its day, followed by the time of day when it has one.
 namespace DateText {
@@ -13,5 +15,8 @@ inline QString dayFormat() { return QStringLiteral("yyyy-MM-dd"); }
 QString day(const QDate &d);
 // Empty for no moment; midnight shows as the day alone.
 QString moment(const QDateTime &t);
+// A day typed into a box: year, month and day separated by "-", "/" or ".", or written
+// out as 2025年1月5日, blanks around allowed; none when it is no day.
+std::optional<QDate> typedDay(const QString &text);
 
 } // namespace DateText

@@ -208,19 +208,18 @@ Database::Statement::~Statement()
     sqlite3_finalize(native_);
 }
 
-void Database::Statement::exec(const QVariantList &params)
+int Database::Statement::exec(const QVariantList &params)
 {
     db_->countStatement(sql_);
-    if (native_) {
-        execNative(params);
-        return;
-    }
+    if (native_)
+        return execNative(params);
     db_->bindAll(query_, params);
     if (!query_.exec())
         db_->fail(query_, sql_);
+    return query_.numRowsAffected();
 }
 
-void Database::Statement::execNative(const QVariantList &params)
+int Database::Statement::execNative(const QVariantList &params)
 {
     sqlite3_reset(native_);
     // The stored forms must outlive the step: the texts are bound without a copy.
@@ -273,6 +272,7 @@ void Database::Statement::execNative(const QVariantList &params)
     }
     sqlite3_reset(native_);
     sqlite3_clear_bindings(native_); // the bound texts are about to go away
+    return sqlite3_changes(sqlite3_db_handle(native_));
 }
 
 void Database::execControl(const QString &sql)

@@ -68,12 +68,13 @@ public:
         Statement(Statement &&other) noexcept;
         Statement &operator=(Statement &&) = delete;
         ~Statement();
-        void exec(const QVariantList &params);
+        // Runs the statement with the values; returns the number of rows it changed.
+        int exec(const QVariantList &params);
 
     private:
         friend class Database;
         Statement(Database &db, QString sql);
-        void execNative(const QVariantList &params);
+        int execNative(const QVariantList &params);
         Database *db_;
         QString sql_;
         QSqlQuery query_;

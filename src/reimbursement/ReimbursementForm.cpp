@@ -36,4 +36,9 @@ SqlFragment payableCondition()
             {QString::fromUtf16(AllocationGenerated)}};
 }
 
+QString notPayableMessage(const QString &formNumber)
+{
+    return QStringLiteral("报销单%1已被支付、退回或作废，请刷新后重试").arg(formNumber);
+}
+
 } // namespace ReimbursementForm

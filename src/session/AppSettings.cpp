@@ -18,7 +18,7 @@ QString wholeText(const QVariant &value)
 AppSettings AppSettings::read(QSettings &store)
 {
     auto text = [&store](const char *key, const QString &fallback = {}) {
-        return wholeText(store.value(QLatin1String(key), fallback));
+        return AppSettings::text(store, QLatin1String(key), fallback);
     };
     AppSettings s;
     const QString edition = text("DBConfig/Edition", QStringLiteral("2000"));
@@ -36,6 +36,11 @@ AppSettings AppSettings::read(QSettings &store)
     s.companyFullName = text("CompanyName/FullName");
     s.superUser = SuperUser(text("SuperUser/Name"), text("SuperUser/PasswordHash"));
     return s;
+}
+
+QString AppSettings::text(QSettings &store, const QString &key, const QString &fallback)
+{
+    return wholeText(store.value(key, fallback));
 }
 
 std::unique_ptr<QSettings> AppSettings::userStore()

@@ -28,6 +28,8 @@ struct AppSettings {
     SuperUser superUser;
 
     static AppSettings read(QSettings &store);
+    // One value of the store as a whole text ("section/key"), or the fallback.
+    static QString text(QSettings &store, const QString &key, const QString &fallback = {});
 
     // The per-user store: on Windows the registry key that earlier installations use,
     // elsewhere an INI file in the user's configuration folder.

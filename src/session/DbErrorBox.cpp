@@ -18,6 +18,9 @@ void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
     case DbErrorForm::Untitled:
         prompt.message(separated, QString(), Prompt::Icon::None);
         break;
+    case DbErrorForm::DescriptionOnly:
+        prompt.message(error.message(), AppInfo::fileName(), Prompt::Icon::Information);
+        break;
     }
 }
 

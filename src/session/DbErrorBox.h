@@ -13,6 +13,8 @@ enum class DbErrorForm {
     RunTogether,
     // The number, a blank and the description, with neither title nor icon (a window's load).
     Untitled,
+    // The description alone, titled with the program's file name (the paid lists' fill).
+    DescriptionOnly,
 };
 
 // Shows a failed database action in the given form.

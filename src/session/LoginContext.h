@@ -35,6 +35,9 @@ struct LoginContext : LoginFields {
 
     static QString superUserNo() { return QStringLiteral("超级用户"); }
     bool isSuperUser() const { return gUserNo == superUserNo(); }
+    // The name written where a row records who did it by name (确认人, 出纳): the
+    // employee's name, and "超级用户" under the super-user, who has none.
+    QString operatorName() const { return isSuperUser() ? superUserNo() : gUserName; }
 
     // An OK press in the login window starts from no login values at all, so no
     // operator column can carry the previous user's number or name.

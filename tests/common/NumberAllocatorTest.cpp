@@ -18,6 +18,16 @@ QString book(const QString &number, const QString &serial)
         .arg(number, serial);
 }
 
+// A payment sheet of a method on a day with its serial.
+QString sheet(const QString &number, int serial, const QString &method, const QString &day)
+{
+    return QStringLiteral("INSERT INTO \"报销支付确认单\" (\"报销支付单编号\", \"流水号\", \"支付日期\", \"支付方式\")"
+                          " VALUES ('%1', %2, '%3', '%4');")
+        .arg(number)
+        .arg(serial)
+        .arg(day, method);
+}
+
 } // namespace
 
 class NumberAllocatorTest : public QObject {
@@ -30,6 +40,8 @@ private slots:
     void serialKeepsItsDigits();
     void greatestWrittenSerial_data();
     void greatestWrittenSerial();
+    void scopedSerial_data();
+    void scopedSerial();
 };
 
 void NumberAllocatorTest::nextNumber_data()
@@ -113,6 +125,41 @@ void NumberAllocatorTest::greatestWrittenSerial()
     QFETCH(QString, prefix);
     TestDatabase t(rows);
     QTEST(NumberAllocator(t.db(), Books).greatestWrittenSerial(prefix), "greatest");
+}
+
+void NumberAllocatorTest::scopedSerial_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<qint64>("serial");
+    const QString cash = sheet("现金-2026-00006", 6, "现金", "2026-03-01 09:00:00")
+        + sheet("现金-2026-00007", 7, "现金", "2026-12-31 23:59:00") + sheet("现金-2025-00030", 30, "现金", "2025-12-31 18:00:00")
+        + sheet("现金-2027-00040", 40, "现金", "2027-01-01 00:00:00");
+    QTest::newRow("within the method and the year") << cash << "现金" << "现金-2026-" << "现金-2026-00008" << qint64(8);
+    QTest::newRow("another method starts at 1") << cash << "支票" << "支票-2026-" << "支票-2026-00001" << qint64(1);
+    // A number is one number anywhere in the table, whatever row holds it.
+    QTest::newRow("a number taken outside the scope")
+        << cash + sheet("支票-2026-00001", 1, "现金", "2026-05-01 10:00:00") << "支票" << "支票-2026-"
+        << "支票-2026-00002" << qint64(2);
+}
+
+void NumberAllocatorTest::scopedSerial()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, method);
+    QFETCH(QString, prefix);
+    TestDatabase t(rows);
+    const SqlFragment scope{QStringLiteral("\"支付方式\" = ? AND \"支付日期\" >= ? AND \"支付日期\" < ?"),
+                            {method, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0))}};
+    Transaction tx(t.db());
+    const NumberAllocator::Number n =
+        NumberAllocator(t.db(), {QStringLiteral("报销支付确认单"), QStringLiteral("报销支付单编号"), QStringLiteral("流水号")},
+                        scope)
+            .next(prefix, 5);
+    QTEST(n.text, "number");
+    QTEST(n.serial, "serial");
 }
 
 NORVANE_TEST_CLASS(NumberAllocatorTest)

@@ -21,6 +21,7 @@ private slots:
     void nestedTransactionJoinsOuter();
     void insertReturnsIdentity();
     void preparedStatementBindsEveryType();
+    void preparedStatementCountsRowsChanged();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
@@ -197,6 +198,17 @@ void DatabaseTest::preparedStatementBindsEveryType()
     QVERIFY_THROWS_EXCEPTION(DbError, insert.exec({QStringLiteral("03"), QString(), QVariant(), QVariant(), 0, QString()}));
     insert.exec({QStringLiteral("04"), QString(), QVariant(), QVariant(), 0, QString()});
     QCOMPARE(t.count(QStringLiteral("职能部门new")), 3);
+}
+
+void DatabaseTest::preparedStatementCountsRowsChanged()
+{
+    TestDatabase t(QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\", \"序号\") VALUES ('01', 1), ('02', 2), ('03', 2);"));
+    Database::Statement update =
+        t.db().prepare(QStringLiteral("UPDATE \"职能部门new\" SET \"帐号\" = 'x' WHERE \"序号\" = ?"));
+    QCOMPARE(update.exec({2}), 2);
+    QCOMPARE(update.exec({9}), 0);
+    QCOMPARE(t.db().prepare(QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\") VALUES (?)")).exec({QStringLiteral("04")}),
+             1);
 }
 
 void DatabaseTest::secondClientWaitsForWriteLock()

@@ -471,3 +471,26 @@ CREATE TABLE "分摊单明细表" (
     "报销单编号" TEXT
 );
 CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编号");
+
+-- Attachment records of a form's detail lines: the bills and contracts behind a line.
+CREATE TABLE "报销附件" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销单明细ID" INTEGER NOT NULL,
+    "附件类型"     TEXT,
+    "项目"         TEXT,
+    "品名"         TEXT,
+    "型号"         TEXT,
+    "数量"         NUMERIC,
+    "单价"         NUMERIC,
+    "出票单位"     TEXT,
+    "签报号"       TEXT,
+    "金额"         NUMERIC,
+    "附件数量"     INTEGER,
+    "票据编号"     TEXT,
+    "合同编号"     TEXT,
+    "备注"         TEXT,
+    "采购单编号"   TEXT,
+    "采购清单ID"   INTEGER,
+    "CzyDH"        TEXT
+);
+CREATE INDEX "IX_报销附件_明细" ON "报销附件" ("报销单明细ID");

@@ -445,3 +445,25 @@ CREATE TABLE "分摊单明细表" (
     "报销单编号" NVARCHAR(50) NULL
 );
 CREATE INDEX "IX_分摊单明细表_单" ON "分摊单明细表" ("分摊单编号");
+
+CREATE TABLE "报销附件" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "报销单明细ID" INT NOT NULL,
+    "附件类型"     NVARCHAR(20) NULL,
+    "项目"         NVARCHAR(100) NULL,
+    "品名"         NVARCHAR(100) NULL,
+    "型号"         NVARCHAR(100) NULL,
+    "数量"         FLOAT NULL,
+    "单价"         MONEY NULL,
+    "出票单位"     NVARCHAR(100) NULL,
+    "签报号"       NVARCHAR(50) NULL,
+    "金额"         MONEY NULL,
+    "附件数量"     INT NULL,
+    "票据编号"     NVARCHAR(50) NULL,
+    "合同编号"     NVARCHAR(50) NULL,
+    "备注"         NVARCHAR(200) NULL,
+    "采购单编号"   NVARCHAR(50) NULL,
+    "采购清单ID"   INT NULL,
+    "CzyDH"        NVARCHAR(20) NULL
+);
+CREATE INDEX "IX_报销附件_明细" ON "报销附件" ("报销单明细ID");

@@ -1,6 +1,6 @@
 #include "IssueListPage.h"
 
-#include "DateText.h"
+#include "ListPen.h"
 #include "Money.h"
 #include "PageSurface.h"
 #include "VbRules.h"
@@ -108,53 +108,12 @@ const Layout &layoutOf(Variant variant)
     return previewed;
 }
 
-// The pen as the old printer object moves it: a text is drawn from its top-left
-// corner and leaves the pen at the start of the next line; a rule across the page
-// leaves it at the rule's right end. While it draws, the surface measures as the old
-// faces did: the columns are lined up with blanks, and 50 books fill a page.
-class Pen {
-public:
-    explicit Pen(PageSurface &s) : s_(s), oldMetricsBefore_(s.oldFaceMetrics()) { s.setOldFaceMetrics(true); }
-    ~Pen() { s_.setOldFaceMetrics(oldMetricsBefore_); }
-    Pen(const Pen &) = delete;
-    Pen &operator=(const Pen &) = delete;
-
-    void write(double x, double y, const QString &text)
-    {
-        s_.setCurrentX(x);
-        s_.setCurrentY(y);
-        s_.printLine(text);
-    }
-    void writeEndingAt(const QString &anchor, double y, const QString &text)
-    {
-        write(width(anchor) - width(text), y, text);
-    }
-    void rule(double y)
-    {
-        s_.line(0, y, s_.scaleWidth(), y);
-        s_.setCurrentX(s_.scaleWidth());
-        s_.setCurrentY(y);
-    }
-    double width(const QString &text) const { return s_.textWidth(text); }
-    double y() const { return s_.currentY(); }
-
-private:
-    PageSurface &s_;
-    bool oldMetricsBefore_;
-};
-
 } // namespace
-
-QString printedAmount(const QString &cell)
-{
-    const std::optional<Money> amount = Money::parse(cell);
-    return amount ? amount->toString(2) : cell;
-}
 
 void draw(PageSurface &surface, Variant variant, const IssueListDocument &document, const QDate &printDate)
 {
     const Layout &l = layoutOf(variant);
-    Pen pen(surface);
+    ListPen pen(surface);
     const double pageWidth = surface.scaleWidth();
 
     surface.setFont(Face, TitlePoints);
@@ -183,7 +142,7 @@ void draw(PageSurface &surface, Variant variant, const IssueListDocument &docume
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
         const double y = double(vbRound(pen.y() + headingHeight / 4));
-        const QString amount = printedAmount(cell(7));
+        const QString amount = ListTexts::printedAmount(cell(7));
         pen.write(0, y, cell(0));
         pen.write(pen.width(l.typeAt), y, cell(1));
         pen.write(pen.width(l.bookAt), y, cell(2));
@@ -201,8 +160,8 @@ void draw(PageSurface &surface, Variant variant, const IssueListDocument &docume
     const QString total = TotalLabel + (l.sumsAmounts ? sum.toString(2) : document.total);
     pen.writeEndingAt(l.totalEnd, double(vbRound(pen.y() + headingHeight / 4)), total);
     pen.rule(pen.y() + roundedHeight / 3);
-    const QString closing = QStringLiteral("打印日期 ") + DateText::day(printDate) + blanks(24) + QStringLiteral("签字：");
-    pen.write((pageWidth - pen.width(l.headings)) / 2, double(vbRound(pen.y() + headingHeight / 4)), closing);
+    pen.write((pageWidth - pen.width(l.headings)) / 2, double(vbRound(pen.y() + headingHeight / 4)),
+              ListTexts::closingLine(printDate));
 }
 
 } // namespace IssueListPage

@@ -38,8 +38,4 @@ constexpr int BooksPerPage = 50;
 void draw(PageSurface &surface, Variant variant, const IssueListDocument &document,
           const QDate &printDate = QDate::currentDate());
 
-// A book's amount as the list prints it: a number with two decimals, any other text
-// as it is.
-QString printedAmount(const QString &cell);
-
 } // namespace IssueListPage

@@ -20,14 +20,9 @@ QList<IssueRecords::Record> IssueRecords::records(const Filter &filter) const
         " r.\"领用数量\", r.\"领用票面金额合计\""
         " FROM \"票据领用记录\" r"
         " LEFT JOIN \"员工档案\" e ON r.\"领用人代号\" = e.\"工号\""
-        " INNER JOIN \"职能部门new\" d ON r.\"领用部门代号\" = d.\"职能部门编号\""
-        " WHERE r.\"管理人ID\" = ? AND r.\"领用日期\" >= ? AND r.\"领用日期\" < ?");
-    QVariantList params{filter.managerId, QDateTime(filter.from, QTime(0, 0)),
-                        QDateTime(filter.to.addDays(1), QTime(0, 0))};
-    if (filter.departmentCode) {
-        sql += QStringLiteral(" AND ") + db_.dialect().sameKey(QStringLiteral("r.\"领用部门代号\""));
-        params << *filter.departmentCode;
-    }
+        " INNER JOIN \"职能部门new\" d ON r.\"领用部门代号\" = d.\"职能部门编号\"");
+    QVariantList params;
+    sql += filter.where(db_.dialect(), QStringLiteral("\"领用日期\""), QStringLiteral("\"领用部门代号\""), params);
     sql += QStringLiteral(" ORDER BY r.\"票据领用记录编号\"");
 
     QSqlQuery q = db_.exec(sql, params);

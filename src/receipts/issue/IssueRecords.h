@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DepartmentTree.h"
+#include "GroupRecordFilter.h"
 #include "Money.h"
 
 #include <QDate>
@@ -19,11 +20,7 @@ class IssueRecords {
 public:
     explicit IssueRecords(Database &db);
 
-    struct Filter {
-        int managerId = 0;
-        std::optional<QString> departmentCode; // none: every department
-        QDate from, to;                        // issue days, both whole
-    };
+    using Filter = GroupRecordFilter; // of issue days
     struct Record {
         QString number; // 票据领用记录编号
         QDateTime issuedAt;

@@ -1,6 +1,5 @@
 #include "IssueRecordsWindow.h"
 
-#include "ChosenPrinter.h"
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
@@ -9,7 +8,6 @@
 #include "FlexGrid.h"
 #include "IssueListPage.h"
 #include "IssueRecordLists.h"
-#include "PrintPreviewWindow.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "WaitCursor.h"
@@ -39,8 +37,17 @@ void centreHeadings(FlexGrid *grid)
 
 } // namespace
 
+ChosenRecordPrint<IssueRecordsWindow::Chosen>::Draw IssueRecordsWindow::drawList(IssueListPage::Variant variant)
+{
+    return [variant](PageSurface &surface, const Chosen &chosen) {
+        IssueListPage::draw(surface, variant, IssueRecordLists::issueList(chosen.record, chosen.lines));
+    };
+}
+
 IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
-    : QWidget(parent), session_(session), logic_(session.db())
+    : QWidget(parent), session_(session), logic_(session.db()),
+      printing_(session, PrintPreview::issueRecordsTag(), drawList(IssueListPage::Variant::RecordsPrint),
+                drawList(IssueListPage::Variant::Preview))
 {
     setObjectName(QStringLiteral("Frm票据领用记录"));
     setWindowTitle(QStringLiteral("票据领用记录"));
@@ -134,8 +141,8 @@ void IssueRecordsWindow::connectSignals()
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueRecordsWindow::chooseDepartment);
     connect(refresh_, &QPushButton::clicked, this, &IssueRecordsWindow::refresh);
     connect(recordList_, &FlexGrid::cellClicked, this, &IssueRecordsWindow::chooseRecord);
-    connect(print_, &QPushButton::clicked, this, &IssueRecordsWindow::printChosen);
-    connect(preview_, &QPushButton::clicked, this, &IssueRecordsWindow::previewChosen);
+    connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
+    connect(preview_, &QPushButton::clicked, this, [this] { printing_.previewChosen(this); });
     connect(export_, &QPushButton::clicked, this, &IssueRecordsWindow::exportLines);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
@@ -143,8 +150,8 @@ void IssueRecordsWindow::connectSignals()
 void IssueRecordsWindow::updateControls()
 {
     treeButton_->setEnabled(filter_->isChecked());
-    print_->setEnabled(chosen_.has_value());
-    preview_->setEnabled(chosen_.has_value());
+    print_->setEnabled(printing_.chosen().has_value());
+    preview_->setEnabled(printing_.chosen().has_value());
 }
 
 void IssueRecordsWindow::setManagerId(int managerId)
@@ -223,7 +230,7 @@ void IssueRecordsWindow::chooseRecord(int row)
     recordList_->setSelectionEnd(row, recordList_->cols() - 1);
     const IssueRecords::Record record = records_[at];
     attempt(session_.prompt(), [&] {
-        chosen_ = Chosen{record, logic_.lines(record.number)};
+        printing_.choose(Chosen{record, logic_.lines(record.number)});
         showLines();
         updateControls();
     });
@@ -232,48 +239,18 @@ void IssueRecordsWindow::chooseRecord(int row)
 void IssueRecordsWindow::showLines()
 {
     QList<QStringList> rows;
-    for (qsizetype i = 0; i < chosen_->lines.size(); ++i)
-        rows << IssueRecordLists::lineCells(chosen_->lines[i], int(i + 1));
+    const QList<IssueRecords::Line> &lines = printing_.chosen()->lines;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rows << IssueRecordLists::lineCells(lines[i], int(i + 1));
     lineList_->setUpdatesEnabled(false);
     lineList_->setRows(std::move(rows));
     lineList_->widenColumnsToText(lineList_->fixedRows(), lineList_->rows() - 1, WidenMarginTwips, font());
     lineList_->setUpdatesEnabled(true);
 }
 
-QString IssueRecordsWindow::print(const Chosen &chosen)
-{
-    const IssueListDocument list = IssueRecordLists::issueList(chosen.record, chosen.lines);
-    return printOnChosenPrinter(session_.prompt(), [&list](PageSurface &surface) {
-               IssueListPage::draw(surface, IssueListPage::Variant::RecordsPrint, list);
-           })
-        .failure;
-}
-
-void IssueRecordsWindow::printChosen()
-{
-    if (!chosen_)
-        return;
-    if (const QString failure = print(*chosen_); !failure.isEmpty())
-        showPrintFailure(session_.prompt(), failure);
-}
-
 QString IssueRecordsWindow::printPreviewed()
 {
-    return previewed_ ? print(*previewed_) : QString();
-}
-
-void IssueRecordsWindow::previewChosen()
-{
-    if (!chosen_)
-        return;
-    PrintPreviewWindow &preview = PrintPreviewWindow::instance(session_);
-    preview.request(this, PrintPreview::issueRecordsTag()); // on a blank page
-    IssueListPage::draw(preview.page(), IssueListPage::Variant::Preview,
-                        IssueRecordLists::issueList(chosen_->record, chosen_->lines));
-    previewed_ = chosen_;
-    preview.show();
-    preview.raise();
-    preview.activateWindow();
+    return printing_.printPreviewed();
 }
 
 void IssueRecordsWindow::exportLines()

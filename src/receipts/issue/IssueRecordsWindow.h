@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ChosenRecordPrint.h"
 #include "DepartmentTree.h"
+#include "IssueListPage.h"
 #include "IssueRecords.h"
 #include "PreviewSource.h"
 
@@ -54,6 +56,7 @@ private:
         IssueRecords::Record record;
         QList<IssueRecords::Line> lines;
     };
+    static ChosenRecordPrint<Chosen>::Draw drawList(IssueListPage::Variant variant);
 
     QWidget *buildBottomBar();
     void connectSignals();
@@ -62,18 +65,14 @@ private:
     void chooseDepartment(QTreeWidgetItem *node);
     void showRecords();
     void showLines();
-    void printChosen();
-    void previewChosen();
     void exportLines();
-    QString print(const Chosen &chosen);
 
     Session &session_;
     IssueRecords logic_;
     int managerId_ = 0;
     std::optional<DepartmentTree::Picked> department_; // what the department box shows
     QList<IssueRecords::Record> records_;              // one per record row
-    std::optional<Chosen> chosen_;                     // the record clicked last
-    std::optional<Chosen> previewed_;                  // the record the preview shows
+    ChosenRecordPrint<Chosen> printing_;               // of the record clicked last
     bool closed_ = false;
 
     FlexGrid *recordList_;      // MSFlexGrid1

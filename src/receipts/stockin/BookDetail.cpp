@@ -5,7 +5,6 @@
 #include "Database.h"
 #include "SqlDialect.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -130,23 +129,11 @@ std::variant<QString, BookDetail::ReceiptFilter> BookDetail::readFilter(Filter f
 {
     if (filter != Filter::IssuedBetween)
         return ReceiptFilter{filter, {}, {}};
-    const std::optional<QDate> first = typedDay(from);
-    const std::optional<QDate> last = typedDay(to);
+    const std::optional<QDate> first = DateText::typedDay(from);
+    const std::optional<QDate> last = DateText::typedDay(to);
     if (!first || !last)
         return invalidDateMessage();
     return ReceiptFilter{filter, *first, *last};
-}
-
-std::optional<QDate> BookDetail::typedDay(const QString &text)
-{
-    static const QRegularExpression day(
-        QStringLiteral("^\\s*(\\d{4})(?:[-/.](\\d{1,2})[-/.](\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)\\s*$"));
-    const QRegularExpressionMatch m = day.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const bool separated = m.capturedLength(2) > 0;
-    const QDate d(m.captured(1).toInt(), m.captured(separated ? 2 : 4).toInt(), m.captured(separated ? 3 : 5).toInt());
-    return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
 QList<DetailReceipt> BookDetail::receipts(const QString &book, const ReceiptFilter &filter) const

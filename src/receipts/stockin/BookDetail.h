@@ -72,8 +72,6 @@ public:
     // The filter with the two date boxes read (they count for IssuedBetween only), or the
     // message when one of them holds no date.
     static std::variant<QString, ReceiptFilter> readFilter(Filter filter, const QString &from, const QString &to);
-    // A typed day: year, month and day separated by "-", "/" or ".".
-    static std::optional<QDate> typedDay(const QString &text);
 
     // The book's receipts that the filter keeps, in receipt-number order (as text).
     QList<DetailReceipt> receipts(const QString &book, const ReceiptFilter &filter) const;

@@ -7,6 +7,7 @@
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "FlexGrid.h"
+#include "FreeStandingWindow.h"
 #include "GridMarking.h"
 #include "ManagerGroups.h"
 #include "Prompt.h"
@@ -15,6 +16,7 @@
 #include "WindowHelpers.h"
 #include "WorkStatusBar.h"
 #include "WriteOffConfirmation.h"
+#include "WriteOffRecordsWindow.h"
 #include "WriteOffSheet.h"
 
 #include <QCheckBox>
@@ -203,8 +205,6 @@ QWidget *WriteOffWindow::buildButtons()
     print_ = named<QPushButton>(strip, QStringLiteral("Command1"), QStringLiteral("打印核销处理单"));
     confirm_ = named<QPushButton>(strip, QStringLiteral("Command2"), QStringLiteral("核销处理确认"));
     records_ = named<QPushButton>(strip, QStringLiteral("Command3"), QStringLiteral("核销记录查询"));
-    // The write-off records window is not part of this program yet.
-    records_->setEnabled(false);
     close_ = named<QPushButton>(strip, QStringLiteral("Command4"), QStringLiteral("退出"));
     auto *row = new QHBoxLayout(strip);
     row->addStretch();
@@ -237,6 +237,7 @@ void WriteOffWindow::connectSignals()
     connect(prefixOk_, &QPushButton::clicked, this, &WriteOffWindow::applyPrefix);
     connect(confirm_, &QPushButton::clicked, this, &WriteOffWindow::onConfirm);
     connect(print_, &QPushButton::clicked, this, &WriteOffWindow::onPrint);
+    connect(records_, &QPushButton::clicked, this, &WriteOffWindow::onOpenRecords);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
 
@@ -487,4 +488,14 @@ void WriteOffWindow::onPrint()
     }, QPageLayout::Landscape);
     if (!printed.failure.isEmpty())
         showPrintFailure(session_.prompt(), printed.failure);
+}
+
+void WriteOffWindow::onOpenRecords()
+{
+    WriteOffRecordsWindow &records = singleInstance<WriteOffRecordsWindow>(session_);
+    records.setManagerId(managerId_);
+    if (!departmentCode_.isEmpty())
+        records.handOverDepartment(departmentCode_);
+    showChildWindow(this, &records);
+    records.refresh();
 }

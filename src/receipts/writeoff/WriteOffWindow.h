@@ -53,6 +53,7 @@ private:
     void onConfirm();
     void removeMarkedRows();
     void onPrint();
+    void onOpenRecords();
     QList<int> markedPositions() const;
     WriteOffSheetContent sheetContent() const;
 

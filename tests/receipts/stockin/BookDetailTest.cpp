@@ -48,8 +48,6 @@ private slots:
     void detailCellsInPlainText();
     void filters_data();
     void filters();
-    void typedDays_data();
-    void typedDays();
     void dateFilterNeedsTwoDays();
     void findsTheBookAsTheServerComparesKeys_data();
     void findsTheBookAsTheServerComparesKeys();
@@ -145,28 +143,6 @@ void BookDetailTest::filters()
     QFETCH(QStringList, listed);
     TestDatabase t(QString::fromUtf8(BookDetailFixture));
     QCOMPARE(numbers(receiptsOf(t, "B-01", {Filter(filter), from, to})), listed);
-}
-
-void BookDetailTest::typedDays_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("day");
-    QTest::newRow("hyphens") << "2025-01-10" << QDate(2025, 1, 10);
-    QTest::newRow("slashes, short") << "2025/1/5" << QDate(2025, 1, 5);
-    QTest::newRow("points") << "2025.01.05" << QDate(2025, 1, 5);
-    QTest::newRow("written out") << "2025年1月5日" << QDate(2025, 1, 5);
-    QTest::newRow("blanks around") << " 2025-01-10 " << QDate(2025, 1, 10);
-    QTest::newRow("empty") << "" << QDate();
-    QTest::newRow("no such day") << "2025-02-30" << QDate();
-    QTest::newRow("digits only") << "20250110" << QDate();
-    QTest::newRow("sql") << "2025-01-10' OR '1'='1" << QDate();
-}
-
-void BookDetailTest::typedDays()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, day);
-    QCOMPARE(BookDetail::typedDay(text).value_or(QDate()), day);
 }
 
 void BookDetailTest::dateFilterNeedsTwoDays()

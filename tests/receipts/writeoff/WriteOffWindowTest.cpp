@@ -93,6 +93,7 @@ private slots:
     void failedWriteKeepsTheListToRetry();
     void printsTheSheetOfTheMarkedBooks();
     void writesOffADemoBookFromTheMenu();
+    void opensTheGroupsRecordsOnTheDemo();
 };
 
 void WriteOffWindowTest::offersTheGroupsOfTheWriteOffRight()
@@ -316,6 +317,37 @@ void WriteOffWindowTest::writesOffADemoBookFromTheMenu()
     QVERIFY(r.session.db()
                 .scalar(QStringLiteral("SELECT \"归还日期\" FROM \"票据领用清单\" WHERE \"入库单编号\" = ?"), {book})
                 .isValid());
+}
+
+void WriteOffWindowTest::opensTheGroupsRecordsOnTheDemo()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("票据核销"));
+    QVERIFY(sub);
+    QWidget *w = sub->widget();
+    auto *groups = byName<QComboBox>(w, QStringLiteral("Combo3"));
+    groups->setCurrentIndex(groups->findText(QStringLiteral("财务部票据组")));
+    emit groups->activated(groups->currentIndex());
+    auto *records = byName<QPushButton>(w, QStringLiteral("Command3"));
+    QVERIFY(records->isEnabled());
+    QTest::mouseClick(records, Qt::LeftButton);
+    auto *window = w->window()->findChild<QWidget *>(QStringLiteral("frm票据核销记录"));
+    QVERIFY(window);
+    auto *list = byName<FlexGrid>(window, QStringLiteral("MSFlexGrid1"));
+    const auto listed = [list] {
+        QStringList out;
+        for (int row = 1; row < list->rows(); ++row)
+            out << list->text(row, 1);
+        return out;
+    };
+    QCOMPARE(listed(), QStringList{"HX00003"}); // the current year's, as it opens
+    byName<QLineEdit>(window, QStringLiteral("Text1(0)"))->setText(QStringLiteral("2024/01/01"));
+    QTest::mouseClick(byName<QPushButton>(window, QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(listed(), (QStringList{"HX00002", "HX00003"}));
+    clickCell(list, 1, 2);
+    QVERIFY(byName<FlexGrid>(window, QStringLiteral("MSFlexGrid2"))->rows() > 1);
+    QCOMPARE(r.prompt.texts(), QStringList());
 }
 
 NORVANE_TEST_CLASS(WriteOffWindowTest)

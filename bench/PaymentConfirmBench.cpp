@@ -1,0 +1,185 @@
+// The payment confirmation of 1,000 ticked cash forms on generated forms (FormGenerator;
+// NORVANE_BENCH_SIZE=full for 200,000 forms with 1,000,000 lines), against the same
+// statements stepped bare with the sqlite3 C API on the same connection, the lines'
+// insert prepared once as well: what the confirmation costs on top of its writes. Each
+// run is rolled back afterwards, with the timing paused, so every run pays the same
+// forms.
+#include "Database.h"
+#include "FormGenerator.h"
+#include "PaymentConfirmation.h"
+#include "RatioReporter.h"
+#include "RawSqlite.h"
+#include "Transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int Ticked = 1000;
+
+struct GeneratedForms {
+    GeneratedForms()
+    {
+        if (!db.open())
+            std::abort();
+        QElapsedTimer timer;
+        timer.start();
+        const FormGenerator::Generated g = FormGenerator::generate(db, FormGenerator::Size::fromEnvironment());
+        std::printf("forms: %lld forms, %lld lines, generated in %.1f s\n", static_cast<long long>(g.forms),
+                    static_cast<long long>(g.lines), timer.elapsed() / 1000.0);
+    }
+    QTemporaryDir dir;
+    Database db{ConnectionTarget::sqlite(dir.filePath(QStringLiteral("forms.sqlite")))};
+};
+
+Database &database()
+{
+    static GeneratedForms g;
+    return g.db;
+}
+
+// The first 1,000 payable numbered cash forms, as the cash list gives them.
+PaymentConfirmation::Input input()
+{
+    const SqlFragment payable = ReimbursementForm::payableCondition();
+    QSqlQuery q = database().exec(
+        QStringLiteral(R"(SELECT "报销单ID", "报销单编号", "报销单类型", "凭证编号", "报销人", "发卡银行", "银行卡号",)"
+                       R"( (SELECT SUM(l."金额") FROM "报销单明细" l WHERE l."报销单ID" = "报销单表"."报销单ID"),)"
+                       R"( (SELECT SUM(l."税额") FROM "报销单明细" l WHERE l."报销单ID" = "报销单表"."报销单ID"))"
+                       R"( FROM "报销单表" WHERE "付款方式" = ? AND "凭证编号" IS NOT NULL AND )")
+            + payable.sql + QStringLiteral(R"( ORDER BY "报销单ID" LIMIT ?)"),
+        QVariantList{ReimbursementForm::methodValue(PaymentMethod::Cash)} + payable.params + QVariantList{Ticked});
+    PaymentConfirmation::Input in{PaymentMethod::Cash, QDateTime(QDate(2026, 12, 20), QTime(9, 30)),
+                                  QDateTime(QDate(2026, 12, 27), QTime(15, 0)), QStringLiteral("李明"), {}};
+    while (q.next()) {
+        PayableForm f;
+        f.id = q.value(0).toLongLong();
+        f.number = q.value(1).toString();
+        f.type = q.value(2).toString();
+        f.voucherNumber = q.value(3).toString();
+        f.claimant = q.value(4).toString();
+        f.cardBank = q.value(5).toString();
+        f.cardNumber = q.value(6).toString();
+        f.amount = Money::fromVariant(q.value(7));
+        f.tax = Money::fromVariant(q.value(8));
+        in.forms << f;
+    }
+    return in;
+}
+
+// Runs `write` once per iteration, rolled back after with the timing paused.
+template <class Write>
+void onTickedForms(benchmark::State &state, Write &&write)
+{
+    Database &db = database();
+    const PaymentConfirmation::Input in = input();
+    if (in.forms.size() != Ticked) {
+        state.SkipWithError("too few payable forms");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction outer(db);
+            state.ResumeTiming();
+            if (!write(db, in)) {
+                state.SkipWithError("write failed");
+                break;
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["forms"] = Ticked;
+}
+
+void BM_ConfirmPayment(benchmark::State &state)
+{
+    onTickedForms(state, [](Database &db, const PaymentConfirmation::Input &in) {
+        return PaymentConfirmation::confirm(db, in).lines == Ticked;
+    });
+}
+
+// The confirmation's statements with the same values: the number's two reads, the
+// head, the lines, and per batch the contract, payment and allocation updates.
+void BM_ConfirmPaymentBare(benchmark::State &state)
+{
+    onTickedForms(state, [](Database &db, const PaymentConfirmation::Input &in) {
+        sqlite3 *handle = RawSqlite::handleOf(db);
+        std::string error;
+        const auto run = [&](const QString &sql, const QVariantList &params) {
+            return RawSqlite::stepToEnd(handle, db, sql.toUtf8(), params, error) >= 0;
+        };
+        const QString number = QStringLiteral("现金-2026-00001");
+        const QVariant today = in.now.date();
+        const QVariant none(QMetaType(QMetaType::QString));
+        Money amount;
+        for (const PayableForm &f : in.forms)
+            amount += f.total();
+        bool ok = run(QStringLiteral(R"(SELECT MAX("流水号") FROM "报销支付确认单" WHERE "支付方式" = ? AND "支付日期" >= ?)"
+                                     R"( AND "支付日期" < ?)"),
+                      {QStringLiteral("现金"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                       QDateTime(QDate(2027, 1, 1), QTime(0, 0))})
+            && run(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单" WHERE upper(rtrim("报销支付单编号")) = upper(rtrim(?)))"),
+                   {number})
+            && run(QStringLiteral(R"(INSERT INTO "报销支付确认单" ("报销支付单编号", "流水号", "支付日期", "确认人", "支付方式", "金额"))"
+                                  R"( VALUES (?, 1, ?, ?, ?, ?))"),
+                   {number, in.paymentDate, in.operatorName, QStringLiteral("现金"), amount.toSqlText()});
+        const QByteArray lineSql = QStringLiteral(
+            R"(INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额"))"
+            R"( VALUES (?, ?, ?, ?, ?, ?, ?))").toUtf8();
+        sqlite3_stmt *line = nullptr;
+        ok = ok && sqlite3_prepare_v2(handle, lineSql.constData(), int(lineSql.size()), &line, nullptr) == SQLITE_OK;
+        for (const PayableForm &f : in.forms) {
+            if (!ok)
+                break;
+            const QVariantList values{number, f.voucherNumber, f.cardBank, f.cardNumber, f.claimant, none,
+                                      f.total().toSqlText()};
+            for (int i = 0; i < values.size(); ++i)
+                RawSqlite::bind(line, i + 1, db, values[i]);
+            ok = sqlite3_step(line) == SQLITE_DONE;
+            sqlite3_reset(line);
+        }
+        sqlite3_finalize(line);
+        const SqlFragment payable = ReimbursementForm::payableCondition();
+        const QString set = QStringLiteral(R"(UPDATE "报销单表" SET "报销支付单编号" = ?, "财务支付确认日期" = ? WHERE )");
+        for (qsizetype from = 0; ok && from < in.forms.size(); from += PaymentConfirmation::BatchSize) {
+            QVariantList ids, contracts;
+            for (const PayableForm &f : in.forms.mid(from, PaymentConfirmation::BatchSize)) {
+                ids << f.id;
+                if (f.type == QString::fromUtf16(ReimbursementForm::ContractPayment))
+                    contracts << f.number;
+            }
+            const SqlFragment ofForms = SqlFragment::in(QStringLiteral(R"("报销单ID")"), ids);
+            const SqlFragment sources = SqlFragment::in(QStringLiteral(R"(a."报销单ID")"), ids);
+            const SqlFragment ofContracts = SqlFragment::in(QStringLiteral(R"("凭证编号")"), contracts);
+            ok = (contracts.isEmpty()
+                  || run(QStringLiteral(R"(UPDATE "合同付款记录" SET "支付确认单编号" = ? WHERE )") + ofContracts.sql,
+                         QVariantList{number} + ofContracts.params))
+                && run(set + payable.sql + QStringLiteral(" AND ") + ofForms.sql,
+                       QVariantList{number, today} + payable.params + ofForms.params)
+                && run(set
+                           + QStringLiteral(R"("报销单编号" IN (SELECT d."报销单编号" FROM "分摊单表" a INNER JOIN)"
+                                            R"( "分摊单明细表" d ON a."分摊单编号" = d."分摊单编号" WHERE )")
+                           + sources.sql + u')',
+                       QVariantList{number, today} + sources.params);
+        }
+        return ok;
+    });
+}
+
+BENCHMARK(BM_ConfirmPayment)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(BM_ConfirmPaymentBare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return runWithRatios(argc, argv, {{"BM_ConfirmPayment", "BM_ConfirmPaymentBare"}});
+}

@@ -1,0 +1,17 @@
+#include "GroupRecordFilter.h"
+
+#include "SqlDialect.h"
+
+#include <QDateTime>
+
+QString GroupRecordFilter::where(const SqlDialect &dialect, const QString &dayColumn,
+                                 const QString &departmentColumn, QVariantList &params) const
+{
+    QString sql = QStringLiteral(" WHERE r.\"管理人ID\" = ? AND r.%1 >= ? AND r.%1 < ?").arg(dayColumn);
+    params << managerId << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0));
+    if (departmentCode) {
+        sql += QStringLiteral(" AND ") + dialect.sameKey(QStringLiteral("r.") + departmentColumn);
+        params << *departmentCode;
+    }
+    return sql;
+}

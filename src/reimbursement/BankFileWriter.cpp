@@ -1,0 +1,62 @@
+#include "BankFileWriter.h"
+
+#include "AppInfo.h"
+#include "DbErrorBox.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace BankFileWriter {
+
+bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &folder)
+{
+    Prompt &prompt = session.prompt();
+    const QString path = QDir(folder).filePath(file.name);
+    if (QFileInfo::exists(path) && !prompt.question(replaceQuestion(path), AppInfo::title()))
+        return false;
+    QDir().mkpath(folder);
+    // Written aside and moved into place, so a failed write leaves an earlier file whole.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
+        prompt.message(writeFailedMessage(path, out.errorString()), AppInfo::title(),
+                       Prompt::Icon::Warning);
+        return false;
+    }
+    if (!session.shell().open(path))
+        prompt.message(openFailedMessage(path), AppInfo::title(), Prompt::Icon::Warning);
+    return true;
+}
+
+bool writeSheet(Session &session, const BankFiles &files, const QString &sheetNumber, PaymentMethod method,
+                const QString &stamp, const QString &folder)
+{
+    std::variant<BankFiles::File, BankFiles::Refusal> made;
+    if (!attempt(session.prompt(), [&] { made = files.file(sheetNumber, method, stamp); }))
+        return false;
+    if (const auto *refusal = std::get_if<BankFiles::Refusal>(&made)) {
+        session.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::Information);
+        return false;
+    }
+    return writeAndOpen(session, std::get<BankFiles::File>(made), folder);
+}
+
+QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral("文件%1已存在，是否替换？").arg(QDir::toNativeSeparators(path));
+}
+
+QString writeFailedMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("文件%1写入失败：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString openFailedMessage(const QString &path)
+{
+    return QStringLiteral("文件%1已生成，但无法打开").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace BankFileWriter

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "BankFileSettings.h"
+#include "ReimbursementForm.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class Database;
+
+// The bank payment file of one payment sheet, in the format of its payment method:
+//   cash     "现金_…": one line per payee card and paying department account, six fields
+//            "amount|account|card|name|branch|code";
+//   online   "转账_…": one line per payee and paying department, fourteen fields with
+//            the amount in fen;
+//   cheque   "支票_…": a printable list with a ruled table of the sheet's lines and an
+//            empty column for the cheque numbers, written in by hand.
+// The text is in the Chinese Windows code page (GBK), each line ended by CR LF, with no
+// byte-order mark, as the bank's programs read it.
+class BankFiles {
+public:
+    explicit BankFiles(Database &db, BankFileSettings settings = {});
+
+    struct File {
+        QString name; // without a folder
+        QByteArray bytes;
+    };
+    using Refusal = QString;
+
+    // The sheet's file, named with the stamp and the sheet number; a Refusal when the
+    // sheet has no line to write. Throws DbError when the lines cannot be read.
+    std::variant<File, Refusal> file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const;
+
+    // The stamp of a file written right after a payment confirmation: the payment date
+    // and time as 14 digits, "yyyyMMddHHmmss".
+    static QString confirmationStamp(const QDateTime &paymentDate);
+    // The stamp of a file written again for a stored sheet: its payment day, "yyyyMMdd".
+    static QString sheetDateStamp(const QDate &paymentDay);
+    // The kind of file for a sheet's 支付方式 ("现金", "支票", "网上银行"); none for any
+    // other text.
+    static std::optional<PaymentMethod> methodOfSheet(const QString &sheetMethod);
+    // "现金_", "转账_" or "支票_", the stamp, "_", the sheet number and ".TXT"; the
+    // sheet number made safe for a file name.
+    static QString fileName(PaymentMethod method, const QString &stamp, const QString &sheetNumber);
+
+    static QString noLinesMessage(const QString &sheetNumber);
+
+private:
+    QList<QByteArray> cashLines(const QString &sheetNumber) const;
+    QList<QByteArray> onlineLines(const QString &sheetNumber) const;
+    QList<QByteArray> chequeLines(const QString &sheetNumber) const;
+
+    Database &db_;
+    BankFileSettings settings_;
+};

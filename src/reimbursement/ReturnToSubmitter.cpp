@@ -1,0 +1,38 @@
+#include "ReturnToSubmitter.h"
+
+#include "Database.h"
+#include "LoginContext.h"
+#include "ReimbursementForm.h"
+
+#include <QSqlQuery>
+
+ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) : db_(db), context_(context) {}
+
+std::optional<ReturnToSubmitter::Refusal> ReturnToSubmitter::returnForm(qint64 formId, const QString &reason,
+                                                                        const QDate &today)
+{
+    if (reason.trimmed().isEmpty())
+        return blankReasonMessage();
+    // One statement, guarded by the payable state: a form another cashier paid or
+    // returned since the list was loaded matches no row.
+    const SqlFragment payable = ReimbursementForm::payableCondition();
+    QVariantList params = {1, reason, context_.operatorName(), today, formId};
+    params += payable.params;
+    QSqlQuery q = db_.exec(QStringLiteral(R"(UPDATE "报销单表" SET "出纳退回" = ?, "出纳退回原因" = ?, "出纳" = ?,)"
+                                          R"( "出纳退回日期" = ? WHERE "报销单ID" = ? AND )")
+                               + payable.sql,
+                           params);
+    if (q.numRowsAffected() == 0)
+        return notPayableMessage();
+    return std::nullopt;
+}
+
+QString ReturnToSubmitter::blankReasonMessage()
+{
+    return QStringLiteral("请输入退回原因");
+}
+
+QString ReturnToSubmitter::notPayableMessage()
+{
+    return QStringLiteral("该报销单已被支付、退回或作废，不能退回");
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+struct LoginContext;
+
+// The cashier sends a form back to whoever submitted it instead of paying it, with a
+// reason: 出纳退回 = 1, the reason, the cashier's name and the day, on 报销单表.
+class ReturnToSubmitter {
+public:
+    ReturnToSubmitter(Database &db, const LoginContext &context);
+
+    using Refusal = QString;
+
+    // Returns the form with the reason exactly as typed, only while it is still payable;
+    // a blank reason, or a form paid, returned or voided meanwhile, is refused with
+    // nothing written. Throws DbError when the update fails.
+    std::optional<Refusal> returnForm(qint64 formId, const QString &reason, const QDate &today);
+
+    static QString blankReasonMessage();
+    static QString notPayableMessage();
+
+private:
+    Database &db_;
+    const LoginContext &context_;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DateText.h"
+#include "Money.h"
+#include "PageSurface.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The pen of a list page as the old printer object moved it: a text is drawn from its
+// top-left corner and leaves the pen at the start of the next line; a rule across the
+// page leaves it at the rule's right end. While it draws, the surface measures as the
+// old faces did, so that columns lined up with blanks and 50 lines to a page hold.
+class ListPen {
+public:
+    explicit ListPen(PageSurface &s) : s_(s), oldMetricsBefore_(s.oldFaceMetrics()) { s.setOldFaceMetrics(true); }
+    ~ListPen() { s_.setOldFaceMetrics(oldMetricsBefore_); }
+    ListPen(const ListPen &) = delete;
+    ListPen &operator=(const ListPen &) = delete;
+
+    void write(double x, double y, const QString &text)
+    {
+        s_.setCurrentX(x);
+        s_.setCurrentY(y);
+        s_.printLine(text);
+    }
+    // The text ends where the anchor text, written from `left`, ends.
+    void writeEndingAt(const QString &anchor, double y, const QString &text, double left = 0)
+    {
+        write(left + width(anchor) - width(text), y, text);
+    }
+    void rule(double y)
+    {
+        s_.line(0, y, s_.scaleWidth(), y);
+        s_.setCurrentX(s_.scaleWidth());
+        s_.setCurrentY(y);
+    }
+    double width(const QString &text) const { return s_.textWidth(text); }
+    double y() const { return s_.currentY(); }
+
+private:
+    PageSurface &s_;
+    bool oldMetricsBefore_;
+};
+
+// Texts the list pages print alike.
+namespace ListTexts {
+
+// A book's amount as a list prints it: a number with two decimals, any other text as
+// it is.
+inline QString printedAmount(const QString &cell)
+{
+    const std::optional<Money> amount = Money::parse(cell);
+    return amount ? amount->toString(2) : cell;
+}
+
+// The line that closes a list: the print date and a place to sign.
+inline QString closingLine(const QDate &printDate)
+{
+    return QStringLiteral("打印日期 ") + DateText::day(printDate) + QString(24, u' ') + QStringLiteral("签字：");
+}
+
+} // namespace ListTexts

@@ -1,0 +1,95 @@
+#include "RecordingSurface.h"
+#include "TestRegistry.h"
+#include "WriteOffListPage.h"
+
+#include <QTest>
+
+namespace {
+
+// A list of `books` books, numbered B-1 ….
+WriteOffListDocument listOf(int books)
+{
+    WriteOffListDocument d{QStringLiteral("江南花园管理处"), QStringLiteral("孙伟"), QStringLiteral("2025/04/02"),
+                           QStringLiteral("HX00050"), QStringLiteral("50.00"), {}};
+    for (int i = 1; i <= books; ++i)
+        d.books << QStringList{QString::number(i), QStringLiteral("物业服务费收据"), QStringLiteral("B-%1").arg(i),
+                               QStringLiteral("2025-01-03"), QStringLiteral("0100101-0100150"), QStringLiteral("50"),
+                               QStringLiteral("50"), QStringLiteral("1")};
+    return d;
+}
+
+const RecordingSurface::Text *drawn(const RecordingSurface &s, const QString &text)
+{
+    for (const RecordingSurface::Text &t : s.texts())
+        if (t.text == text)
+            return &t;
+    return nullptr;
+}
+
+// The height of a line of the body, as the list measures it.
+double bodyLine()
+{
+    RecordingSurface probe;
+    probe.setOldFaceMetrics(true);
+    probe.setFont(QStringLiteral("宋体"), 12);
+    return probe.textHeight();
+}
+
+} // namespace
+
+class WriteOffListPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyLineStandsInsideThePage_data();
+    void everyLineStandsInsideThePage();
+    void booksAQuarterLineApartWhereThePageHasRoom();
+};
+
+void WriteOffListPageTest::everyLineStandsInsideThePage_data()
+{
+    QTest::addColumn<int>("books");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("49 books and the closing lines") << 49 << 1;
+    QTest::newRow("50 books, the closing lines on page 2") << 50 << 2;
+    QTest::newRow("99 books") << 99 << 2;
+    QTest::newRow("100 books, the closing lines on page 3") << 100 << 3;
+}
+
+// On the printable area of a printer's A4 sheet, smaller than the PDF file's.
+void WriteOffListPageTest::everyLineStandsInsideThePage()
+{
+    QFETCH(int, books);
+    QFETCH(int, pages);
+    RecordingSurface s;
+    WriteOffListPage::draw(s, WriteOffListPage::Variant::Print, listOf(books), QDate(2025, 4, 2));
+    QCOMPARE(s.pages(), pages);
+    const double line = bodyLine();
+    for (const RecordingSurface::Text &t : s.texts())
+        QVERIFY2(t.y >= 0 && t.y + line <= s.scaleHeight(), qPrintable(t.text));
+    for (int book = 1; book <= books; ++book) {
+        const RecordingSurface::Text *t = drawn(s, QStringLiteral("B-%1").arg(book));
+        QVERIFY2(t, qPrintable(QString::number(book)));
+        QCOMPARE(t->page, (book - 1) / 50 + 1);
+    }
+}
+
+void WriteOffListPageTest::booksAQuarterLineApartWhereThePageHasRoom()
+{
+    const double line = bodyLine();
+    for (double height : {16121.0, 30000.0}) {
+        RecordingSurface s(11186, height);
+        WriteOffListPage::draw(s, WriteOffListPage::Variant::Print, listOf(2), QDate(2025, 4, 2));
+        const double step = drawn(s, QStringLiteral("B-2"))->y - drawn(s, QStringLiteral("B-1"))->y;
+        if (height > 20000)
+            QCOMPARE(step, line + line / 4);
+        else
+            QVERIFY2(step > line && step < line + line / 4, qPrintable(QString::number(step)));
+    }
+    // The preview has no pages to fill: a quarter line, however short its page.
+    RecordingSurface s(11186, 8000);
+    WriteOffListPage::draw(s, WriteOffListPage::Variant::Preview, listOf(2), QDate(2025, 4, 2));
+    QCOMPARE(drawn(s, QStringLiteral("B-2"))->y - drawn(s, QStringLiteral("B-1"))->y, line + line / 4);
+}
+
+NORVANE_TEST_CLASS(WriteOffListPageTest)
+#include "WriteOffListPageTest.moc"

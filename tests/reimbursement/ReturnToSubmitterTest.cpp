@@ -1,0 +1,138 @@
+#include "Database.h"
+#include "LoginContext.h"
+#include "ReturnToSubmitter.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// Form 7 is payable; form 8 beside it must never change.
+const QString Forms = QStringLiteral(R"(
+INSERT INTO "报销单表" ("报销单ID", "报销单编号", "报销单类型", "审批通过", "审批日期", "出纳退回", "付款方式") VALUES
+    (7, 'BX07', '日常报销', 1, '2026-12-20', 0, '现金'),
+    (8, 'BX08', '日常报销', 1, '2026-12-20', 0, '现金');
+)");
+
+const QDate Today(2026, 12, 27);
+
+LoginContext cashier()
+{
+    LoginContext c;
+    c.gUserNo = QStringLiteral("1003");
+    c.gUserName = QStringLiteral("刘芳");
+    return c;
+}
+
+struct Returned {
+    QVariant flag, reason, cashier;
+    QDate day;
+};
+
+Returned returnedColumns(Database &db, qint64 id)
+{
+    QSqlQuery q = db.exec(QStringLiteral(R"(SELECT "出纳退回", "出纳退回原因", "出纳", "出纳退回日期" FROM "报销单表")"
+                                         R"( WHERE "报销单ID" = ?)"),
+                          {id});
+    if (!q.next())
+        return {};
+    return {q.value(0), q.value(1), q.value(2), db.dialect().storedDate(q.value(3))};
+}
+
+} // namespace
+
+class ReturnToSubmitterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void returnStoresReasonAsTyped_data();
+    void returnStoresReasonAsTyped();
+    void blankReasonIsRefused_data();
+    void blankReasonIsRefused();
+    void superUserReturnsUnderTheSuperUsersName();
+    void formPaidOrReturnedMeanwhileIsRefused_data();
+    void formPaidOrReturnedMeanwhileIsRefused();
+};
+
+void ReturnToSubmitterTest::returnStoresReasonAsTyped_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("plain") << QStringLiteral("发票抬头有误");
+    QTest::newRow("blanks kept") << QStringLiteral("  缺少附件 ");
+    QTest::newRow("quotes") << QStringLiteral("金额与'附件'不符\"); DROP TABLE \"报销单表\"; --");
+}
+
+void ReturnToSubmitterTest::returnStoresReasonAsTyped()
+{
+    QFETCH(QString, reason);
+    TestDatabase t(Forms);
+    const LoginContext ctx = cashier();
+    QVERIFY(!ReturnToSubmitter(t.db(), ctx).returnForm(7, reason, Today));
+
+    const Returned r = returnedColumns(t.db(), 7);
+    QCOMPARE(r.flag.toInt(), 1);
+    QCOMPARE(r.reason.toString(), reason);
+    QCOMPARE(r.cashier.toString(), QStringLiteral("刘芳"));
+    QCOMPARE(r.day, Today);
+    QCOMPARE(returnedColumns(t.db(), 8).flag.toInt(), 0);
+    QVERIFY(returnedColumns(t.db(), 8).reason.isNull());
+}
+
+void ReturnToSubmitterTest::blankReasonIsRefused_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+}
+
+void ReturnToSubmitterTest::blankReasonIsRefused()
+{
+    QFETCH(QString, reason);
+    TestDatabase t(Forms);
+    const LoginContext ctx = cashier();
+    QCOMPARE(ReturnToSubmitter(t.db(), ctx).returnForm(7, reason, Today).value_or(QString()), QStringLiteral("请输入退回原因"));
+    QCOMPARE(returnedColumns(t.db(), 7).flag.toInt(), 0);
+    QVERIFY(returnedColumns(t.db(), 7).cashier.isNull());
+}
+
+void ReturnToSubmitterTest::superUserReturnsUnderTheSuperUsersName()
+{
+    TestDatabase t(Forms);
+    // The login that went before left no name behind.
+    LoginContext ctx = cashier();
+    ctx.clearLogin();
+    ctx.gUserNo = LoginContext::superUserNo();
+    QVERIFY(!ReturnToSubmitter(t.db(), ctx).returnForm(7, QStringLiteral("重复报销"), Today));
+    QCOMPARE(returnedColumns(t.db(), 7).cashier.toString(), QStringLiteral("超级用户"));
+}
+
+void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("paid") << QStringLiteral(
+        R"(UPDATE "报销单表" SET "报销支付单编号" = '现金-2026-00001', "财务支付确认日期" = '2026-12-27' WHERE "报销单ID" = 7)");
+    QTest::newRow("returned") << QStringLiteral(
+        R"(UPDATE "报销单表" SET "出纳退回" = 1, "出纳退回原因" = '先退', "出纳" = '王海涛' WHERE "报销单ID" = 7)");
+    QTest::newRow("voided") << QStringLiteral(R"(UPDATE "报销单表" SET "作废日期" = '2026-12-26' WHERE "报销单ID" = 7)");
+}
+
+void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused()
+{
+    QFETCH(QString, meanwhile);
+    TestDatabase t(Forms);
+    t.secondClient()->exec(meanwhile);
+    const QVariantList before = {returnedColumns(t.db(), 7).flag, returnedColumns(t.db(), 7).reason,
+                                 returnedColumns(t.db(), 7).cashier};
+
+    const LoginContext ctx = cashier();
+    QCOMPARE(ReturnToSubmitter(t.db(), ctx).returnForm(7, QStringLiteral("发票抬头有误"), Today).value_or(QString()),
+             QStringLiteral("该报销单已被支付、退回或作废，不能退回"));
+    const Returned after = returnedColumns(t.db(), 7);
+    QCOMPARE((QVariantList{after.flag, after.reason, after.cashier}), before);
+    QVERIFY(!after.day.isValid());
+}
+
+NORVANE_TEST_CLASS(ReturnToSubmitterTest)
+
+#include "ReturnToSubmitterTest.moc"
