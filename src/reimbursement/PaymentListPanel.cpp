@@ -5,11 +5,15 @@
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
+#include "PaymentConfirmation.h"
 #include "Prompt.h"
 #include "Session.h"
+#include "VoucherNumbering.h"
+#include "VoucherPrintRequest.h"
 #include "WaitCursor.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,10 +56,35 @@ QString u8(const char *text)
 const QColor OddRowBack(208, 248, 255);
 constexpr int WidenMarginTwips = 90;
 
+// "正在处理,请稍等......" over the list (objectName "Picture6") while a payment is
+// written, taken down however the run ends.
+class BusyOverlay {
+public:
+    explicit BusyOverlay(QWidget *over) : label_(named<QLabel>(over, QStringLiteral("Picture6"),
+                                                              QStringLiteral("正在处理,请稍等......")))
+    {
+        label_->setFrameShape(QFrame::Box);
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setAutoFillBackground(true);
+        label_->resize(label_->sizeHint() + QSize(80, 40));
+        label_->move((over->width() - label_->width()) / 2, (over->height() - label_->height()) / 2);
+        label_->show();
+        label_->raise();
+        label_->repaint();
+    }
+    ~BusyOverlay() { delete label_; }
+    BusyOverlay(const BusyOverlay &) = delete;
+    BusyOverlay &operator=(const BusyOverlay &) = delete;
+
+private:
+    QLabel *label_;
+};
+
 } // namespace
 
-PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, QWidget *parent)
-    : QWidget(parent), session_(session), method_(method)
+PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest *vouchers,
+                                   QWidget *parent)
+    : QWidget(parent), session_(session), method_(method), vouchers_(vouchers)
 {
     const Names &n = namesOf(method);
     grid_ = named<FlexGrid>(this, u8(n.grid));
@@ -88,6 +117,8 @@ PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, QWidg
         w.Config(grid_, title, title);
         w.show();
     });
+    connect(print_, &QPushButton::clicked, this, &PaymentListPanel::onPrintVouchers);
+    connect(confirm_, &QPushButton::clicked, this, &PaymentListPanel::onConfirm);
 }
 
 QWidget *PaymentListPanel::buildHeading()
@@ -110,7 +141,7 @@ QWidget *PaymentListPanel::buildButtons()
 {
     const Names &n = namesOf(method_);
     auto *bar = new QWidget(this);
-    paymentDate_ = named<QDateEdit>(bar, u8(n.paymentDate), QDate::currentDate());
+    paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate), QDateTime::currentDateTime());
     paymentDate_->setCalendarPopup(true);
     paymentDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     selected_ = named<QLineEdit>(bar, u8(n.selected), QStringLiteral("0.00"));
@@ -124,9 +155,8 @@ QWidget *PaymentListPanel::buildButtons()
     sheets_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     return_ = named<QPushButton>(bar, u8(n.giveBack), QStringLiteral("出纳退单"));
     export_ = named<QPushButton>(bar, u8(n.exportList), QStringLiteral("输出EXCEL"));
-    // Numbering, payment, bank files, the sheets' query and the return are not part of
-    // this window yet.
-    for (QPushButton *b : {print_, confirm_, bankFile_, sheets_, return_})
+    // Bank files, the sheets' query and the return are not part of this window yet.
+    for (QPushButton *b : {bankFile_, sheets_, return_})
         b->setEnabled(false);
 
     auto *row = new QHBoxLayout(bar);
@@ -144,6 +174,8 @@ QWidget *PaymentListPanel::buildButtons()
 bool PaymentListPanel::load(const std::optional<QString> &departmentCode, const QDate &cutOff)
 {
     WaitCursor wait;
+    departmentCode_ = departmentCode;
+    cutOff_ = cutOff;
     PaymentLists::Loaded loaded;
     if (!attempt(session_.prompt(),
                  [&] { loaded = PaymentLists::load(session_.db(), {method_, departmentCode, cutOff}); },
@@ -155,20 +187,20 @@ bool PaymentListPanel::load(const std::optional<QString> &departmentCode, const 
 
 void PaymentListPanel::showForms(const PaymentLists::Loaded &loaded)
 {
-    const QList<PayableForm> &forms = loaded.forms;
+    forms_ = loaded.forms;
     QList<QStringList> rows;
-    rows.reserve(forms.size());
-    for (qsizetype i = 0; i < forms.size(); ++i)
-        rows << PaymentLists::cells(method_, forms[i], int(i + 1));
+    rows.reserve(forms_.size());
+    for (qsizetype i = 0; i < forms_.size(); ++i)
+        rows << PaymentLists::cells(method_, forms_[i], int(i + 1));
 
     grid_->setUpdatesEnabled(false);
     grid_->setRows(std::move(rows));
     grid_->setAllMarked(false);
     const int first = grid_->fixedRows();
     const int lastVisible = PaymentLists::detailColumn(method_);
-    for (qsizetype i = 0; i < forms.size(); ++i) {
+    for (qsizetype i = 0; i < forms_.size(); ++i) {
         const int r = first + int(i);
-        grid_->setRowData(r, forms[i].id);
+        grid_->setRowData(r, forms_[i].id);
         grid_->setCellPicture(r, PaymentLists::PrintMark, FlexGrid::Picture::Box);
         // The 1st, 3rd, 5th … data row is shaded from the voucher number on.
         if (i % 2 == 0)
@@ -223,4 +255,96 @@ void PaymentListPanel::togglePrintMark(int row)
 {
     const bool on = grid_->cellPicture(row, PaymentLists::PrintMark) == FlexGrid::Picture::Box;
     grid_->setCellPicture(row, PaymentLists::PrintMark, on ? FlexGrid::Picture::Tick : FlexGrid::Picture::Box);
+}
+
+void PaymentListPanel::onPrintVouchers()
+{
+    QList<int> rows;
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
+        if (grid_->cellPicture(r, PaymentLists::PrintMark) == FlexGrid::Picture::Tick)
+            rows << r;
+    const bool toNumber = std::any_of(rows.begin(), rows.end(), [this](int r) {
+        return grid_->text(r, PaymentLists::Voucher).isEmpty();
+    });
+    if (toNumber) {
+        if (!session_.prompt().question(PaymentLists::numberingQuestion(), QString(), Prompt::Icon::Warning))
+            return;
+        if (!numberVouchers(rows))
+            return;
+    }
+    QList<qint64> ids;
+    for (int r : rows)
+        ids << grid_->rowData(r);
+    if (vouchers_)
+        vouchers_->showVouchers(this, ids);
+    else
+        session_.prompt().message(VoucherPrintRequest::notAvailable(), QString(), Prompt::Icon::Information);
+}
+
+// Numbers the rows' forms that have no voucher yet and shows the numbers; false when
+// the numbering was refused or failed, and nothing was written.
+bool PaymentListPanel::numberVouchers(const QList<int> &rows)
+{
+    QList<qint64> ids;
+    for (int r : rows)
+        ids << grid_->rowData(r);
+    QList<VoucherNumbering::Numbered> numbered;
+    std::optional<QString> refusal;
+    const bool ran = attempt(session_.prompt(), [&] {
+        WaitCursor wait;
+        try {
+            numbered = VoucherNumbering::number(session_.db(), ids, QDateTime::currentDateTime());
+        } catch (const VoucherNumbering::Refused &refused) {
+            refusal = refused.message();
+        }
+    });
+    if (refusal)
+        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
+    if (!ran || refusal)
+        return false;
+    QHash<qint64, QString> numbers;
+    for (const VoucherNumbering::Numbered &n : numbered)
+        numbers.insert(n.formId, n.number);
+    for (int r : rows) {
+        const QString number = numbers.value(grid_->rowData(r));
+        grid_->setText(r, PaymentLists::Voucher, number);
+        forms_[r - grid_->fixedRows()].voucherNumber = number;
+    }
+    return true;
+}
+
+QList<PayableForm> PaymentListPanel::tickedForms() const
+{
+    QList<PayableForm> out;
+    for (int r : grid_->markedRows())
+        out << forms_[r - grid_->fixedRows()];
+    return out;
+}
+
+void PaymentListPanel::onConfirm()
+{
+    PaymentConfirmation::Input in;
+    in.method = method_;
+    in.paymentDate = paymentDate_->dateTime();
+    in.now = QDateTime::currentDateTime();
+    in.operatorName = session_.context().gUserName;
+    in.forms = tickedForms();
+    std::optional<PaymentConfirmation::Result> done;
+    std::optional<QString> refusal;
+    attempt(session_.prompt(), [&] {
+        BusyOverlay busy(this);
+        WaitCursor wait;
+        try {
+            done = PaymentConfirmation::confirm(session_.db(), in);
+        } catch (const PaymentConfirmation::Refused &refused) {
+            refusal = refused.message();
+        }
+    });
+    if (refusal)
+        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
+    if (!done)
+        return;
+    lastSheet_ = done->sheetNumber;
+    if (load(departmentCode_, cutOff_))
+        resetSelectedTotal(method_ == PaymentMethod::Cash ? QStringLiteral("0") : QStringLiteral("0.00"));
 }

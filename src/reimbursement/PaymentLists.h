@@ -57,6 +57,9 @@ QString exportTitle(PaymentMethod method);
 std::optional<QString> tickRefusal(PaymentMethod method, const QString &voucherNumber);
 QString voucherMissingMessage();
 
+// Asked once before the vouchers of rows marked for printing are numbered.
+QString numberingQuestion();
+
 // A running total box after adding (or taking away) one row's total: the box read as an
 // amount (0 when it is none) and written back as a plain number.
 QString runningTotal(const QString &box, const QString &rowTotal, bool adding);

@@ -40,7 +40,7 @@ constexpr int WidenMarginTwips = 90;
 } // namespace
 
 PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent)
-    : QWidget(parent), session_(session), vouchers_(vouchers)
+    : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("frm报销支付确认"));
     setWindowTitle(QStringLiteral("报销支付确认"));
@@ -50,7 +50,7 @@ PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QW
     tabs_ = named<QTabBar>(this, QStringLiteral("TabStrip1"));
     stack_ = new QStackedWidget(this);
     for (PaymentMethod m : Methods) {
-        auto *panel = new PaymentListPanel(session_, m, stack_);
+        auto *panel = new PaymentListPanel(session_, m, vouchers, stack_);
         panel->setObjectName(QStringLiteral("Picture3(%1)").arg(int(m)));
         panels_[int(m)] = panel;
         tabs_->addTab(PaymentLists::caption(m));

@@ -43,7 +43,6 @@ private:
     void onDetailClick(int row, int col);
 
     Session &session_;
-    VoucherPrintRequest *vouchers_;
     QString departmentCode_; // the chosen department; empty until one is chosen
 
     QLineEdit *departmentBox_;  // Text10

@@ -5,6 +5,7 @@
 #include "PaymentListPanel.h"
 #include "PaymentWindow.h"
 #include "TestRegistry.h"
+#include "VoucherPrintRequest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,11 +29,12 @@ INSERT INTO "上级部门new" ("职能部门编号", "上级部门编号", "起�
 INSERT INTO "财务科目" ("科目代号", "科目名称") VALUES ('6601', '办公费'), ('6602', '差旅费');
 INSERT INTO "报销单表" ("报销单ID", "报销单编号", "报销单类型", "部门代号", "报销人", "报销日期", "审批日期", "审批通过",
                         "付款方式", "对方单位名称", "出纳退回", "凭证编号") VALUES
-    (1, 'BX1', '日常报销', '01',   '李明', '2026-12-01', '2026-12-02', 1, '现金',          NULL,       0, 'o202612000001'),
+    (1, 'BX1', '日常报销', '01',   '李明', '2026-12-01', '2026-12-02', 1, '现金',          NULL,       0, 'o202612000007'),
     (2, 'BX2', '日常报销', '01',   '王芳', '2026-12-03', '2026-12-04', 1, '现金',          NULL,       0, NULL),
     (3, 'BX3', '日常报销', '01',   '赵强', '2026-12-05', '2026-12-06', 1, '银行--支票',    '江城建材', 0, NULL),
     (4, 'BX4', '日常报销', '01',   '钱进', '2026-12-07', '2026-12-08', 1, '银行-网上银行', '江城水务', 0, NULL),
     (5, 'BX5', '日常报销', '0101', '孙立', '2026-12-09', '2026-12-10', 1, '现金',          NULL,       0, NULL);
+UPDATE "报销单表" SET "凭证流水号" = 7 WHERE "报销单ID" = 1;
 INSERT INTO "报销单明细" ("ID", "报销单ID", "科目代号", "摘要", "金额", "税额") VALUES
     (11, 1, '6601', '办公用品', 100, 13), (12, 1, '6602', '差旅', 50, 0), (13, 1, '9999', '无科目', 70, 7),
     (21, 2, '6601', '文件柜', 1234.50, 10),
@@ -41,8 +43,30 @@ INSERT INTO "报销单明细" ("ID", "报销单ID", "科目代号", "摘要", "�
     (51, 5, '6601', '打印纸', 20, 0);
 )";
 
+// The voucher print window as the payment window sees it: it records what it is asked.
+struct RecordingVouchers : VoucherPrintRequest {
+    QList<QList<qint64>> shown;
+    void showVouchers(QWidget *, const QList<qint64> &formIds) override { shown << formIds; }
+};
+
 struct Rig : DemoWindowRig<PaymentWindow> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(Company)}, nullptr) {}
+    explicit Rig(VoucherPrintRequest *vouchers = nullptr)
+        : DemoWindowRig(Fixture{QString::fromUtf8(Company), cashier()}, vouchers)
+    {
+    }
+    static LoginFields cashier()
+    {
+        LoginFields f;
+        f.gUserNo = QStringLiteral("1001");
+        f.gUserName = QStringLiteral("陈静");
+        return f;
+    }
+    QString stored(const char *column, int form)
+    {
+        return scalar(QStringLiteral(R"(SELECT "%1" FROM "报销单表" WHERE "报销单ID" = ?)").arg(QString::fromUtf8(column)),
+                      {form})
+            .toString();
+    }
 
     FlexGrid *grid(const char *name) { return get<FlexGrid>(name); }
     QString text(const char *box) { return get<QLineEdit>(box)->text(); }
@@ -96,6 +120,11 @@ private slots:
     void exportAsksForTheListsTitle();
     void tabsSwitchTheListPanel();
     void failedReadsKeepTheWindowUsable();
+    void printingNumbersTheMarkedRowsAfterAsking_data();
+    void printingNumbersTheMarkedRowsAfterAsking();
+    void confirmationPaysTheTickedFormsAndReloads_data();
+    void confirmationPaysTheTickedFormsAndReloads();
+    void refusedConfirmationKeepsTheTicks();
     void demoFormsShowInEveryListFromTheMenu();
 };
 
@@ -124,9 +153,10 @@ void PaymentWindowTest::opensEmptyWithItsControls()
     QCOMPARE(top->child(0)->text(0), QStringLiteral("0101 财务部"));
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：0.00"));
     // What other parts of the cashier's work bring stays out of reach until it is there.
-    for (const char *b : {"Command7", "Command2", "Command1", "Command9", "Command14"})
+    for (const char *b : {"Command1", "Command9", "Command14"})
         QVERIFY2(!r.get<QPushButton>(b)->isEnabled(), b);
-    QVERIFY(r.get<QPushButton>("Command20")->isEnabled());
+    for (const char *b : {"Command7", "Command2", "Command20"})
+        QVERIFY2(r.get<QPushButton>(b)->isEnabled(), b);
 }
 
 void PaymentWindowTest::refreshWithoutADepartmentWarnsAndKeepsTheLists()
@@ -405,6 +435,123 @@ void PaymentWindowTest::failedReadsKeepTheWindowUsable()
     r.click("Command12");
     QCOMPARE(cheque->text(1, 1), QString());
     QCOMPARE(r.text("Text2"), QStringLiteral("0.00"));
+}
+
+void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking_data()
+{
+    QTest::addColumn<bool>("markUnnumbered");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("withPrintWindow");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("numbered");
+    QTest::newRow("yes, print window") << true << true << true << true << true;
+    QTest::newRow("yes, no print window") << true << true << false << true << true;
+    QTest::newRow("no") << true << false << true << true << false;
+    QTest::newRow("all numbered already") << false << true << true << false << false;
+}
+
+void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking()
+{
+    QFETCH(bool, markUnnumbered);
+    QFETCH(bool, answer);
+    QFETCH(bool, withPrintWindow);
+    QFETCH(bool, asked);
+    QFETCH(bool, numbered);
+    RecordingVouchers vouchers;
+    Rig r(withPrintWindow ? &vouchers : nullptr);
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 2);
+    if (markUnnumbered)
+        r.clickAt(cash, 2, 2);
+    if (asked)
+        r.prompt.answerQuestion(answer);
+    r.click("Command7");
+
+    QStringList texts;
+    if (asked)
+        texts << QStringLiteral("打印凭证之前必须先获得凭证编号\r\n是否要生成凭证编号？\r\n\r\n*如果选择否，则退出打印*");
+    const bool handedOver = !asked || answer;
+    if (handedOver && !withPrintWindow)
+        texts << QStringLiteral("财务凭证打印窗口尚未提供，凭证不能打印。");
+    QCOMPARE(r.prompt.texts(), texts);
+    if (asked)
+        QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Warning);
+    // The serial follows the greatest stored one; the month is the numbering's own.
+    const QString number = numbered ? QStringLiteral("o") + QDate::currentDate().toString(QStringLiteral("yyyyMM"))
+                                          + QStringLiteral("000008")
+                                    : QString();
+    QCOMPARE(cash->text(2, 3), number);
+    QCOMPARE(r.stored("凭证编号", 2), number);
+    QCOMPARE(cash->text(1, 3), QStringLiteral("o202612000007"));
+    const QList<QList<qint64>> expected = handedOver && withPrintWindow
+                                              ? QList<QList<qint64>>{markUnnumbered ? QList<qint64>{1, 2}
+                                                                                    : QList<qint64>{1}}
+                                              : QList<QList<qint64>>{};
+    QCOMPARE(vouchers.shown, expected);
+    // The marks stay for the print window to read.
+    QCOMPARE(cash->cellPicture(1, 2), FlexGrid::Picture::Tick);
+}
+
+void PaymentWindowTest::confirmationPaysTheTickedFormsAndReloads_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("cash") << 0 << "MSFlexGrid1" << "Command2" << "Text1" << "现金-" << 1 << "0";
+    QTest::newRow("cheque") << 1 << "MSFlexGrid2" << "Command4" << "Text2" << "支票-" << 3 << "0.00";
+}
+
+void PaymentWindowTest::confirmationPaysTheTickedFormsAndReloads()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, prefix);
+    QFETCH(int, form);
+    QFETCH(QString, boxAfter);
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(tab);
+    FlexGrid *g = byName<FlexGrid>(r.window.get(), grid);
+    const int before = g->rows();
+    r.clickAt(g, 1, 1);
+    QTest::mouseClick(byName<QPushButton>(r.window.get(), button), Qt::LeftButton);
+    QVERIFY(r.prompt.shown().isEmpty());
+    const QString sheet = prefix + QString::number(QDate::currentDate().year()) + QStringLiteral("-00001");
+    QCOMPARE(r.stored("报销支付单编号", form), sheet);
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT "确认人" FROM "报销支付确认单")")).toString(), QStringLiteral("陈静"));
+    QCOMPARE(g->rows(), before - 1);
+    QCOMPARE(byName<QLineEdit>(r.window.get(), box)->text(), boxAfter);
+    auto *panel = byName<PaymentListPanel>(r.window.get(), QStringLiteral("Picture3(%1)").arg(tab));
+    QCOMPARE(panel->lastSheetNumber(), sheet);
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+}
+
+void PaymentWindowTest::refusedConfirmationKeepsTheTicks()
+{
+    Rig r;
+    r.open01();
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("请先选择要支付的凭证")});
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    // Another cashier pays the form meanwhile.
+    r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "财务支付确认日期" = '2026-12-20' WHERE "报销单ID" = 1)"));
+    r.prompt.clear();
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("报销单BX1已被支付、退回或作废，请刷新后重试")});
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单")")).toInt(), 0);
+    QCOMPARE(cash->rows(), 3);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
 }
 
 void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
