@@ -125,6 +125,7 @@ private slots:
     void confirmationPaysTheTickedFormsAndReloads_data();
     void confirmationPaysTheTickedFormsAndReloads();
     void refusedConfirmationKeepsTheTicks();
+    void failedWritesLeaveTheListAsItWas();
     void demoFormsShowInEveryListFromTheMenu();
 };
 
@@ -552,6 +553,38 @@ void PaymentWindowTest::refusedConfirmationKeepsTheTicks()
     QCOMPARE(r.text("Text1"), QStringLiteral("240"));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+}
+
+void PaymentWindowTest::failedWritesLeaveTheListAsItWas()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    r.clickAt(cash, 2, 2);
+    r.session.db().failStatementForTest(1);
+    r.prompt.answerQuestion(true);
+    r.click("Command7");
+    QCOMPARE(r.prompt.shown().size(), 2);
+    QVERIFY(r.prompt.shown()[1].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(cash->text(2, 3), QString());
+    QCOMPARE(r.stored("凭证编号", 2), QString());
+    r.prompt.clear();
+    r.session.db().failStatementForTest(1);
+    r.click("Command2");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单")")).toInt(), 0);
+    QCOMPARE(r.stored("报销支付单编号", 1), QString());
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+    // Tried again, it goes through.
+    r.prompt.clear();
+    r.click("Command2");
+    QVERIFY(r.prompt.shown().isEmpty());
+    QCOMPARE(cash->rows(), 2);
 }
 
 void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
