@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-DropUpTree::DropUpTree(QWidget *window, QLineEdit *box, QPushButton *button)
-    : QObject(window), window_(window), box_(box), tree_(named<QTreeWidget>(window, QStringLiteral("TreeView1")))
+DropUpTree::DropUpTree(QWidget *window, QLineEdit *box, QPushButton *button, Opens opens)
+    : QObject(window), window_(window), box_(box), tree_(named<QTreeWidget>(window, QStringLiteral("TreeView1"))),
+      opens_(opens)
 {
-    button->setIcon(window->style()->standardIcon(QStyle::SP_ArrowUp));
+    button->setIcon(window->style()->standardIcon(opens == Opens::Up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
     button->setFixedWidth(28);
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(false);
@@ -42,10 +43,13 @@ void DropUpTree::toggle()
     tree_->setFocus();
 }
 
-// Left edges aligned, the tree's lower edge on the box's upper edge, never above the
-// window's top.
+// Left edges aligned; opening upwards, the tree's lower edge on the box's upper edge,
+// never above the window's top; opening downwards, its upper edge on the box's lower edge.
 void DropUpTree::place()
 {
     const QPoint topLeft = box_->mapTo(window_, QPoint(0, 0));
-    tree_->move(topLeft.x(), std::max(0, topLeft.y() - tree_->height()));
+    if (opens_ == Opens::Down)
+        tree_->move(topLeft.x(), topLeft.y() + box_->height());
+    else
+        tree_->move(topLeft.x(), std::max(0, topLeft.y() - tree_->height()));
 }

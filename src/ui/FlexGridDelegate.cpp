@@ -63,7 +63,12 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     painter->setClipRect(rect);
     const FlexGrid::Picture picture = g.cellPicture(r, c);
-    if (picture != FlexGrid::Picture::None) {
+    if (picture == FlexGrid::Picture::Attachment) {
+        const int side = std::min({runRect.width(), runRect.height(), 16}) - 2;
+        QRect icon(0, 0, side, side);
+        icon.moveCenter(runRect.center());
+        QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon).paint(painter, icon);
+    } else if (picture != FlexGrid::Picture::None) {
         QStyleOptionButton box;
         const int side = std::min({runRect.width(), runRect.height(), 16}) - 2;
         box.rect = QRect(0, 0, side, side);

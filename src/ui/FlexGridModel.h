@@ -15,7 +15,8 @@
 // all until one of its cells gets one.
 class FlexGridModel final : public QAbstractTableModel {
 public:
-    enum class Picture : quint8 { None, Box, Tick };
+    // Box and Tick: a mark off and on; Attachment: the paper-clip of a row's attached files.
+    enum class Picture : quint8 { None, Box, Tick, Attachment };
 
     struct CellStyle {
         QColor back;          // invalid: the grid's colour

@@ -16,6 +16,7 @@ private slots:
     void textMatrixGetAndSet();
     void formatStringLaysOutColumns();
     void looksTravelWithTheirRows();
+    void eachPictureDrawsItsOwnLook();
     void hiddenKeyColumn();
     void marks_data();
     void marks();
@@ -148,6 +149,28 @@ void FlexGridTest::looksTravelWithTheirRows()
     QVERIFY(!grid.cellBackColor(2, 1).isValid());
     grid.setRows({cells({"fresh"})});
     QCOMPARE(grid.cellPicture(1, 0), FlexGrid::Picture::None);
+}
+
+// The attachment picture shows in its cell, unlike the mark pictures and an empty cell.
+void FlexGridTest::eachPictureDrawsItsOwnLook()
+{
+    auto grid = shownGrid(4);
+    const QList<FlexGrid::Picture> pictures{FlexGrid::Picture::None, FlexGrid::Picture::Box, FlexGrid::Picture::Tick,
+                                            FlexGrid::Picture::Attachment};
+    QList<QImage> looks;
+    for (int i = 0; i < pictures.size(); ++i) {
+        grid->setText(i + 1, 1, QString());
+        grid->setCellPicture(i + 1, 1, pictures[i]);
+    }
+    QCOMPARE(grid->cellPicture(4, 1), FlexGrid::Picture::Attachment);
+    QVERIFY(!grid->isMarked(4));
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QRect cell = grid->visualRect(grid->model()->index(i + 1, 1));
+        looks << grid->viewport()->grab(cell).toImage();
+    }
+    for (int i = 0; i < looks.size(); ++i)
+        for (int j = i + 1; j < looks.size(); ++j)
+            QVERIFY2(looks[i] != looks[j], qPrintable(QStringLiteral("%1 looks like %2").arg(i).arg(j)));
 }
 
 void FlexGridTest::hiddenKeyColumn()

@@ -15,8 +15,9 @@ struct BoxWindow {
     QWidget window;
     QLineEdit *box = new QLineEdit(&window);
     QPushButton *button = new QPushButton(&window);
-    DropUpTree *popup = new DropUpTree(&window, box, button);
-    BoxWindow()
+    DropUpTree::Opens opens;
+    DropUpTree *popup = new DropUpTree(&window, box, button, opens);
+    explicit BoxWindow(DropUpTree::Opens o) : opens(o)
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addStretch();
@@ -26,10 +27,13 @@ struct BoxWindow {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    // The tree's lower edge sits on the box's upper edge, their left edges aligned.
+    // The tree's lower edge sits on the box's upper edge (opening downwards, its upper
+    // edge on the box's lower edge), their left edges aligned.
     bool onTheBox() const
     {
         const QRect tree = popup->tree()->geometry();
+        if (opens == DropUpTree::Opens::Down)
+            return tree.left() == box->x() && tree.top() == box->geometry().bottom() + 1;
         return tree.left() == box->x() && tree.bottom() + 1 == box->y();
     }
 };
@@ -41,14 +45,24 @@ struct BoxWindow {
 class TextBoxPopupTest : public QObject {
     Q_OBJECT
 private slots:
+    void theButtonOpensAndClosesTheTreeOverTheBox_data();
     void theButtonOpensAndClosesTheTreeOverTheBox();
+    void theTreeFollowsTheBoxWhenTheWindowResizes_data() { theButtonOpensAndClosesTheTreeOverTheBox_data(); }
     void theTreeFollowsTheBoxWhenTheWindowResizes();
     void aFocusedBoxSelectsItsText();
 };
 
+void TextBoxPopupTest::theButtonOpensAndClosesTheTreeOverTheBox_data()
+{
+    QTest::addColumn<DropUpTree::Opens>("opens");
+    QTest::newRow("up") << DropUpTree::Opens::Up;
+    QTest::newRow("down") << DropUpTree::Opens::Down;
+}
+
 void TextBoxPopupTest::theButtonOpensAndClosesTheTreeOverTheBox()
 {
-    BoxWindow w;
+    QFETCH(DropUpTree::Opens, opens);
+    BoxWindow w(opens);
     QTreeWidget *tree = w.popup->tree();
     QCOMPARE(tree->objectName(), QStringLiteral("TreeView1"));
     QVERIFY(tree->isHidden());
@@ -62,7 +76,8 @@ void TextBoxPopupTest::theButtonOpensAndClosesTheTreeOverTheBox()
 
 void TextBoxPopupTest::theTreeFollowsTheBoxWhenTheWindowResizes()
 {
-    BoxWindow w;
+    QFETCH(DropUpTree::Opens, opens);
+    BoxWindow w(opens);
     w.button->click();
     const int before = w.box->y();
     w.window.resize(400, 700);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "PaymentLists.h"
+
+#include <QWidget>
+
+class FlexGrid;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Session;
+class VoucherPrintRequest;
+
+// One list panel of the payment window (objectName "Picture3(n)"): the heading strip
+// with the list's unpaid total, the grid of one payment method's payable forms with its
+// selection and print marks, and the button bar with the payment date and the total of
+// the forms ticked for payment; it numbers and prints the vouchers of the rows marked
+// for printing and pays the ticked forms. The three panels differ only by their method.
+class PaymentListPanel : public QWidget {
+    Q_OBJECT
+public:
+    // The voucher print window comes through `vouchers` (none: not available).
+    PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest *vouchers,
+                     QWidget *parent = nullptr);
+
+    PaymentMethod method() const { return method_; }
+    FlexGrid *grid() const { return grid_; }
+
+    // Reloads the list from the database, every row with both marks off; a failed load
+    // is shown and leaves the list as it was. Says whether it reloaded.
+    bool load(const std::optional<QString> &departmentCode, const QDate &cutOff);
+    // The selected total box, as after a reload.
+    void resetSelectedTotal(const QString &text);
+    // The number of the payment sheet last confirmed from this list, for its bank file;
+    // empty before the first.
+    const QString &lastSheetNumber() const { return lastSheet_; }
+
+    // What the detail panel repeats from a row: its department, person and claim date.
+    QStringList detailHeading(int row) const;
+
+signals:
+    // A double-click on a row, or a click in its "查看" column.
+    void detailRequested(int row);
+
+private:
+    QWidget *buildHeading();
+    QWidget *buildButtons();
+    void showForms(const PaymentLists::Loaded &loaded);
+    void onClick(int row, int col);
+    void toggleSelection(int row);
+    void togglePrintMark(int row);
+    void onPrintVouchers();
+    bool numberVouchers(const QList<int> &rows);
+    void onConfirm();
+    QList<PayableForm> tickedForms() const;
+
+    Session &session_;
+    PaymentMethod method_;
+    VoucherPrintRequest *vouchers_;
+    QList<PayableForm> forms_; // one per data row, in row order
+    // What the list was last loaded with, to reload it after a payment.
+    std::optional<QString> departmentCode_;
+    QDate cutOff_;
+    QString lastSheet_;
+
+    QLabel *unpaid_;          // Label2 / Label4 / Label3
+    FlexGrid *grid_;          // MSFlexGrid1 / 2 / 3
+    QDateTimeEdit *paymentDate_; // DTPicker1 / 2 / 3
+    QLineEdit *selected_;     // Text1 / 2 / 3
+    QPushButton *print_;      // Command7 / 23 / 8
+    QPushButton *confirm_;    // Command2 / 4 / 6
+    QPushButton *bankFile_;   // Command1 / 3 / 5
+    QPushButton *sheets_;     // Command9 / 17 / 10
+    QPushButton *return_;     // Command14 / 15 / 16
+    QPushButton *export_;     // Command20 / 21 / 22
+};

@@ -1,0 +1,251 @@
+#include "PaymentWindow.h"
+
+#include "Controls.h"
+#include "Database.h"
+#include "DbErrorBox.h"
+#include "DepartmentTree.h"
+#include "DragByBackground.h"
+#include "DropUpTree.h"
+#include "FlexGrid.h"
+#include "FormLines.h"
+#include "PaymentListPanel.h"
+#include "Prompt.h"
+#include "Session.h"
+#include "WaitCursor.h"
+#include "WindowHelpers.h"
+#include "WorkStatusBar.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::array Methods{PaymentMethod::Cash, PaymentMethod::Cheque, PaymentMethod::Online};
+// The detail panel's size in twips.
+constexpr int DetailWidthTwips = 13590;
+constexpr int DetailHeightTwips = 7650;
+constexpr int WidenMarginTwips = 90;
+
+} // namespace
+
+PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent)
+    : QWidget(parent), session_(session)
+{
+    setObjectName(QStringLiteral("frm报销支付确认"));
+    setWindowTitle(QStringLiteral("报销支付确认"));
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+
+    QWidget *filterBar = buildFilterBar();
+    tabs_ = named<QTabBar>(this, QStringLiteral("TabStrip1"));
+    stack_ = new QStackedWidget(this);
+    for (PaymentMethod m : Methods) {
+        auto *panel = new PaymentListPanel(session_, m, vouchers, stack_);
+        panel->setObjectName(QStringLiteral("Picture3(%1)").arg(int(m)));
+        panels_[int(m)] = panel;
+        tabs_->addTab(PaymentLists::caption(m));
+        stack_->addWidget(panel);
+    }
+    auto *bottomBar = named<QWidget>(this, QStringLiteral("Picture2(1)"));
+    bottomBar->setFixedHeight(4);
+    auto *status = new WorkStatusBar(this, session.context().gDeptName, session.context().gPostName);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(2, 2, 2, 0);
+    main->setSpacing(2);
+    main->addWidget(filterBar);
+    main->addWidget(tabs_);
+    main->addWidget(stack_, 1);
+    main->addWidget(bottomBar);
+    main->addWidget(status);
+
+    detail_ = buildDetailPanel();
+    connectSignals();
+    resize(1200, 720);
+    maximiseWhenActivated(this);
+
+    // The shared connection may have dropped while the window was closed.
+    if (!session_.db().reconnect())
+        session_.prompt().message(session_.db().lastError(), QString(), Prompt::Icon::None);
+    loadDepartments();
+}
+
+QWidget *PaymentWindow::buildFilterBar()
+{
+    auto *bar = named<QWidget>(this, QStringLiteral("Picture2(0)"));
+    departmentBox_ = named<QLineEdit>(bar, QStringLiteral("Text10"));
+    departmentBox_->setReadOnly(true);
+    departmentBox_->setMinimumWidth(220);
+    treeButton_ = named<QPushButton>(bar, QStringLiteral("Command11"));
+    // The tree drops down from the box over the lists.
+    tree_ = (new DropUpTree(this, departmentBox_, treeButton_, DropUpTree::Opens::Down))->tree();
+    tree_->resize(320, 360);
+    allDepartments_ = named<QCheckBox>(bar, QStringLiteral("Check1"), QStringLiteral("全部部门"));
+    cutOff_ = named<QDateEdit>(bar, QStringLiteral("DTPicker4"), QDate::currentDate());
+    cutOff_->setCalendarPopup(true);
+    cutOff_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    refresh_ = named<QPushButton>(bar, QStringLiteral("Command12"), QStringLiteral("刷新"));
+    close_ = named<QPushButton>(bar, QStringLiteral("Command13"), QStringLiteral("退出"));
+
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 20, 2);
+    row->addWidget(new QLabel(QStringLiteral("部门"), bar));
+    row->setSpacing(4);
+    row->addWidget(departmentBox_);
+    row->addWidget(treeButton_);
+    row->addWidget(allDepartments_);
+    row->addSpacing(16);
+    row->addWidget(new QLabel(QStringLiteral("截止日期"), bar));
+    row->addWidget(cutOff_);
+    row->addWidget(refresh_);
+    row->addStretch();
+    row->addWidget(close_);
+    return bar;
+}
+
+QFrame *PaymentWindow::buildDetailPanel()
+{
+    auto *panel = named<QFrame>(this, QStringLiteral("Picture5"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    lines_ = named<FlexGrid>(panel, QStringLiteral("MSFlexGrid4"));
+    lines_->setFormatString(FormLines::formatString());
+    for (int c = 0; c < lines_->cols(); ++c)
+        lines_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    lines_->setColWidthTwips(FormLines::LineKey, 0);
+    panel->resize(lines_->twipsToPixels(DetailWidthTwips), lines_->twipsToPixels(DetailHeightTwips));
+
+    auto *caption = new QLabel(QStringLiteral("报销单明细"), panel);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    auto *closeIcon = named<QToolButton>(panel, QStringLiteral("Image5(0)"));
+    closeIcon->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeIcon->setAutoRaise(true);
+    auto *closeButton = named<QPushButton>(panel, QStringLiteral("Command24"), QStringLiteral("关闭"));
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{closeIcon, closeButton})
+        connect(b, &QAbstractButton::clicked, panel, &QWidget::hide);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(caption);
+    head->addStretch();
+    head->addWidget(closeIcon);
+    auto *foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addLayout(head);
+    layout->addWidget(lines_, 1);
+    layout->addLayout(foot);
+
+    DragByBackground::attach(panel);
+    panel->hide();
+    return panel;
+}
+
+void PaymentWindow::connectSignals()
+{
+    connect(tree_, &QTreeWidget::itemClicked, this, &PaymentWindow::chooseDepartment);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+        chooseDepartment(node);
+        refresh();
+        tree_->hide();
+    });
+    connect(allDepartments_, &QCheckBox::toggled, this, &PaymentWindow::onAllDepartments);
+    connect(refresh_, &QPushButton::clicked, this, &PaymentWindow::refresh);
+    connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
+    connect(tabs_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+    for (PaymentListPanel *panel : panels_)
+        connect(panel, &PaymentListPanel::detailRequested, this,
+                [this, panel](int row) { showDetail(panel, row); });
+    connect(lines_, &FlexGrid::cellClicked, this, &PaymentWindow::onDetailClick);
+}
+
+void PaymentWindow::loadDepartments()
+{
+    DepartmentTree::Options options;
+    options.rule = DepartmentTree::RowRule::LatestParent;
+    options.order = DepartmentTree::Order::ByDisplayPosition;
+    attempt(session_.prompt(), [&] { DepartmentTree::FillDepartmentTree(tree_, session_.db(), options); });
+}
+
+void PaymentWindow::chooseDepartment(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    departmentBox_->setText(node->text(0));
+    departmentCode_ = DepartmentTree::picked(node).code;
+}
+
+void PaymentWindow::onAllDepartments(bool all)
+{
+    treeButton_->setEnabled(!all);
+    tree_->hide();
+}
+
+void PaymentWindow::refresh()
+{
+    const bool all = allDepartments_->isChecked();
+    if (!all && departmentCode_.isEmpty()) {
+        session_.prompt().message(QStringLiteral("请选择部门"), QString(), Prompt::Icon::Warning);
+        return;
+    }
+    const std::optional<QString> department = all ? std::nullopt : std::optional<QString>(departmentCode_);
+    // A list that failed to reload keeps its marks, and so its total.
+    for (PaymentListPanel *panel : panels_)
+        if (panel->load(department, cutOff_->date()))
+            panel->resetSelectedTotal(QStringLiteral("0.00"));
+}
+
+void PaymentWindow::showDetail(PaymentListPanel *panel, int row)
+{
+    const qint64 formId = panel->grid()->rowData(row);
+    const QStringList heading = panel->detailHeading(row);
+    QList<FormLines::Line> lines;
+    {
+        WaitCursor wait;
+        if (!attempt(session_.prompt(), [&] { lines = FormLines::load(session_.db(), formId); }))
+            return;
+    }
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rows << FormLines::cells(lines[i], int(i + 1), {heading[0], heading[1], heading[2]});
+    rows << FormLines::totalsCells(FormLines::totalsOf(lines));
+    lines_->setUpdatesEnabled(false);
+    lines_->setRows(std::move(rows));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int r = lines_->fixedRows() + int(i);
+        lines_->setRowData(r, lines[i].id);
+        lines_->setCellPicture(r, FormLines::Attachment, FlexGrid::Picture::Attachment);
+    }
+    // A claim date with its time is wider than the heading.
+    lines_->widenColumnsToText(lines_->fixedRows(), lines_->rows() - 1, WidenMarginTwips, font(), 0,
+                               FormLines::Attachment);
+    lines_->setUpdatesEnabled(true);
+
+    detail_->move((width() - detail_->width()) / 2, (height() - detail_->height()) / 2);
+    detail_->show();
+    detail_->raise();
+}
+
+void PaymentWindow::onDetailClick(int row, int)
+{
+    // The attachments of a line open from its picture once the attachment window is
+    // part of this program; until then a click only highlights the line.
+    if (row < lines_->fixedRows())
+        return;
+    lines_->setCurrentCell(row, 0);
+    lines_->setSelectionEnd(row, lines_->cols() - 3);
+}

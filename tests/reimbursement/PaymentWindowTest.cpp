@@ -1,0 +1,607 @@
+#include "DemoApplicationRig.h"
+#include "DemoWindowRig.h"
+#include "ExportWindow.h"
+#include "FlexGrid.h"
+#include "PaymentListPanel.h"
+#include "PaymentWindow.h"
+#include "TestRegistry.h"
+#include "VoucherPrintRequest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+Q_DECLARE_METATYPE(PaymentMethod)
+
+namespace {
+
+// Department 01 with its sub-department 0101. Form 1 (cash, numbered) and 2 (cash, no
+// voucher) belong to 01, form 3 (cheque) and 4 (online) too; form 5 (cash) to 0101.
+const char *Company = R"(
+INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "显示协调位置") VALUES
+    ('01', '总公司', 1), ('0101', '财务部', 2);
+INSERT INTO "上级部门new" ("职能部门编号", "上级部门编号", "起始日期") VALUES ('0101', '01', '2015-01-01');
+INSERT INTO "财务科目" ("科目代号", "科目名称") VALUES ('6601', '办公费'), ('6602', '差旅费');
+INSERT INTO "报销单表" ("报销单ID", "报销单编号", "报销单类型", "部门代号", "报销人", "报销日期", "审批日期", "审批通过",
+                        "付款方式", "对方单位名称", "出纳退回", "凭证编号") VALUES
+    (1, 'BX1', '日常报销', '01',   '李明', '2026-12-01', '2026-12-02', 1, '现金',          NULL,       0, 'o202612000007'),
+    (2, 'BX2', '日常报销', '01',   '王芳', '2026-12-03', '2026-12-04', 1, '现金',          NULL,       0, NULL),
+    (3, 'BX3', '日常报销', '01',   '赵强', '2026-12-05', '2026-12-06', 1, '银行--支票',    '江城建材', 0, NULL),
+    (4, 'BX4', '日常报销', '01',   '钱进', '2026-12-07', '2026-12-08', 1, '银行-网上银行', '江城水务', 0, NULL),
+    (5, 'BX5', '日常报销', '0101', '孙立', '2026-12-09', '2026-12-10', 1, '现金',          NULL,       0, NULL);
+UPDATE "报销单表" SET "凭证流水号" = 7 WHERE "报销单ID" = 1;
+INSERT INTO "报销单明细" ("ID", "报销单ID", "科目代号", "摘要", "金额", "税额") VALUES
+    (11, 1, '6601', '办公用品', 100, 13), (12, 1, '6602', '差旅', 50, 0), (13, 1, '9999', '无科目', 70, 7),
+    (21, 2, '6601', '文件柜', 1234.50, 10),
+    (31, 3, '6601', '建材', 1234.50, 10),
+    (41, 4, '6601', '水费', 300, NULL),
+    (51, 5, '6601', '打印纸', 20, 0);
+)";
+
+// The voucher print window as the payment window sees it: it records what it is asked.
+struct RecordingVouchers : VoucherPrintRequest {
+    QList<QList<qint64>> shown;
+    void showVouchers(QWidget *, const QList<qint64> &formIds) override { shown << formIds; }
+};
+
+struct Rig : DemoWindowRig<PaymentWindow> {
+    explicit Rig(VoucherPrintRequest *vouchers = nullptr)
+        : DemoWindowRig(Fixture{QString::fromUtf8(Company), cashier()}, vouchers)
+    {
+    }
+    static LoginFields cashier()
+    {
+        LoginFields f;
+        f.gUserNo = QStringLiteral("1001");
+        f.gUserName = QStringLiteral("陈静");
+        return f;
+    }
+    QString stored(const char *column, int form)
+    {
+        return scalar(QStringLiteral(R"(SELECT "%1" FROM "报销单表" WHERE "报销单ID" = ?)").arg(QString::fromUtf8(column)),
+                      {form})
+            .toString();
+    }
+
+    FlexGrid *grid(const char *name) { return get<FlexGrid>(name); }
+    QString text(const char *box) { return get<QLineEdit>(box)->text(); }
+    void clickNode(const QString &text, bool twice)
+    {
+        auto *tree = get<QTreeWidget>("TreeView1");
+        if (!tree->isVisible())
+            click("Command11");
+        QTreeWidgetItem *n = node("TreeView1", text);
+        QVERIFY(n);
+        if (n->parent())
+            n->parent()->setExpanded(true);
+        const QPoint at = tree->visualItemRect(n).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    void open01() { clickNode(QStringLiteral("01 总公司"), true); }
+    void clickAt(FlexGrid *g, int row, int col)
+    {
+        g->showCell(row, col);
+        clickCell(g, row, col);
+    }
+    QStringList column(FlexGrid *g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r)
+            out << g->text(r, col);
+        return out;
+    }
+};
+
+} // namespace
+
+class PaymentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensEmptyWithItsControls();
+    void refreshWithoutADepartmentWarnsAndKeepsTheLists();
+    void aClickChoosesADepartmentAndADoubleClickLoads();
+    void allDepartmentsClosesTheTreeWithoutReloading();
+    void loadsTheDepartmentsFormsShadedAndTotalled();
+    void cashRowWithoutVoucherCannotBeTicked();
+    void tickingKeepsTheSelectedTotal();
+    void chequeRowsAreTickedWithText();
+    void printMarkTogglesWithoutTotals();
+    void detailPanelShowsTheFormsLines_data();
+    void detailPanelShowsTheFormsLines();
+    void detailPanelClosesAndDrags();
+    void exportAsksForTheListsTitle_data();
+    void exportAsksForTheListsTitle();
+    void tabsSwitchTheListPanel();
+    void failedReadsKeepTheWindowUsable();
+    void printingNumbersTheMarkedRowsAfterAsking_data();
+    void printingNumbersTheMarkedRowsAfterAsking();
+    void confirmationPaysTheTickedFormsAndReloads_data();
+    void confirmationPaysTheTickedFormsAndReloads();
+    void refusedConfirmationKeepsTheTicks();
+    void failedWritesLeaveTheListAsItWas();
+    void demoFormsShowInEveryListFromTheMenu();
+};
+
+void PaymentWindowTest::opensEmptyWithItsControls()
+{
+    Rig r;
+    QCOMPARE(r.window->windowTitle(), QStringLiteral("报销支付确认"));
+    for (const char *g : {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3", "MSFlexGrid4"})
+        QCOMPARE(r.grid(g)->rows(), 1);
+    QCOMPARE(r.grid("MSFlexGrid1")->cols(), 19);
+    QCOMPARE(r.grid("MSFlexGrid2")->cols(), 16);
+    QCOMPARE(r.grid("MSFlexGrid3")->cols(), 18);
+    QCOMPARE(r.grid("MSFlexGrid4")->cols(), 10);
+    for (int c = 16; c < 19; ++c)
+        QCOMPARE(r.grid("MSFlexGrid1")->colWidthTwips(c), 0);
+    QCOMPARE(r.grid("MSFlexGrid1")->text(0, 15), QStringLiteral("查看 "));
+    QCOMPARE(r.text("Text10"), QString());
+    QVERIFY(!r.get<QCheckBox>("Check1")->isChecked());
+    QVERIFY(!r.get<QWidget>("Picture5")->isVisible());
+    QCOMPARE(r.get<QTabBar>("TabStrip1")->tabText(r.get<QTabBar>("TabStrip1")->currentIndex()),
+             QStringLiteral("现金支付"));
+    // The department tree is there from the start, in display order, 0101 under 01.
+    QTreeWidgetItem *top = r.node("TreeView1", QStringLiteral("01 总公司"));
+    QVERIFY(top);
+    QCOMPARE(top->childCount(), 1);
+    QCOMPARE(top->child(0)->text(0), QStringLiteral("0101 财务部"));
+    QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：0.00"));
+    // What other parts of the cashier's work bring stays out of reach until it is there.
+    for (const char *b : {"Command1", "Command9", "Command14"})
+        QVERIFY2(!r.get<QPushButton>(b)->isEnabled(), b);
+    for (const char *b : {"Command7", "Command2", "Command20"})
+        QVERIFY2(r.get<QPushButton>(b)->isEnabled(), b);
+}
+
+void PaymentWindowTest::refreshWithoutADepartmentWarnsAndKeepsTheLists()
+{
+    Rig r;
+    r.open01();
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+    // The tree stays filled, but the department is forgotten only by a new window.
+    Rig fresh;
+    fresh.click("Command12");
+    QCOMPARE(fresh.prompt.shown().size(), 1);
+    QCOMPARE(fresh.prompt.shown()[0].text, QStringLiteral("请选择部门"));
+    QCOMPARE(fresh.prompt.shown()[0].icon, Prompt::Icon::Warning);
+    QCOMPARE(fresh.grid("MSFlexGrid1")->rows(), 1);
+}
+
+void PaymentWindowTest::aClickChoosesADepartmentAndADoubleClickLoads()
+{
+    Rig r;
+    r.clickNode(QStringLiteral("01 总公司"), false);
+    QCOMPARE(r.text("Text10"), QStringLiteral("01 总公司"));
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 1);
+    QVERIFY(r.get<QTreeWidget>("TreeView1")->isVisible());
+    r.clickNode(QStringLiteral("0101 财务部"), true);
+    QVERIFY(!r.get<QTreeWidget>("TreeView1")->isVisible());
+    QCOMPARE(r.text("Text10"), QStringLiteral("0101 财务部"));
+    // Only the department's own forms, not those of its parent.
+    QCOMPARE(r.column(r.grid("MSFlexGrid1"), 18), QStringList{QStringLiteral("5")});
+    QCOMPARE(r.grid("MSFlexGrid2")->rows(), 1);
+}
+
+void PaymentWindowTest::allDepartmentsClosesTheTreeWithoutReloading()
+{
+    Rig r;
+    r.open01();
+    r.click("Command11");
+    QVERIFY(r.get<QTreeWidget>("TreeView1")->isVisible());
+    QTest::mouseClick(r.get<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(!r.get<QTreeWidget>("TreeView1")->isVisible());
+    QVERIFY(!r.get<QPushButton>("Command11")->isEnabled());
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+    r.click("Command12");
+    // Every department now; the box keeps showing the one chosen before.
+    QCOMPARE(r.column(r.grid("MSFlexGrid1"), 18), (QStringList{"1", "2", "5"}));
+    QCOMPARE(r.text("Text10"), QStringLiteral("01 总公司"));
+    QTest::mouseClick(r.get<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(r.get<QPushButton>("Command11")->isEnabled());
+}
+
+void PaymentWindowTest::loadsTheDepartmentsFormsShadedAndTotalled()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    QCOMPARE(cash->rowTexts(2), (QStringList{"2", "", "", "", "文件柜", "2026-12-03", "2026/12/04", "1234.50", "10.00",
+                                             "1244.50", "总公司", "王芳", "", "", "", "…", "BX2", "日常报销", "2"}));
+    QCOMPARE(cash->rowData(2), 2);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Box);
+    // The list counts every line of a form, those the detail panel leaves out too.
+    QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：1484.50"));
+    // Odd rows shaded from the voucher number to "查看", even rows not.
+    const QColor shade(208, 248, 255);
+    QCOMPARE(cash->cellBackColor(1, 3), shade);
+    QCOMPARE(cash->cellBackColor(1, 15), shade);
+    QVERIFY(!cash->cellBackColor(1, 2).isValid());
+    QVERIFY(!cash->cellBackColor(1, 16).isValid());
+    QVERIFY(!cash->cellBackColor(2, 3).isValid());
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    QCOMPARE(cheque->text(1, 9), QStringLiteral("1244.5"));
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.get<QLabel>("Label4")->text(), QStringLiteral("合计未支付金额：1244.50"));
+    QCOMPARE(r.get<QLabel>("Label3")->text(), QStringLiteral("合计未支付金额：300.00"));
+    for (const char *box : {"Text1", "Text2", "Text3"})
+        QCOMPARE(r.text(box), QStringLiteral("0.00"));
+}
+
+void PaymentWindowTest::cashRowWithoutVoucherCannotBeTicked()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 2, 1);
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("凭证未打印，不能做支付处理")});
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    QVERIFY(!cash->isSelected(2, 5));
+}
+
+void PaymentWindowTest::tickingKeepsTheSelectedTotal()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    // The row shows highlighted across its data.
+    QVERIFY(cash->isSelected(1, 2));
+    QVERIFY(cash->isSelected(1, 15));
+    QCOMPARE(cash->col(), 2);
+    r.clickAt(cash, 1, 1);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0"));
+    r.clickAt(cash, 1, 1);
+    r.click("Command12");
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Box);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::chequeRowsAreTickedWithText()
+{
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(1);
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    r.clickAt(cheque, 1, 1);
+    QVERIFY(r.prompt.shown().isEmpty());
+    QCOMPARE(cheque->text(1, 1), QStringLiteral("√"));
+    QCOMPARE(r.text("Text2"), QStringLiteral("1244.5"));
+    r.clickAt(cheque, 1, 1);
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.text("Text2"), QStringLiteral("0"));
+}
+
+void PaymentWindowTest::printMarkTogglesWithoutTotals()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    // A row without a voucher is marked for printing all the same.
+    r.clickAt(cash, 2, 2);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Tick);
+    QCOMPARE(cash->cellPicture(2, 1), FlexGrid::Picture::Box);
+    QCOMPARE(r.text("Text1"), QStringLiteral("0.00"));
+    r.clickAt(cash, 2, 2);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Box);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::detailPanelShowsTheFormsLines_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("the 查看 column") << false;
+    QTest::newRow("a double-click") << true;
+}
+
+void PaymentWindowTest::detailPanelShowsTheFormsLines()
+{
+    QFETCH(bool, doubleClick);
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    if (doubleClick) {
+        cash->showCell(1, 4);
+        QTest::mouseDClick(cash->viewport(), Qt::LeftButton, {}, cellCentre(cash, 1, 4));
+    } else {
+        r.clickAt(cash, 1, 15);
+    }
+    auto *panel = r.get<QWidget>("Picture5");
+    QVERIFY(panel->isVisible());
+    FlexGrid *lines = r.grid("MSFlexGrid4");
+    // The line without an account is left out.
+    QCOMPARE(gridTexts(lines).mid(1),
+             (QList<QStringList>{
+                 {"1", "总公司", "李明", "2026-12-01", "办公用品", "100.00", "13.00", "113.00", "", "11"},
+                 {"2", "总公司", "李明", "2026-12-01", "差旅", "50.00", "0.00", "50.00", "", "12"},
+                 {"", "合计", "", "", "", "150.00", "13.00", "163.00", "", ""}}));
+    QCOMPARE(lines->rowData(2), 12);
+    QCOMPARE(lines->cellPicture(1, 8), FlexGrid::Picture::Attachment);
+    QCOMPARE(lines->cellPicture(3, 8), FlexGrid::Picture::None);
+    QCOMPARE(lines->colWidthTwips(9), 0);
+    // Centred in the window.
+    QCOMPARE(panel->x(), (r.window->width() - panel->width()) / 2);
+    QCOMPARE(panel->y(), (r.window->height() - panel->height()) / 2);
+}
+
+void PaymentWindowTest::detailPanelClosesAndDrags()
+{
+    Rig r;
+    r.open01();
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    auto *panel = r.get<QWidget>("Picture5");
+    const QPoint start = panel->pos();
+    const QPoint grip(panel->width() / 2, panel->height() - 8);
+    QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-30, 20)), panel->mapToGlobal(QPointF(grip)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(-30, 20));
+    QCOMPARE(panel->pos(), start + QPoint(-30, 20));
+    r.click("Command24");
+    QVERIFY(!panel->isVisible());
+    r.clickAt(r.grid("MSFlexGrid1"), 2, 15);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(r.grid("MSFlexGrid4")->text(1, 4), QStringLiteral("文件柜"));
+    QTest::mouseClick(r.get<QToolButton>("Image5(0)"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+}
+
+void PaymentWindowTest::exportAsksForTheListsTitle_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("cash") << "Command20" << 0 << "MSFlexGrid1" << "现金支付明细列表";
+    QTest::newRow("cheque") << "Command21" << 1 << "MSFlexGrid2" << "支票支付明细列表";
+    QTest::newRow("online") << "Command22" << 2 << "MSFlexGrid3" << "网上银行支付明细列表";
+}
+
+void PaymentWindowTest::exportAsksForTheListsTitle()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    QFETCH(QString, title);
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(tab);
+    QTest::mouseClick(byName<QPushButton>(r.window.get(), button), Qt::LeftButton);
+    ExportWindow &w = ExportWindow::instance(r.session);
+    QPointer<ExportWindow> guard(&w);
+    QVERIFY(w.isVisible());
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(1)"))->text(), title);
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(2)"))->text(), title);
+    // The chooser offers the list's columns.
+    const int cols = byName<FlexGrid>(r.window.get(), grid)->cols();
+    QCOMPARE(byName<FlexGrid>(&w, QStringLiteral("Grid1"))->cols(), cols);
+    delete guard.data();
+}
+
+void PaymentWindowTest::tabsSwitchTheListPanel()
+{
+    Rig r;
+    auto *tabs = r.get<QTabBar>("TabStrip1");
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("网上银行"));
+    QVERIFY(r.get<QWidget>("Picture3(0)")->isVisible());
+    tabs->setCurrentIndex(2);
+    QVERIFY(!r.get<QWidget>("Picture3(0)")->isVisible());
+    QVERIFY(r.grid("MSFlexGrid3")->isVisible());
+    QVERIFY(r.get<QPushButton>("Command22")->isVisible());
+}
+
+void PaymentWindowTest::failedReadsKeepTheWindowUsable()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    r.clickAt(cheque, 1, 1);
+    // The cheque list's read fails: it keeps its rows, marks and label; the others reload.
+    r.session.db().failStatementForTest(2);
+    r.click("Command12");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(cheque->rows(), 2);
+    QCOMPARE(cheque->text(1, 1), QStringLiteral("√"));
+    QCOMPARE(r.text("Text2"), QStringLiteral("1244.5"));
+    QCOMPARE(r.get<QLabel>("Label4")->text(), QStringLiteral("合计未支付金额：1244.50"));
+    QCOMPARE(r.grid("MSFlexGrid3")->rows(), 2);
+    // The lines of a form fail to read: no panel, and the next try shows it.
+    r.prompt.clear();
+    r.session.db().failStatementForTest(1);
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(!r.get<QWidget>("Picture5")->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    QVERIFY(r.get<QWidget>("Picture5")->isVisible());
+    r.click("Command12");
+    QCOMPARE(cheque->text(1, 1), QString());
+    QCOMPARE(r.text("Text2"), QStringLiteral("0.00"));
+}
+
+void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking_data()
+{
+    QTest::addColumn<bool>("markUnnumbered");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("withPrintWindow");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("numbered");
+    QTest::newRow("yes, print window") << true << true << true << true << true;
+    QTest::newRow("yes, no print window") << true << true << false << true << true;
+    QTest::newRow("no") << true << false << true << true << false;
+    QTest::newRow("all numbered already") << false << true << true << false << false;
+}
+
+void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking()
+{
+    QFETCH(bool, markUnnumbered);
+    QFETCH(bool, answer);
+    QFETCH(bool, withPrintWindow);
+    QFETCH(bool, asked);
+    QFETCH(bool, numbered);
+    RecordingVouchers vouchers;
+    Rig r(withPrintWindow ? &vouchers : nullptr);
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 2);
+    if (markUnnumbered)
+        r.clickAt(cash, 2, 2);
+    if (asked)
+        r.prompt.answerQuestion(answer);
+    r.click("Command7");
+
+    QStringList texts;
+    if (asked)
+        texts << QStringLiteral("打印凭证之前必须先获得凭证编号\r\n是否要生成凭证编号？\r\n\r\n*如果选择否，则退出打印*");
+    const bool handedOver = !asked || answer;
+    if (handedOver && !withPrintWindow)
+        texts << QStringLiteral("财务凭证打印窗口尚未提供，凭证不能打印。");
+    QCOMPARE(r.prompt.texts(), texts);
+    if (asked)
+        QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Warning);
+    // The serial follows the greatest stored one; the month is the numbering's own.
+    const QString number = numbered ? QStringLiteral("o") + QDate::currentDate().toString(QStringLiteral("yyyyMM"))
+                                          + QStringLiteral("000008")
+                                    : QString();
+    QCOMPARE(cash->text(2, 3), number);
+    QCOMPARE(r.stored("凭证编号", 2), number);
+    QCOMPARE(cash->text(1, 3), QStringLiteral("o202612000007"));
+    const QList<QList<qint64>> expected = handedOver && withPrintWindow
+                                              ? QList<QList<qint64>>{markUnnumbered ? QList<qint64>{1, 2}
+                                                                                    : QList<qint64>{1}}
+                                              : QList<QList<qint64>>{};
+    QCOMPARE(vouchers.shown, expected);
+    // The marks stay for the print window to read.
+    QCOMPARE(cash->cellPicture(1, 2), FlexGrid::Picture::Tick);
+}
+
+void PaymentWindowTest::confirmationPaysTheTickedFormsAndReloads_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("cash") << 0 << "MSFlexGrid1" << "Command2" << "Text1" << "现金-" << 1 << "0";
+    QTest::newRow("cheque") << 1 << "MSFlexGrid2" << "Command4" << "Text2" << "支票-" << 3 << "0.00";
+}
+
+void PaymentWindowTest::confirmationPaysTheTickedFormsAndReloads()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, prefix);
+    QFETCH(int, form);
+    QFETCH(QString, boxAfter);
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(tab);
+    FlexGrid *g = byName<FlexGrid>(r.window.get(), grid);
+    const int before = g->rows();
+    r.clickAt(g, 1, 1);
+    QTest::mouseClick(byName<QPushButton>(r.window.get(), button), Qt::LeftButton);
+    QVERIFY(r.prompt.shown().isEmpty());
+    const QString sheet = prefix + QString::number(QDate::currentDate().year()) + QStringLiteral("-00001");
+    QCOMPARE(r.stored("报销支付单编号", form), sheet);
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT "确认人" FROM "报销支付确认单")")).toString(), QStringLiteral("陈静"));
+    QCOMPARE(g->rows(), before - 1);
+    QCOMPARE(byName<QLineEdit>(r.window.get(), box)->text(), boxAfter);
+    auto *panel = byName<PaymentListPanel>(r.window.get(), QStringLiteral("Picture3(%1)").arg(tab));
+    QCOMPARE(panel->lastSheetNumber(), sheet);
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+}
+
+void PaymentWindowTest::refusedConfirmationKeepsTheTicks()
+{
+    Rig r;
+    r.open01();
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("请先选择要支付的凭证")});
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    // Another cashier pays the form meanwhile.
+    r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "财务支付确认日期" = '2026-12-20' WHERE "报销单ID" = 1)"));
+    r.prompt.clear();
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("报销单BX1已被支付、退回或作废，请刷新后重试")});
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单")")).toInt(), 0);
+    QCOMPARE(cash->rows(), 3);
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+}
+
+void PaymentWindowTest::failedWritesLeaveTheListAsItWas()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    r.clickAt(cash, 2, 2);
+    r.session.db().failStatementForTest(1);
+    r.prompt.answerQuestion(true);
+    r.click("Command7");
+    QCOMPARE(r.prompt.shown().size(), 2);
+    QVERIFY(r.prompt.shown()[1].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(cash->text(2, 3), QString());
+    QCOMPARE(r.stored("凭证编号", 2), QString());
+    r.prompt.clear();
+    r.session.db().failStatementForTest(1);
+    r.click("Command2");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单")")).toInt(), 0);
+    QCOMPARE(r.stored("报销支付单编号", 1), QString());
+    QCOMPARE(cash->cellPicture(1, 1), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), QStringLiteral("240"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(r.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+    // Tried again, it goes through.
+    r.prompt.clear();
+    r.click("Command2");
+    QVERIFY(r.prompt.shown().isEmpty());
+    QCOMPARE(cash->rows(), 2);
+}
+
+void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("报销支付确认"));
+    QVERIFY(sub);
+    QWidget *w = sub->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("frm报销支付确认"));
+    QTest::mouseClick(byName<QCheckBox>(w, QStringLiteral("Check1")), Qt::LeftButton);
+    QTest::mouseClick(byName<QPushButton>(w, QStringLiteral("Command12")), Qt::LeftButton);
+    for (const char *g : {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3"})
+        QVERIFY2(byName<FlexGrid>(w, QString::fromUtf8(g))->rows() > 1, g);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+NORVANE_TEST_CLASS(PaymentWindowTest)
+
+#include "PaymentWindowTest.moc"
