@@ -43,6 +43,10 @@ public:
         return QStringLiteral("upper(rtrim(%1)) = upper(rtrim(?))").arg(column);
     }
     QString keyOf(const QString &column) const override { return QStringLiteral("upper(rtrim(%1))").arg(column); }
+    QString tableExists() const override
+    {
+        return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    }
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override
     {
@@ -81,6 +85,12 @@ public:
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString keyOf(const QString &column) const override { return column; }
+    // QUOTENAME brackets the bound name, so a "]" in it stays part of the name.
+    QString tableExists() const override
+    {
+        return QStringLiteral("SELECT 1 FROM sysobjects WHERE id = object_id(N'[dbo].' + QUOTENAME(?))"
+                              " AND OBJECTPROPERTY(id, N'IsUserTable') = 1");
+    }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };

@@ -44,6 +44,10 @@ public:
     // whose unique indexes on that expression serve the join.
     virtual QString keyOf(const QString &column) const = 0;
 
+    // A query that returns a row exactly when a user table exists whose name is the
+    // one value bound to its "?".
+    virtual QString tableExists() const = 0;
+
     // The length of a text expression, for "shortest codes first" orders.
     virtual QString textLength(const QString &expression) const = 0;
 

@@ -16,6 +16,8 @@ private slots:
     void datesSurviveTheTable_data();
     void datesSurviveTheTable();
     void dayRangeFindsEveryFormOfItsFirstDay();
+    void tableExistsFindsTablesOnly_data();
+    void tableExistsFindsTablesOnly();
 };
 
 namespace {
@@ -138,6 +140,25 @@ void SqlDialectTest::dayRangeFindsEveryFormOfItsFirstDay()
                                   {QDateTime(Day, QTime(0, 0)), QDateTime(Day.addDays(1), QTime(0, 0))})
                           .toInt();
     QCOMPARE(found, 3);
+}
+
+void SqlDialectTest::tableExistsFindsTablesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("table") << "凭证自定义格式" << true;
+    QTest::newRow("longer name") << "凭证自定义格式X" << false;
+    QTest::newRow("shorter name") << "凭证自定义" << false;
+    QTest::newRow("an index") << "IX_凭证自定义格式线_格式" << false;
+    QTest::newRow("quote in the name") << "凭证自定义格式' OR '1'='1" << false;
+}
+
+void SqlDialectTest::tableExistsFindsTablesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    TestDatabase t;
+    QCOMPARE(t.db().scalar(t.db().dialect().tableExists(), {name}).isValid(), exists);
 }
 
 NORVANE_TEST_CLASS(SqlDialectTest)

@@ -508,3 +508,51 @@ CREATE TABLE "报销附件图片" (
     "J图标"  BLOB
 );
 CREATE INDEX "IX_报销附件图片_附件" ON "报销附件图片" ("附件ID");
+-- The user-defined voucher layouts, kept by the company's other programs and only read
+-- here: a paper size with its ruled lines, fixed texts and keyword fields. Positions and
+-- sizes are millimetres from the paper's top left corner, font sizes points. Every
+-- column may be Null, as the production tables allow; the loader refuses such a row.
+CREATE TABLE "凭证自定义格式" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "格式代号" TEXT,
+    "格式名称" TEXT,
+    "高"       REAL,
+    "宽"       REAL
+);
+
+CREATE TABLE "凭证自定义格式线" (
+    "ID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "格式ID" INTEGER,
+    "X1"     REAL,
+    "Y1"     REAL,
+    "X2"     REAL,
+    "Y2"     REAL,
+    "W"      INTEGER
+);
+CREATE INDEX "IX_凭证自定义格式线_格式" ON "凭证自定义格式线" ("格式ID");
+
+CREATE TABLE "凭证自定义格式文字" (
+    "ID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "格式ID" INTEGER,
+    "内容"   TEXT,
+    "L"      REAL,
+    "T"      REAL,
+    "字体"   TEXT,
+    "字号"   REAL,
+    "粗体"   INTEGER
+);
+CREATE INDEX "IX_凭证自定义格式文字_格式" ON "凭证自定义格式文字" ("格式ID");
+
+CREATE TABLE "凭证自定义格式内容" (
+    "ID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "格式ID" INTEGER,
+    "内容"   TEXT,
+    "L"      REAL,
+    "T"      REAL,
+    "W"      REAL,
+    "行"     INTEGER,
+    "字体"   TEXT,
+    "字号"   REAL,
+    "粗体"   INTEGER
+);
+CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");

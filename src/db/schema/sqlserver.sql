@@ -477,3 +477,47 @@ CREATE TABLE "报销附件图片" (
     "J图标"  VARBINARY(MAX) NULL
 );
 CREATE INDEX "IX_报销附件图片_附件" ON "报销附件图片" ("附件ID");
+CREATE TABLE "凭证自定义格式" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "格式代号" NVARCHAR(20) NULL,
+    "格式名称" NVARCHAR(50) NULL,
+    "高"       REAL NULL,
+    "宽"       REAL NULL
+);
+
+CREATE TABLE "凭证自定义格式线" (
+    "ID"     INT IDENTITY(1,1) PRIMARY KEY,
+    "格式ID" INT NULL,
+    "X1"     REAL NULL,
+    "Y1"     REAL NULL,
+    "X2"     REAL NULL,
+    "Y2"     REAL NULL,
+    "W"      INT NULL
+);
+CREATE INDEX "IX_凭证自定义格式线_格式" ON "凭证自定义格式线" ("格式ID");
+
+CREATE TABLE "凭证自定义格式文字" (
+    "ID"     INT IDENTITY(1,1) PRIMARY KEY,
+    "格式ID" INT NULL,
+    "内容"   NVARCHAR(200) NULL,
+    "L"      REAL NULL,
+    "T"      REAL NULL,
+    "字体"   NVARCHAR(50) NULL,
+    "字号"   REAL NULL,
+    "粗体"   BIT NULL
+);
+CREATE INDEX "IX_凭证自定义格式文字_格式" ON "凭证自定义格式文字" ("格式ID");
+
+CREATE TABLE "凭证自定义格式内容" (
+    "ID"     INT IDENTITY(1,1) PRIMARY KEY,
+    "格式ID" INT NULL,
+    "内容"   NVARCHAR(50) NULL,
+    "L"      REAL NULL,
+    "T"      REAL NULL,
+    "W"      REAL NULL,
+    "行"     INT NULL,
+    "字体"   NVARCHAR(50) NULL,
+    "字号"   REAL NULL,
+    "粗体"   BIT NULL
+);
+CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");
