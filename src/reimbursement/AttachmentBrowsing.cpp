@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-void AttachmentBrowsing::reset(QList<AttachmentRecord> records)
+void AttachmentBrowsing::start(QList<AttachmentRecord> records)
 {
     records_ = std::move(records);
     current_ = 1;

@@ -10,7 +10,8 @@
 // counter line and the total sheet count that go with it.
 class AttachmentBrowsing {
 public:
-    void reset(QList<AttachmentRecord> records);
+    // Starts over on the line's records, at the first one.
+    void start(QList<AttachmentRecord> records);
 
     int count() const { return int(records_.size()); }
     bool isEmpty() const { return records_.isEmpty(); }

@@ -256,7 +256,7 @@ void AttachmentWindow::loadRecords()
     QList<AttachmentRecord> loaded;
     attempt(session_.prompt(), [&] { loaded = records_.records(lineId_); }, DbErrorForm::Labelled);
     pending_.clear();
-    browsing_.reset(loaded);
+    browsing_.start(loaded);
 }
 
 void AttachmentWindow::showRecord()

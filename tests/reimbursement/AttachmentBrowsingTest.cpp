@@ -49,7 +49,7 @@ void AttachmentBrowsingTest::counterLine()
     QFETCH(QStringList, sheets);
     QFETCH(QString, counter);
     AttachmentBrowsing b;
-    b.reset(withSheets(sheets));
+    b.start(withSheets(sheets));
     QCOMPARE(b.counterText(), counter);
 }
 
@@ -79,7 +79,7 @@ void AttachmentBrowsingTest::deleteShowsTheNeighbour()
     QFETCH(int, shownId);
     QFETCH(QString, counter);
     AttachmentBrowsing b;
-    b.reset(withSheets(QStringList(records, QStringLiteral("1"))));
+    b.start(withSheets(QStringList(records, QStringLiteral("1"))));
     for (int i = 1; i < deleted; ++i)
         QVERIFY(b.next(true));
     QVERIFY(b.removeCurrent());
@@ -97,7 +97,7 @@ void AttachmentBrowsingTest::deleteShowsTheNeighbour()
 void AttachmentBrowsingTest::nextPastTheLastRecord()
 {
     AttachmentBrowsing edit;
-    edit.reset(withSheets({"1", "2"}));
+    edit.start(withSheets({"1", "2"}));
     QVERIFY(edit.next(true));
     QVERIFY(!edit.next(true));
     QCOMPARE(edit.current(), 3); // the position for a new record
@@ -106,13 +106,13 @@ void AttachmentBrowsingTest::nextPastTheLastRecord()
     QCOMPARE(edit.shown().id, 2);
 
     AttachmentBrowsing review;
-    review.reset(withSheets({"1", "2"}));
+    review.start(withSheets({"1", "2"}));
     QVERIFY(review.next(false));
     QVERIFY(review.next(false)); // the last record stays
     QCOMPARE(review.shown().id, 2);
 
     AttachmentBrowsing empty;
-    empty.reset({});
+    empty.start({});
     QVERIFY(!empty.next(true));
     QCOMPARE(empty.current(), 1);
 }
@@ -120,7 +120,7 @@ void AttachmentBrowsingTest::nextPastTheLastRecord()
 void AttachmentBrowsingTest::previousStopsAtTheFirst()
 {
     AttachmentBrowsing b;
-    b.reset(withSheets({"1", "2"}));
+    b.start(withSheets({"1", "2"}));
     b.previous();
     QCOMPARE(b.current(), 1);
     QCOMPARE(b.shown().id, 1);
