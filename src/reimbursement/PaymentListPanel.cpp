@@ -233,9 +233,11 @@ QStringList PaymentListPanel::detailHeading(int row) const
 
 void PaymentListPanel::onClick(int row, int col)
 {
+    // Any click in a list with rows offers the return, and nothing takes it back.
+    if (grid_->rows() > grid_->fixedRows())
+        return_->setEnabled(true);
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return;
-    return_->setEnabled(true);
     if (col == PaymentLists::Selection) {
         if (const auto refusal = PaymentLists::tickRefusal(method_, grid_->text(row, PaymentLists::Voucher))) {
             session_.prompt().message(*refusal, QString(), Prompt::Icon::None);

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FormFixture.h"
 #include "LoginContext.h"
 #include "ReturnToSubmitter.h"
 #include "TestDatabase.h"
@@ -120,19 +121,14 @@ void ReturnToSubmitterTest::superUserReturnsUnderTheSuperUsersName()
 
 void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused_data()
 {
-    QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("paid") << QStringLiteral(
-        R"(UPDATE "报销单表" SET "报销支付单编号" = '现金-2026-00001', "财务支付确认日期" = '2026-12-27' WHERE "报销单ID" = 7)");
-    QTest::newRow("returned") << QStringLiteral(
-        R"(UPDATE "报销单表" SET "出纳退回" = 1, "出纳退回原因" = '先退', "出纳" = '王海涛' WHERE "报销单ID" = 7)");
-    QTest::newRow("voided") << QStringLiteral(R"(UPDATE "报销单表" SET "作废日期" = '2026-12-26' WHERE "报销单ID" = 7)");
+    FormFixture::takenAwayCases();
 }
 
 void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused()
 {
-    QFETCH(QString, meanwhile);
+    QFETCH(QString, how);
     TestDatabase t(Forms);
-    t.secondClient()->exec(meanwhile);
+    t.secondClient()->exec(FormFixture::takenAway(how), {7});
     const QVariantList before = {returnedColumns(t.db(), 7).flag, returnedColumns(t.db(), 7).reason,
                                  returnedColumns(t.db(), 7).cashier};
 
