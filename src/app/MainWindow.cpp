@@ -156,6 +156,13 @@ QWidget *MainWindow::openWindow(const QString &menuItem)
     if (entry && entry->waitCursor)
         wait.emplace();
     QWidget *window = windows_.create(menuItem, session_);
+    // A window another work window opened already sits in a frame of its own.
+    if (auto *framed = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        open_.insert(menuItem, framed);
+        mdi_->setActiveSubWindow(framed);
+        framed->raise();
+        return window;
+    }
     const QSize wanted = window->size();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

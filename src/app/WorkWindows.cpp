@@ -3,6 +3,7 @@
 #include "BookSharingWindow.h"
 #include "IssueSummaryWindow.h"
 #include "DepartmentBooksWindow.h"
+#include "FreeStandingWindow.h"
 #include "IssueWindow.h"
 #include "ManagerGroupWindow.h"
 #include "PaymentWindow.h"
@@ -31,6 +32,8 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
     registry.add(QStringLiteral("报销支付确认"), [](Session &s) { return new PaymentWindow(s, nullptr); });
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
-    // The voucher print window is not plugged in yet; the reprint says so.
-    registry.add(QStringLiteral("支付确认清单查询和打印"), [](Session &s) { return new PaymentSheetWindow(s, nullptr); });
+    // The voucher print window is not plugged in yet; the reprint says so. The payment
+    // window's sheet buttons open this same window.
+    registry.add(QStringLiteral("支付确认清单查询和打印"),
+                 [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
 }

@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "PaymentConfirmation.h"
 #include "Prompt.h"
+#include "ReturnToSubmitter.h"
 #include "Session.h"
 #include "VoucherNumbering.h"
 #include "VoucherPrintRequest.h"
@@ -119,6 +120,12 @@ PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, Vouch
     });
     connect(print_, &QPushButton::clicked, this, &PaymentListPanel::onPrintVouchers);
     connect(confirm_, &QPushButton::clicked, this, &PaymentListPanel::onConfirm);
+    connect(bankFile_, &QPushButton::clicked, this, &PaymentListPanel::bankFileRequested);
+    connect(sheets_, &QPushButton::clicked, this, &PaymentListPanel::sheetsRequested);
+    connect(return_, &QPushButton::clicked, this, [this] {
+        if (grid_->rows() > grid_->fixedRows())
+            emit returnRequested();
+    });
 }
 
 QWidget *PaymentListPanel::buildHeading()
@@ -155,9 +162,11 @@ QWidget *PaymentListPanel::buildButtons()
     sheets_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     return_ = named<QPushButton>(bar, u8(n.giveBack), QStringLiteral("出纳退单"));
     export_ = named<QPushButton>(bar, u8(n.exportList), QStringLiteral("输出EXCEL"));
-    // Bank files, the sheets' query and the return are not part of this window yet.
-    for (QPushButton *b : {bankFile_, sheets_, return_})
+    // The bank file waits for a confirmation from this list and the return for a click
+    // in it; the cheque list's sheets button has nothing to open.
+    for (QPushButton *b : {bankFile_, return_})
         b->setEnabled(false);
+    sheets_->setEnabled(method_ != PaymentMethod::Cheque);
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
@@ -224,6 +233,9 @@ QStringList PaymentListPanel::detailHeading(int row) const
 
 void PaymentListPanel::onClick(int row, int col)
 {
+    // Any click in a list with rows offers the return, and nothing takes it back.
+    if (grid_->rows() > grid_->fixedRows())
+        return_->setEnabled(true);
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return;
     if (col == PaymentLists::Selection) {
@@ -289,18 +301,10 @@ bool PaymentListPanel::numberVouchers(const QList<int> &rows)
     for (int r : rows)
         ids << grid_->rowData(r);
     QList<VoucherNumbering::Numbered> numbered;
-    std::optional<QString> refusal;
-    const bool ran = attempt(session_.prompt(), [&] {
-        WaitCursor wait;
-        try {
+    if (!write([&] {
+            WaitCursor wait;
             numbered = VoucherNumbering::number(session_.db(), ids, QDateTime::currentDateTime());
-        } catch (const VoucherNumbering::Refused &refused) {
-            refusal = refused.message();
-        }
-    });
-    if (refusal)
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
-    if (!ran || refusal)
+        }, Prompt::Icon::Warning))
         return false;
     QHash<qint64, QString> numbers;
     for (const VoucherNumbering::Numbered &n : numbered)
@@ -327,24 +331,66 @@ void PaymentListPanel::onConfirm()
     in.method = method_;
     in.paymentDate = paymentDate_->dateTime();
     in.now = QDateTime::currentDateTime();
-    in.operatorName = session_.context().gUserName;
+    in.operatorName = session_.context().operatorName();
     in.forms = tickedForms();
     std::optional<PaymentConfirmation::Result> done;
-    std::optional<QString> refusal;
-    attempt(session_.prompt(), [&] {
-        BusyOverlay busy(this);
-        WaitCursor wait;
-        try {
+    if (!write([&] {
+            BusyOverlay busy(this);
+            WaitCursor wait;
             done = PaymentConfirmation::confirm(session_.db(), in);
-        } catch (const PaymentConfirmation::Refused &refused) {
+        }, Prompt::Icon::Warning))
+        return;
+    lastSheet_ = done->sheetNumber;
+    bankFile_->setEnabled(true);
+    if (load(departmentCode_, cutOff_))
+        resetSelectedTotal(method_ == PaymentMethod::Cash ? QStringLiteral("0") : QStringLiteral("0.00"));
+}
+
+QDateTime PaymentListPanel::paymentDate() const
+{
+    return paymentDate_->dateTime();
+}
+
+bool PaymentListPanel::returnCurrentForm(const QString &reason)
+{
+    const int row = grid_->row();
+    if (row < grid_->fixedRows() || row >= grid_->rows())
+        return false;
+    ReturnToSubmitter giveBack(session_.db(), session_.context());
+    if (!write([&] {
+            WaitCursor wait;
+            giveBack.returnForm(grid_->rowData(row), reason, QDate::currentDate());
+        }, Prompt::Icon::None))
+        return false;
+    removeRow(row);
+    return true;
+}
+
+// Takes a row out, its tick out of the selected total, and numbers the rows below it
+// again so that column 0 counts on without a gap.
+void PaymentListPanel::removeRow(int row)
+{
+    if (grid_->isMarked(row))
+        selected_->setText(PaymentLists::runningTotal(selected_->text(), grid_->text(row, PaymentLists::Total), false));
+    forms_.removeAt(row - grid_->fixedRows());
+    grid_->removeRow(row);
+    for (int r = row; r < grid_->rows(); ++r)
+        grid_->setText(r, 0, QString::number(r));
+}
+
+// Runs a write that the forms may refuse as a whole; a refusal is shown with the icon
+// and a database error as every error is. Says whether the write went through.
+bool PaymentListPanel::write(const std::function<void()> &action, Prompt::Icon refusalIcon)
+{
+    std::optional<QString> refusal;
+    const bool ran = attempt(session_.prompt(), [&] {
+        try {
+            action();
+        } catch (const ReimbursementForm::Refused &refused) {
             refusal = refused.message();
         }
     });
     if (refusal)
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
-    if (!done)
-        return;
-    lastSheet_ = done->sheetNumber;
-    if (load(departmentCode_, cutOff_))
-        resetSelectedTotal(method_ == PaymentMethod::Cash ? QStringLiteral("0") : QStringLiteral("0.00"));
+        session_.prompt().message(*refusal, QString(), refusalIcon);
+    return ran && !refusal;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "PaymentLists.h"
+#include "Prompt.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class FlexGrid;
+class QDateTime;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -35,6 +39,12 @@ public:
     // The number of the payment sheet last confirmed from this list, for its bank file;
     // empty before the first.
     const QString &lastSheetNumber() const { return lastSheet_; }
+    QDateTime paymentDate() const;
+
+    // Sends the form of the current row back to its submitter with the reason and takes
+    // the row out of the list; a refusal or a failure is shown and leaves the list as
+    // it was. Says whether the form went back.
+    bool returnCurrentForm(const QString &reason);
 
     // What the detail panel repeats from a row: its department, person and claim date.
     QStringList detailHeading(int row) const;
@@ -42,6 +52,12 @@ public:
 signals:
     // A double-click on a row, or a click in its "查看" column.
     void detailRequested(int row);
+    // 出纳退单 on a list with rows.
+    void returnRequested();
+    // The bank-file button, for the sheet last confirmed from this list.
+    void bankFileRequested();
+    // The picture button that opens the payment-sheet query for this list's method.
+    void sheetsRequested();
 
 private:
     QWidget *buildHeading();
@@ -54,6 +70,8 @@ private:
     bool numberVouchers(const QList<int> &rows);
     void onConfirm();
     QList<PayableForm> tickedForms() const;
+    void removeRow(int row);
+    bool write(const std::function<void()> &action, Prompt::Icon refusalIcon);
 
     Session &session_;
     PaymentMethod method_;

@@ -16,6 +16,7 @@
 #include "WorkStatusBar.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -215,6 +216,12 @@ void PaymentSheetWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     reload();
+}
+
+void PaymentSheetWindow::closeEvent(QCloseEvent *event)
+{
+    closed_ = true;
+    QWidget::closeEvent(event);
 }
 
 void PaymentSheetWindow::openFor(PaymentMethod method)

@@ -38,8 +38,12 @@ public:
     // Command2: the lines grids emptied and the sheet list read again.
     void refresh();
 
+    // Closed and waiting for its deletion: not to be handed out again.
+    bool isClosed() const { return closed_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildSheetList();
@@ -65,6 +69,7 @@ private:
     VoucherPrintRequest *voucherPrint_;
     std::optional<PaymentMethod> openedFor_;    // the opener's method, whose grid comes to the front
     std::optional<PaymentSheets::Head> shown_;  // the sheet whose head the labels show
+    bool closed_ = false;
 
     QListWidget *sheetList_;           // List1
     QList<QRadioButton *> methods_;    // Option1(0) .. Option1(3)

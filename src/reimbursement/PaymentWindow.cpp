@@ -1,5 +1,7 @@
 #include "PaymentWindow.h"
 
+#include "AttachmentWindow.h"
+#include "BankFileWriter.h"
 #include "Controls.h"
 #include "Database.h"
 #include "DbErrorBox.h"
@@ -8,8 +10,11 @@
 #include "DropUpTree.h"
 #include "FlexGrid.h"
 #include "FormLines.h"
+#include "FreeStandingWindow.h"
 #include "PaymentListPanel.h"
+#include "PaymentSheetWindow.h"
 #include "Prompt.h"
+#include "ReturnReasonPanel.h"
 #include "Session.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
@@ -40,7 +45,7 @@ constexpr int WidenMarginTwips = 90;
 } // namespace
 
 PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent)
-    : QWidget(parent), session_(session)
+    : QWidget(parent), session_(session), vouchers_(vouchers)
 {
     setObjectName(QStringLiteral("frm报销支付确认"));
     setWindowTitle(QStringLiteral("报销支付确认"));
@@ -71,6 +76,7 @@ PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QW
     main->addWidget(status);
 
     detail_ = buildDetailPanel();
+    reason_ = new ReturnReasonPanel(this);
     connectSignals();
     resize(1200, 720);
     maximiseWhenActivated(this);
@@ -167,9 +173,17 @@ void PaymentWindow::connectSignals()
     connect(refresh_, &QPushButton::clicked, this, &PaymentWindow::refresh);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
     connect(tabs_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
-    for (PaymentListPanel *panel : panels_)
+    for (PaymentListPanel *panel : panels_) {
         connect(panel, &PaymentListPanel::detailRequested, this,
                 [this, panel](int row) { showDetail(panel, row); });
+        connect(panel, &PaymentListPanel::returnRequested, this, [this, panel] {
+            reason_->move((width() - reason_->width()) / 2, (height() - reason_->height()) / 2);
+            reason_->open(panel->method());
+        });
+        connect(panel, &PaymentListPanel::bankFileRequested, this, [this, panel] { writeBankFile(panel); });
+        connect(panel, &PaymentListPanel::sheetsRequested, this, [this, panel] { openSheets(panel->method()); });
+    }
+    connect(reason_, &ReturnReasonPanel::confirmed, this, &PaymentWindow::writeReturn);
     connect(lines_, &FlexGrid::cellClicked, this, &PaymentWindow::onDetailClick);
 }
 
@@ -240,12 +254,41 @@ void PaymentWindow::showDetail(PaymentListPanel *panel, int row)
     detail_->raise();
 }
 
-void PaymentWindow::onDetailClick(int row, int)
+void PaymentWindow::onDetailClick(int row, int col)
 {
-    // The attachments of a line open from its picture once the attachment window is
-    // part of this program; until then a click only highlights the line.
     if (row < lines_->fixedRows())
         return;
+    // Only line rows carry the picture; the totals row has none and no line.
+    if (col == FormLines::Attachment && lines_->cellPicture(row, col) == FlexGrid::Picture::Attachment) {
+        AttachmentWindow attachments(session_, lines_->rowData(row), AttachmentWindow::Mode::Review, this);
+        attachments.exec();
+    }
     lines_->setCurrentCell(row, 0);
     lines_->setSelectionEnd(row, lines_->cols() - 3);
+}
+
+void PaymentWindow::writeReturn(PaymentMethod list, const QString &reason)
+{
+    // A refused or failed return keeps the panel open with the reason, to try again.
+    if (panels_[int(list)]->returnCurrentForm(reason))
+        reason_->hide();
+}
+
+void PaymentWindow::writeBankFile(const PaymentListPanel *panel)
+{
+    if (panel->lastSheetNumber().isEmpty())
+        return;
+    // Every list's file is stamped with the cash list's payment date and time.
+    const QDateTime stamp = panels_[int(PaymentMethod::Cash)]->paymentDate();
+    const BankFiles files(session_.db(), BankFileSettings::fromUserSettings());
+    BankFileWriter::writeSheet(session_, files, panel->lastSheetNumber(), panel->method(),
+                               BankFiles::confirmationStamp(stamp));
+}
+
+void PaymentWindow::openSheets(PaymentMethod method)
+{
+    // The same window the menu opens, preset to this list's method.
+    PaymentSheetWindow &sheets = singleInstance<PaymentSheetWindow>(session_, vouchers_);
+    sheets.openFor(method);
+    showChildWindow(this, &sheets);
 }

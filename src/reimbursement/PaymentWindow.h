@@ -17,13 +17,17 @@ class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ReturnReasonPanel;
 class Session;
 class VoucherPrintRequest;
 
 // The cashier's payment window (objectName "frm报销支付确认"): the payable forms of one
 // department, or of all, up to a cut-off day, in three lists behind a tab strip: cash,
 // cheque and online transfer. Rows are ticked for payment and marked for voucher
-// printing; a form's lines show in a floating detail panel.
+// printing; a form's lines show in a floating detail panel, whose attachment column
+// opens a line's attachments for review. A list's form goes back to its submitter with a
+// reason typed in a panel over the lists; the sheet last confirmed from a list has its
+// bank file written, and the cash and online lists open the payment-sheet query.
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +45,12 @@ private:
     void refresh();
     void showDetail(PaymentListPanel *panel, int row);
     void onDetailClick(int row, int col);
+    void writeReturn(PaymentMethod list, const QString &reason);
+    void writeBankFile(const PaymentListPanel *panel);
+    void openSheets(PaymentMethod method);
 
     Session &session_;
+    VoucherPrintRequest *vouchers_;
     QString departmentCode_; // the chosen department; empty until one is chosen
 
     QLineEdit *departmentBox_;  // Text10
@@ -57,4 +65,5 @@ private:
     std::array<PaymentListPanel *, 3> panels_{}; // Picture3(0..2), by method
     QFrame *detail_;            // Picture5
     FlexGrid *lines_;           // MSFlexGrid4
+    ReturnReasonPanel *reason_; // Picture1
 };

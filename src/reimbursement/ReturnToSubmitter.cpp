@@ -2,17 +2,15 @@
 
 #include "Database.h"
 #include "LoginContext.h"
-#include "ReimbursementForm.h"
 
 #include <QSqlQuery>
 
 ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) : db_(db), context_(context) {}
 
-std::optional<ReturnToSubmitter::Refusal> ReturnToSubmitter::returnForm(qint64 formId, const QString &reason,
-                                                                        const QDate &today)
+void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const QDate &today)
 {
     if (reason.trimmed().isEmpty())
-        return blankReasonMessage();
+        throw Refused(blankReasonMessage());
     // One statement, guarded by the payable state: a form another cashier paid or
     // returned since the list was loaded matches no row.
     const SqlFragment payable = ReimbursementForm::payableCondition();
@@ -23,8 +21,7 @@ std::optional<ReturnToSubmitter::Refusal> ReturnToSubmitter::returnForm(qint64 f
                                + payable.sql,
                            params);
     if (q.numRowsAffected() == 0)
-        return notPayableMessage();
-    return std::nullopt;
+        throw Refused(notPayableMessage());
 }
 
 QString ReturnToSubmitter::blankReasonMessage()

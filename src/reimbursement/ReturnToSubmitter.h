@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ReimbursementForm.h"
+
 #include <QDate>
 #include <QString>
-
-#include <optional>
 
 class Database;
 struct LoginContext;
@@ -14,12 +14,12 @@ class ReturnToSubmitter {
 public:
     ReturnToSubmitter(Database &db, const LoginContext &context);
 
-    using Refusal = QString;
+    using Refused = ReimbursementForm::Refused;
 
-    // Returns the form with the reason exactly as typed, only while it is still payable;
-    // a blank reason, or a form paid, returned or voided meanwhile, is refused with
-    // nothing written. Throws DbError when the update fails.
-    std::optional<Refusal> returnForm(qint64 formId, const QString &reason, const QDate &today);
+    // Returns the form with the reason exactly as typed, only while it is still payable.
+    // Throws Refused, with nothing written, for a blank reason or a form paid, returned
+    // or voided meanwhile, and DbError when the update fails.
+    void returnForm(qint64 formId, const QString &reason, const QDate &today);
 
     static QString blankReasonMessage();
     static QString notPayableMessage();

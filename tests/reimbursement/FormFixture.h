@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
 
 // Fixture rows of reimbursement forms for the payment tests.
 namespace FormFixture {
@@ -40,6 +41,14 @@ inline QString takenAway(const QString &how)
     if (how == u"returned")
         return QStringLiteral(R"(UPDATE "报销单表" SET "出纳退回" = 1, "出纳退回原因" = '附件不全' WHERE "报销单ID" = ?)");
     return QStringLiteral(R"(UPDATE "报销单表" SET "作废日期" = '2026-12-27' WHERE "报销单ID" = ?)");
+}
+
+// The rows of a data-driven test over each way of taking a form away, in column "how".
+inline void takenAwayCases()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"paid", "returned", "voided"})
+        QTest::newRow(how) << QString::fromUtf8(how);
 }
 
 } // namespace FormFixture

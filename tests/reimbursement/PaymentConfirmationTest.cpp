@@ -259,10 +259,7 @@ void PaymentConfirmationTest::contractsAndAllocatedFormsArePaidAlong()
 
 void PaymentConfirmationTest::formTakenAwayRefusesTheWhole_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("paid by another cashier") << "paid";
-    QTest::newRow("returned") << "returned";
-    QTest::newRow("voided") << "voided";
+    FormFixture::takenAwayCases();
 }
 
 void PaymentConfirmationTest::formTakenAwayRefusesTheWhole()

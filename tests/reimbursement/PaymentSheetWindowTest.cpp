@@ -1,5 +1,4 @@
 #include "DemoApplicationRig.h"
-#include "AppPaths.h"
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -7,18 +6,16 @@
 #include "PaymentSheetWindow.h"
 #include "TestRegistry.h"
 #include "VoucherPrintRequest.h"
+#include "WrittenBankFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
-#include <QStringDecoder>
 
 namespace {
 
@@ -397,18 +394,13 @@ void PaymentSheetWindowTest::bankFileIsWrittenAgainForTheChosenSheet()
     QFETCH(QString, number);
     QFETCH(QString, fileName);
     QFETCH(QString, start);
-    const QString path = QDir(AppPaths::programFolder()).filePath(fileName);
-    QFile::remove(path);
+    const WrittenBankFile written(fileName);
     Rig r;
     r.march();
     r.choose(number);
     r.click("Command1");
-    QCOMPARE(r.shell.opened, QStringList{path});
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("GBK").decode(file.readAll());
-    file.close();
-    QFile::remove(path);
+    QCOMPARE(r.shell.opened, QStringList{written.path()});
+    const QString text = written.text();
     QCOMPARE(text.left(start.size()), start);
     if (number.startsWith(QStringLiteral("现金")) || number.startsWith(QStringLiteral("网上银行")))
         QCOMPARE(text, start);

@@ -6,12 +6,15 @@
 #include "PaymentWindow.h"
 #include "TestRegistry.h"
 #include "VoucherPrintRequest.h"
+#include "WrittenBankFile.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -50,9 +53,16 @@ struct RecordingVouchers : VoucherPrintRequest {
 };
 
 struct Rig : DemoWindowRig<PaymentWindow> {
-    explicit Rig(VoucherPrintRequest *vouchers = nullptr)
-        : DemoWindowRig(Fixture{QString::fromUtf8(Company), cashier()}, vouchers)
+    explicit Rig(VoucherPrintRequest *vouchers = nullptr, const LoginFields &login = cashier())
+        : DemoWindowRig(Fixture{QString::fromUtf8(Company), login}, vouchers)
     {
+    }
+    static LoginFields superUser()
+    {
+        LoginFields f;
+        f.gUserNo = QStringLiteral("超级用户");
+        f.gUserName = QStringLiteral("陈静"); // left from an earlier login: never written
+        return f;
     }
     static LoginFields cashier()
     {
@@ -90,6 +100,18 @@ struct Rig : DemoWindowRig<PaymentWindow> {
         g->showCell(row, col);
         clickCell(g, row, col);
     }
+    void loadAll()
+    {
+        QTest::mouseClick(get<QCheckBox>("Check1"), Qt::LeftButton);
+        click("Command12");
+    }
+    // 出纳退单 of a list, the reason typed and 确定.
+    void giveBack(const char *button, const QString &reason)
+    {
+        click(button);
+        get<QLineEdit>("Text4")->setText(reason);
+        click("Command18");
+    }
     QStringList column(FlexGrid *g, int col)
     {
         QStringList out;
@@ -98,6 +120,20 @@ struct Rig : DemoWindowRig<PaymentWindow> {
         return out;
     }
 };
+
+// Deletes a free-standing window the test opened before the session it was made with.
+struct Discard {
+    QPointer<QWidget> window;
+    ~Discard() { delete window.data(); }
+};
+
+QWidget *shownSheets()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frm报销支付确认单") && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 } // namespace
 
@@ -127,6 +163,17 @@ private slots:
     void refusedConfirmationKeepsTheTicks();
     void failedWritesLeaveTheListAsItWas();
     void demoFormsShowInEveryListFromTheMenu();
+    void returnTakesTheCurrentRowOut_data();
+    void returnTakesTheCurrentRowOut();
+    void returnGoesToTheListThePanelWasLastOpenedFor();
+    void returnOfTheLastRowLeavesTheHeader();
+    void refusedOrFailedReturnKeepsTheRow();
+    void bankFileIsWrittenForTheLastSheetOfItsList_data();
+    void bankFileIsWrittenForTheLastSheetOfItsList();
+    void sheetButtonsOpenTheQueryPresetToTheirMethod();
+    void sheetButtonOpensTheWindowOfTheMenu();
+    void attachmentColumnOpensTheLinesAttachmentsForReview();
+    void superUserIsWrittenByName();
 };
 
 void PaymentWindowTest::opensEmptyWithItsControls()
@@ -153,11 +200,13 @@ void PaymentWindowTest::opensEmptyWithItsControls()
     QCOMPARE(top->childCount(), 1);
     QCOMPARE(top->child(0)->text(0), QStringLiteral("0101 财务部"));
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("合计未支付金额：0.00"));
-    // What other parts of the cashier's work bring stays out of reach until it is there.
-    for (const char *b : {"Command1", "Command9", "Command14"})
+    // The bank files wait for a confirmation, the returns for a click in their list; the
+    // cheque list's sheets button has no action.
+    for (const char *b : {"Command1", "Command3", "Command5", "Command14", "Command15", "Command16", "Command17"})
         QVERIFY2(!r.get<QPushButton>(b)->isEnabled(), b);
-    for (const char *b : {"Command7", "Command2", "Command20"})
+    for (const char *b : {"Command7", "Command2", "Command20", "Command9", "Command10"})
         QVERIFY2(r.get<QPushButton>(b)->isEnabled(), b);
+    QVERIFY(!r.get<QWidget>("Picture1")->isVisible());
 }
 
 void PaymentWindowTest::refreshWithoutADepartmentWarnsAndKeepsTheLists()
@@ -600,6 +649,281 @@ void PaymentWindowTest::demoFormsShowInEveryListFromTheMenu()
     for (const char *g : {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3"})
         QVERIFY2(byName<FlexGrid>(w, QString::fromUtf8(g))->rows() > 1, g);
     QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::returnTakesTheCurrentRowOut_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QStringList>("claimantsLeft");
+    QTest::addColumn<QList<qint64>>("keysLeft");
+    QTest::addColumn<QString>("selectedAfter");
+    // Row 1 (form 1, 240) is ticked and row 3 (form 5) marked for printing in every case.
+    QTest::newRow("middle row") << 2 << 2 << QStringList{"李明", "孙立"} << QList<qint64>{1, 5} << "240";
+    QTest::newRow("ticked row") << 1 << 1 << QStringList{"王芳", "孙立"} << QList<qint64>{2, 5} << "0";
+}
+
+void PaymentWindowTest::returnTakesTheCurrentRowOut()
+{
+    QFETCH(int, row);
+    QFETCH(int, form);
+    QFETCH(QStringList, claimantsLeft);
+    QFETCH(QList<qint64>, keysLeft);
+    QFETCH(QString, selectedAfter);
+    Rig r;
+    r.loadAll();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    QCOMPARE(r.column(cash, 11), (QStringList{"李明", "王芳", "孙立"}));
+    QVERIFY(!r.get<QPushButton>("Command14")->isEnabled());
+    r.clickAt(cash, 1, 1);
+    r.clickAt(cash, 3, 2);
+    r.clickAt(cash, row, 4);
+    QVERIFY(r.get<QPushButton>("Command14")->isEnabled());
+    r.click("Command14");
+    auto *panel = r.get<QWidget>("Picture1");
+    QVERIFY(panel->isVisible());
+    QVERIFY(r.get<QLineEdit>("Text4")->hasFocus());
+    r.get<QLineEdit>("Text4")->setText(QStringLiteral(" 重复报销 "));
+    r.click("Command18");
+
+    QVERIFY(r.prompt.shown().isEmpty());
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(r.stored("出纳退回", form), QStringLiteral("1"));
+    QCOMPARE(r.stored("出纳退回原因", form), QStringLiteral(" 重复报销 "));
+    QCOMPARE(r.stored("出纳", form), QStringLiteral("陈静"));
+    QCOMPARE(r.stored("出纳退回日期", form).left(10), QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(r.column(cash, 0), (QStringList{"1", "2"}));
+    QCOMPARE(r.column(cash, 11), claimantsLeft);
+    QCOMPARE((QList<qint64>{cash->rowData(1), cash->rowData(2)}), keysLeft);
+    // The other rows keep their marks; a returned tick leaves the total.
+    QCOMPARE(cash->isMarked(1), form != 1);
+    QCOMPARE(cash->cellPicture(2, 2), FlexGrid::Picture::Tick);
+    QCOMPARE(r.text("Text1"), selectedAfter);
+    QVERIFY(!QApplication::overrideCursor());
+    // Paying what is ticked afterwards pays only what is left ticked.
+    if (form != 1) {
+        r.click("Command2");
+        QCOMPARE(r.stored("报销支付单编号", 1).isEmpty(), false);
+        QCOMPARE(r.stored("报销支付单编号", form), QString());
+    }
+    // Reloaded, the returned form stays away.
+    r.click("Command12");
+    for (int i = 1; i < cash->rows(); ++i)
+        QVERIFY(cash->rowData(i) != form);
+}
+
+void PaymentWindowTest::returnGoesToTheListThePanelWasLastOpenedFor()
+{
+    Rig r;
+    r.open01();
+    auto *tabs = r.get<QTabBar>("TabStrip1");
+    tabs->setCurrentIndex(1);
+    r.clickAt(r.grid("MSFlexGrid2"), 1, 4);
+    r.click("Command15");
+    r.get<QLineEdit>("Text4")->setText(QStringLiteral("先开的"));
+    tabs->setCurrentIndex(2);
+    r.clickAt(r.grid("MSFlexGrid3"), 1, 4);
+    r.giveBack("Command16", QStringLiteral("账号有误"));
+    QCOMPARE(r.stored("出纳退回", 4), QStringLiteral("1"));
+    QCOMPARE(r.stored("出纳退回原因", 4), QStringLiteral("账号有误"));
+    QCOMPARE(r.stored("出纳退回", 3), QStringLiteral("0"));
+    QCOMPARE(r.grid("MSFlexGrid3")->rows(), 1);
+    QCOMPARE(r.grid("MSFlexGrid2")->rows(), 2);
+}
+
+void PaymentWindowTest::returnOfTheLastRowLeavesTheHeader()
+{
+    Rig r;
+    r.open01();
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(1);
+    FlexGrid *cheque = r.grid("MSFlexGrid2");
+    r.clickAt(cheque, 1, 1);
+    QCOMPARE(r.text("Text2"), QStringLiteral("1244.5"));
+    r.giveBack("Command15", QStringLiteral("重复"));
+    QCOMPARE(cheque->rows(), 1);
+    QCOMPARE(r.text("Text2"), QStringLiteral("0"));
+    // The button stays enabled and does nothing on the empty list.
+    QVERIFY(r.get<QPushButton>("Command15")->isEnabled());
+    r.click("Command15");
+    QVERIFY(!r.get<QWidget>("Picture1")->isVisible());
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::refusedOrFailedReturnKeepsTheRow()
+{
+    Rig r;
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 2, 4);
+    auto *panel = r.get<QWidget>("Picture1");
+    r.giveBack("Command14", QStringLiteral("   "));
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("请输入退回原因")});
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
+    QVERIFY(panel->isVisible());
+
+    r.prompt.clear();
+    r.session.db().failStatementForTest(1);
+    r.get<QLineEdit>("Text4")->setText(QStringLiteral("重复"));
+    r.click("Command18");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(panel->isVisible());
+
+    // Another cashier pays the form meanwhile.
+    r.prompt.clear();
+    r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "财务支付确认日期" = '2026-12-20' WHERE "报销单ID" = 2)"));
+    r.click("Command18");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("该报销单已被支付、退回或作废，不能退回")});
+    QCOMPARE(r.stored("出纳退回", 2), QStringLiteral("0"));
+    QCOMPARE(r.column(cash, 11), (QStringList{"李明", "王芳"}));
+
+    // The window stays usable: another row goes back.
+    r.prompt.clear();
+    r.clickAt(cash, 1, 4);
+    r.click("Command18");
+    QVERIFY(r.prompt.shown().isEmpty());
+    QCOMPARE(r.column(cash, 11), QStringList{"王芳"});
+    QCOMPARE(r.column(cash, 0), QStringList{"1"});
+}
+
+void PaymentWindowTest::bankFileIsWrittenForTheLastSheetOfItsList_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("bankFile");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("start"); // of the file's text
+    QTest::newRow("cash") << 0 << "Command2" << "Command1" << "MSFlexGrid1" << "DTPicker1"
+                          << "现金_20261227090807_现金-2026-00001.TXT" << "240.00|";
+    // Every list's file takes its stamp from the cash list's payment date.
+    QTest::newRow("cheque") << 1 << "Command4" << "Command3" << "MSFlexGrid2" << "DTPicker2"
+                            << "支票_20261227090807_支票-2026-00001.TXT" << "支票开票清单\r\n\r\n";
+}
+
+void PaymentWindowTest::bankFileIsWrittenForTheLastSheetOfItsList()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, confirm);
+    QFETCH(QString, bankFile);
+    QFETCH(QString, grid);
+    QFETCH(QString, picker);
+    QFETCH(QString, fileName);
+    QFETCH(QString, start);
+    const WrittenBankFile written(fileName);
+    Rig r;
+    r.open01();
+    r.get<QDateTimeEdit>("DTPicker1")->setDateTime(QDateTime(QDate(2026, 12, 27), QTime(9, 8, 7)));
+    if (picker != QStringLiteral("DTPicker1"))
+        byName<QDateTimeEdit>(r.window.get(), picker)->setDateTime(QDateTime(QDate(2026, 11, 5), QTime(14, 0)));
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(tab);
+    auto *button = byName<QPushButton>(r.window.get(), bankFile);
+    QVERIFY(!button->isEnabled());
+    r.clickAt(byName<FlexGrid>(r.window.get(), grid), 1, 1);
+    QTest::mouseClick(byName<QPushButton>(r.window.get(), confirm), Qt::LeftButton);
+    QVERIFY(button->isEnabled());
+    // Only the confirming list's button.
+    for (const char *other : {"Command1", "Command3", "Command5"})
+        if (QString::fromUtf8(other) != bankFile)
+            QVERIFY2(!r.get<QPushButton>(other)->isEnabled(), other);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(r.prompt.texts(), QStringList());
+    QCOMPARE(r.shell.opened, QStringList{written.path()});
+    const QString text = written.text();
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
+void PaymentWindowTest::sheetButtonsOpenTheQueryPresetToTheirMethod()
+{
+    Rig r;
+    r.click("Command9");
+    const Discard sheets{shownSheets()};
+    QVERIFY(sheets.window);
+    QVERIFY(byName<QRadioButton>(sheets.window, QStringLiteral("Option1(0)"))->isChecked());
+    r.get<QTabBar>("TabStrip1")->setCurrentIndex(2);
+    r.click("Command10");
+    QCOMPARE(shownSheets(), sheets.window.data());
+    QVERIFY(byName<QRadioButton>(sheets.window, QStringLiteral("Option1(2)"))->isChecked());
+}
+
+void PaymentWindowTest::sheetButtonOpensTheWindowOfTheMenu()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QWidget *payment = r.open(QStringLiteral("报销支付确认"))->widget();
+    QTest::mouseClick(byName<QPushButton>(payment, QStringLiteral("Command9")), Qt::LeftButton);
+    QMdiSubWindow *frame = r.main().mdiArea()->activeSubWindow();
+    QVERIFY(frame);
+    QWidget *sheets = frame->widget();
+    QCOMPARE(sheets->objectName(), QStringLiteral("frm报销支付确认单"));
+    QVERIFY(byName<QRadioButton>(sheets, QStringLiteral("Option1(0)"))->isChecked());
+    // The menu brings the same window to the front, in its one frame.
+    r.open(QStringLiteral("报销支付确认"));
+    QCOMPARE(r.open(QStringLiteral("支付确认清单查询和打印")), frame);
+    int frames = 0;
+    for (QMdiSubWindow *sub : r.main().mdiArea()->subWindowList())
+        frames += sub->widget() && sub->widget()->objectName() == QStringLiteral("frm报销支付确认单");
+    QCOMPARE(frames, 1);
+    QTest::mouseClick(byName<QPushButton>(payment, QStringLiteral("Command10")), Qt::LeftButton);
+    QCOMPARE(r.main().mdiArea()->activeSubWindow(), frame);
+    QVERIFY(byName<QRadioButton>(sheets, QStringLiteral("Option1(2)"))->isChecked());
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::attachmentColumnOpensTheLinesAttachmentsForReview()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral(R"(INSERT INTO "报销附件" ("ID", "报销单明细ID", "附件类型", "附件数量", "票据编号")
+                                           VALUES (1, 12, '发票', 2, 'F-12'), (2, 11, '收据', 1, 'F-11'))"));
+    r.open01();
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 15);
+    FlexGrid *lines = r.grid("MSFlexGrid4");
+    QString shownObject, counter, bill;
+    bool modal = false, saveShown = true;
+    const QPointer<QTimer> watch = whenModal([&](QWidget *w) {
+        shownObject = w->objectName();
+        modal = w->isModal();
+        counter = byName<QLabel>(w, QStringLiteral("labCount"))->text();
+        bill = byName<QLineEdit>(w, QStringLiteral("Text1(2)"))->text();
+        saveShown = byName<QPushButton>(w, QStringLiteral("Command3"))->isVisible();
+        QTest::mouseClick(byName<QPushButton>(w, QStringLiteral("Command4")), Qt::LeftButton);
+    });
+    lines->showCell(2, 8);
+    clickCell(lines, 2, 8);
+    delete watch.data();
+    QCOMPARE(shownObject, QStringLiteral("frm报销单附件"));
+    QVERIFY(modal);
+    QCOMPARE(counter, QStringLiteral("第 1 份  共 1 份  票据张数合计：2"));
+    QCOMPARE(bill, QStringLiteral("F-12"));
+    QVERIFY(!saveShown);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(lines->isSelected(2, 7));
+    // The totals row opens nothing.
+    bool opened = false;
+    const QPointer<QTimer> none = whenModal([&](QWidget *w) {
+        opened = true;
+        w->close();
+    });
+    clickCell(lines, 3, 8);
+    QTest::qWait(50);
+    delete none.data();
+    QVERIFY(!opened);
+    QVERIFY(r.prompt.shown().isEmpty());
+}
+
+void PaymentWindowTest::superUserIsWrittenByName()
+{
+    Rig r(nullptr, Rig::superUser());
+    r.open01();
+    FlexGrid *cash = r.grid("MSFlexGrid1");
+    r.clickAt(cash, 1, 1);
+    r.click("Command2");
+    QCOMPARE(r.scalar(QStringLiteral(R"(SELECT "确认人" FROM "报销支付确认单")")).toString(), QStringLiteral("超级用户"));
+    r.clickAt(cash, 1, 4);
+    r.giveBack("Command14", QStringLiteral("重复"));
+    QCOMPARE(r.stored("出纳", 2), QStringLiteral("超级用户"));
 }
 
 NORVANE_TEST_CLASS(PaymentWindowTest)

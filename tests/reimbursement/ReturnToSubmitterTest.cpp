@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FormFixture.h"
 #include "LoginContext.h"
 #include "ReturnToSubmitter.h"
 #include "TestDatabase.h"
@@ -41,6 +42,17 @@ Returned returnedColumns(Database &db, qint64 id)
     return {q.value(0), q.value(1), q.value(2), db.dialect().storedDate(q.value(3))};
 }
 
+// The message of the refused return of form 7; empty when it went through.
+QString refusalOf(ReturnToSubmitter &&giveBack, const QString &reason)
+{
+    try {
+        giveBack.returnForm(7, reason, Today);
+    } catch (const ReturnToSubmitter::Refused &refused) {
+        return refused.message();
+    }
+    return QString();
+}
+
 } // namespace
 
 class ReturnToSubmitterTest : public QObject {
@@ -68,7 +80,7 @@ void ReturnToSubmitterTest::returnStoresReasonAsTyped()
     QFETCH(QString, reason);
     TestDatabase t(Forms);
     const LoginContext ctx = cashier();
-    QVERIFY(!ReturnToSubmitter(t.db(), ctx).returnForm(7, reason, Today));
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), reason), QString());
 
     const Returned r = returnedColumns(t.db(), 7);
     QCOMPARE(r.flag.toInt(), 1);
@@ -91,7 +103,7 @@ void ReturnToSubmitterTest::blankReasonIsRefused()
     QFETCH(QString, reason);
     TestDatabase t(Forms);
     const LoginContext ctx = cashier();
-    QCOMPARE(ReturnToSubmitter(t.db(), ctx).returnForm(7, reason, Today).value_or(QString()), QStringLiteral("请输入退回原因"));
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), reason), QStringLiteral("请输入退回原因"));
     QCOMPARE(returnedColumns(t.db(), 7).flag.toInt(), 0);
     QVERIFY(returnedColumns(t.db(), 7).cashier.isNull());
 }
@@ -103,30 +115,25 @@ void ReturnToSubmitterTest::superUserReturnsUnderTheSuperUsersName()
     LoginContext ctx = cashier();
     ctx.clearLogin();
     ctx.gUserNo = LoginContext::superUserNo();
-    QVERIFY(!ReturnToSubmitter(t.db(), ctx).returnForm(7, QStringLiteral("重复报销"), Today));
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), QStringLiteral("重复报销")), QString());
     QCOMPARE(returnedColumns(t.db(), 7).cashier.toString(), QStringLiteral("超级用户"));
 }
 
 void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused_data()
 {
-    QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("paid") << QStringLiteral(
-        R"(UPDATE "报销单表" SET "报销支付单编号" = '现金-2026-00001', "财务支付确认日期" = '2026-12-27' WHERE "报销单ID" = 7)");
-    QTest::newRow("returned") << QStringLiteral(
-        R"(UPDATE "报销单表" SET "出纳退回" = 1, "出纳退回原因" = '先退', "出纳" = '王海涛' WHERE "报销单ID" = 7)");
-    QTest::newRow("voided") << QStringLiteral(R"(UPDATE "报销单表" SET "作废日期" = '2026-12-26' WHERE "报销单ID" = 7)");
+    FormFixture::takenAwayCases();
 }
 
 void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused()
 {
-    QFETCH(QString, meanwhile);
+    QFETCH(QString, how);
     TestDatabase t(Forms);
-    t.secondClient()->exec(meanwhile);
+    t.secondClient()->exec(FormFixture::takenAway(how), {7});
     const QVariantList before = {returnedColumns(t.db(), 7).flag, returnedColumns(t.db(), 7).reason,
                                  returnedColumns(t.db(), 7).cashier};
 
     const LoginContext ctx = cashier();
-    QCOMPARE(ReturnToSubmitter(t.db(), ctx).returnForm(7, QStringLiteral("发票抬头有误"), Today).value_or(QString()),
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), QStringLiteral("发票抬头有误")),
              QStringLiteral("该报销单已被支付、退回或作废，不能退回"));
     const Returned after = returnedColumns(t.db(), 7);
     QCOMPARE((QVariantList{after.flag, after.reason, after.cashier}), before);

@@ -114,10 +114,7 @@ void VoucherNumberingTest::formNumberedMeanwhileKeepsItsNumber()
 
 void VoucherNumberingTest::formNoLongerPayableRefusesTheRun_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("paid") << "paid";
-    QTest::newRow("returned") << "returned";
-    QTest::newRow("voided") << "voided";
+    FormFixture::takenAwayCases();
 }
 
 void VoucherNumberingTest::formNoLongerPayableRefusesTheRun()

@@ -3,11 +3,16 @@
 #include "FlexGrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 // Finds the one child of a window with the given objectName; a missing or repeated
 // name fails the test.
@@ -52,4 +57,20 @@ inline QList<QStringList> gridTexts(const FlexGrid *grid)
     for (int r = 0; r < grid->rows(); ++r)
         out << grid->rowTexts(r);
     return out;
+}
+
+// Runs `inspect` on the modal window once it is up, from inside its event loop.
+inline QPointer<QTimer> whenModal(const std::function<void(QWidget *)> &inspect)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            inspect(modal);
+        }
+    });
+    timer->start();
+    return timer;
 }

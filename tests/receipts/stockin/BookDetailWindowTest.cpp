@@ -75,22 +75,6 @@ struct Rig : DemoWindowRig<BookDetailWindow> {
     }
 };
 
-// Runs `inspect` on the modal window once it is up, from inside its event loop.
-QPointer<QTimer> whenModal(const std::function<void(QWidget *)> &inspect)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            inspect(modal);
-        }
-    });
-    timer->start();
-    return timer;
-}
-
 } // namespace
 
 using namespace GridExportTestBook;
