@@ -44,6 +44,10 @@ public:
     }
     QString keyOf(const QString &column) const override { return QStringLiteral("upper(rtrim(%1))").arg(column); }
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
+    QString contains(const QString &haystack, const QString &needle) const override
+    {
+        return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
+    }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -82,6 +86,10 @@ public:
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString keyOf(const QString &column) const override { return column; }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
+    QString contains(const QString &haystack, const QString &needle) const override
+    {
+        return QStringLiteral("CHARINDEX(%2, %1) > 0").arg(haystack, needle);
+    }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 
@@ -121,4 +129,16 @@ QString SqlDialect::quoted(const QString &identifier)
     QString id = identifier;
     id.replace(u'"', QStringLiteral("\"\""));
     return u'"' + id + u'"';
+}
+
+QString SqlDialect::likeLiteral(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            pattern += u'!';
+        pattern += c;
+    }
+    return pattern;
 }
