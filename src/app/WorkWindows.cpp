@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "BookSharingWindow.h"
+#include "IncomeVoucherAuditWindow.h"
 #include "IssueSummaryWindow.h"
 #include "DepartmentBooksWindow.h"
 #include "IssueWindow.h"
@@ -28,4 +29,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
+    registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
 }
