@@ -116,7 +116,12 @@ QVariant SqlDialect::fromStored(const QVariant &value, QMetaType::Type type) con
         // ISO text as the embedded file stores it: "yyyy-MM-dd" (the start of that day) or
         // "yyyy-MM-dd HH:mm:ss". A date is read from the whole text too, so that a text
         // with a damaged time is no date either.
-        const QDateTime at = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+        const QString text = value.toString().trimmed();
+        // A day alone reads without building a moment in local time, which costs a time
+        // zone look-up: lists read thousands of days.
+        if (type == QMetaType::QDate && text.size() == 10)
+            return QDate::fromString(text, Qt::ISODate);
+        const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
         return type == QMetaType::QDate ? QVariant(at.date()) : QVariant(at);
     }
     QVariant converted = value;

@@ -23,12 +23,11 @@ QString IncomeVoucherAudit::pendingText(const QString &number, const Money &amou
     return number + QStringLiteral(" 【") + amount.toString(2) + QStringLiteral("】");
 }
 
-QString IncomeVoucherAudit::dateRangeText(const QString &number, const QDateTime &audited,
-                                          std::optional<bool> approved)
+QString IncomeVoucherAudit::dateRangeText(const QString &number, const QDate &audited, std::optional<bool> approved)
 {
     if (!audited.isValid())
         return number + QStringLiteral(" 【已交审未审批】");
-    return number + QStringLiteral(" 【审批日期：") + audited.date().toString(QStringLiteral("yyyy-MM-dd"))
+    return number + QStringLiteral(" 【审批日期：") + audited.toString(QStringLiteral("yyyy-MM-dd"))
         + (approved == true ? QStringLiteral(" 审批通过】") : QStringLiteral(" 审批未通过】"));
 }
 
@@ -56,7 +55,7 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::tree(const QString &voucherCondit
         const QString number = q.value(3).toString();
         const QString text = pending
             ? pendingText(number, Money::fromVariant(q.value(4)))
-            : dateRangeText(number, dialect.storedDateTime(q.value(5)), flag(q.value(6)));
+            : dateRangeText(number, dialect.storedDate(q.value(5)), flag(q.value(6)));
         out.last().vouchers.append({q.value(2).toInt(), text});
     }
     return out;
@@ -174,54 +173,49 @@ bool IncomeVoucherAudit::mayAudit(const QString &postCode) const
     return ManagerGroups::holds(db_, postCode, ManagerGroups::Right::VoucherAudit);
 }
 
-std::optional<QString> IncomeVoucherAudit::lockedNumber(const VoucherHeader &shown)
+bool IncomeVoucherAudit::writeResultAsShown(const VoucherHeader &shown, bool approved)
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT \"凭证编号\", \"审批日期\", \"审批同意\", \"作废日期\", \"上传日期\""
-                                          " FROM \"收入凭证\"")
-                               + db_.dialect().updateLockHint() + QStringLiteral(" WHERE \"ID\" = ?"),
-                           {shown.id});
-    if (!q.next())
-        return std::nullopt;
-    const SqlDialect &dialect = db_.dialect();
-    const QDateTime audited = dialect.storedDateTime(q.value(1));
-    const std::optional<bool> approved = flag(q.value(2));
-    const QDateTime voided = dialect.storedDateTime(q.value(3));
-    const QDateTime uploaded = dialect.storedDateTime(q.value(4));
-    const QString number = q.value(0).toString();
-    q.finish();
-    if (audited != shown.audited || approved != shown.approved || voided.isValid() || uploaded.isValid()
-        || shown.voided.isValid() || shown.uploaded.isValid())
-        return std::nullopt;
-    return number;
-}
-
-void IncomeVoucherAudit::writeResult(int id, bool approved)
-{
-    db_.exec(QStringLiteral("UPDATE \"收入凭证\" SET \"审批日期\" = ?, \"审批同意\" = ? WHERE \"ID\" = ?"),
-             {QDate::currentDate(), approved ? 1 : 0, id});
+    // The result is written only where the row still holds what was shown: its
+    // number, no void or upload date, and the audit state (a day and a result, since
+    // a second audit writes the day it was done).
+    QString sql = QStringLiteral("UPDATE \"收入凭证\" SET \"审批日期\" = ?, \"审批同意\" = ? WHERE \"ID\" = ?"
+                                 " AND \"凭证编号\" = ? AND \"作废日期\" IS NULL AND \"上传日期\" IS NULL AND ");
+    QVariantList params{QDate::currentDate(), approved ? 1 : 0, shown.id, shown.number};
+    if (!shown.audited.isValid()) {
+        sql += QStringLiteral("\"审批日期\" IS NULL");
+    } else {
+        const QDate day = shown.audited.date();
+        sql += QStringLiteral("\"审批日期\" >= ? AND \"审批日期\" < ?");
+        params << QDateTime(day, QTime(0, 0)) << QDateTime(day.addDays(1), QTime(0, 0));
+    }
+    if (shown.approved) {
+        sql += QStringLiteral(" AND \"审批同意\" = ?");
+        params << (*shown.approved ? 1 : 0);
+    } else {
+        sql += QStringLiteral(" AND \"审批同意\" IS NULL");
+    }
+    return db_.exec(sql, params).numRowsAffected() == 1;
 }
 
 std::optional<QString> IncomeVoucherAudit::approve(const VoucherHeader &shown)
 {
-    Transaction t(db_);
-    if (!lockedNumber(shown))
+    if (shown.isVoid() || shown.uploaded.isValid() || !writeResultAsShown(shown, true))
         return changedMessage();
-    writeResult(shown.id, true);
-    t.commit();
     return std::nullopt;
 }
 
 std::optional<QString> IncomeVoucherAudit::reject(const VoucherHeader &shown)
 {
+    if (shown.isVoid() || shown.uploaded.isValid())
+        return changedMessage();
     Transaction t(db_);
-    const std::optional<QString> number = lockedNumber(shown);
-    if (!number)
+    // The voucher first: when it has changed, no receipt is touched.
+    if (!writeResultAsShown(shown, false))
         return changedMessage();
     for (const char *link : {"收款凭证编号", "退票凭证编号", "内换凭证编号", "税额凭证编号"}) {
         const QString column = SqlDialect::quoted(QString::fromUtf8(link));
-        db_.exec(QStringLiteral("UPDATE \"票据\" SET %1 = NULL WHERE %1 = ?").arg(column), {*number});
+        db_.exec(QStringLiteral("UPDATE \"票据\" SET %1 = NULL WHERE %1 = ?").arg(column), {shown.number});
     }
-    writeResult(shown.id, false);
     t.commit();
     return std::nullopt;
 }

@@ -72,14 +72,13 @@ public:
 
     // Node texts.
     static QString pendingText(const QString &number, const Money &amount);
-    static QString dateRangeText(const QString &number, const QDateTime &audited, std::optional<bool> approved);
+    static QString dateRangeText(const QString &number, const QDate &audited, std::optional<bool> approved);
 
 private:
     QList<AuditTreeDepartment> tree(const QString &voucherCondition, const QVariantList &params, bool pending) const;
-    // Reads the voucher's number under the write lock, when it is still as shown and
-    // neither void nor uploaded.
-    std::optional<QString> lockedNumber(const VoucherHeader &shown);
-    void writeResult(int id, bool approved);
+    // Writes today's result into the voucher when it is still as shown (its number read
+    // by ID with it) and neither void nor uploaded; false when it is not.
+    bool writeResultAsShown(const VoucherHeader &shown, bool approved);
 
     Database &db_;
 };

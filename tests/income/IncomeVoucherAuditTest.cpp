@@ -56,6 +56,7 @@ private slots:
     void billsJoinTheirInvoiceLines();
     void approveWritesTodayAndNothingElse();
     void rejectReleasesOnlyItsReceipts();
+    void auditedVoucherAsShownIsAuditedAgain();
     void eachRejectStatementFailingLeavesNothing();
     void changedVoucherIsRefused_data();
     void changedVoucherIsRefused();
@@ -188,10 +189,20 @@ void IncomeVoucherAuditTest::rejectReleasesOnlyItsReceipts()
     QCOMPARE(result(t.db(), 2), QStringLiteral("|"));
 }
 
+void IncomeVoucherAuditTest::auditedVoucherAsShownIsAuditedAgain()
+{
+    TestDatabase t(AuditFixture::sql());
+    IncomeVoucherAudit a(t.db());
+    QCOMPARE(a.reject(a.voucher(3)->header), std::nullopt);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 3")).toInt(), 0);
+    QCOMPARE(a.approve(a.voucher(3)->header), std::nullopt);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 3")).toInt(), 1);
+}
+
 void IncomeVoucherAuditTest::eachRejectStatementFailingLeavesNothing()
 {
-    // The read under the lock, the four links, the result.
-    for (int failing = 1; failing <= 6; ++failing) {
+    // The result written where the voucher is as shown, then the four links.
+    for (int failing = 1; failing <= 5; ++failing) {
         TestDatabase t(AuditFixture::sql());
         IncomeVoucherAudit a(t.db());
         const VoucherHeader shown = a.voucher(1)->header;
@@ -217,6 +228,12 @@ void IncomeVoucherAuditTest::changedVoucherIsRefused_data()
     QTest::newRow("uploaded meanwhile") << 1 << "UPDATE \"收入凭证\" SET \"上传日期\" = '2026-12-26' WHERE \"ID\" = 1"
                                         << false;
     QTest::newRow("deleted meanwhile") << 1 << "DELETE FROM \"收入凭证\" WHERE \"ID\" = 1" << true;
+    QTest::newRow("approved voucher rejected meanwhile")
+        << 3 << "UPDATE \"收入凭证\" SET \"审批日期\" = '2026-12-26', \"审批同意\" = 0 WHERE \"ID\" = 3" << true;
+    QTest::newRow("approved voucher approved again meanwhile")
+        << 3 << "UPDATE \"收入凭证\" SET \"审批日期\" = '2026-12-26', \"审批同意\" = 1 WHERE \"ID\" = 3" << false;
+    QTest::newRow("renumbered meanwhile") << 1 << "UPDATE \"收入凭证\" SET \"凭证编号\" = 'A-9' WHERE \"ID\" = 1"
+                                          << false;
     QTest::newRow("void when shown") << 9 << QString() << true;
     QTest::newRow("uploaded when shown") << 10 << QString() << false;
 }
