@@ -88,7 +88,10 @@ private slots:
     void printsTheBillListWithoutItsKey();
     void exportsTheBillList();
     void splitterDoubleClickRestoresTheDetailPanel();
+    void failedReadIsShownAndTheWindowStaysUsable();
     void demoOpensFromTheMenuWithVouchers();
+    void demoCashierLooksAndTheAccountantAudits_data();
+    void demoCashierLooksAndTheAccountantAudits();
 };
 
 void IncomeVoucherAuditWindowTest::opensOnThePendingTree()
@@ -364,6 +367,20 @@ void IncomeVoucherAuditWindowTest::splitterDoubleClickRestoresTheDetailPanel()
     QCOMPARE(detail->width(), laidOut);
 }
 
+void IncomeVoucherAuditWindowTest::failedReadIsShownAndTheWindowStaysUsable()
+{
+    Rig r;
+    r.fixtureDb->run(QStringLiteral("DROP TABLE \"收入凭证附件清单\""));
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY2(r.prompt.texts().first().contains(QStringLiteral("no such table")), qPrintable(r.prompt.texts().first()));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 1);
+    QCOMPARE(r.tree()->topLevelItemCount(), 4);
+    r.click("Command1(2)");
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-02"));
+}
+
 void IncomeVoucherAuditWindowTest::demoOpensFromTheMenuWithVouchers()
 {
     DemoApplicationRig r;
@@ -378,6 +395,33 @@ void IncomeVoucherAuditWindowTest::demoOpensFromTheMenuWithVouchers()
         vouchers += tree->topLevelItem(i)->childCount();
     QVERIFY(vouchers >= 5);
     QVERIFY(!tree->findItems(QStringLiteral("SR-2026-0101 【9650.00】"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
+
+void IncomeVoucherAuditWindowTest::demoCashierLooksAndTheAccountantAudits_data()
+{
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<bool>("audits");
+    QTest::newRow("cashier") << "1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗" << false;
+    QTest::newRow("accountant") << "1002{}王海涛{}0101{}财务部{}CW03{}会计{}02{}职能部门{}02{}专业技术岗" << true;
+    QTest::newRow("finance manager") << DemoApplicationRig::financeManager() << true;
+}
+
+void IncomeVoucherAuditWindowTest::demoCashierLooksAndTheAccountantAudits()
+{
+    QFETCH(QString, post);
+    QFETCH(bool, audits);
+    DemoApplicationRig r(post);
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("收入凭证审核"));
+    QVERIFY(sub);
+    auto *tree = byName<QTreeWidget>(sub->widget(), QStringLiteral("TreeView1"));
+    const auto found = tree->findItems(QStringLiteral("SR-2026-0108 【640.00】"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree->scrollToItem(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    QCOMPARE(byName<QLabel>(sub->widget(), QStringLiteral("Label5(0)"))->text(), QStringLiteral("SR-2026-0108-01"));
+    QCOMPARE(byName<QPushButton>(sub->widget(), QStringLiteral("Command2"))->isEnabled(), audits);
+    QCOMPARE(byName<QPushButton>(sub->widget(), QStringLiteral("Command3"))->isEnabled(), audits);
 }
 
 NORVANE_TEST_CLASS(IncomeVoucherAuditWindowTest)
