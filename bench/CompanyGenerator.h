@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class Database;
@@ -45,6 +46,30 @@ struct Company {
     qint64 issueRecords = 0;
     qint64 issueLines = 0;
 };
+
+// Years of income vouchers on a generated company, for the audit benchmarks: every
+// department submits vouchers each month, of three to nine lines, each with four bills
+// (three single receipts and a range) whose receipts carry two invoice lines and are
+// booked to the voucher, one link column each. Vouchers of the last month are pending;
+// the older ones audited, one in twenty rejected, one in a hundred void, one in fifty a
+// budget transfer.
+struct IncomeSize {
+    int years = 10;
+    int vouchersPerDepartmentMonth = 10;
+};
+
+struct Income {
+    qint64 vouchers = 0;
+    qint64 lines = 0;
+    qint64 bills = 0;
+    qint64 invoiceLines = 0;
+    int pendingVoucher = 0; // ID of a pending voucher with lines, bills and linked receipts
+    QDate lastMonth;        // the first day of the month of the pending vouchers
+};
+
+// Adds the vouchers to a generated company, in one transaction, the latest month first:
+// a company with too few paid receipts gets fewer years.
+Income generateIncome(Database &db, const IncomeSize &size = {});
 
 // Fills a database that holds the bare schema (a fresh embedded file), in one
 // transaction, through prepared bulk statements. Throws std::invalid_argument for a

@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "BookSharingWindow.h"
+#include "IncomeVoucherAuditWindow.h"
 #include "IssueSummaryWindow.h"
 #include "DepartmentBooksWindow.h"
 #include "FreeStandingWindow.h"
@@ -36,4 +37,5 @@ void registerWorkWindows(WindowRegistry &registry)
     // window's sheet buttons open this same window.
     registry.add(QStringLiteral("支付确认清单查询和打印"),
                  [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
+    registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
 }

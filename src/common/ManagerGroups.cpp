@@ -20,6 +20,7 @@ QString rightColumn(Right right)
     case Right::StockIn: return QStringLiteral("\"入库\"");
     case Right::Issue: return QStringLiteral("\"领用\"");
     case Right::WriteOff: return QStringLiteral("\"核销\"");
+    case Right::VoucherAudit: return QStringLiteral("\"凭证审核\"");
     }
     return {};
 }
@@ -38,6 +39,11 @@ QList<Entry> groupsOf(Database &db, const QString &postCode, Right right)
         if (unpadded(q.value(2)) == postCode) // exactly, whatever the server's collation
             out.append({q.value(1).toString(), q.value(0).toInt()});
     return out;
+}
+
+bool holds(Database &db, const QString &postCode, Right right)
+{
+    return !groupsOf(db, postCode, right).isEmpty();
 }
 
 void LoadManagerGroups(QComboBox *combo, Database &db, const QString &postCode, Right right, bool selectSingle)

@@ -13,7 +13,7 @@ class QComboBox;
 // The receipt manager groups in which a post holds the right a receipt window needs.
 namespace ManagerGroups {
 
-enum class Right { StockIn, Issue, WriteOff };
+enum class Right { StockIn, Issue, WriteOff, VoucherAudit };
 
 struct Entry {
     QString name; // 票据管理人组.名称
@@ -25,6 +25,8 @@ struct Entry {
 // database's order (a group twice when the post is in it twice). A membership with an
 // end date grants nothing.
 QList<Entry> groupsOf(Database &db, const QString &postCode, Right right);
+// Whether the post holds the right in a current membership of some group.
+bool holds(Database &db, const QString &postCode, Right right);
 
 // Fills a window's group box: text 名称, item data 管理人ID; with selectSingle, a
 // single entry is selected at once.

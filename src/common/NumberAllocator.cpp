@@ -13,17 +13,10 @@ namespace {
 // A serial that a 64-bit integer holds.
 constexpr int MaxSerialDigits = 18;
 
-// A LIKE pattern for the texts that begin with the prefix; the escape character is
-// '!', and '[' is escaped for the server's LIKE, which reads it as a set.
+// A LIKE pattern for the texts that begin with the prefix.
 QString startsWithPattern(const QString &prefix)
 {
-    QString pattern;
-    for (QChar c : prefix) {
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            pattern += u'!';
-        pattern += c;
-    }
-    return pattern + u'%';
+    return SqlDialect::likeLiteral(prefix) + u'%';
 }
 
 bool isSerial(QStringView text)

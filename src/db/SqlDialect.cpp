@@ -48,6 +48,10 @@ public:
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     }
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
+    QString contains(const QString &haystack, const QString &needle) const override
+    {
+        return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
+    }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -92,6 +96,10 @@ public:
                               " AND OBJECTPROPERTY(id, N'IsUserTable') = 1");
     }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
+    QString contains(const QString &haystack, const QString &needle) const override
+    {
+        return QStringLiteral("CHARINDEX(%2, %1) > 0").arg(haystack, needle);
+    }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 
@@ -118,7 +126,12 @@ QVariant SqlDialect::fromStored(const QVariant &value, QMetaType::Type type) con
         // ISO text as the embedded file stores it: "yyyy-MM-dd" (the start of that day) or
         // "yyyy-MM-dd HH:mm:ss". A date is read from the whole text too, so that a text
         // with a damaged time is no date either.
-        const QDateTime at = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+        const QString text = value.toString().trimmed();
+        // A day alone reads without building a moment in local time, which costs a time
+        // zone look-up: lists read thousands of days.
+        if (type == QMetaType::QDate && text.size() == 10)
+            return QDate::fromString(text, Qt::ISODate);
+        const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
         return type == QMetaType::QDate ? QVariant(at.date()) : QVariant(at);
     }
     QVariant converted = value;
@@ -131,4 +144,16 @@ QString SqlDialect::quoted(const QString &identifier)
     QString id = identifier;
     id.replace(u'"', QStringLiteral("\"\""));
     return u'"' + id + u'"';
+}
+
+QString SqlDialect::likeLiteral(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            pattern += u'!';
+        pattern += c;
+    }
+    return pattern;
 }

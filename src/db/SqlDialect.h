@@ -50,6 +50,8 @@ public:
 
     // The length of a text expression, for "shortest codes first" orders.
     virtual QString textLength(const QString &expression) const = 0;
+    // Whether the text expression `needle` occurs in `haystack` (an empty needle does).
+    virtual QString contains(const QString &haystack, const QString &needle) const = 0;
 
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;
@@ -64,4 +66,8 @@ public:
     }
 
     static QString quoted(const QString &identifier);
+
+    // A LIKE pattern matching `text` literally, for "LIKE ? ESCAPE '!'": the escape
+    // character is '!', and '[' is escaped for the server's LIKE, which reads it as a set.
+    static QString likeLiteral(const QString &text);
 };

@@ -45,6 +45,7 @@ private slots:
     void companyNamesItsBusiestRows();
     void refusesASizeItCannotLayOut_data();
     void refusesASizeItCannotLayOut();
+    void incomeVouchersBookTheirBills();
 
 private:
     std::optional<TestDatabase> t_;
@@ -93,6 +94,32 @@ void CompanyGeneratorTest::generatedStockHoldsNoContradiction()
 {
     QFETCH(QString, sql);
     QCOMPARE(offenders(t_->db(), sql), QStringList());
+}
+
+void CompanyGeneratorTest::incomeVouchersBookTheirBills()
+{
+    TestDatabase t;
+    CompanyGenerator::generate(t.db(), Small);
+    const CompanyGenerator::Income income = CompanyGenerator::generateIncome(t.db(), {2, 3});
+    QCOMPARE(income.vouchers, qint64(7 * 24 * 3));
+    QCOMPARE(t.count(QStringLiteral("收入凭证")), int(income.vouchers));
+    QCOMPARE(t.count(QStringLiteral("收入凭证附件清单")), int(income.bills));
+    QCOMPARE(t.count(QStringLiteral("票据开票数据")), int(income.invoiceLines));
+    // Only the last month is pending; the pending voucher the benchmarks take is valid.
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"收入凭证\" WHERE \"审批日期\" IS NULL"
+                                          " AND \"交审日期\" < '2026-12-01'")).toInt(), 0);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"收入凭证\" WHERE \"ID\" = ? AND \"审批日期\" IS NULL"
+                                          " AND \"作废日期\" IS NULL"), {income.pendingVoucher}).toInt(), 1);
+    // Every bill is a paid receipt booked to its voucher through one link; its invoice
+    // lines add up to the receipt's amount.
+    const char *unbooked = R"(
+        SELECT COUNT(*) FROM "收入凭证附件清单" b JOIN "收入凭证" v ON v."ID" = b."凭证ID"
+        WHERE NOT EXISTS (SELECT 1 FROM "票据" r WHERE r."入库单编号" = b."票据本编号"
+                          AND instr(b."票据编号", r."票据编号") = 1 AND r."收款日期" IS NOT NULL
+                          AND v."凭证编号" IN (r."收款凭证编号", r."退票凭证编号", r."内换凭证编号", r."税额凭证编号"))
+           OR (SELECT SUM(i."金额") FROM "票据开票数据" i WHERE i."入库单编号" = b."票据本编号"
+               AND instr(b."票据编号", i."票据编号") = 1) <> b."金额")";
+    QCOMPARE(t.db().scalar(QString::fromUtf8(unbooked)).toInt(), 0);
 }
 
 void CompanyGeneratorTest::sameSizeGivesTheSameRows()

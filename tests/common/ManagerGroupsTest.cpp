@@ -12,7 +12,8 @@ namespace {
 
 // Post P1: stock-in in group 1 (twice), write-off in group 2 with an end date, issue
 // right 0 in group 3; P2: stock-in in group 3 only, and a membership of a deleted
-// group 9; P3: only the voucher-audit right.
+// group 9; P3: only the voucher-audit right; P4: the voucher-audit right in an ended
+// membership.
 const char *const Fixture = R"sql(
 INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '一组'), (2, '二组'), (3, '三组');
 INSERT INTO "票据管理人员" ("管理人ID", "岗位", "开始日期", "结束日期", "入库", "领用", "核销", "凭证审核") VALUES
@@ -22,7 +23,8 @@ INSERT INTO "票据管理人员" ("管理人ID", "岗位", "开始日期", "结�
     (3, 'P1', NULL, NULL, 0, 0, 0, 0),
     (3, 'P2', NULL, NULL, 1, 0, 1, 0),
     (9, 'P2', NULL, NULL, 1, 1, 1, 0),
-    (1, 'P3', NULL, NULL, 0, 0, 0, 1);
+    (1, 'P3', NULL, NULL, 0, 0, 0, 1),
+    (2, 'P4', NULL, '2025-06-30', 1, 1, 1, 1);
 INSERT INTO "票据类型" ("票据类型代号", "票据类型") VALUES ('A', '甲票'), ('BB', '乙票'), ('C', '丙票');
 INSERT INTO "票据管理人票据类型" ("管理人ID", "票据类型代号") VALUES (1, 'BB'), (1, 'A'), (3, 'A'), (9, 'C'), (3, 'X');
 )sql";
@@ -61,6 +63,9 @@ void ManagerGroupsTest::groupsOfPost_data()
     QTest::newRow("issue") << "P1" << int(Right::Issue) << QStringList{"一组:1"};
     QTest::newRow("deleted group brings nothing") << "P2" << int(Right::StockIn) << QStringList{"三组:3"};
     QTest::newRow("voucher audit alone") << "P3" << int(Right::StockIn) << QStringList{};
+    QTest::newRow("voucher audit") << "P3" << int(Right::VoucherAudit) << QStringList{"一组:1"};
+    QTest::newRow("no voucher audit beside other rights") << "P1" << int(Right::VoucherAudit) << QStringList{};
+    QTest::newRow("ended voucher audit") << "P4" << int(Right::VoucherAudit) << QStringList{};
     QTest::newRow("post code case") << "p2" << int(Right::StockIn) << QStringList{};
     QTest::newRow("super-user's empty post") << "" << int(Right::WriteOff) << QStringList{};
 }

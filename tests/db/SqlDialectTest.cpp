@@ -18,6 +18,10 @@ private slots:
     void dayRangeFindsEveryFormOfItsFirstDay();
     void tableExistsFindsTablesOnly_data();
     void tableExistsFindsTablesOnly();
+    void likeLiteralMatchesOnlyItself_data();
+    void likeLiteralMatchesOnlyItself();
+    void containsFindsATextInside_data();
+    void containsFindsATextInside();
 };
 
 namespace {
@@ -159,6 +163,52 @@ void SqlDialectTest::tableExistsFindsTablesOnly()
     QFETCH(bool, exists);
     TestDatabase t;
     QCOMPARE(t.db().scalar(t.db().dialect().tableExists(), {name}).isValid(), exists);
+}
+
+void SqlDialectTest::likeLiteralMatchesOnlyItself_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("percent itself") << "5%" << "打5%折" << true;
+    QTest::newRow("percent no wildcard") << "5%" << "打55折" << false;
+    QTest::newRow("underscore itself") << "a_b" << "xa_by" << true;
+    QTest::newRow("underscore no wildcard") << "a_b" << "axb" << false;
+    QTest::newRow("escape character") << "!" << "好!" << true;
+    QTest::newRow("bracket") << "[a]" << "x[a]" << true;
+    QTest::newRow("quote") << "'" << "O'Neil" << true;
+}
+
+void SqlDialectTest::likeLiteralMatchesOnlyItself()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    TestDatabase t;
+    const QVariant found = t.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '!'"),
+                                         {text, u'%' + SqlDialect::likeLiteral(keyword) + u'%'});
+    QCOMPARE(found.toBool(), matches);
+}
+
+void SqlDialectTest::containsFindsATextInside_data()
+{
+    QTest::addColumn<QString>("haystack");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("inside") << "0001(退票)" << "0001" << true;
+    QTest::newRow("range end") << "0001-0009" << "0009" << true;
+    QTest::newRow("absent") << "0001-0009" << "0005" << false;
+    QTest::newRow("dash") << "0001" << "-" << false;
+}
+
+void SqlDialectTest::containsFindsATextInside()
+{
+    QFETCH(QString, haystack);
+    QFETCH(QString, needle);
+    QFETCH(bool, found);
+    TestDatabase t;
+    const QString condition = SqlDialect::sqlite().contains(QStringLiteral("?"), QStringLiteral("?"));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT ") + condition, {haystack, needle}).toBool(), found);
 }
 
 NORVANE_TEST_CLASS(SqlDialectTest)

@@ -221,6 +221,11 @@ CREATE TABLE "票据" (
 );
 CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
 CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
+-- A rejected voucher releases the receipts booked to it through any of the four links.
+CREATE INDEX "IX_票据_收款凭证" ON "票据" ("收款凭证编号");
+CREATE INDEX "IX_票据_退票凭证" ON "票据" ("退票凭证编号");
+CREATE INDEX "IX_票据_内换凭证" ON "票据" ("内换凭证编号");
+CREATE INDEX "IX_票据_税额凭证" ON "票据" ("税额凭证编号");
 
 -- Invoicing lines of written-out receipts, kept by the company's other programs: what
 -- a receipt charged for, a line an item. A line belongs to the receipt of the same
@@ -245,13 +250,57 @@ CREATE INDEX "IX_票据开票数据_票据" ON "票据开票数据" ("入库单�
 -- Income vouchers, made and submitted by the company's other programs: receipts are
 -- booked to them by number, and the audit decides on them.
 CREATE TABLE "收入凭证" (
-    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
-    "凭证编号" TEXT,
-    "交审日期" DATETIME,
-    "审批日期" DATETIME,
-    "审批同意" INTEGER
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "凭证编号"     TEXT,
+    "凭证日期"     DATETIME,
+    "收款部门编号" TEXT,
+    "收款方式"     TEXT,
+    "摘要"         TEXT,
+    "金额"         NUMERIC,
+    "制单人"       TEXT,
+    "交审日期"     DATETIME,
+    "审批日期"     DATETIME,
+    "审批同意"     INTEGER,
+    "转帐"         INTEGER,
+    "预算转账"     INTEGER NOT NULL DEFAULT 0,
+    "作废日期"     DATETIME,
+    "上传日期"     DATETIME,
+    "上传人"       TEXT,
+    "用友对应科目" TEXT
 );
 CREATE INDEX "IX_收入凭证_编号" ON "收入凭证" ("凭证编号");
+-- The audit's trees: a department's pending vouchers, and its submissions in a range.
+CREATE INDEX "IX_收入凭证_部门审批" ON "收入凭证" ("收款部门编号", "审批日期", "交审日期");
+CREATE INDEX "IX_收入凭证_部门交审" ON "收入凭证" ("收款部门编号", "交审日期");
+
+-- The lines of an income voucher, kept by the company's other programs.
+CREATE TABLE "收入凭证明细" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "凭证ID"   INTEGER NOT NULL,
+    "摘要"     TEXT,
+    "科目代号" TEXT,
+    "科目名称" TEXT,
+    "借方金额" NUMERIC,
+    "贷方金额" NUMERIC
+);
+CREATE INDEX "IX_收入凭证明细_凭证" ON "收入凭证明细" ("凭证ID");
+
+-- The bills (receipts) attached to an income voucher, kept by the company's other
+-- programs. "ID" is the receipt's own ID, 0 for a bill covering a range of numbers.
+CREATE TABLE "收入凭证附件清单" (
+    "ID"         INTEGER NOT NULL DEFAULT 0,
+    "凭证ID"     INTEGER NOT NULL,
+    "票据本编号" TEXT,
+    "票据编号"   TEXT,
+    "付款人"     TEXT,
+    "开票日期"   DATETIME,
+    "开票人"     TEXT,
+    "收款人"     TEXT,
+    "收款日期"   DATETIME,
+    "金额"       NUMERIC,
+    "税额"       NUMERIC
+);
+CREATE INDEX "IX_收入凭证附件清单_凭证" ON "收入凭证附件清单" ("凭证ID");
 
 -- Issue records: one row an issue of books to a receiving department and recipient,
 -- numbered "PL-" and a serial shared with the direct issue of tax-control books.

@@ -218,6 +218,10 @@ CREATE TABLE "票据" (
 );
 CREATE UNIQUE INDEX "UX_票据_本号" ON "票据" ("入库单编号", "票据编号");
 CREATE INDEX "IX_票据_编号" ON "票据" ("票据编号");
+CREATE INDEX "IX_票据_收款凭证" ON "票据" ("收款凭证编号");
+CREATE INDEX "IX_票据_退票凭证" ON "票据" ("退票凭证编号");
+CREATE INDEX "IX_票据_内换凭证" ON "票据" ("内换凭证编号");
+CREATE INDEX "IX_票据_税额凭证" ON "票据" ("税额凭证编号");
 
 -- Invoicing lines of receipts and the income vouchers receipts are booked to, kept by
 -- the company's other programs.
@@ -239,13 +243,53 @@ CREATE TABLE "票据开票数据" (
 CREATE INDEX "IX_票据开票数据_票据" ON "票据开票数据" ("入库单编号", "票据编号");
 
 CREATE TABLE "收入凭证" (
-    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
-    "凭证编号" NVARCHAR(50) NULL,
-    "交审日期" DATETIME NULL,
-    "审批日期" DATETIME NULL,
-    "审批同意" BIT NULL
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "凭证编号"     NVARCHAR(50) NULL,
+    "凭证日期"     DATETIME NULL,
+    "收款部门编号" NVARCHAR(20) NULL,
+    "收款方式"     NVARCHAR(50) NULL,
+    "摘要"         NVARCHAR(500) NULL,
+    "金额"         MONEY NULL,
+    "制单人"       NVARCHAR(50) NULL,
+    "交审日期"     DATETIME NULL,
+    "审批日期"     DATETIME NULL,
+    "审批同意"     BIT NULL,
+    "转帐"         BIT NULL,
+    "预算转账"     BIT NOT NULL DEFAULT 0,
+    "作废日期"     DATETIME NULL,
+    "上传日期"     DATETIME NULL,
+    "上传人"       NVARCHAR(20) NULL,
+    "用友对应科目" NVARCHAR(50) NULL
 );
 CREATE INDEX "IX_收入凭证_编号" ON "收入凭证" ("凭证编号");
+CREATE INDEX "IX_收入凭证_部门审批" ON "收入凭证" ("收款部门编号", "审批日期", "交审日期");
+CREATE INDEX "IX_收入凭证_部门交审" ON "收入凭证" ("收款部门编号", "交审日期");
+
+CREATE TABLE "收入凭证明细" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "凭证ID"   INT NOT NULL,
+    "摘要"     NVARCHAR(500) NULL,
+    "科目代号" NVARCHAR(30) NULL,
+    "科目名称" NVARCHAR(100) NULL,
+    "借方金额" MONEY NULL,
+    "贷方金额" MONEY NULL
+);
+CREATE INDEX "IX_收入凭证明细_凭证" ON "收入凭证明细" ("凭证ID");
+
+CREATE TABLE "收入凭证附件清单" (
+    "ID"         INT NOT NULL DEFAULT 0,
+    "凭证ID"     INT NOT NULL,
+    "票据本编号" NVARCHAR(50) NULL,
+    "票据编号"   NVARCHAR(60) NULL,
+    "付款人"     NVARCHAR(100) NULL,
+    "开票日期"   DATETIME NULL,
+    "开票人"     NVARCHAR(50) NULL,
+    "收款人"     NVARCHAR(50) NULL,
+    "收款日期"   DATETIME NULL,
+    "金额"       MONEY NULL,
+    "税额"       MONEY NULL
+);
+CREATE INDEX "IX_收入凭证附件清单_凭证" ON "收入凭证附件清单" ("凭证ID");
 
 CREATE TABLE "票据领用记录" (
     "票据领用记录编号" NVARCHAR(50) NOT NULL,

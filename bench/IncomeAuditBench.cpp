@@ -1,0 +1,229 @@
+// The income voucher audit on a generated company (CompanyGenerator with ten years of
+// income vouchers; NORVANE_BENCH_SIZE=full for 5,000,000 receipts): both department
+// trees, a voucher shown with its bills, and a rejection, each against its statements
+// sent bare with the sqlite3 C API on the same connection. A tree is one query, not
+// one per department; a rejection finds its voucher and its receipts through indexes.
+// Each rejection runs inside a transaction rolled back afterwards, with the timing
+// paused, so every run finds the same voucher pending.
+#include "Database.h"
+#include "GeneratedCompany.h"
+#include "IncomeVoucherAudit.h"
+#include "QueryPlan.h"
+#include "RatioReporter.h"
+#include "RawSqlite.h"
+#include "Transaction.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Generated {
+    GeneratedCompany company{CompanyGenerator::Size::fromEnvironment()};
+    CompanyGenerator::Income income;
+
+    Generated()
+    {
+        income = CompanyGenerator::generateIncome(company.db);
+        std::printf("income: %lld vouchers, %lld lines, %lld bills, %lld invoice lines\n",
+                    static_cast<long long>(income.vouchers), static_cast<long long>(income.lines),
+                    static_cast<long long>(income.bills), static_cast<long long>(income.invoiceLines));
+    }
+};
+
+Generated &generated()
+{
+    static Generated g;
+    return g;
+}
+
+Database &db()
+{
+    return generated().company.db;
+}
+
+const QString TreeSql = QStringLiteral(
+    "SELECT d.\"职能部门编号\", d.\"职能部门名称\", v.\"ID\", v.\"凭证编号\", v.\"金额\", v.\"审批日期\", v.\"审批同意\""
+    " FROM (SELECT DISTINCT \"收款部门编号\" AS \"部门\" FROM \"收入凭证\") k"
+    " INNER JOIN \"职能部门new\" d ON d.\"职能部门编号\" = k.\"部门\""
+    " LEFT JOIN \"收入凭证\" v ON v.\"收款部门编号\" = k.\"部门\" AND %1"
+    " ORDER BY d.\"职能部门编号\", v.\"交审日期\" DESC, v.\"ID\" DESC");
+const QString PendingSql = TreeSql.arg(QStringLiteral("v.\"审批日期\" IS NULL AND v.\"交审日期\" IS NOT NULL"));
+const QString RangeSql =
+    TreeSql.arg(QStringLiteral("v.\"交审日期\" >= ? AND v.\"交审日期\" < ? AND v.\"预算转账\" = 0"));
+
+QVariantList rangeParams()
+{
+    const QDate from = generated().income.lastMonth.addMonths(-1);
+    return {QDateTime(from, QTime(0, 0)), QDateTime(from.addMonths(2), QTime(0, 0))};
+}
+
+void BM_PendingTree(benchmark::State &state)
+{
+    IncomeVoucherAudit audit(db());
+    qsizetype departments = 0;
+    for (auto _ : state)
+        departments = audit.pendingTree().size();
+    state.counters["departments"] = double(departments);
+}
+
+void BM_PendingTreeBare(benchmark::State &state)
+{
+    RawSqlite::measureBare(state, db(), PendingSql, {}, "rows");
+}
+
+void BM_DateRangeTree(benchmark::State &state)
+{
+    IncomeVoucherAudit audit(db());
+    const QDate from = generated().income.lastMonth.addMonths(-1);
+    qsizetype departments = 0;
+    for (auto _ : state)
+        departments = audit.dateRangeTree(from, from.addMonths(2).addDays(-1)).size();
+    state.counters["departments"] = double(departments);
+}
+
+void BM_DateRangeTreeBare(benchmark::State &state)
+{
+    RawSqlite::measureBare(state, db(), RangeSql, rangeParams(), "rows");
+}
+
+void BM_ShowVoucher(benchmark::State &state)
+{
+    IncomeVoucherAudit audit(db());
+    const int id = generated().income.pendingVoucher;
+    for (auto _ : state) {
+        const auto v = audit.voucher(id);
+        const AttachedBills::BillList bills = AttachedBills::layout(audit.bills(id));
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(bills);
+    }
+}
+
+const QString VoucherSql = QStringLiteral(
+    "SELECT v.\"凭证编号\", v.\"凭证日期\", d.\"职能部门名称\", v.\"收款方式\", v.\"交审日期\", v.\"制单人\", v.\"审批日期\","
+    " v.\"审批同意\", v.\"转帐\", v.\"作废日期\", v.\"上传日期\", l.\"ID\", l.\"摘要\", l.\"科目代号\", l.\"科目名称\","
+    " l.\"借方金额\", l.\"贷方金额\" FROM \"收入凭证\" v"
+    " LEFT JOIN \"职能部门new\" d ON d.\"职能部门编号\" = v.\"收款部门编号\""
+    " LEFT JOIN \"收入凭证明细\" l ON l.\"凭证ID\" = v.\"ID\" WHERE v.\"ID\" = ? ORDER BY l.\"ID\"");
+const QString BillColumns = QStringLiteral(
+    "b.\"票据本编号\" AS \"票据本编号\", b.\"ID\", b.\"票据编号\" AS \"票据编号\", b.\"付款人\", b.\"开票日期\" AS \"开票日期\","
+    " b.\"开票人\", b.\"收款人\", b.\"收款日期\", i.\"项目\" AS \"项目\"");
+const QString BillJoin = QStringLiteral(
+    " FROM \"收入凭证附件清单\" b INNER JOIN \"票据开票数据\" i ON i.\"入库单编号\" = b.\"票据本编号\""
+    " AND instr(b.\"票据编号\", i.\"票据编号\") > 0 WHERE b.\"凭证ID\" = ? AND ");
+const QString BillsSql = QStringLiteral("SELECT ") + BillColumns
+    + QStringLiteral(", i.\"金额\", i.\"税额\", i.\"摘要\", b.\"金额\", b.\"税额\", i.\"ID\" AS \"行\"") + BillJoin
+    + QStringLiteral("NOT instr(b.\"票据编号\", '-') > 0 UNION ALL SELECT DISTINCT ") + BillColumns
+    + QStringLiteral(", b.\"金额\", b.\"税额\", NULL, 0, 0, 0") + BillJoin
+    + QStringLiteral("instr(b.\"票据编号\", '-') > 0 ORDER BY \"开票日期\", \"票据本编号\", \"票据编号\", \"行\", \"项目\"");
+
+void BM_ShowVoucherBare(benchmark::State &state)
+{
+    sqlite3 *handle = RawSqlite::handleOf(db());
+    const int id = generated().income.pendingVoucher;
+    std::string error;
+    for (auto _ : state) {
+        if (RawSqlite::stepToEnd(handle, db(), VoucherSql.toUtf8(), {id}, error) < 0
+            || RawSqlite::stepToEnd(handle, db(), BillsSql.toUtf8(), {id, id}, error) < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+
+// Runs `reject` once per iteration, rolled back after with the timing paused.
+template <class Reject>
+void rollingBack(benchmark::State &state, Reject &&reject)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction outer(db());
+            state.ResumeTiming();
+            if (!reject()) {
+                state.SkipWithError("reject failed");
+                break;
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_Reject(benchmark::State &state)
+{
+    IncomeVoucherAudit audit(db());
+    const VoucherHeader shown = audit.voucher(generated().income.pendingVoucher)->header;
+    rollingBack(state, [&] { return !audit.reject(shown); });
+}
+
+// The five statements of a rejection: the result written where the voucher is still
+// pending, then the four links released.
+void BM_RejectBare(benchmark::State &state)
+{
+    sqlite3 *handle = RawSqlite::handleOf(db());
+    const int id = generated().income.pendingVoucher;
+    const QString number = db().scalar(QStringLiteral("SELECT \"凭证编号\" FROM \"收入凭证\" WHERE \"ID\" = ?"), {id}).toString();
+    std::string error;
+    rollingBack(state, [&] {
+        if (RawSqlite::stepToEnd(handle, db(),
+                                 "UPDATE \"收入凭证\" SET \"审批日期\" = ?, \"审批同意\" = ? WHERE \"ID\" = ?"
+                                 " AND \"凭证编号\" = ? AND \"作废日期\" IS NULL AND \"上传日期\" IS NULL"
+                                 " AND \"审批日期\" IS NULL AND \"审批同意\" IS NULL",
+                                 {QDate::currentDate(), 0, id, number}, error)
+            != 0)
+            return false;
+        for (const char *link : {"收款凭证编号", "退票凭证编号", "内换凭证编号", "税额凭证编号"}) {
+            const QString column = SqlDialect::quoted(QString::fromUtf8(link));
+            if (RawSqlite::stepToEnd(handle, db(), QStringLiteral("UPDATE \"票据\" SET %1 = NULL WHERE %1 = ?").arg(column).toUtf8(),
+                                     {number}, error) < 0)
+                return false;
+        }
+        return true;
+    });
+}
+
+// The reads the rejection depends on find their rows through indexes, never a scan.
+bool plansUseIndexes()
+{
+    bool ok = true;
+    for (const char *link : {"收款凭证编号", "退票凭证编号", "内换凭证编号", "税额凭证编号"}) {
+        const QString column = QString::fromUtf8(link);
+        const QStringList plan = printedQueryPlan(
+            db(), link, QStringLiteral("SELECT 1 FROM \"票据\" r WHERE r.%1 = ?").arg(SqlDialect::quoted(column)),
+            {QStringLiteral("SR-1")});
+        ok = ok && searchesByIndex(plan, QStringLiteral("r"), column);
+    }
+    const QStringList pending = printedQueryPlan(db(), "pending tree", PendingSql, {});
+    const QStringList lines = printedQueryPlan(db(), "voucher", VoucherSql, {1});
+    const QStringList bills = printedQueryPlan(db(), "bills", BillsSql, {1, 1});
+    return ok && !scansWhole(pending, QStringLiteral("v")) && !scansWhole(lines, QStringLiteral("l"))
+        && !scansWhole(bills, QStringLiteral("b"));
+}
+
+BENCHMARK(BM_PendingTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PendingTreeBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateRangeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateRangeTreeBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowVoucher)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowVoucherBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RejectBare)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!plansUseIndexes()) {
+        std::fprintf(stderr, "an audit read scans a whole table\n");
+        return 1;
+    }
+    return runWithRatios(argc, argv,
+                         {{"BM_PendingTree", "BM_PendingTreeBare"},
+                          {"BM_DateRangeTree", "BM_DateRangeTreeBare"},
+                          {"BM_ShowVoucher", "BM_ShowVoucherBare"},
+                          {"BM_Reject", "BM_RejectBare"}});
+}

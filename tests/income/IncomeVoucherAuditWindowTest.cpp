@@ -1,0 +1,428 @@
+#include "AuditFixture.h"
+#include "DemoApplicationRig.h"
+#include "DemoWindowRig.h"
+#include "ExportWindow.h"
+#include "FlexGrid.h"
+#include "IncomeVoucherAuditWindow.h"
+#include "PdfText.h"
+#include "TestRegistry.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSplitter>
+
+namespace {
+
+// Post AUD holds the voucher-audit right, CLK only the receipt rights.
+const char Rights[] = R"(
+INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '财务组');
+INSERT INTO "票据管理人员" ("管理人ID", "岗位", "结束日期", "入库", "领用", "核销", "凭证审核") VALUES
+    (1, 'AUD', NULL, 0, 0, 0, 1), (1, 'CLK', NULL, 1, 1, 1, 0);
+)";
+
+LoginFields post(const char *code)
+{
+    LoginFields f;
+    f.gUserNo = QStringLiteral("1002");
+    f.gUserName = QStringLiteral("王海涛");
+    f.gPostCode = QString::fromLatin1(code);
+    return f;
+}
+
+struct Rig : DemoWindowRig<IncomeVoucherAuditWindow> {
+    explicit Rig(const char *postCode = "AUD")
+        : DemoWindowRig(Fixture{AuditFixture::sql() + QString::fromUtf8(Rights), post(postCode)})
+    {
+    }
+
+    QString text(const char *label) { return get<QLabel>(label)->text(); }
+    QString box(const char *name) { return get<QLineEdit>(name)->text(); }
+    bool enabled(const char *button) { return get<QPushButton>(button)->isEnabled(); }
+    QTreeWidget *tree() { return get<QTreeWidget>("TreeView1"); }
+    // Clicks a voucher node as the user does.
+    void show(const QString &text)
+    {
+        QTreeWidgetItem *n = node("TreeView1", text);
+        QVERIFY2(n, qPrintable(text));
+        tree()->scrollToItem(n);
+        tree()->setCurrentItem(n);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(n).center());
+    }
+    void dateRange(const QDate &from, const QDate &to)
+    {
+        get<QCheckBox>("Check1")->setChecked(true);
+        get<QDateEdit>("DTPicker1(0)")->setDate(from);
+        get<QDateEdit>("DTPicker1(1)")->setDate(to);
+        click("Command6");
+    }
+    QStringList topNodes()
+    {
+        QStringList out;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            out << tree()->topLevelItem(i)->text(0);
+        return out;
+    }
+};
+
+} // namespace
+
+class IncomeVoucherAuditWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnThePendingTree();
+    void showsTheVoucherPageByPage();
+    void voucherWithoutLinesShowsItsHeader();
+    void captionsAndButtonsPerState_data();
+    void captionsAndButtonsPerState();
+    void postWithoutTheRightCannotAudit();
+    void approveRemovesTheNodeAndClearsThePanel();
+    void rejectAnsweredNoWritesNothing();
+    void auditOfAChangedVoucherIsRefusedAndReloads();
+    void modeSwitchAndShowingReload();
+    void searchesAndJumpsToDepartments();
+    void printsTheBillListWithoutItsKey();
+    void exportsTheBillList();
+    void splitterDoubleClickRestoresTheDetailPanel();
+    void failedReadIsShownAndTheWindowStaysUsable();
+    void demoOpensFromTheMenuWithVouchers();
+    void demoCashierLooksAndTheAccountantAudits_data();
+    void demoCashierLooksAndTheAccountantAudits();
+};
+
+void IncomeVoucherAuditWindowTest::opensOnThePendingTree()
+{
+    Rig r;
+    QCOMPARE(r.topNodes(), (QStringList{"甲管理处", "乙管理处", "甲管理处", "戊管理处"}));
+    QCOMPARE(r.tree()->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(r.tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("A-2 【200.00】"));
+    QVERIFY(!(r.tree()->topLevelItem(0)->child(0)->flags() & Qt::ItemIsEditable));
+    for (const char *off : {"Command2", "Command3", "Command5", "Command7", "Command6", "Command1(0)", "Command1(3)"})
+        QVERIFY2(!r.enabled(off), off);
+    QVERIFY(r.enabled("Command8"));
+    QVERIFY(r.enabled("Command4"));
+    QVERIFY(!r.get<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 0 张 共 0 张"));
+    QCOMPARE(r.text("Label4"), QStringLiteral("制单人"));
+    QCOMPARE(r.text("Label6(0)"), QStringLiteral("总计：0.00"));
+    QCOMPARE(r.box("Text4(3)"), QStringLiteral("0.00"));
+}
+
+void IncomeVoucherAuditWindowTest::showsTheVoucherPageByPage()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+    QCOMPARE(r.text("Label5(1)"), QStringLiteral("2026-12-19"));
+    QCOMPARE(r.text("Label5(2)"), QStringLiteral("甲管理处"));
+    QCOMPARE(r.text("Label5(3)"), QStringLiteral("现金"));
+    QCOMPARE(r.text("Label5(4)"), QStringLiteral("2026-12-20 10:00:00"));
+    QCOMPARE(r.text("Label5(5)"), QStringLiteral("5"));
+    QCOMPARE(r.text("Label4"), QStringLiteral("制单人：吴磊"));
+    QCOMPARE(r.text("Label10"), QStringLiteral("该凭证为：收入凭证"));
+    QVERIFY(!r.get<QLabel>("Label9")->isVisible());
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 1 张 共 2 张"));
+    QCOMPARE(r.text("Label6(0)"), QStringLiteral("贷方总计：1234.50元"));
+    QCOMPARE(r.text("Label6(1)"), QStringLiteral("借方总计：1234.50元"));
+    QCOMPARE(r.box("Text1(0)"), QStringLiteral("第一行"));
+    QCOMPARE(r.box("Text5(6)"), QStringLiteral("1000.50"));
+    QCOMPARE(r.box("Text4(6)"), QStringLiteral("0.00"));
+    QCOMPARE(r.box("Text5(7)"), QStringLiteral("1210.50"));
+    QCOMPARE(r.box("Text4(7)"), QStringLiteral("0.00"));
+    QCOMPARE(r.box("Text1(7)"), QStringLiteral("合计：壹仟贰佰壹拾圆伍角"));
+    QVERIFY(r.enabled("Command2"));
+    QVERIFY(r.enabled("Command3"));
+    QVERIFY(r.enabled("Command7"));
+    QVERIFY(!r.enabled("Command5"));
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 7); // five bill rows and 合计
+
+    r.click("Command1(2)");
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-02"));
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 2 张 共 2 张"));
+    QCOMPARE(r.box("Text1(0)"), QString());
+    QCOMPARE(r.box("Text4(0)"), QStringLiteral("1234.50"));
+    QCOMPARE(r.box("Text5(0)"), QStringLiteral("24.00"));
+    QCOMPARE(r.box("Text4(1)"), QString());
+    QCOMPARE(r.box("Text1(7)"), QStringLiteral("合计：贰拾肆圆整"));
+    r.click("Command1(2)"); // no page after the last
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 2 张 共 2 张"));
+    r.click("Command1(0)");
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+    r.click("Command1(1)"); // none before the first
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 1 张 共 2 张"));
+    r.click("Command1(3)");
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 2 张 共 2 张"));
+}
+
+void IncomeVoucherAuditWindowTest::voucherWithoutLinesShowsItsHeader()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.show(QStringLiteral("A-2 【200.00】"));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-2"));
+    QCOMPARE(r.text("Label5(2)"), QStringLiteral("甲管理处"));
+    QCOMPARE(r.text("Label10"), QStringLiteral("该凭证为：收入凭证"));
+    QCOMPARE(r.text("Label4"), QStringLiteral("制单人："));
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 0 张 共 0 张"));
+    QCOMPARE(r.text("Label6(0)"), QStringLiteral("总计：0.00"));
+    QCOMPARE(r.box("Text1(7)"), QStringLiteral("合计："));
+    QCOMPARE(r.box("Text1(0)"), QString());
+    QVERIFY(!r.enabled("Command1(2)"));
+    QVERIFY(r.enabled("Command2"));
+    QVERIFY(r.enabled("Command3"));
+}
+
+void IncomeVoucherAuditWindowTest::captionsAndButtonsPerState_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("state"); // empty: hidden
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("auditable");
+    QTest::newRow("approved") << "A-3 【审批日期：2026-12-12 审批通过】" << "通过审核" << "该凭证为：收入凭证" << "现金"
+                              << true;
+    QTest::newRow("rejected") << "A-4 【审批日期：2026-12-13 审批未通过】" << "未通过审核" << "该凭证为：收入凭证"
+                              << "现金" << false;
+    QTest::newRow("void") << "V-1 【已交审未审批】" << "" << "该凭证为：收入凭证" << "现金" << false;
+    QTest::newRow("transfer") << "T-1 【审批日期：2026-12-07 审批通过】" << "通过审核" << "该凭证为：转帐凭证" << ""
+                              << true;
+}
+
+void IncomeVoucherAuditWindowTest::captionsAndButtonsPerState()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, state);
+    QFETCH(QString, kind);
+    QFETCH(QString, method);
+    QFETCH(bool, auditable);
+    Rig r;
+    r.dateRange(QDate(2026, 12, 1), QDate(2026, 12, 25));
+    r.show(node);
+    QCOMPARE(r.get<QLabel>("Label9")->isVisible(), !state.isEmpty());
+    if (!state.isEmpty())
+        QCOMPARE(r.text("Label9"), state);
+    QCOMPARE(r.text("Label10"), kind);
+    QCOMPARE(r.text("Label5(3)"), method);
+    QCOMPARE(r.enabled("Command2"), auditable);
+    QCOMPARE(r.enabled("Command3"), auditable);
+}
+
+void IncomeVoucherAuditWindowTest::postWithoutTheRightCannotAudit()
+{
+    Rig r("CLK");
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+    QVERIFY(!r.enabled("Command2"));
+    QVERIFY(!r.enabled("Command3"));
+}
+
+void IncomeVoucherAuditWindowTest::approveRemovesTheNodeAndClearsThePanel()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.prompt.answerQuestion(true);
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{"是否确认同意？"});
+    QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 1")).toInt(), 1);
+    QVERIFY(!r.node("TreeView1", QStringLiteral("A-1 【1234.50】")));
+    QCOMPARE(r.tree()->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(r.text("Label5(0)"), QString());
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 1);
+    for (const char *off : {"Command2", "Command3", "Command7", "Command1(2)"})
+        QVERIFY2(!r.enabled(off), off);
+    r.click("Command1(2)");
+    QCOMPARE(r.text("Label3"), QStringLiteral("第 0 张 共 0 张"));
+}
+
+void IncomeVoucherAuditWindowTest::rejectAnsweredNoWritesNothing()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.prompt.answerQuestion(false);
+    r.click("Command3");
+    QCOMPARE(r.prompt.texts(), QStringList{"是否确认不同意？"});
+    QVERIFY(r.scalar(QStringLiteral("SELECT \"审批日期\" FROM \"收入凭证\" WHERE \"ID\" = 1")).isNull());
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"收款凭证编号\" FROM \"票据\" WHERE \"票据编号\" = '1'")).toString(),
+             QStringLiteral("A-1"));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+
+    r.prompt.answerQuestion(true);
+    r.click("Command3");
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 1")).toInt(), 0);
+    QVERIFY(r.scalar(QStringLiteral("SELECT \"收款凭证编号\" FROM \"票据\" WHERE \"票据编号\" = '1'")).isNull());
+}
+
+void IncomeVoucherAuditWindowTest::auditOfAChangedVoucherIsRefusedAndReloads()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.fixtureDb->secondClient()->exec(
+        QStringLiteral("UPDATE \"收入凭证\" SET \"审批日期\" = '2026-12-26', \"审批同意\" = 1 WHERE \"ID\" = 1"));
+    r.prompt.answerQuestion(true);
+    r.click("Command3");
+    QCOMPARE(r.prompt.texts(),
+             (QStringList{"是否确认不同意？", "该凭证已被他人审核、作废或已上传，本次操作未执行，请重新选择凭证。"}));
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 1")).toInt(), 1);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT \"收款凭证编号\" FROM \"票据\" WHERE \"票据编号\" = '1'")).toString(),
+             QStringLiteral("A-1"));
+    QVERIFY(!r.node("TreeView1", QStringLiteral("A-1 【1234.50】")));
+    QCOMPARE(r.text("Label5(0)"), QString());
+    QVERIFY(!r.enabled("Command3"));
+}
+
+void IncomeVoucherAuditWindowTest::modeSwitchAndShowingReload()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.get<QCheckBox>("Check1")->setChecked(true);
+    QCOMPARE(r.tree()->topLevelItemCount(), 0);
+    QVERIFY(r.enabled("Command6"));
+    QCOMPARE(r.text("Label5(0)"), QString());
+    QVERIFY(!r.enabled("Command2"));
+    r.dateRange(QDate(2026, 12, 1), QDate(2026, 12, 25));
+    QVERIFY(r.node("TreeView1", QStringLiteral("B-1 【已交审未审批】")));
+
+    // Shown again, the window reloads the tree of its mode.
+    r.fixtureDb->secondClient()->exec(
+        QStringLiteral("UPDATE \"收入凭证\" SET \"审批日期\" = '2026-12-24', \"审批同意\" = 0 WHERE \"ID\" = 6"));
+    r.window->hide();
+    r.window->show();
+    QVERIFY(r.node("TreeView1", QStringLiteral("B-1 【审批日期：2026-12-24 审批未通过】")));
+
+    r.get<QCheckBox>("Check1")->setChecked(false);
+    QVERIFY(!r.enabled("Command6"));
+    QVERIFY(r.node("TreeView1", QStringLiteral("A-1 【1234.50】")));
+    QVERIFY(!r.node("TreeView1", QStringLiteral("B-1 【600.00】")));
+}
+
+void IncomeVoucherAuditWindowTest::searchesAndJumpsToDepartments()
+{
+    Rig r;
+    auto *list = r.get<QListWidget>("List1");
+    r.get<QLineEdit>("Text6")->setText(QStringLiteral("甲"));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 2);
+    r.get<QLineEdit>("Text6")->setText(QStringLiteral("无此"));
+    QVERIFY(list->isVisible()); // emptied, still showing
+    QCOMPARE(list->count(), 0);
+    r.get<QLineEdit>("Text6")->setText(QString());
+    QVERIFY(!list->isVisible());
+
+    r.get<QLineEdit>("Text6")->setText(QStringLiteral("乙"));
+    QListWidgetItem *item = list->item(0);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!list->isVisible());
+    QTreeWidgetItem *current = r.tree()->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(0), QStringLiteral("乙管理处"));
+    QVERIFY(current->isExpanded());
+    QCOMPARE(r.text("Label5(0)"), QString());
+}
+
+void IncomeVoucherAuditWindowTest::printsTheBillListWithoutItsKey()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    const QString pdf = r.dir.filePath(QStringLiteral("bills.pdf"));
+    r.prompt.answerPrinterWithPdf(pdf);
+    r.prompt.answerQuestion(false); // the paper is too narrow: print anyway
+    r.click("Command7");
+    QCOMPARE(r.prompt.texts(), QStringList{"纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"});
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("凭证附件清单")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("0000102-0000104")));
+    QVERIFY(text.contains(QStringLiteral("193.60")));
+    QVERIFY(text.contains(QStringLiteral("审核")));
+    QVERIFY2(!text.contains(QStringLiteral("7711")) && !text.contains(QStringLiteral("7715")), qPrintable(text));
+}
+
+void IncomeVoucherAuditWindowTest::exportsTheBillList()
+{
+    Rig r;
+    r.click("Command8");
+    ExportWindow &w = ExportWindow::instance(r.session);
+    QPointer<ExportWindow> guard(&w);
+    QVERIFY(w.isVisible());
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(1)"))->text(), QStringLiteral("收入凭证附件列表"));
+    QCOMPARE(byName<QLineEdit>(&w, QStringLiteral("Text1(2)"))->text(), QStringLiteral("收入凭证附件列表"));
+    delete guard.data();
+}
+
+void IncomeVoucherAuditWindowTest::splitterDoubleClickRestoresTheDetailPanel()
+{
+    Rig r;
+    auto *detail = r.get<QWidget>("Picture2");
+    const int laidOut = detail->width();
+    auto *splitter = qobject_cast<QSplitter *>(detail->parentWidget());
+    splitter->setSizes({splitter->width() - 40, 40});
+    QVERIFY(detail->width() != laidOut);
+    QTest::mouseDClick(r.get<QWidget>("Picture5"), Qt::LeftButton);
+    QCOMPARE(detail->width(), laidOut);
+}
+
+void IncomeVoucherAuditWindowTest::failedReadIsShownAndTheWindowStaysUsable()
+{
+    Rig r;
+    r.fixtureDb->run(QStringLiteral("DROP TABLE \"收入凭证附件清单\""));
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY2(r.prompt.texts().first().contains(QStringLiteral("no such table")), qPrintable(r.prompt.texts().first()));
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-01"));
+    QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 1);
+    QCOMPARE(r.tree()->topLevelItemCount(), 4);
+    r.click("Command1(2)");
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-02"));
+}
+
+void IncomeVoucherAuditWindowTest::demoOpensFromTheMenuWithVouchers()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("收入凭证审核"));
+    QVERIFY(sub);
+    QWidget *w = sub->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("frm收入凭证审核"));
+    auto *tree = byName<QTreeWidget>(w, QStringLiteral("TreeView1"));
+    int vouchers = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        vouchers += tree->topLevelItem(i)->childCount();
+    QVERIFY(vouchers >= 5);
+    QVERIFY(!tree->findItems(QStringLiteral("SR-2026-0101 【9650.00】"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
+
+void IncomeVoucherAuditWindowTest::demoCashierLooksAndTheAccountantAudits_data()
+{
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<bool>("audits");
+    QTest::newRow("cashier") << "1001{}陈静{}0101{}财务部{}CW02{}出纳{}02{}职能部门{}02{}专业技术岗" << false;
+    QTest::newRow("accountant") << "1002{}王海涛{}0101{}财务部{}CW03{}会计{}02{}职能部门{}02{}专业技术岗" << true;
+    QTest::newRow("finance manager") << DemoApplicationRig::financeManager() << true;
+}
+
+void IncomeVoucherAuditWindowTest::demoCashierLooksAndTheAccountantAudits()
+{
+    QFETCH(QString, post);
+    QFETCH(bool, audits);
+    DemoApplicationRig r(post);
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("收入凭证审核"));
+    QVERIFY(sub);
+    auto *tree = byName<QTreeWidget>(sub->widget(), QStringLiteral("TreeView1"));
+    const auto found = tree->findItems(QStringLiteral("SR-2026-0108 【640.00】"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree->scrollToItem(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    QCOMPARE(byName<QLabel>(sub->widget(), QStringLiteral("Label5(0)"))->text(), QStringLiteral("SR-2026-0108-01"));
+    QCOMPARE(byName<QPushButton>(sub->widget(), QStringLiteral("Command2"))->isEnabled(), audits);
+    QCOMPARE(byName<QPushButton>(sub->widget(), QStringLiteral("Command3"))->isEnabled(), audits);
+}
+
+NORVANE_TEST_CLASS(IncomeVoucherAuditWindowTest)
+#include "IncomeVoucherAuditWindowTest.moc"
