@@ -1,5 +1,6 @@
 #include "WindowRegistry.h"
 
+#include "BonusPaymentWindow.h"
 #include "BookSharingWindow.h"
 #include "IssueSummaryWindow.h"
 #include "DepartmentBooksWindow.h"
@@ -33,4 +34,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
     // The voucher print window is not plugged in yet; the reprint says so.
     registry.add(QStringLiteral("支付确认清单查询和打印"), [](Session &s) { return new PaymentSheetWindow(s, nullptr); });
+    registry.add(QStringLiteral("奖金财务处理"), [](Session &s) { return new BonusPaymentWindow(s); });
 }
