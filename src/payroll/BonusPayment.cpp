@@ -1,10 +1,31 @@
 #include "BonusPayment.h"
 
-#include "ColumnText.h"
 #include "Database.h"
 
-#include <QHash>
 #include <QSqlQuery>
+
+namespace {
+
+// The ticked sheets' lines summed per employee number and name, unordered.
+SqlFragment groupedLines(const QStringList &sheets)
+{
+    QVariantList numbers;
+    for (const QString &s : sheets)
+        numbers << s;
+    const SqlFragment ofSheets = SqlFragment::in(QStringLiteral(R"("奖金单编号")"), numbers);
+    return {QStringLiteral(R"(SELECT "员工编号", "姓名", SUM("金额") AS "金额" FROM "奖金单详细" WHERE )") + ofSheets.sql
+                + QStringLiteral(R"( GROUP BY "员工编号", "姓名")"),
+            ofSheets.params};
+}
+
+} // namespace
+
+SqlFragment BonusPayment::listQuery(const QStringList &sheets)
+{
+    SqlFragment grouped = groupedLines(sheets);
+    grouped.sql += QStringLiteral(R"( ORDER BY "员工编号", "姓名")");
+    return grouped;
+}
 
 SqlFragment BonusPayment::payableCondition()
 {
@@ -27,50 +48,27 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
 {
     if (sheets.isEmpty())
         return {};
-    QVariantList numbers;
-    for (const QString &s : sheets)
-        numbers << s;
-    const SqlFragment ofSheets = SqlFragment::in(QStringLiteral(R"("奖金单编号")"), numbers);
-
+    // Each employee's first stored card (the lowest ID) comes with his row, sought
+    // through the cards' index: the cards of the whole list in the one read.
+    const SqlFragment grouped = groupedLines(sheets);
+    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT g."员工编号", g."姓名", g."金额", c."银行", c."卡号", c."ID" FROM ()")
+                               + grouped.sql
+                               + QStringLiteral(R"() g LEFT JOIN "银行卡设置" c ON c."ID" = (SELECT MIN(f."ID") FROM "银行卡设置" f)"
+                                                R"( WHERE f."员工编号" = g."员工编号") ORDER BY g."员工编号", g."姓名")"),
+                           grouped.params);
     QList<BonusListRow> rows;
-    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "员工编号", "姓名", SUM("金额") FROM "奖金单详细" WHERE )") + ofSheets.sql
-                               + QStringLiteral(R"( GROUP BY "员工编号", "姓名" ORDER BY "员工编号", "姓名")"),
-                           ofSheets.params);
     while (q.next()) {
         BonusListRow r;
         r.employeeNo = q.value(0).toString();
         r.name = q.value(1).toString();
         r.amount = Money::fromVariant(q.value(2));
+        if (!q.value(5).isNull()) {
+            r.bank = q.value(3).toString();
+            r.card = q.value(4).toString();
+            r.storedCardId = q.value(5).toLongLong();
+            r.saved = true;
+        }
         rows << r;
-    }
-    if (rows.isEmpty())
-        return rows;
-
-    // The employees' cards, lowest ID first, in one read; the first of each employee
-    // is proposed. Numbers are matched as the server's collation matches them.
-    QSqlQuery c = db_.exec(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置" WHERE "员工编号" IN)"
-                                          R"( (SELECT "员工编号" FROM "奖金单详细" WHERE )")
-                               + ofSheets.sql + QStringLiteral(R"() ORDER BY "ID")"),
-                           ofSheets.params);
-    QHash<QString, BonusListRow> firstCard;
-    while (c.next()) {
-        const QString employee = unpadded(c.value(0)).toUpper();
-        if (firstCard.contains(employee))
-            continue;
-        BonusListRow card;
-        card.bank = c.value(1).toString();
-        card.card = c.value(2).toString();
-        card.storedCardId = c.value(3).toLongLong();
-        firstCard.insert(employee, card);
-    }
-    for (BonusListRow &r : rows) {
-        const auto found = firstCard.constFind(unpadded(r.employeeNo).toUpper());
-        if (found == firstCard.constEnd())
-            continue;
-        r.bank = found->bank;
-        r.card = found->card;
-        r.storedCardId = found->storedCardId;
-        r.saved = true;
     }
     return rows;
 }

@@ -27,9 +27,12 @@ public:
     QList<PayableBonusSheet> payableSheets() const;
     // One row per employee number and name over the sheets' lines, ordered by employee
     // number; each employee's first stored card (the lowest ID) proposed and saved. The
-    // cards of the whole list come in one query.
+    // cards come with the rows, in the same query.
     QList<BonusListRow> paymentList(const QStringList &sheets) const;
 
+    // The ticked sheets' lines summed per employee number and name (number, name, sum),
+    // ordered as the list is: the list's query without its cards.
+    static SqlFragment listQuery(const QStringList &sheets);
     // The condition a 奖金单 row must meet to be paid.
     static SqlFragment payableCondition();
     static QString nothingTickedMessage();
