@@ -1,6 +1,9 @@
 #include "BonusPayment.h"
 
+#include "ColumnText.h"
 #include "Database.h"
+
+#include <QHash>
 
 #include <QSqlQuery>
 
@@ -48,29 +51,51 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
 {
     if (sheets.isEmpty())
         return {};
-    // Each employee's first stored card (the lowest ID) comes with his row, sought
-    // through the cards' index: the cards of the whole list in the one read.
-    const SqlFragment grouped = groupedLines(sheets);
-    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT g."员工编号", g."姓名", g."金额", c."银行", c."卡号", c."ID" FROM ()")
-                               + grouped.sql
-                               + QStringLiteral(R"() g LEFT JOIN "银行卡设置" c ON c."ID" = (SELECT MIN(f."ID") FROM "银行卡设置" f)"
-                                                R"( WHERE f."员工编号" = g."员工编号") ORDER BY g."员工编号", g."姓名")"),
-                           grouped.params);
+    const SqlFragment list = listQuery(sheets);
+    QSqlQuery q = db_.exec(list.sql, list.params);
     QList<BonusListRow> rows;
     while (q.next()) {
         BonusListRow r;
         r.employeeNo = q.value(0).toString();
         r.name = q.value(1).toString();
         r.amount = Money::fromVariant(q.value(2));
-        if (!q.value(5).isNull()) {
-            r.bank = q.value(3).toString();
-            r.card = q.value(4).toString();
-            r.storedCardId = q.value(5).toLongLong();
-            r.saved = true;
-        }
         rows << r;
     }
+    if (!rows.isEmpty())
+        proposeCards(rows);
     return rows;
+}
+
+// The cards of the whole list in one read: those of the employee numbers from the
+// list's first to its last (the list is ordered by number), along the cards' index,
+// each employee's lowest ID first. Numbers are matched as the server's collation
+// matches them, letter case and trailing blanks aside.
+void BonusPayment::proposeCards(QList<BonusListRow> &rows) const
+{
+    QSqlQuery c = db_.exec(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置")"
+                                          R"( WHERE "员工编号" >= ? AND "员工编号" <= ? ORDER BY "员工编号", "ID")"),
+                           {rows.first().employeeNo, rows.last().employeeNo});
+    QHash<QString, BonusListRow> firstCard;
+    firstCard.reserve(rows.size());
+    while (c.next()) {
+        const QString employee = unpadded(c.value(0)).toUpper();
+        if (firstCard.contains(employee))
+            continue;
+        BonusListRow card;
+        card.bank = c.value(1).toString();
+        card.card = c.value(2).toString();
+        card.storedCardId = c.value(3).toLongLong();
+        firstCard.insert(employee, card);
+    }
+    for (BonusListRow &r : rows) {
+        const auto found = firstCard.constFind(unpadded(r.employeeNo).toUpper());
+        if (found == firstCard.constEnd())
+            continue;
+        r.bank = found->bank;
+        r.card = found->card;
+        r.storedCardId = found->storedCardId;
+        r.saved = true;
+    }
 }
 
 QString BonusPayment::nothingTickedMessage()

@@ -27,7 +27,7 @@ public:
     QList<PayableBonusSheet> payableSheets() const;
     // One row per employee number and name over the sheets' lines, ordered by employee
     // number; each employee's first stored card (the lowest ID) proposed and saved. The
-    // cards come with the rows, in the same query.
+    // cards of the whole list come in one query.
     QList<BonusListRow> paymentList(const QStringList &sheets) const;
 
     // The ticked sheets' lines summed per employee number and name (number, name, sum),
@@ -38,5 +38,7 @@ public:
     static QString nothingTickedMessage();
 
 private:
+    void proposeCards(QList<BonusListRow> &rows) const;
+
     Database &db_;
 };
