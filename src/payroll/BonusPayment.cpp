@@ -55,11 +55,10 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
     QSqlQuery q = db_.exec(list.sql, list.params);
     QList<BonusListRow> rows;
     while (q.next()) {
-        BonusListRow r;
+        BonusListRow &r = rows.emplace_back();
         r.employeeNo = q.value(0).toString();
         r.name = q.value(1).toString();
         r.amount = Money::fromVariant(q.value(2));
-        rows << r;
     }
     if (!rows.isEmpty())
         proposeCards(rows);
@@ -68,33 +67,29 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
 
 // The cards of the whole list in one read: those of the employee numbers from the
 // list's first to its last (the list is ordered by number), along the cards' index,
-// each employee's lowest ID first. Numbers are matched as the server's collation
-// matches them, letter case and trailing blanks aside.
+// each employee's lowest ID first. Numbers are matched without their trailing blanks,
+// which the server's collation ignores.
 void BonusPayment::proposeCards(QList<BonusListRow> &rows) const
 {
+    // An employee listed under two names has a row for each.
+    QMultiHash<QString, qsizetype> rowsOf;
+    rowsOf.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rowsOf.insert(unpadded(rows[i].employeeNo), i);
     QSqlQuery c = db_.exec(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置")"
                                           R"( WHERE "员工编号" >= ? AND "员工编号" <= ? ORDER BY "员工编号", "ID")"),
                            {rows.first().employeeNo, rows.last().employeeNo});
-    QHash<QString, BonusListRow> firstCard;
-    firstCard.reserve(rows.size());
     while (c.next()) {
-        const QString employee = unpadded(c.value(0)).toUpper();
-        if (firstCard.contains(employee))
-            continue;
-        BonusListRow card;
-        card.bank = c.value(1).toString();
-        card.card = c.value(2).toString();
-        card.storedCardId = c.value(3).toLongLong();
-        firstCard.insert(employee, card);
-    }
-    for (BonusListRow &r : rows) {
-        const auto found = firstCard.constFind(unpadded(r.employeeNo).toUpper());
-        if (found == firstCard.constEnd())
-            continue;
-        r.bank = found->bank;
-        r.card = found->card;
-        r.storedCardId = found->storedCardId;
-        r.saved = true;
+        const QString employee = unpadded(c.value(0));
+        for (auto it = rowsOf.constFind(employee); it != rowsOf.constEnd() && it.key() == employee; ++it) {
+            BonusListRow &r = rows[*it];
+            if (r.storedCardId)
+                continue; // the first card read is the one proposed
+            r.bank = c.value(1).toString();
+            r.card = c.value(2).toString();
+            r.storedCardId = c.value(3).toLongLong();
+            r.saved = true;
+        }
     }
 }
 
