@@ -1,13 +1,13 @@
 #pragma once
 
 #include "BonusPaymentList.h"
+#include "BonusRefused.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 
 class Database;
 
@@ -37,14 +37,7 @@ struct Result {
     qint64 serial = 0;
 };
 
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
-};
+using Refused = BonusRefused;
 
 // Throws Refused, with everything rolled back, when a sheet is no longer payable
 // (another client paid it since the tree was read), and DbError on a failed

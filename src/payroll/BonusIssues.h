@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BonusRefused.h"
 #include "Money.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <stdexcept>
 
 class Database;
 
@@ -49,14 +49,7 @@ struct BonusEmployeeLine {
 // one issue, and the employee lines of one sheet or of several.
 class BonusIssues {
 public:
-    class Refused : public std::runtime_error {
-    public:
-        explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-        const QString &message() const { return message_; }
-
-    private:
-        QString message_;
-    };
+    using Refused = BonusRefused;
 
     explicit BonusIssues(Database &db) : db_(db) {}
 

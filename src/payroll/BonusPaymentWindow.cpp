@@ -1,6 +1,7 @@
 #include "BonusPaymentWindow.h"
 
 #include "BonusConfirmation.h"
+#include "BonusRefused.h"
 #include "BonusGrids.h"
 #include "BonusWorkbooks.h"
 #include "Controls.h"
@@ -252,11 +253,14 @@ void BonusPaymentWindow::buildPaidView()
                                               QStringLiteral("MSFlexGrid4"), QStringLiteral("Command10"),
                                               QStringLiteral("Command11"));
     // Exporting one sheet's employees has no action: the issue's list exports.
-    findChild<QPushButton *>(QStringLiteral("Command10"))->setEnabled(false);
+    sheetEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command10"))->setEnabled(false);
     issueEmployeesPanel_ = buildEmployeePanel(QStringLiteral("Picture6"), QStringLiteral("Label1(9)"),
                                               QStringLiteral("Image2"), issueEmployeesGrid_,
                                               QStringLiteral("MSFlexGrid5"), QStringLiteral("Command14"),
                                               QStringLiteral("Command13"));
+    issueExport_ = issueEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command14"));
+    issueClose_ = issueEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command13"));
+    issueCloseIcon_ = issueEmployeesPanel_->findChild<QToolButton *>(QStringLiteral("Image2"));
     for (QWidget *w : std::initializer_list<QWidget *>{issuePanel_, datePanel_, calendar_, sheetPanel_})
         w->hide();
 }
@@ -306,8 +310,7 @@ void BonusPaymentWindow::connectSignals()
     });
     connect(sheetGrid_, &FlexGrid::cellDoubleClicked, this, &BonusPaymentWindow::showSheetEmployees);
     connect(allEmployees_, &QPushButton::clicked, this, &BonusPaymentWindow::showIssueEmployees);
-    connect(findChild<QPushButton *>(QStringLiteral("Command14")), &QPushButton::clicked, this,
-            &BonusPaymentWindow::exportIssueEmployees);
+    connect(issueExport_, &QPushButton::clicked, this, &BonusPaymentWindow::exportIssueEmployees);
 }
 
 void BonusPaymentWindow::resizeEvent(QResizeEvent *event)
@@ -346,10 +349,10 @@ void BonusPaymentWindow::layOut()
     const int inner = twips(issueEmployeesPanel_->width());
     const int innerHeight = twips(issueEmployeesPanel_->height());
     const int buttonsTop = innerHeight - 345 - 45;
-    place(findChild<QPushButton *>(QStringLiteral("Command14")), inner - 3765, buttonsTop, 1125, 345);
-    place(findChild<QPushButton *>(QStringLiteral("Command13")), inner - 2325, buttonsTop, 1125, 345);
+    place(issueExport_, inner - 3765, buttonsTop, 1125, 345);
+    place(issueClose_, inner - 2325, buttonsTop, 1125, 345);
     place(issueEmployeesGrid_, 60, 420, inner - 60 - 45, buttonsTop - 420 - 45);
-    place(findChild<QToolButton *>(QStringLiteral("Image2")), inner - 465 - 15, 30, 465, 255);
+    place(issueCloseIcon_, inner - 465 - 15, 30, 465, 255);
 }
 
 void BonusPaymentWindow::loadSheets()
@@ -484,7 +487,7 @@ void BonusPaymentWindow::confirm()
     try {
         WaitCursor wait;
         BonusConfirmation::confirm(session_.db(), in);
-    } catch (const BonusConfirmation::Refused &r) {
+    } catch (const BonusRefused &r) {
         session_.prompt().message(r.message(), QString(), Prompt::Icon::Warning);
         return;
     } catch (const DbError &e) {
@@ -556,7 +559,7 @@ void BonusPaymentWindow::loadIssues()
     try {
         if (!attempt(session_.prompt(), [&] { issues = issues_.issues(dateBoxes_[0]->text(), dateBoxes_[1]->text()); }))
             return;
-    } catch (const BonusIssues::Refused &r) {
+    } catch (const BonusRefused &r) {
         session_.prompt().message(r.message(), QString(), Prompt::Icon::Warning);
         return;
     }

@@ -112,4 +112,7 @@ private:
     FlexGrid *sheetGrid_;         // MSFlexGrid3
     FlexGrid *sheetEmployeesGrid_; // MSFlexGrid4
     FlexGrid *issueEmployeesGrid_; // MSFlexGrid5
+    QPushButton *issueExport_;    // Command14
+    QPushButton *issueClose_;     // Command13
+    QToolButton *issueCloseIcon_; // Image2
 };
