@@ -1,5 +1,6 @@
 #include "WindowRegistry.h"
 
+#include "BonusPaymentWindow.h"
 #include "BookSharingWindow.h"
 #include "IncomeVoucherAuditWindow.h"
 #include "IssueSummaryWindow.h"
@@ -38,4 +39,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("支付确认清单查询和打印"),
                  [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
     registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
+    registry.add(QStringLiteral("奖金财务处理"), [](Session &s) { return new BonusPaymentWindow(s); });
 }

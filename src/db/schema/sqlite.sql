@@ -605,3 +605,84 @@ CREATE TABLE "凭证自定义格式内容" (
     "粗体"   INTEGER
 );
 CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");
+
+-- Bonus sheets and their employee lines, written and approved by the company's other
+-- programs; finance sets only 财务发放日期 when it pays a sheet.
+CREATE TABLE "工资项目" (
+    "项目编号" TEXT NOT NULL PRIMARY KEY,
+    "项目名称" TEXT
+);
+
+CREATE TABLE "奖金单" (
+    "编号"         TEXT NOT NULL PRIMARY KEY,
+    "标题"         TEXT,
+    "制单部门"     TEXT,
+    "日期"         DATETIME,
+    "总金额"       NUMERIC,
+    "总人数"       INTEGER,
+    "奖金项目"     TEXT,
+    "计税方式"     TEXT,
+    "额度"         NUMERIC,
+    "基数"         NUMERIC,
+    "预算"         INTEGER,
+    "所在部门预算" INTEGER,
+    "预算部门"     TEXT,
+    "预算科目"     TEXT,
+    "审批日期"     DATETIME,
+    "同意"         INTEGER,
+    "退回"         INTEGER,
+    "财务发放日期" DATETIME
+);
+
+CREATE TABLE "奖金单详细" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "奖金单编号" TEXT,
+    "员工编号"   TEXT,
+    "姓名"       TEXT,
+    "岗位编号"   TEXT,
+    "岗位名称"   TEXT,
+    "部门编号"   TEXT,
+    "部门名称"   TEXT,
+    "金额"       NUMERIC
+);
+CREATE INDEX "IX_奖金单详细_单" ON "奖金单详细" ("奖金单编号", "员工编号");
+
+-- Bonus payment issues: one row a confirmation, numbered JF-year-serial, the serial
+-- running on across years.
+CREATE TABLE "奖金出纳记录" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "发放编号" TEXT NOT NULL,
+    "流水号"   INTEGER,
+    "发放日期" DATETIME,
+    "经办人"   TEXT,
+    "支付方式" TEXT
+);
+CREATE UNIQUE INDEX "UX_奖金出纳记录_编号" ON "奖金出纳记录" (upper(rtrim("发放编号")));
+CREATE INDEX "IX_奖金出纳记录_日期" ON "奖金出纳记录" ("发放日期");
+
+CREATE TABLE "奖金出纳记录详细" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "发放编号"   TEXT,
+    "奖金单编号" TEXT
+);
+CREATE INDEX "IX_奖金出纳记录详细_编号" ON "奖金出纳记录详细" ("发放编号");
+
+CREATE TABLE "奖金出纳记录清单" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "发放编号" TEXT,
+    "员工编号" TEXT,
+    "姓名"     TEXT,
+    "金额"     NUMERIC,
+    "银行"     TEXT,
+    "卡号"     TEXT
+);
+CREATE INDEX "IX_奖金出纳记录清单_编号" ON "奖金出纳记录清单" ("发放编号");
+
+-- The employees' stored bank cards, proposed when they are paid a bonus.
+CREATE TABLE "银行卡设置" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "员工编号" TEXT,
+    "银行"     TEXT,
+    "卡号"     TEXT
+);
+CREATE INDEX "IX_银行卡设置_员工" ON "银行卡设置" ("员工编号", "ID");

@@ -565,3 +565,84 @@ CREATE TABLE "凭证自定义格式内容" (
     "粗体"   BIT NULL
 );
 CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");
+
+-- Bonus sheets and their employee lines, written and approved by the company's other
+-- programs; finance sets only 财务发放日期 when it pays a sheet.
+CREATE TABLE "工资项目" (
+    "项目编号" NVARCHAR(50) NOT NULL PRIMARY KEY,
+    "项目名称" NVARCHAR(100) NULL
+);
+
+CREATE TABLE "奖金单" (
+    "编号"         NVARCHAR(50) NOT NULL PRIMARY KEY,
+    "标题"         NVARCHAR(200) NULL,
+    "制单部门"     NVARCHAR(50) NULL,
+    "日期"         DATETIME NULL,
+    "总金额"       MONEY NULL,
+    "总人数"       INT NULL,
+    "奖金项目"     NVARCHAR(50) NULL,
+    "计税方式"     NVARCHAR(50) NULL,
+    "额度"         MONEY NULL,
+    "基数"         MONEY NULL,
+    "预算"         BIT NULL,
+    "所在部门预算" BIT NULL,
+    "预算部门"     NVARCHAR(50) NULL,
+    "预算科目"     NVARCHAR(50) NULL,
+    "审批日期"     DATETIME NULL,
+    "同意"         BIT NULL,
+    "退回"         BIT NULL,
+    "财务发放日期" DATETIME NULL
+);
+
+CREATE TABLE "奖金单详细" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "奖金单编号" NVARCHAR(50) NULL,
+    "员工编号"   NVARCHAR(50) NULL,
+    "姓名"       NVARCHAR(50) NULL,
+    "岗位编号"   NVARCHAR(50) NULL,
+    "岗位名称"   NVARCHAR(100) NULL,
+    "部门编号"   NVARCHAR(50) NULL,
+    "部门名称"   NVARCHAR(100) NULL,
+    "金额"       MONEY NULL
+);
+CREATE INDEX "IX_奖金单详细_单" ON "奖金单详细" ("奖金单编号", "员工编号");
+
+-- Bonus payment issues: one row a confirmation, numbered JF-year-serial, the serial
+-- running on across years.
+CREATE TABLE "奖金出纳记录" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "发放编号" NVARCHAR(50) NOT NULL,
+    "流水号"   INT NULL,
+    "发放日期" DATETIME NULL,
+    "经办人"   NVARCHAR(50) NULL,
+    "支付方式" NVARCHAR(20) NULL
+);
+CREATE UNIQUE INDEX "UX_奖金出纳记录_编号" ON "奖金出纳记录" ("发放编号");
+CREATE INDEX "IX_奖金出纳记录_日期" ON "奖金出纳记录" ("发放日期");
+
+CREATE TABLE "奖金出纳记录详细" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "发放编号"   NVARCHAR(50) NULL,
+    "奖金单编号" NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_奖金出纳记录详细_编号" ON "奖金出纳记录详细" ("发放编号");
+
+CREATE TABLE "奖金出纳记录清单" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "发放编号" NVARCHAR(50) NULL,
+    "员工编号" NVARCHAR(50) NULL,
+    "姓名"     NVARCHAR(50) NULL,
+    "金额"     MONEY NULL,
+    "银行"     NVARCHAR(100) NULL,
+    "卡号"     NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_奖金出纳记录清单_编号" ON "奖金出纳记录清单" ("发放编号");
+
+-- The employees' stored bank cards, proposed when they are paid a bonus.
+CREATE TABLE "银行卡设置" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "员工编号" NVARCHAR(50) NULL,
+    "银行"     NVARCHAR(100) NULL,
+    "卡号"     NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_银行卡设置_员工" ON "银行卡设置" ("员工编号", "ID");

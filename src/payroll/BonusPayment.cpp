@@ -1,0 +1,99 @@
+#include "BonusPayment.h"
+
+#include "ColumnText.h"
+#include "Database.h"
+
+#include <QHash>
+
+#include <QSqlQuery>
+
+namespace {
+
+// The ticked sheets' lines summed per employee number and name, unordered.
+SqlFragment groupedLines(const QStringList &sheets)
+{
+    QVariantList numbers;
+    for (const QString &s : sheets)
+        numbers << s;
+    const SqlFragment ofSheets = SqlFragment::in(QStringLiteral(R"("奖金单编号")"), numbers);
+    return {QStringLiteral(R"(SELECT "员工编号", "姓名", SUM("金额") AS "金额" FROM "奖金单详细" WHERE )") + ofSheets.sql
+                + QStringLiteral(R"( GROUP BY "员工编号", "姓名")"),
+            ofSheets.params};
+}
+
+} // namespace
+
+SqlFragment BonusPayment::listQuery(const QStringList &sheets)
+{
+    SqlFragment grouped = groupedLines(sheets);
+    grouped.sql += QStringLiteral(R"( ORDER BY "员工编号", "姓名")");
+    return grouped;
+}
+
+SqlFragment BonusPayment::payableCondition()
+{
+    return {QStringLiteral(R"("财务发放日期" IS NULL AND "退回" = ? AND "同意" = ? AND "审批日期" IS NOT NULL)"), {0, 1}};
+}
+
+QList<PayableBonusSheet> BonusPayment::payableSheets() const
+{
+    const SqlFragment payable = payableCondition();
+    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "编号", "标题" FROM "奖金单" WHERE )") + payable.sql
+                               + QStringLiteral(R"( ORDER BY "编号")"),
+                           payable.params);
+    QList<PayableBonusSheet> out;
+    while (q.next())
+        out << PayableBonusSheet{q.value(0).toString(), q.value(1).toString()};
+    return out;
+}
+
+QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
+{
+    if (sheets.isEmpty())
+        return {};
+    const SqlFragment list = listQuery(sheets);
+    QSqlQuery q = db_.exec(list.sql, list.params);
+    QList<BonusListRow> rows;
+    while (q.next()) {
+        BonusListRow &r = rows.emplace_back();
+        r.employeeNo = q.value(0).toString();
+        r.name = q.value(1).toString();
+        r.amount = Money::fromVariant(q.value(2));
+    }
+    if (!rows.isEmpty())
+        proposeCards(rows);
+    return rows;
+}
+
+// The cards of the whole list in one read: those of the employee numbers from the
+// list's first to its last (the list is ordered by number), along the cards' index,
+// each employee's lowest ID first. Numbers are matched without their trailing blanks,
+// which the server's collation ignores.
+void BonusPayment::proposeCards(QList<BonusListRow> &rows) const
+{
+    // An employee listed under two names has a row for each.
+    QMultiHash<QString, qsizetype> rowsOf;
+    rowsOf.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rowsOf.insert(unpadded(rows[i].employeeNo), i);
+    QSqlQuery c = db_.exec(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置")"
+                                          R"( WHERE "员工编号" >= ? AND "员工编号" <= ? ORDER BY "员工编号", "ID")"),
+                           {rows.first().employeeNo, rows.last().employeeNo});
+    while (c.next()) {
+        const QString employee = unpadded(c.value(0));
+        for (auto it = rowsOf.constFind(employee); it != rowsOf.constEnd() && it.key() == employee; ++it) {
+            BonusListRow &r = rows[*it];
+            if (r.storedCardId)
+                continue; // the first card read is the one proposed
+            r.bank = c.value(1).toString();
+            r.card = c.value(2).toString();
+            r.storedCardId = c.value(3).toLongLong();
+            r.saved = true;
+        }
+    }
+}
+
+QString BonusPayment::nothingTickedMessage()
+{
+    return QStringLiteral("没有选择任何奖金单，请选择奖金单");
+}

@@ -1,0 +1,144 @@
+#include "BonusFixture.h"
+#include "BonusIssues.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+namespace {
+
+// Issues on the 20th (at two times of day), at the end of the 22nd and on the 23rd;
+// issue I1 paid B1 (known department, item and account) and B2 (unknown item and
+// account), I2 paid B3, whose making department is unknown.
+QString paidRun()
+{
+    return BonusFixture::company() + BonusFixture::sheet("B1", "1", "0", "'2026-12-02 10:30:00'", "'2026-12-20'")
+        + BonusFixture::sheet("B2", "1", "0", "NULL", "'2026-12-20'")
+        + BonusFixture::sheet("B3", "1", "0", "'2026-12-02'", "'2026-12-20'") + QStringLiteral(R"(
+UPDATE "奖金单" SET "奖金项目" = 'J99', "预算科目" = '9999', "制单部门" = '02', "总金额" = 1234.5, "额度" = 2000,
+    "基数" = 300.125 WHERE "编号" = 'B2';
+UPDATE "奖金单" SET "制单部门" = '77' WHERE "编号" = 'B3';
+INSERT INTO "奖金出纳记录" ("发放编号", "流水号", "发放日期", "经办人", "支付方式") VALUES
+    ('I1', 1, '2026-12-20', '陈静', '银行卡'),
+    ('I2', 2, '2026-12-20 16:45:00', '陈静', '现金'),
+    ('I3', 3, '2026-12-22 23:59:59', '王海涛', '现金'),
+    ('I4', 4, '2026-12-23', '王海涛', '银行卡');
+INSERT INTO "奖金出纳记录详细" ("发放编号", "奖金单编号") VALUES ('I1', 'B1'), ('I1', 'B2'), ('I2', 'B3');
+INSERT INTO "奖金单详细" ("奖金单编号", "员工编号", "姓名", "岗位编号", "岗位名称", "部门编号", "部门名称", "金额") VALUES
+    ('B1', '0007', '陈静', 'CW02', '出纳', '0101', '财务部', 200.25),
+    ('B2', '1002', NULL, NULL, '会计', '0101', NULL, 100),
+    ('B2', '2001', '钱进', 'GC01', '工程师', '0103', '工程部', 80),
+    ('B1', '1002', '王海涛', 'CW03', '会计', '0101', '财务部', 50);
+)");
+}
+
+QStringList numbers(const QList<PaidBonusIssue> &issues)
+{
+    QStringList out;
+    for (const PaidBonusIssue &i : issues)
+        out << i.number;
+    return out;
+}
+
+} // namespace
+
+class BonusIssuesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rangeHoldsItsWholeLastDay_data();
+    void rangeHoldsItsWholeLastDay();
+    void aTextThatIsNoDateIsRefused();
+    void fundingLabels_data();
+    void fundingLabels();
+    void sheetsOfAnIssue();
+    void linesOfOneSheetAndOfTheIssue();
+};
+NORVANE_TEST_CLASS(BonusIssuesTest)
+
+void BonusIssuesTest::rangeHoldsItsWholeLastDay_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("one day, any time of it") << "2026-12-20" << "2026-12-20" << QStringList{"I1", "I2"};
+    QTest::newRow("last day to its last second") << "2026-12-21" << "2026-12-22" << QStringList{"I3"};
+    QTest::newRow("typed with slashes") << "2026/12/22" << "2026/12/23" << QStringList{"I3", "I4"};
+    QTest::newRow("start after end") << "2026-12-23" << "2026-12-20" << QStringList{};
+}
+
+void BonusIssuesTest::rangeHoldsItsWholeLastDay()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    TestDatabase t(paidRun());
+    QCOMPARE(numbers(BonusIssues(t.db()).issues(from, to)), listed);
+}
+
+void BonusIssuesTest::aTextThatIsNoDateIsRefused()
+{
+    TestDatabase t(paidRun());
+    for (const auto &[from, to, shown] : {std::tuple{"2026-13-01", "2026-12-31", "2026-13-01"},
+                                          std::tuple{"2026-12-01", "明天", "明天"}}) {
+        try {
+            BonusIssues(t.db()).issues(QString::fromUtf8(from), QString::fromUtf8(to));
+            QFAIL("a text that is no date was taken");
+        } catch (const BonusIssues::Refused &refused) {
+            QCOMPARE(refused.message(), QStringLiteral("“%1”不是有效的日期，请输入正确的支付日期").arg(QString::fromUtf8(shown)));
+        }
+    }
+}
+
+void BonusIssuesTest::fundingLabels_data()
+{
+    const QVariant null;
+    QTest::addColumn<QVariant>("budget");
+    QTest::addColumn<QVariant>("named");
+    QTest::addColumn<QVariant>("own");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("no budget flag") << null << QVariant("0101") << QVariant(1) << "非预算";
+    QTest::newRow("budget 0") << QVariant(0) << null << null << "非预算";
+    QTest::newRow("named department") << QVariant(1) << QVariant("0101") << QVariant(1) << "指定部门预算";
+    QTest::newRow("employee's department") << QVariant(1) << null << QVariant(1) << "员工所在部门预算";
+    QTest::newRow("own flag null") << QVariant(1) << null << null << "制单部门预算";
+    QTest::newRow("own flag 0") << QVariant(-1) << null << QVariant(0) << "制单部门预算";
+}
+
+void BonusIssuesTest::fundingLabels()
+{
+    QFETCH(QVariant, budget);
+    QFETCH(QVariant, named);
+    QFETCH(QVariant, own);
+    QFETCH(QString, label);
+    QCOMPARE(BonusIssues::fundingLabel(budget, named, own), label);
+}
+
+void BonusIssuesTest::sheetsOfAnIssue()
+{
+    TestDatabase t(paidRun());
+    const QList<QStringList> cells = BonusIssues::sheetCells(BonusIssues(t.db()).sheets(QStringLiteral("I1")));
+    QCOMPARE(cells.size(), 2);
+    QCOMPARE(cells[0], (QStringList{"1", "B1", "标题B1", "财务部", "2026-12-01", "100.00", "1", "年终奖", "制单部门预算",
+                                    "0.00", "0.00", "并入当月工资", "2026-12-02", "办公费", "查看"}));
+    // No item or account row: blank; the department's line break is not shown; no approval.
+    QCOMPARE(cells[1], (QStringList{"2", "B2", "标题B2", "江南管理处", "2026-12-01", "1234.50", "1", "", "制单部门预算",
+                                    "2000.00", "300.13", "并入当月工资", "", "", "查看"}));
+    // A sheet whose making department is unknown is not listed.
+    QVERIFY(BonusIssues(t.db()).sheets(QStringLiteral("I2")).isEmpty());
+}
+
+void BonusIssuesTest::linesOfOneSheetAndOfTheIssue()
+{
+    TestDatabase t(paidRun());
+    const BonusIssues issues(t.db());
+    QCOMPARE(BonusIssues::lineCells(issues.lines(QStringLiteral("B1")), false),
+             (QList<QStringList>{{"1", "0101 财务部", "CW02 出纳", "0007", "陈静", "200.25"},
+                                 {"2", "0101 财务部", "CW03 会计", "1002", "王海涛", "50.00"}}));
+    QCOMPARE(BonusIssues::lineCells(issues.linesWithEmployees({"B1", "B2"}), true),
+             (QList<QStringList>{{"1", "0101 财务部", "CW02 出纳", "正式员工", "0007", "陈静", "200.25", "330102198803151226"},
+                                 {"2", "0101 ", " 会计", "", "1002", "", "100.00", "330104198511020317"},
+                                 {"3", "0103 工程部", "GC01 工程师", "", "2001", "钱进", "80.00", ""},
+                                 {"4", "0101 财务部", "CW03 会计", "", "1002", "王海涛", "50.00", "330104198511020317"}}));
+}
+
+#include "BonusIssuesTest.moc"
