@@ -9,6 +9,7 @@
 #include "PaymentWindow.h"
 #include "PaidReimbursementsWindow.h"
 #include "PaymentSheetWindow.h"
+#include "PeriodClosingWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -36,4 +37,5 @@ void registerWorkWindows(WindowRegistry &registry)
     // window's sheet buttons open this same window.
     registry.add(QStringLiteral("支付确认清单查询和打印"),
                  [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
+    registry.add(QStringLiteral("封帐及解封"), [](Session &s) { return new PeriodClosingWindow(s); });
 }

@@ -708,3 +708,15 @@ INSERT INTO "凭证自定义格式内容" ("ID", "格式ID", "内容", "L", "T",
     (18, 1, '制单人', 185, 132, 40, 0, '宋体', 10, 0),
     (19, 2, '凭证编号', 130, 20, 50, 0, '宋体', 10, 0),
     (20, 2, '摘要', 20, 35, 30, 0, '宋体', 10, 0);
+
+-- Closings of departments' books in 2026: the finance manager closed the head office
+-- and the Jiangnan Garden office month by month, the cashier its customer centre, and
+-- the built-in super-user, who has no employee row, the Binjiang office once.
+INSERT INTO "封帐" ("职能部门代号", "封帐年月", "封帐日期", "封帐人") VALUES
+    ('01',   '202601', '2026-01-31', '1003'),
+    ('02',   '202601', '2026-01-31', '1003'),
+    ('0201', '202601', '2026-01-31', '1001'),
+    ('01',   '202602', '2026-02-28', '1003'),
+    ('02',   '202602', '2026-02-28', '1003'),
+    ('0201', '202602', '2026-02-28', '1001'),
+    ('03',   '202602', '2026-02-28', '超级用户');

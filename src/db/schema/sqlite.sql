@@ -556,3 +556,13 @@ CREATE TABLE "凭证自定义格式内容" (
     "粗体"   INTEGER
 );
 CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");
+
+-- Closings of departments' books: one row per department and closing date.
+CREATE TABLE "封帐" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "职能部门代号" TEXT,
+    "封帐年月"   TEXT,
+    "封帐日期"   DATETIME,
+    "封帐人"     TEXT
+);
+CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");

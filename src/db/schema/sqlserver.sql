@@ -521,3 +521,13 @@ CREATE TABLE "凭证自定义格式内容" (
     "粗体"   BIT NULL
 );
 CREATE INDEX "IX_凭证自定义格式内容_格式" ON "凭证自定义格式内容" ("格式ID");
+
+-- Closings of departments' books: one row per department and closing date.
+CREATE TABLE "封帐" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "职能部门代号" NVARCHAR(20) NULL,
+    "封帐年月"   NVARCHAR(6) NULL,
+    "封帐日期"   DATETIME NULL,
+    "封帐人"     NVARCHAR(20) NULL
+);
+CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");
