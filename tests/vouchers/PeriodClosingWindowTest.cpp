@@ -75,6 +75,7 @@ private slots:
     void failedClosingIsReportedAndKeepsNothing();
     void clickListsTheDepartmentsClosings();
     void reopenDeletesTheNewestListed();
+    void failedReopenKeepsTheList();
     void reopenWithEmptyListDoesNothing();
 };
 
@@ -184,6 +185,21 @@ void PeriodClosingWindowTest::reopenDeletesTheNewestListed()
     QCOMPARE(r.prompt.texts().last(), QStringLiteral("确定[02 江南花园管理处]解帐吗？"));
     QCOMPARE(r.grid()->rows(), 1);
     QCOMPARE(r.closings(), 4);
+}
+
+void PeriodClosingWindowTest::failedReopenKeepsTheList()
+{
+    Rig r;
+    r.clickNode("02 江南花园管理处");
+    const QList<QStringList> before = r.rows();
+    r.prompt.answerQuestion(true);
+    r.session.db().failStatementForTest(1);
+    r.click("Command1");
+    QCOMPARE(r.prompt.shown().size(), 2);
+    QVERIFY(r.prompt.shown().last().text.startsWith(QStringLiteral("错误号：")));
+    QCOMPARE(r.prompt.shown().last().title, QStringLiteral("提示"));
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.closings(), 6);
 }
 
 void PeriodClosingWindowTest::reopenWithEmptyListDoesNothing()
