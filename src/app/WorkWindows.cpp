@@ -11,6 +11,7 @@
 #include "PaymentWindow.h"
 #include "PaidReimbursementsWindow.h"
 #include "PaymentSheetWindow.h"
+#include "PeriodClosingWindow.h"
 #include "ReceiptUseWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
@@ -40,4 +41,5 @@ void registerWorkWindows(WindowRegistry &registry)
                  [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
     registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
     registry.add(QStringLiteral("奖金财务处理"), [](Session &s) { return new BonusPaymentWindow(s); });
+    registry.add(QStringLiteral("封帐及解封"), [](Session &s) { return new PeriodClosingWindow(s); });
 }

@@ -850,3 +850,14 @@ INSERT INTO "奖金出纳记录清单" ("发放编号", "员工编号", "姓名"
     ('JF-2025-00000001', '1002', '王海涛', 1500, '农业银行', '6228481001000039012'),
     ('JF-2026-00000002', '1006', '孙伟', 1200, NULL, NULL),
     ('JF-2026-00000002', '1008', '吴磊', 1400, NULL, NULL);
+-- Closings of departments' books in 2026: the finance manager closed the head office
+-- and the Jiangnan Garden office month by month, the cashier its customer centre, and
+-- the built-in super-user, who has no employee row, the Binjiang office once.
+INSERT INTO "封帐" ("职能部门代号", "封帐年月", "封帐日期", "封帐人") VALUES
+    ('01',   '202601', '2026-01-31', '1003'),
+    ('02',   '202601', '2026-01-31', '1003'),
+    ('0201', '202601', '2026-01-31', '1001'),
+    ('01',   '202602', '2026-02-28', '1003'),
+    ('02',   '202602', '2026-02-28', '1003'),
+    ('0201', '202602', '2026-02-28', '1001'),
+    ('03',   '202602', '2026-02-28', '超级用户');

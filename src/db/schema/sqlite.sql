@@ -686,3 +686,12 @@ CREATE TABLE "银行卡设置" (
     "卡号"     TEXT
 );
 CREATE INDEX "IX_银行卡设置_员工" ON "银行卡设置" ("员工编号", "ID");
+-- Closings of departments' books: one row per department and closing date.
+CREATE TABLE "封帐" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "职能部门代号" TEXT,
+    "封帐年月"   TEXT,
+    "封帐日期"   DATETIME,
+    "封帐人"     TEXT
+);
+CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");

@@ -646,3 +646,12 @@ CREATE TABLE "银行卡设置" (
     "卡号"     NVARCHAR(50) NULL
 );
 CREATE INDEX "IX_银行卡设置_员工" ON "银行卡设置" ("员工编号", "ID");
+-- Closings of departments' books: one row per department and closing date.
+CREATE TABLE "封帐" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "职能部门代号" NVARCHAR(20) NULL,
+    "封帐年月"   NVARCHAR(6) NULL,
+    "封帐日期"   DATETIME NULL,
+    "封帐人"     NVARCHAR(20) NULL
+);
+CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");
