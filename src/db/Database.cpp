@@ -219,7 +219,24 @@ int Database::Statement::exec(const QVariantList &params)
     return query_.numRowsAffected();
 }
 
-int Database::Statement::execNative(const QVariantList &params)
+qint64 Database::Statement::insertReturningId(const QVariantList &params)
+{
+    db_->countStatement(sql_);
+    qint64 id = 0;
+    if (native_) {
+        execNative(params, &id);
+        return id;
+    }
+    db_->bindAll(query_, params);
+    if (!query_.exec())
+        db_->fail(query_, sql_);
+    if (query_.next())
+        id = query_.value(0).toLongLong();
+    query_.finish();
+    return id;
+}
+
+int Database::Statement::execNative(const QVariantList &params, qint64 *returnedId)
 {
     sqlite3_reset(native_);
     // The stored forms must outlive the step: the texts are bound without a copy.
@@ -270,6 +287,9 @@ int Database::Statement::execNative(const QVariantList &params)
         sqlite3_clear_bindings(native_);
         throw DbError(error, QString::number(rc));
     }
+    // The first step of an insert with RETURNING makes the whole change.
+    if (returnedId)
+        *returnedId = rc == SQLITE_ROW ? sqlite3_column_int64(native_, 0) : 0;
     sqlite3_reset(native_);
     sqlite3_clear_bindings(native_); // the bound texts are about to go away
     return sqlite3_changes(sqlite3_db_handle(native_));

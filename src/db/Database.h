@@ -70,11 +70,14 @@ public:
         ~Statement();
         // Runs the statement with the values; returns the number of rows it changed.
         int exec(const QVariantList &params);
+        // Runs an insert that returns its new row's identity (insertReturningId) and
+        // returns that identity.
+        qint64 insertReturningId(const QVariantList &params);
 
     private:
         friend class Database;
         Statement(Database &db, QString sql);
-        int execNative(const QVariantList &params);
+        int execNative(const QVariantList &params, qint64 *returnedId = nullptr);
         Database *db_;
         QString sql_;
         QSqlQuery query_;
