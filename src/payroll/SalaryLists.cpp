@@ -33,28 +33,24 @@ Money SalaryLists::cashTotal() const
     return totalOf(cash);
 }
 
-SalaryLists SalaryLists::split(const QList<SalaryLine> &lines)
+void SalaryListBuilder::add(const SalaryLine &line)
 {
-    SalaryLists lists;
-    for (const SalaryLine &line : lines) {
-        Money cashPart = line.net;
-        if (!line.toCard.isZero() || line.wholeToCard) {
-            const Money toCard = line.wholeToCard ? line.net : line.toCard;
-            cashPart = line.wholeToCard ? Money() : line.net - line.toCard;
-            if (!lists.card.isEmpty() && lists.card.last().employee == line.employee
-                && lists.card.last().card == line.card)
-                lists.card.last().amount += toCard;
-            else
-                lists.card << CardRow{line.employee, line.name, line.card, toCard};
-        }
-        if (cashPart.isZero())
-            continue;
-        if (!lists.cash.isEmpty() && lists.cash.last().employee == line.employee)
-            lists.cash.last().amount += cashPart;
+    Money cashPart = line.net;
+    if (!line.toCard.isZero() || line.wholeToCard) {
+        const Money toCard = line.wholeToCard ? line.net : line.toCard;
+        cashPart = line.wholeToCard ? Money() : line.net - line.toCard;
+        if (!lists_.card.isEmpty() && lists_.card.last().employee == line.employee
+            && lists_.card.last().card == line.card)
+            lists_.card.last().amount += toCard;
         else
-            lists.cash << CashRow{line.employee, line.name, cashPart};
+            lists_.card << CardRow{line.employee, line.name, line.card, toCard};
     }
-    return lists;
+    if (cashPart.isZero())
+        return;
+    if (!lists_.cash.isEmpty() && lists_.cash.last().employee == line.employee)
+        lists_.cash.last().amount += cashPart;
+    else
+        lists_.cash << CashRow{line.employee, line.name, cashPart};
 }
 
 namespace SalaryListCells {

@@ -39,14 +39,21 @@ struct SalaryLists {
 
     Money cardTotal() const;
     Money cashTotal() const;
+};
 
-    // Splits the lines, read in employee order, into the two lists. A line goes to
-    // the card when it has a card amount or pays wholly to the card: all its net pay
-    // then, else its card amount, and the rest (negative when the card took more) in
-    // cash. Consecutive card lines of one employee to one card make one row, and one
-    // employee's consecutive cash parts one row; a line with nothing to pay adds
-    // nothing.
-    static SalaryLists split(const QList<SalaryLine> &lines);
+// Splits salary lines, added in employee order as they are read, into the two lists.
+// A line goes to the card when it has a card amount or pays wholly to the card: all
+// its net pay then, else its card amount, and the rest (negative when the card took
+// more) in cash. Consecutive card lines of one employee to one card make one row, and
+// one employee's consecutive cash parts one row; a line with nothing to pay adds
+// nothing.
+class SalaryListBuilder {
+public:
+    void add(const SalaryLine &line);
+    SalaryLists take() { return std::move(lists_); }
+
+private:
+    SalaryLists lists_;
 };
 
 // The grids' columns and cells.

@@ -222,10 +222,10 @@ void SalaryPaymentWindow::build()
         return;
     }
     WaitCursor wait;
-    QList<SalaryLine> lines;
-    if (!attempt(session_.prompt(), [&] { lines = SalarySheets::lines(session_.db(), keys); }))
+    SalaryLists built;
+    if (!attempt(session_.prompt(), [&] { built = SalarySheets::buildLists(session_.db(), keys); }))
         return;
-    lists_ = SalaryLists::split(lines);
+    lists_ = std::move(built);
     builtFrom_ = keys;
     showLists(false);
 }

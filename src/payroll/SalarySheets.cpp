@@ -50,21 +50,21 @@ QList<UnpaidSheet> unpaidSheets(Database &db)
     return sheets;
 }
 
-QList<SalaryLine> lines(Database &db, const QStringList &sheets)
+SalaryLists buildLists(Database &db, const QStringList &sheets)
 {
     if (sheets.isEmpty())
         return {};
     const SqlFragment of = SqlFragment::in(QStringLiteral(R"(l."工资单编号")"), QVariantList(sheets.begin(), sheets.end()));
     // A line without an employee record is paid all the same, so it is listed too.
-    QSqlQuery q = db.exec(QStringLiteral(R"(SELECT l."员工编号", e."姓名", l."实发金额", l."入卡金额", l."卡号", l."全部入卡")"
+    Database::Rows q = db.read(QStringLiteral(R"(SELECT l."员工编号", e."姓名", l."实发金额", l."入卡金额", l."卡号", l."全部入卡")"
                                          R"( FROM "工资单明细" l LEFT JOIN "员工档案" e ON l."员工编号" = e."工号" WHERE )")
-                              + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
-                          of.params);
-    QList<SalaryLine> result;
+                                + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
+                            of.params);
+    SalaryListBuilder lists;
     while (q.next())
-        result << SalaryLine{textOf(q.value(0)), textOf(q.value(1)), Money::fromVariant(q.value(2)),
-                             Money::fromVariant(q.value(3)), textOf(q.value(4)), q.value(5).toInt() != 0};
-    return result;
+        lists.add({q.text(0), q.text(1), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3)), q.text(4),
+                   q.value(5).toInt() != 0});
+    return lists.take();
 }
 
 QList<PaymentTable> tablesOfYear(Database &db, int year)

@@ -41,9 +41,9 @@ QString payableCondition(const QString &qualifier = {});
 
 // The payable sheets whose type is known, by number.
 QList<UnpaidSheet> unpaidSheets(Database &db);
-// The salary lines of the sheets in employee order; a line whose employee has no
-// record comes with an empty name.
-QList<SalaryLine> lines(Database &db, const QStringList &sheets);
+// The card and cash lists of the sheets' salary lines, read in employee order; a line
+// whose employee has no record is listed with an empty name.
+SalaryLists buildLists(Database &db, const QStringList &sheets);
 // The payment tables generated in the year, by number.
 QList<PaymentTable> tablesOfYear(Database &db, int year);
 // A stored table's card and cash lines with their IDs, in the order stored.

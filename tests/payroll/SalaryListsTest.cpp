@@ -78,10 +78,10 @@ void SalaryListsTest::split()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, card);
     QFETCH(QStringList, cash);
-    QList<SalaryLine> in;
+    SalaryListBuilder builder;
     for (const QString &l : lines)
-        in << line(l.toUtf8());
-    const SalaryLists lists = SalaryLists::split(in);
+        builder.add(line(l.toUtf8()));
+    const SalaryLists lists = builder.take();
     QCOMPARE(joined(SalaryListCells::cardRows(lists, false)), card);
     QCOMPARE(joined(SalaryListCells::cashRows(lists, false)), cash);
 }

@@ -29,7 +29,7 @@ QStringList rows(Database &db, const QString &select)
 SalaryConfirmation::Input input(Database &db, const QStringList &sheets, const QDate &today = Today)
 {
     return {today, QStringLiteral("刘芳"), SalaryFixture::Department, SalaryFixture::Post, sheets,
-            SalaryLists::split(SalarySheets::lines(db, sheets))};
+            SalarySheets::buildLists(db, sheets)};
 }
 
 QStringList sheetStates(Database &db)
@@ -45,7 +45,7 @@ private slots:
     void rightNeedsItsRow_data();
     void rightNeedsItsRow();
     void unpaidSheetsArePayableOnesOfKnownType();
-    void linesKeepEmployeesWithoutRecord();
+    void listsKeepEmployeesWithoutRecord();
     void confirmationWritesTheTable();
     void numbers_data();
     void numbers();
@@ -95,16 +95,17 @@ void SalaryPaymentTest::unpaidSheetsArePayableOnesOfKnownType()
                                  "年终奖金 S2(年月：202612 发放日期：2026-12-30日)"}));
 }
 
-void SalaryPaymentTest::linesKeepEmployeesWithoutRecord()
+void SalaryPaymentTest::listsKeepEmployeesWithoutRecord()
 {
     TestDatabase t(SalaryFixture::payroll());
-    const QList<SalaryLine> lines = SalarySheets::lines(t.db(), {"S1", "S2"});
-    QStringList got;
-    for (const SalaryLine &l : lines)
-        got << QStringList{l.employee, l.name, l.net.toString(2), l.toCard.toString(2), l.card,
-                           l.wholeToCard ? "1" : "0"}.join(u'|');
-    QCOMPARE(got, (QStringList{"E1|张三|1000.00|800.00|X|0", "E1|张三|500.00|0.00||0", "E2|李四|3000.00|0.00|Y|1",
-                               "E9||200.50|0.00||0"}));
+    const SalaryLists lists = SalarySheets::buildLists(t.db(), {"S1", "S2"});
+    QStringList card, cash;
+    for (const CardRow &r : lists.card)
+        card << QStringList{r.employee, r.name, r.card, r.amount.toString(2)}.join(u'|');
+    for (const CashRow &r : lists.cash)
+        cash << QStringList{r.employee, r.name, r.amount.toString(2)}.join(u'|');
+    QCOMPARE(card, (QStringList{"E1|张三|X|800.00", "E2|李四|Y|3000.00"}));
+    QCOMPARE(cash, (QStringList{"E1|张三|700.00", "E9||200.50"}));
 }
 
 void SalaryPaymentTest::confirmationWritesTheTable()
