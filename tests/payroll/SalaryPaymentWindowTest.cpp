@@ -86,6 +86,7 @@ private slots:
     void tickAfterBuildEmptiesTheLists_data();
     void tickAfterBuildEmptiesTheLists();
     void confirmingStoresAndMovesTheNodes();
+    void failedConfirmationIsShownAndCanBeRetried();
     void storedTableShowsWithConfirmDisabled();
     void printLeavesOutTheKeyColumn();
     void exportCarriesTheTableNumber();
@@ -190,6 +191,23 @@ void SalaryPaymentWindowTest::confirmingStoresAndMovesTheNodes()
     r.click("Command6");
     QCOMPARE(r.scalar(R"(SELECT COUNT(*) FROM "工资支付表")").toInt(), 1);
     QCOMPARE(r.scalar(R"(SELECT COUNT(*) FROM "工资支付入卡表")").toInt(), 2);
+}
+
+void SalaryPaymentWindowTest::failedConfirmationIsShownAndCanBeRetried()
+{
+    Rig r;
+    r.buildBoth();
+    r.session.db().failStatementForTest(4); // the head row
+    r.click("Command6");
+    r.session.db().failStatementForTest(0);
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QVERIFY(r.prompt.shown().first().text.contains(QStringLiteral("测试注入的语句失败")));
+    QCOMPARE(r.scalar(R"(SELECT COUNT(*) FROM "工资支付表")").toInt(), 0);
+    QCOMPARE(r.sheets()->topLevelItemCount(), 2);
+    QCOMPARE(r.card()->text(1, 5), QString());
+    r.click("Command6");
+    QCOMPARE(r.scalar(R"(SELECT COUNT(*) FROM "工资单" WHERE "财务处理" = 1)").toInt(), 3);
+    QCOMPARE(r.sheets()->topLevelItemCount(), 0);
 }
 
 void SalaryPaymentWindowTest::storedTableShowsWithConfirmDisabled()
