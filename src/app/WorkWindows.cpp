@@ -13,6 +13,7 @@
 #include "PaymentSheetWindow.h"
 #include "PeriodClosingWindow.h"
 #include "ReceiptUseWindow.h"
+#include "SalaryPaymentWindow.h"
 #include "StockInWindow.h"
 #include "StockStatisticsWindow.h"
 #include "TaxCancellationWindow.h"
@@ -34,6 +35,7 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
     registry.add(QStringLiteral("报销支付确认"), [](Session &s) { return new PaymentWindow(s, nullptr); });
+    registry.add(QStringLiteral("薪资支付确认"), [](Session &s) { return new SalaryPaymentWindow(s); });
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
     // The voucher print window is not plugged in yet; the reprint says so. The payment
     // window's sheet buttons open this same window.

@@ -175,6 +175,61 @@ sqlite3 *Database::nativeSqlite() const
     return nullptr;
 }
 
+namespace {
+
+QVariantList storedForms(const SqlDialect &dialect, const QVariantList &params)
+{
+    QVariantList stored;
+    stored.reserve(params.size());
+    for (const QVariant &p : params)
+        stored << dialect.toStored(p);
+    return stored;
+}
+
+// Binds the values in their stored forms; texts and bytes are bound without a copy,
+// so `stored` must outlive the statement's use of them.
+void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
+{
+    for (int i = 0; i < stored.size(); ++i) {
+        const QVariant &v = stored[i];
+        const int at = i + 1;
+        if (v.isNull()) {
+            sqlite3_bind_null(statement, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(statement, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(statement, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+            sqlite3_bind_blob(statement, at, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            sqlite3_bind_text16(statement, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+            break;
+        }
+        default: {
+            const QString text = v.toString();
+            sqlite3_bind_text16(statement, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
 Database::Statement Database::prepare(const QString &sql)
 {
     return Statement(*this, sql);
@@ -219,50 +274,29 @@ int Database::Statement::exec(const QVariantList &params)
     return query_.numRowsAffected();
 }
 
-int Database::Statement::execNative(const QVariantList &params)
+qint64 Database::Statement::insertReturningId(const QVariantList &params)
+{
+    db_->countStatement(sql_);
+    qint64 id = 0;
+    if (native_) {
+        execNative(params, &id);
+        return id;
+    }
+    db_->bindAll(query_, params);
+    if (!query_.exec())
+        db_->fail(query_, sql_);
+    if (query_.next())
+        id = query_.value(0).toLongLong();
+    query_.finish();
+    return id;
+}
+
+int Database::Statement::execNative(const QVariantList &params, qint64 *returnedId)
 {
     sqlite3_reset(native_);
     // The stored forms must outlive the step: the texts are bound without a copy.
-    QVariantList stored;
-    stored.reserve(params.size());
-    for (const QVariant &p : params)
-        stored << db_->dialect().toStored(p);
-    for (int i = 0; i < stored.size(); ++i) {
-        const QVariant &v = stored[i];
-        const int at = i + 1;
-        if (v.isNull()) {
-            sqlite3_bind_null(native_, at);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            sqlite3_bind_int64(native_, at, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(native_, at, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
-            sqlite3_bind_blob(native_, at, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-            break;
-        }
-        case QMetaType::QString: {
-            const QString &text = *static_cast<const QString *>(v.constData());
-            sqlite3_bind_text16(native_, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
-            break;
-        }
-        default: {
-            const QString text = v.toString();
-            sqlite3_bind_text16(native_, at, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+    const QVariantList stored = storedForms(db_->dialect(), params);
+    bindStored(native_, stored);
     const int rc = sqlite3_step(native_);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native_)));
@@ -270,9 +304,86 @@ int Database::Statement::execNative(const QVariantList &params)
         sqlite3_clear_bindings(native_);
         throw DbError(error, QString::number(rc));
     }
+    // The first step of an insert with RETURNING makes the whole change.
+    if (returnedId)
+        *returnedId = rc == SQLITE_ROW ? sqlite3_column_int64(native_, 0) : 0;
     sqlite3_reset(native_);
     sqlite3_clear_bindings(native_); // the bound texts are about to go away
     return sqlite3_changes(sqlite3_db_handle(native_));
+}
+
+Database::Rows Database::read(const QString &sql, const QVariantList &params)
+{
+    return Rows(*this, sql, params);
+}
+
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params)
+{
+    if (sqlite3 *handle = db.nativeSqlite()) {
+        db.countStatement(sql);
+        if (sqlite3_prepare16_v2(handle, sql.utf16(), -1, &native_, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(native_);
+            native_ = nullptr;
+            throw DbError(error);
+        }
+        stored_ = storedForms(db.dialect(), params);
+        bindStored(native_, stored_);
+        return;
+    }
+    query_ = db.exec(sql, params);
+}
+
+Database::Rows::Rows(Rows &&other) noexcept
+    : query_(std::move(other.query_)), native_(std::exchange(other.native_, nullptr)),
+      stored_(std::move(other.stored_))
+{
+}
+
+Database::Rows::~Rows()
+{
+    sqlite3_finalize(native_);
+}
+
+bool Database::Rows::next()
+{
+    if (!native_)
+        return query_.next();
+    const int rc = sqlite3_step(native_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native_))), QString::number(rc));
+    return false;
+}
+
+QVariant Database::Rows::value(int col) const
+{
+    if (!native_)
+        return query_.value(col);
+    switch (sqlite3_column_type(native_, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(native_, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(native_, col));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(native_, col)),
+                                   sqlite3_column_bytes(native_, col)));
+    default:
+        return QVariant(text(col));
+    }
+}
+
+QString Database::Rows::text(int col) const
+{
+    if (!native_) {
+        const QVariant v = query_.value(col);
+        return v.isNull() ? QString() : v.toString();
+    }
+    const void *chars = sqlite3_column_text16(native_, col);
+    return chars ? QString(static_cast<const QChar *>(chars), sqlite3_column_bytes16(native_, col) / 2) : QString();
 }
 
 void Database::execControl(const QString &sql)

@@ -70,17 +70,43 @@ public:
         ~Statement();
         // Runs the statement with the values; returns the number of rows it changed.
         int exec(const QVariantList &params);
+        // Runs an insert that returns its new row's identity (insertReturningId) and
+        // returns that identity.
+        qint64 insertReturningId(const QVariantList &params);
 
     private:
         friend class Database;
         Statement(Database &db, QString sql);
-        int execNative(const QVariantList &params);
+        int execNative(const QVariantList &params, qint64 *returnedId = nullptr);
         Database *db_;
         QString sql_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
     };
     Statement prepare(const QString &sql);
+
+    // A read of many rows, forward-only; read to its end (or dropped) before the next
+    // statement. On the embedded file it steps SQLite's own prepared statement, since
+    // the generic driver's per-value bookkeeping costs more than the read itself.
+    // Values come as exec's query gives them: integers, doubles, texts, null.
+    class Rows {
+    public:
+        Rows(Rows &&other) noexcept;
+        Rows &operator=(Rows &&) = delete;
+        ~Rows();
+        bool next(); // throws DbError on failure
+        QVariant value(int col) const;
+        // A text column, empty for null, without going through a QVariant.
+        QString text(int col) const;
+
+    private:
+        friend class Database;
+        Rows(Database &db, const QString &sql, const QVariantList &params);
+        QSqlQuery query_;
+        sqlite3_stmt *native_ = nullptr;
+        QVariantList stored_; // the bound values, which the statement reads in place
+    };
+    Rows read(const QString &sql, const QVariantList &params = {});
 
     // The connection's one transaction, taken in units of work; Transaction is the way
     // to use them. Units nest: the outermost one begins and ends the transaction, and

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Money.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Transaction.h"
@@ -22,6 +23,8 @@ private slots:
     void insertReturnsIdentity();
     void preparedStatementBindsEveryType();
     void preparedStatementCountsRowsChanged();
+    void preparedInsertReturnsEachIdentity();
+    void readStepsRowsWithBoundValues();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
@@ -169,6 +172,40 @@ void DatabaseTest::insertReturnsIdentity()
     QCOMPARE(second, first + 1);
     QCOMPARE(SqlDialect::sqlServer().insertReturningId(QStringLiteral("T"), {QStringLiteral("a")}, QStringLiteral("ID")),
              QStringLiteral("INSERT INTO \"T\" (\"a\") OUTPUT INSERTED.\"ID\" VALUES (?)"));
+}
+
+void DatabaseTest::preparedInsertReturnsEachIdentity()
+{
+    TestDatabase t;
+    Database::Statement insert = t.db().prepare(t.db().dialect().insertReturningId(
+        QStringLiteral("岗位权限设置"), {QStringLiteral("组代号"), QStringLiteral("岗位代号")}, QStringLiteral("ID")));
+    const qint64 first = insert.insertReturningId({QStringLiteral("G1"), QStringLiteral("P1")});
+    const qint64 second = insert.insertReturningId({QStringLiteral("G1"), QStringLiteral("P2")});
+    QVERIFY(first > 0);
+    QCOMPARE(second, first + 1);
+    QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT "岗位代号" FROM "岗位权限设置" WHERE "ID" = ?)"), {second}).toString(),
+             QStringLiteral("P2"));
+}
+
+void DatabaseTest::readStepsRowsWithBoundValues()
+{
+    TestDatabase t(QStringLiteral(R"(INSERT INTO "工资单明细" ("工资单编号", "员工编号", "实发金额", "全部入卡") VALUES
+        ('A', 'E1', 1234.5, 1), ('A', NULL, 7, NULL), ('B', 'E3', 1, 0);)"));
+    Database::Rows rows = t.db().read(
+        QStringLiteral(R"(SELECT "员工编号", "实发金额", "全部入卡" FROM "工资单明细" WHERE "工资单编号" = ? ORDER BY "ID")"),
+        {QStringLiteral("A")});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QStringLiteral("E1"));
+    QCOMPARE(Money::fromVariant(rows.value(1)).toString(2), QStringLiteral("1234.50"));
+    QCOMPARE(rows.value(2).toInt(), 1);
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QString());
+    QVERIFY(rows.value(0).isNull());
+    QVERIFY(rows.value(2).isNull());
+    QVERIFY(!rows.next());
+    // The read counts as a statement for the failure hook.
+    t.db().failStatementForTest(1);
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().read(QStringLiteral(R"(SELECT 1)")));
 }
 
 void DatabaseTest::preparedStatementBindsEveryType()

@@ -695,3 +695,81 @@ CREATE TABLE "封帐" (
     "封帐人"     TEXT
 );
 CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");
+-- Special rights, one row a kind of right granted to one post of one department
+-- (kept by the company's other programs).
+CREATE TABLE "专项审核权限表" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "类型"     TEXT,
+    "部门代号" TEXT,
+    "岗位代号" TEXT
+);
+CREATE INDEX "IX_专项审核权限表_岗位" ON "专项审核权限表" ("类型", "部门代号", "岗位代号");
+
+-- Salary sheets and their lines, written and approved by the company's other
+-- programs; this client only marks a sheet paid.
+CREATE TABLE "工资单类型" (
+    "类型编号" TEXT NOT NULL PRIMARY KEY,
+    "类型名称" TEXT
+);
+
+CREATE TABLE "工资单" (
+    "工资单编号"     TEXT NOT NULL PRIMARY KEY,
+    "工资单类别编号" TEXT,
+    "年月"           TEXT,
+    "金额"           NUMERIC,
+    "实发金额"       NUMERIC,
+    "发放日期"       TEXT,
+    "已报税"         INTEGER,
+    "代缴所得税"     NUMERIC,
+    "审批通过"       INTEGER,
+    "审批日期"       DATETIME,
+    "提交财务日期"   DATETIME,
+    "财务处理"       INTEGER NOT NULL DEFAULT 0,
+    "财务处理日期"   DATETIME,
+    "支付表编号"     TEXT
+);
+CREATE INDEX "IX_工资单_财务处理" ON "工资单" ("财务处理", "审批通过");
+
+CREATE TABLE "工资单明细" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "工资单编号" TEXT NOT NULL,
+    "员工编号"   TEXT,
+    "应发金额"   NUMERIC,
+    "实发金额"   NUMERIC,
+    "入卡金额"   NUMERIC,
+    "卡号"       TEXT,
+    "全部入卡"   INTEGER
+);
+CREATE INDEX "IX_工资单明细_单" ON "工资单明细" ("工资单编号", "员工编号");
+
+-- Salary payment tables: one row a confirmation, with its card and cash lines.
+CREATE TABLE "工资支付表" (
+    "ID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "编号"     TEXT NOT NULL,
+    "流水号"   INTEGER,
+    "生成日期" DATETIME,
+    "支付日期" DATETIME,
+    "总金额"   NUMERIC,
+    "支付人"   TEXT
+);
+CREATE UNIQUE INDEX "UX_工资支付表_编号" ON "工资支付表" (upper(rtrim("编号")));
+CREATE INDEX "IX_工资支付表_生成日期" ON "工资支付表" ("生成日期");
+
+CREATE TABLE "工资支付入卡表" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "支付表编号" TEXT NOT NULL,
+    "员工编号"   TEXT,
+    "姓名"       TEXT,
+    "卡号"       TEXT,
+    "入卡金额"   NUMERIC
+);
+CREATE INDEX "IX_工资支付入卡表_支付表" ON "工资支付入卡表" ("支付表编号");
+
+CREATE TABLE "工资支付现金表" (
+    "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "支付表编号" TEXT NOT NULL,
+    "员工编号"   TEXT,
+    "姓名"       TEXT,
+    "金额"       NUMERIC
+);
+CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");

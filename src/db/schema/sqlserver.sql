@@ -655,3 +655,76 @@ CREATE TABLE "封帐" (
     "封帐人"     NVARCHAR(20) NULL
 );
 CREATE UNIQUE INDEX "UX_封帐_部门日期" ON "封帐" ("职能部门代号", "封帐日期");
+CREATE TABLE "专项审核权限表" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "类型"     NVARCHAR(50) NULL,
+    "部门代号" NVARCHAR(50) NULL,
+    "岗位代号" NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_专项审核权限表_岗位" ON "专项审核权限表" ("类型", "部门代号", "岗位代号");
+
+CREATE TABLE "工资单类型" (
+    "类型编号" NVARCHAR(20) NOT NULL PRIMARY KEY,
+    "类型名称" NVARCHAR(50) NULL
+);
+
+CREATE TABLE "工资单" (
+    "工资单编号"     NVARCHAR(50) NOT NULL PRIMARY KEY,
+    "工资单类别编号" NVARCHAR(20) NULL,
+    "年月"           NVARCHAR(20) NULL,
+    "金额"           MONEY NULL,
+    "实发金额"       MONEY NULL,
+    "发放日期"       NVARCHAR(20) NULL,
+    "已报税"         BIT NULL,
+    "代缴所得税"     MONEY NULL,
+    "审批通过"       BIT NULL,
+    "审批日期"       DATETIME NULL,
+    "提交财务日期"   DATETIME NULL,
+    "财务处理"       BIT NOT NULL DEFAULT 0,
+    "财务处理日期"   DATETIME NULL,
+    "支付表编号"     NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_工资单_财务处理" ON "工资单" ("财务处理", "审批通过");
+
+CREATE TABLE "工资单明细" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "工资单编号" NVARCHAR(50) NOT NULL,
+    "员工编号"   NVARCHAR(50) NULL,
+    "应发金额"   MONEY NULL,
+    "实发金额"   MONEY NULL,
+    "入卡金额"   MONEY NULL,
+    "卡号"       NVARCHAR(50) NULL,
+    "全部入卡"   BIT NULL
+);
+CREATE INDEX "IX_工资单明细_单" ON "工资单明细" ("工资单编号", "员工编号");
+
+CREATE TABLE "工资支付表" (
+    "ID"       INT IDENTITY(1,1) PRIMARY KEY,
+    "编号"     NVARCHAR(20) NOT NULL,
+    "流水号"   INT NULL,
+    "生成日期" DATETIME NULL,
+    "支付日期" DATETIME NULL,
+    "总金额"   MONEY NULL,
+    "支付人"   NVARCHAR(50) NULL
+);
+CREATE UNIQUE INDEX "UX_工资支付表_编号" ON "工资支付表" ("编号");
+CREATE INDEX "IX_工资支付表_生成日期" ON "工资支付表" ("生成日期");
+
+CREATE TABLE "工资支付入卡表" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "支付表编号" NVARCHAR(20) NOT NULL,
+    "员工编号"   NVARCHAR(50) NULL,
+    "姓名"       NVARCHAR(50) NULL,
+    "卡号"       NVARCHAR(50) NULL,
+    "入卡金额"   MONEY NULL
+);
+CREATE INDEX "IX_工资支付入卡表_支付表" ON "工资支付入卡表" ("支付表编号");
+
+CREATE TABLE "工资支付现金表" (
+    "ID"         INT IDENTITY(1,1) PRIMARY KEY,
+    "支付表编号" NVARCHAR(20) NOT NULL,
+    "员工编号"   NVARCHAR(50) NULL,
+    "姓名"       NVARCHAR(50) NULL,
+    "金额"       MONEY NULL
+);
+CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");
