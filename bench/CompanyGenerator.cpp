@@ -20,16 +20,6 @@
 
 namespace CompanyGenerator {
 
-Size Size::fromEnvironment()
-{
-    const QString wanted = qEnvironmentVariable("NORVANE_BENCH_SIZE");
-    if (wanted.isEmpty() || wanted == QLatin1String("small"))
-        return small();
-    if (wanted == QLatin1String("full"))
-        return full();
-    throw std::invalid_argument("NORVANE_BENCH_SIZE must be \"small\" or \"full\"");
-}
-
 namespace {
 
 // Ten years of stock-ins, the last two months before the day the company is seen on

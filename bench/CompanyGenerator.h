@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSize.h"
+
 #include <QDate>
 #include <QString>
 
@@ -29,9 +31,8 @@ struct Size {
     static Size full() { return {}; }
     // A tenth of it, quick enough for every run of the benchmarks.
     static Size small() { return {10000, 50, 10, 60, 12}; }
-    // full() when the environment variable NORVANE_BENCH_SIZE is "full", small() when it
-    // is unset or "small"; any other value throws std::invalid_argument.
-    static Size fromEnvironment();
+    // NORVANE_BENCH_SIZE "full" or "small", as sizeFromEnvironment reads it.
+    static Size fromEnvironment() { return sizeFromEnvironment<Size>(); }
 };
 
 // What a benchmark picks its rows by.

@@ -8,19 +8,7 @@
 #include <QDate>
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace FormGenerator {
-
-Size Size::fromEnvironment()
-{
-    const QString wanted = qEnvironmentVariable("NORVANE_BENCH_SIZE");
-    if (wanted.isEmpty() || wanted == QLatin1String("small"))
-        return small();
-    if (wanted == QLatin1String("full"))
-        return full();
-    throw std::invalid_argument("NORVANE_BENCH_SIZE must be \"small\" or \"full\"");
-}
 
 namespace {
 

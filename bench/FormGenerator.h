@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSize.h"
+
 #include <QtGlobal>
 
 class Database;
@@ -19,8 +21,8 @@ struct Size {
     static Size full() { return {}; }
     // A tenth of it, quick enough for every run of the benchmarks.
     static Size small() { return {20000, 5, 60}; }
-    // As CompanyGenerator::Size::fromEnvironment: NORVANE_BENCH_SIZE "full" or "small".
-    static Size fromEnvironment();
+    // NORVANE_BENCH_SIZE "full" or "small", as sizeFromEnvironment reads it.
+    static Size fromEnvironment() { return sizeFromEnvironment<Size>(); }
 };
 
 struct Generated {

@@ -7,9 +7,10 @@
 #include "Database.h"
 #include "FormGenerator.h"
 #include "PaymentConfirmation.h"
+#include "PaymentLists.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
-#include "Transaction.h"
+#include "RolledBackRuns.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,55 +47,29 @@ Database &database()
 // The first 1,000 payable numbered cash forms, as the cash list gives them.
 PaymentConfirmation::Input input()
 {
-    const SqlFragment payable = ReimbursementForm::payableCondition();
-    QSqlQuery q = database().exec(
-        QStringLiteral(R"(SELECT "报销单ID", "报销单编号", "报销单类型", "凭证编号", "报销人", "发卡银行", "银行卡号",)"
-                       R"( (SELECT SUM(l."金额") FROM "报销单明细" l WHERE l."报销单ID" = "报销单表"."报销单ID"),)"
-                       R"( (SELECT SUM(l."税额") FROM "报销单明细" l WHERE l."报销单ID" = "报销单表"."报销单ID"))"
-                       R"( FROM "报销单表" WHERE "付款方式" = ? AND "凭证编号" IS NOT NULL AND )")
-            + payable.sql + QStringLiteral(R"( ORDER BY "报销单ID" LIMIT ?)"),
-        QVariantList{ReimbursementForm::methodValue(PaymentMethod::Cash)} + payable.params + QVariantList{Ticked});
+    const PaymentLists::Loaded listed =
+        PaymentLists::load(database(), {PaymentMethod::Cash, std::nullopt, QDate(2026, 12, 27)});
     PaymentConfirmation::Input in{PaymentMethod::Cash, QDateTime(QDate(2026, 12, 20), QTime(9, 30)),
                                   QDateTime(QDate(2026, 12, 27), QTime(15, 0)), QStringLiteral("李明"), {}};
-    while (q.next()) {
-        PayableForm f;
-        f.id = q.value(0).toLongLong();
-        f.number = q.value(1).toString();
-        f.type = q.value(2).toString();
-        f.voucherNumber = q.value(3).toString();
-        f.claimant = q.value(4).toString();
-        f.cardBank = q.value(5).toString();
-        f.cardNumber = q.value(6).toString();
-        f.amount = Money::fromVariant(q.value(7));
-        f.tax = Money::fromVariant(q.value(8));
-        in.forms << f;
+    for (const PayableForm &f : listed.forms) {
+        if (in.forms.size() == Ticked)
+            break;
+        if (!f.voucherNumber.isEmpty())
+            in.forms << f;
     }
     return in;
 }
 
-// Runs `write` once per iteration, rolled back after with the timing paused.
+// Runs `write` once per iteration on the same ticked forms, rolled back after.
 template <class Write>
 void onTickedForms(benchmark::State &state, Write &&write)
 {
-    Database &db = database();
     const PaymentConfirmation::Input in = input();
     if (in.forms.size() != Ticked) {
         state.SkipWithError("too few payable forms");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction outer(db);
-            state.ResumeTiming();
-            if (!write(db, in)) {
-                state.SkipWithError("write failed");
-                break;
-            }
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    timeRolledBack(state, database(), [&](Database &) { return in; }, write);
     state.counters["forms"] = Ticked;
 }
 

@@ -8,7 +8,7 @@
 #include "GeneratedCompany.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
-#include "Transaction.h"
+#include "RolledBackRuns.h"
 #include "WriteOffConfirmation.h"
 
 #include <QCoreApplication>
@@ -78,21 +78,7 @@ WriteOffConfirmation::Input input(const QList<WriteOffBooks::HeldBook> &books)
 template <class Write>
 void onAddedBooks(benchmark::State &state, Write &&write)
 {
-    Database &db = generated().db;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction outer(db);
-            const WriteOffConfirmation::Input in = input(addBooks(db));
-            state.ResumeTiming();
-            if (!write(db, in)) {
-                state.SkipWithError("write failed");
-                break;
-            }
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    timeRolledBack(state, generated().db, [](Database &db) { return input(addBooks(db)); }, write);
     state.counters["books"] = Books;
 }
 
