@@ -796,3 +796,18 @@ WHERE "入库单编号" = '2026-00000013' AND "票据编号" = '0100118';
 UPDATE "票据" SET "退票日期" = '2026-12-20', "退票凭证编号" = 'SR-2026-0108'
 WHERE "入库单编号" = '2024-00000004' AND "票据编号" = '03124005';
 UPDATE "票据" SET "税额凭证编号" = 'SR-2026-0108' WHERE "入库单编号" = '2024-00000004' AND "票据编号" = '03124006';
+
+-- The bills of the two approved property-fee vouchers, so that the audit's date-range
+-- view shows their invoice lines too: SR-2026-0008 took its six receipts as one range
+-- (numbers with leading zeros, whose lines the bill click finds as numbers), SR-2026-0010
+-- its four one by one. The lines are those of the receipts above; the bills of the
+-- audit block find theirs the same way.
+INSERT INTO "收入凭证附件清单" ("ID", "凭证ID", "票据本编号", "票据编号", "付款人", "开票日期", "开票人", "收款人",
+                                "收款日期", "金额", "税额")
+SELECT 0, v."ID", '2026-00000013', '0100101-0100106', '多户业主', '2026-01-16', '吴磊', '吴磊', '2026-01-31', 5072, 0
+FROM "收入凭证" v WHERE v."凭证编号" = 'SR-2026-0008'
+UNION ALL
+SELECT r."ID", v."ID", r."入库单编号", r."票据编号", r."付款人", r."开票日期", r."开票人", r."收款人", r."收款日期",
+       r."金额", 0
+FROM "票据" r JOIN "收入凭证" v ON v."凭证编号" = r."收款凭证编号"
+WHERE v."凭证编号" = 'SR-2026-0010';
