@@ -21,3 +21,8 @@ Money moneyColumn(const QSqlQuery &query, const QString &column)
         throw DbError(QStringLiteral("“%1”列的金额无法读取: %2").arg(column, e.value()));
     }
 }
+
+QString quantityText(const QVariant &value)
+{
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
+}

@@ -16,3 +16,7 @@ QVariant columnValue(const QSqlQuery &query, const QString &column);
 
 // The named column as an amount; null reads as zero.
 Money moneyColumn(const QSqlQuery &query, const QString &column);
+
+// A stored quantity (a float column) as plain text with the digits it holds ("1.5",
+// "10"); empty for Null.
+QString quantityText(const QVariant &value);

@@ -52,6 +52,10 @@ public:
     {
         return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
     }
+    QString digitsAsNumber(const QString &column) const override
+    {
+        return QStringLiteral("CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS REAL) END").arg(column);
+    }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -99,6 +103,12 @@ public:
     QString contains(const QString &haystack, const QString &needle) const override
     {
         return QStringLiteral("CHARINDEX(%2, %1) > 0").arg(haystack, needle);
+    }
+    QString digitsAsNumber(const QString &column) const override
+    {
+        // TRY_CONVERT as well, since the server does not promise to test the condition first.
+        return QStringLiteral("CASE WHEN %1 <> N'' AND %1 NOT LIKE N'%[^0-9]%' THEN TRY_CONVERT(float, %1) END")
+            .arg(column);
     }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };

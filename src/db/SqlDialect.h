@@ -52,6 +52,10 @@ public:
     virtual QString textLength(const QString &expression) const = 0;
     // Whether the text expression `needle` occurs in `haystack` (an empty needle does).
     virtual QString contains(const QString &haystack, const QString &needle) const = 0;
+    // The number a text column of digits holds, for comparing such numbers whatever
+    // their leading zeros; Null when the text is empty or holds anything but digits, so
+    // a stray text is passed over instead of failing the statement.
+    virtual QString digitsAsNumber(const QString &column) const = 0;
 
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;

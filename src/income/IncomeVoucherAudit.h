@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttachedBills.h"
+#include "InvoiceLines.h"
 #include "VoucherPages.h"
 
 #include <QDate>
@@ -54,6 +55,10 @@ public:
     std::optional<ShownVoucher> voucher(int id) const;
     // The bills attached to the voucher joined with their invoice lines, by issue day.
     QList<BillRecord> bills(int voucherId) const;
+    // The invoice lines of a bill's receipts in its book: every line of one receipt in
+    // their stored order, or for a range the lines of every receipt whose number lies
+    // from first to last as a number, grouped by item, summary, unit, amount and account.
+    QList<InvoiceLine> invoiceLines(const QString &book, const InvoiceLines::Receipts &receipts) const;
 
     // Whether the post may approve and reject: it holds the 凭证审核 right in a current
     // membership of a receipt manager group.

@@ -33,6 +33,10 @@ enum NodeRole { KindRole = Qt::UserRole, KeyRole };
 enum NodeKind { DepartmentNode, VoucherNode };
 
 const QColor Highlight(0, 192, 192);
+const QColor BillHighlight(208, 255, 253);
+const QColor AccountBack(230, 210, 240);
+// The bill grid's columns that the detail labels Label8(0..5) show.
+constexpr std::array<int, 6> DetailColumns{3, 6, 11, 12, 10, 2};
 // The bill detail panel's width as laid out; the splitter's double-click brings it back.
 constexpr int DetailTwips = 5200;
 // The splitter keeps the bill grid this wide and the detail panel this wide at least.
@@ -230,11 +234,14 @@ QGroupBox *IncomeVoucherAuditWindow::buildBills()
         detail->addWidget(billDetail_[size_t(i)], i / 2, (i % 2) * 2 + 1);
     }
     invoiceLines_ = named<FlexGrid>(detail_, QStringLiteral("MSFlexGrid3"));
-    invoiceLines_->setFormatString(QStringLiteral(
-        "项  目        |摘  要          |单位|数量 |单价   |金额     |税额     ||对应科目         "));
+    invoiceLines_->setFormatString(InvoiceLines::format());
     invoiceLines_->setFixedCols(1);
     for (int c = 0; c < invoiceLines_->cols(); ++c)
         invoiceLines_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    for (int c : {InvoiceLines::ItemColumn, InvoiceLines::SummaryColumn, InvoiceLines::AccountColumn})
+        invoiceLines_->setColAlignment(c, FlexGrid::LeftCenter);
+    invoiceLines_->setColAlignment(InvoiceLines::UnitColumn, FlexGrid::CenterCenter);
+    connect(bills_, &FlexGrid::cellClicked, this, [this](int row, int) { MSFlexGrid1_Click(row); });
     detail->addWidget(invoiceLines_, 3, 0, 1, 4);
 
     splitter_->addWidget(bills_);
@@ -363,6 +370,7 @@ void IncomeVoucherAuditWindow::ClearControl()
     shown_.reset();
     page_ = 0;
     bills_->clearRows();
+    highlightedBill_ = 0;
     invoiceLines_->clearRows();
     for (QLabel *l : header_)
         l->clear();
@@ -411,6 +419,7 @@ void IncomeVoucherAuditWindow::ShouCertificate(int voucherId)
 void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
 {
     const AttachedBills::BillList list = AttachedBills::layout(logic_.bills(voucherId));
+    highlightedBill_ = 0; // the new rows carry no highlight
     bills_->setUpdatesEnabled(false);
     bills_->setRows(list.rows);
     if (!list.rows.isEmpty()) {
@@ -420,6 +429,58 @@ void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
         header_[5]->setText(QString::number(list.sheets));
     }
     bills_->setUpdatesEnabled(true);
+}
+
+void IncomeVoucherAuditWindow::MSFlexGrid1_Click(int row)
+{
+    if (bills_->rows() <= bills_->fixedRows() || row < bills_->fixedRows()
+        || bills_->text(row, 1) == QStringLiteral("合计"))
+        return;
+    highlightBill(row);
+    const QString number = bills_->text(row, 2);
+    if (number.isEmpty())
+        return;
+    bills_->setSelectionEnd(row, bills_->cols() - 2);
+    for (int i = 0; i < 6; ++i)
+        billDetail_[size_t(i)]->setText(bills_->text(row, DetailColumns[size_t(i)]));
+    showInvoiceLines(bills_->text(row, 1), number);
+}
+
+void IncomeVoucherAuditWindow::highlightBill(int row)
+{
+    bills_->setUpdatesEnabled(false);
+    const int last = bills_->cols() - 1;
+    if (highlightedBill_ != 0)
+        bills_->setRowBackColor(highlightedBill_, 1, last, QColor());
+    highlightedBill_ = row;
+    bills_->setRowBackColor(row, 1, last, BillHighlight);
+    bills_->setCurrentCell(row, 0);
+    bills_->setUpdatesEnabled(true);
+}
+
+void IncomeVoucherAuditWindow::showInvoiceLines(const QString &book, const QString &number)
+{
+    const std::optional<InvoiceLines::Receipts> receipts = InvoiceLines::receipts(number);
+    QList<InvoiceLine> lines;
+    if (!receipts) {
+        session_.prompt().message(InvoiceLines::notNumbersMessage(number), AppInfo::title(), Prompt::Icon::Information);
+    } else {
+        WaitCursor wait;
+        if (!attempt(session_.prompt(), [&] { lines = logic_.invoiceLines(book, *receipts); }))
+            return; // the lines of the bill before stay on display
+    }
+    const InvoiceLines::LineList list = InvoiceLines::layout(lines);
+    invoiceLines_->setUpdatesEnabled(false);
+    invoiceLines_->setRows(list.rows);
+    for (int r = invoiceLines_->fixedRows(); r < invoiceLines_->rows(); ++r)
+        invoiceLines_->setCellBackColor(r, InvoiceLines::AccountColumn, AccountBack);
+    const int totals = invoiceLines_->addRow(list.totals);
+    invoiceLines_->setColWidthTwips(InvoiceLines::SummaryColumn, InvoiceLines::SummaryTwips);
+    // Every column but the empty one grows to its texts.
+    invoiceLines_->widenColumnsToText(1, totals, RowMarginTwips, font(), 0, InvoiceLines::EmptyColumn - 1);
+    invoiceLines_->widenColumnsToText(1, totals, RowMarginTwips, font(), InvoiceLines::AccountColumn,
+                                      InvoiceLines::AccountColumn);
+    invoiceLines_->setUpdatesEnabled(true);
 }
 
 void IncomeVoucherAuditWindow::showPage(int page)

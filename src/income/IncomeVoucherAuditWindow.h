@@ -56,6 +56,9 @@ private:
     void onNodeClicked(QTreeWidgetItem *node);
     void ShouCertificate(int voucherId);
     void ShouNotesNew(int voucherId);
+    void MSFlexGrid1_Click(int row);
+    void highlightBill(int row);
+    void showInvoiceLines(const QString &book, const QString &number);
     void showPage(int page);
     void onPageButton(int index);
     void audit(bool approve);
@@ -92,6 +95,7 @@ private:
     LineBoxes credits_{};              // Text5
     std::array<QPushButton *, 4> pageButtons_{}; // Command1(0..3)
     FlexGrid *bills_ = nullptr;        // MSFlexGrid1
+    int highlightedBill_ = 0;          // the bill row in the highlight colour; 0 for none
     QSplitter *splitter_ = nullptr;    // its handle is Picture5
     QWidget *detail_ = nullptr;        // Picture2
     std::array<QLabel *, 6> billDetail_{}; // Label8(0..5)

@@ -22,6 +22,8 @@ private slots:
     void likeLiteralMatchesOnlyItself();
     void containsFindsATextInside_data();
     void containsFindsATextInside();
+    void digitsAsNumberReadsOnlyDigits_data();
+    void digitsAsNumberReadsOnlyDigits();
 };
 
 namespace {
@@ -209,6 +211,34 @@ void SqlDialectTest::containsFindsATextInside()
     TestDatabase t;
     const QString condition = SqlDialect::sqlite().contains(QStringLiteral("?"), QStringLiteral("?"));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT ") + condition, {haystack, needle}).toBool(), found);
+}
+
+void SqlDialectTest::digitsAsNumberReadsOnlyDigits_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("number"); // null: passed over
+    QTest::newRow("leading zeros") << text("0001235") << QVariant(1235.0);
+    QTest::newRow("plain") << text("1235") << QVariant(1235.0);
+    QTest::newRow("marker") << text("1235(退票)") << QVariant();
+    QTest::newRow("letters") << text("ABC") << QVariant();
+    QTest::newRow("decimal") << text("12.5") << QVariant();
+    QTest::newRow("blank inside") << text("12 5") << QVariant();
+    QTest::newRow("empty") << text("") << QVariant();
+    QTest::newRow("null") << nullOf(QMetaType::QString) << QVariant();
+}
+
+void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, number);
+    TestDatabase t;
+    t.db().exec(QStringLiteral("CREATE TABLE n (v TEXT)"));
+    t.db().exec(QStringLiteral("INSERT INTO n (v) VALUES (?)"), {stored});
+    const QVariant read = t.db().scalar(QStringLiteral("SELECT ") + SqlDialect::sqlite().digitsAsNumber(QStringLiteral("v"))
+                                        + QStringLiteral(" FROM n"));
+    QCOMPARE(read.isNull(), number.isNull());
+    if (!number.isNull())
+        QCOMPARE(read.toDouble(), number.toDouble());
 }
 
 NORVANE_TEST_CLASS(SqlDialectTest)

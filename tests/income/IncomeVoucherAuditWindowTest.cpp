@@ -18,6 +18,28 @@
 
 namespace {
 
+const QColor BillHighlight(208, 255, 253);
+const QColor AccountBack(230, 210, 240);
+
+// The rows of a grid below its heading, each joined by "|".
+QStringList gridRows(FlexGrid *grid)
+{
+    QStringList out;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        out << grid->rowTexts(r).join(u'|');
+    return out;
+}
+
+// The rows whose bill cells carry the highlight.
+QList<int> highlighted(FlexGrid *grid)
+{
+    QList<int> out;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        if (grid->cellBackColor(r, 1) == BillHighlight)
+            out << r;
+    return out;
+}
+
 // Post AUD holds the voucher-audit right, CLK only the receipt rights.
 const char Rights[] = R"(
 INSERT INTO "票据管理人组" ("管理人ID", "名称") VALUES (1, '财务组');
@@ -60,6 +82,16 @@ struct Rig : DemoWindowRig<IncomeVoucherAuditWindow> {
         get<QDateEdit>("DTPicker1(1)")->setDate(to);
         click("Command6");
     }
+    FlexGrid *bills() { return get<FlexGrid>("MSFlexGrid1"); }
+    FlexGrid *lines() { return get<FlexGrid>("MSFlexGrid3"); }
+    void clickBill(int row) { clickCell(bills(), row, 1); }
+    QStringList billDetail()
+    {
+        QStringList out;
+        for (int i = 0; i < 6; ++i)
+            out << get<QLabel>(QStringLiteral("Label8(%1)").arg(i).toUtf8().constData())->text();
+        return out;
+    }
     QStringList topNodes()
     {
         QStringList out;
@@ -89,6 +121,14 @@ private slots:
     void exportsTheBillList();
     void splitterDoubleClickRestoresTheDetailPanel();
     void failedReadIsShownAndTheWindowStaysUsable();
+    void billClickShowsItsDetailAndLines();
+    void highlightMovesBetweenBills();
+    void clicksThatChangeNothing();
+    void rangeBillListsItsLinesGrouped();
+    void billWhoseNumbersAreNoNumbersSaysSo();
+    void invoiceLinesGridRules();
+    void failedLineReadIsShownAndTheWindowStaysUsable();
+    void demoBillClickListsTheLinesOfARange();
     void demoOpensFromTheMenuWithVouchers();
     void demoCashierLooksAndTheAccountantAudits_data();
     void demoCashierLooksAndTheAccountantAudits();
@@ -379,6 +419,170 @@ void IncomeVoucherAuditWindowTest::failedReadIsShownAndTheWindowStaysUsable()
     QCOMPARE(r.tree()->topLevelItemCount(), 4);
     r.click("Command1(2)");
     QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-02"));
+}
+
+void IncomeVoucherAuditWindowTest::billClickShowsItsDetailAndLines()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(1);
+    QCOMPARE(r.billDetail(),
+             (QStringList{"业主甲", "2026-12-01", "孙伟", "2026-12-02", "吴磊", "0000101"}));
+    QCOMPARE(gridRows(r.lines()), (QStringList{"物业费|[202601-202603]||0|0.00|80.00|0.00||",
+                                               "垃圾费|||0|0.00|20.00|0.00||", "合计|||||100.00|0.00||"}));
+    QCOMPARE(highlighted(r.bills()), QList<int>{1});
+    QVERIFY(!r.bills()->cellBackColor(1, 0).isValid());
+    QCOMPARE(r.bills()->cellBackColor(1, 13), BillHighlight);
+    // The row is selected but for the hidden key column.
+    QCOMPARE(r.bills()->row(), 1);
+    QCOMPARE(r.bills()->col(), 0);
+    QCOMPARE(r.bills()->rowSel(), 1);
+    QCOMPARE(r.bills()->colSel(), 12);
+
+    // A refunded receipt's lines are those of its number without the marker.
+    r.clickBill(5);
+    QCOMPARE(r.get<QLabel>("Label8(5)")->text(), QStringLiteral("0000105(退票)"));
+    QCOMPARE(gridRows(r.lines()), (QStringList{"物业费|202612||0|0.00|60.00|3.60||", "合计|||||60.00|3.60||"}));
+    QVERIFY(r.prompt.texts().isEmpty());
+}
+
+void IncomeVoucherAuditWindowTest::highlightMovesBetweenBills()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(5);
+    r.clickBill(3);
+    QCOMPARE(highlighted(r.bills()), QList<int>{3});
+    QVERIFY(!r.bills()->cellBackColor(5, 1).isValid()); // its colour back
+    r.clickBill(3);
+    QCOMPARE(highlighted(r.bills()), QList<int>{3});
+
+    // Another voucher's first click restores no row of the grid before.
+    r.show(QStringLiteral("A-2 【200.00】"));
+    QCOMPARE(highlighted(r.bills()), QList<int>{});
+    r.clickBill(1);
+    QCOMPARE(highlighted(r.bills()), QList<int>{1});
+    QCOMPARE(r.get<QLabel>("Label8(0)")->text(), QStringLiteral("业主甲"));
+}
+
+void IncomeVoucherAuditWindowTest::clicksThatChangeNothing()
+{
+    Rig r;
+    // A grid of its heading only.
+    clickCell(r.bills(), 0, 1);
+    QCOMPARE(gridRows(r.lines()), QStringList{});
+    QCOMPARE(r.billDetail(), QStringList(6));
+
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(1);
+    const QStringList detail = r.billDetail();
+    const QStringList lines = gridRows(r.lines());
+    clickCell(r.bills(), 0, 1);           // the heading
+    r.clickBill(r.bills()->rows() - 1); // the 合计 row
+    QCOMPARE(highlighted(r.bills()), QList<int>{1});
+    QCOMPARE(r.billDetail(), detail);
+    QCOMPARE(gridRows(r.lines()), lines);
+
+    // A row without a number takes the highlight and nothing else.
+    r.bills()->setText(5, 2, QString());
+    r.clickBill(5);
+    QCOMPARE(highlighted(r.bills()), QList<int>{5});
+    QCOMPARE(r.billDetail(), detail);
+    QCOMPARE(gridRows(r.lines()), lines);
+    QVERIFY(r.prompt.texts().isEmpty());
+}
+
+void IncomeVoucherAuditWindowTest::rangeBillListsItsLinesGrouped()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(3);
+    QCOMPARE(r.get<QLabel>("Label8(5)")->text(), QStringLiteral("0000102-0000104"));
+    QCOMPARE(gridRows(r.lines()), (QStringList{"物业费|202601||2|100.00|200.00|0.00||",
+                                               "停车费|||1|50.00|50.00|0.00||", "合计|||||250.00|0.00||"}));
+}
+
+void IncomeVoucherAuditWindowTest::billWhoseNumbersAreNoNumbersSaysSo()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(1);
+    r.bills()->setText(3, 2, QStringLiteral("0000102-ABC"));
+    r.clickBill(3);
+    QCOMPARE(r.prompt.texts(), QStringList{"票据编号“0000102-ABC”不是数字，无法列出开票明细。"});
+    QCOMPARE(gridRows(r.lines()), QStringList{"合计|||||0.00|0.00||"});
+    QCOMPARE(r.get<QLabel>("Label8(5)")->text(), QStringLiteral("0000102-ABC"));
+}
+
+void IncomeVoucherAuditWindowTest::invoiceLinesGridRules()
+{
+    Rig r;
+    FlexGrid *lines = r.lines();
+    const int emptyWidth = lines->colWidthTwips(7);
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    lines->setColWidthTwips(1, 5000); // set back at each click
+    r.clickBill(1);
+    QCOMPARE(lines->rows(), 4);
+    for (int row : {1, 2}) {
+        QCOMPARE(lines->cellBackColor(row, 8), AccountBack);
+        QVERIFY(!lines->cellBackColor(row, 5).isValid());
+    }
+    QVERIFY(!lines->cellBackColor(3, 8).isValid()); // the 合计 row
+    QCOMPARE(lines->colAlignment(0), int(FlexGrid::LeftCenter));
+    QCOMPARE(lines->colAlignment(1), int(FlexGrid::LeftCenter));
+    QCOMPARE(lines->colAlignment(2), int(FlexGrid::CenterCenter));
+    QCOMPARE(lines->colAlignment(8), int(FlexGrid::LeftCenter));
+    QCOMPARE(lines->cellAlignment(0, 1), int(FlexGrid::CenterCenter));
+    QCOMPARE(lines->colWidthTwips(7), emptyWidth);
+    const int summaryWidth = std::max(700, lines->textWidthTwips(QStringLiteral("[202601-202603]")) + 90);
+    QVERIFY2(std::abs(lines->colWidthTwips(1) - summaryWidth) <= 15, qPrintable(QString::number(lines->colWidthTwips(1))));
+    // Other columns only grow.
+    const int itemWidth = lines->colWidthTwips(0);
+    r.clickBill(5);
+    QVERIFY(lines->colWidthTwips(0) >= itemWidth);
+    QVERIFY(std::abs(lines->colWidthTwips(1) - std::max(700, lines->textWidthTwips(QStringLiteral("202612")) + 90)) <= 15);
+}
+
+void IncomeVoucherAuditWindowTest::failedLineReadIsShownAndTheWindowStaysUsable()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    r.clickBill(1);
+    const QStringList lines = gridRows(r.lines());
+    r.fixtureDb->run(QStringLiteral("DROP TABLE \"票据开票数据\""));
+    r.clickBill(3);
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY2(r.prompt.texts().first().contains(QStringLiteral("no such table")), qPrintable(r.prompt.texts().first()));
+    QCOMPARE(gridRows(r.lines()), lines);
+    QCOMPARE(highlighted(r.bills()), QList<int>{3});
+    r.click("Command1(2)");
+    QCOMPARE(r.text("Label5(0)"), QStringLiteral("A-1-02"));
+}
+
+void IncomeVoucherAuditWindowTest::demoBillClickListsTheLinesOfARange()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    QMdiSubWindow *sub = r.open(QStringLiteral("收入凭证审核"));
+    QVERIFY(sub);
+    QWidget *w = sub->widget();
+    auto *tree = byName<QTreeWidget>(w, QStringLiteral("TreeView1"));
+    const auto found = tree->findItems(QStringLiteral("SR-2026-0014 【2392.50】"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree->scrollToItem(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    auto *bills = byName<FlexGrid>(w, QStringLiteral("MSFlexGrid1"));
+    QVERIFY(bills->rows() > 2);
+    QCOMPARE(bills->text(1, 2), QStringLiteral("0100111-0100113"));
+    clickCell(bills, 1, 1);
+    QCOMPARE(byName<QLabel>(w, QStringLiteral("Label8(0)"))->text(), QStringLiteral("多户业主"));
+    // Three receipts: the property fee of each (amounts differ) and their refuse
+    // collection in one row.
+    const QStringList rows = gridRows(byName<FlexGrid>(w, QStringLiteral("MSFlexGrid3")));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0], QStringLiteral("物业服务费|[202601-202603]||1|682.00|682.00|0.00||5101"));
+    QCOMPARE(rows[3], QStringLiteral("垃圾清运费|第一季度||3|20.00|60.00|0.00||5102"));
+    QCOMPARE(rows[4], QStringLiteral("合计|||||2392.50|0.00||"));
 }
 
 void IncomeVoucherAuditWindowTest::demoOpensFromTheMenuWithVouchers()

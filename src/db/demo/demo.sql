@@ -907,3 +907,18 @@ INSERT INTO "工资支付入卡表" ("支付表编号", "员工编号", "姓名"
 INSERT INTO "工资支付现金表" ("支付表编号", "员工编号", "姓名", "金额") VALUES
     ('202512-00000001', '1006', '孙伟', 3900.00),
     ('202512-00000001', '1002', '王海涛', 12700.00);
+
+-- The bills of the two approved property-fee vouchers, so that the audit's date-range
+-- view shows their invoice lines too: SR-2026-0008 took its six receipts as one range
+-- (numbers with leading zeros, whose lines the bill click finds as numbers), SR-2026-0010
+-- its four one by one. The lines are those of the receipts above; the bills of the
+-- audit block find theirs the same way.
+INSERT INTO "收入凭证附件清单" ("ID", "凭证ID", "票据本编号", "票据编号", "付款人", "开票日期", "开票人", "收款人",
+                                "收款日期", "金额", "税额")
+SELECT 0, v."ID", '2026-00000013', '0100101-0100106', '多户业主', '2026-01-16', '吴磊', '吴磊', '2026-01-31', 5072, 0
+FROM "收入凭证" v WHERE v."凭证编号" = 'SR-2026-0008'
+UNION ALL
+SELECT r."ID", v."ID", r."入库单编号", r."票据编号", r."付款人", r."开票日期", r."开票人", r."收款人", r."收款日期",
+       r."金额", 0
+FROM "票据" r JOIN "收入凭证" v ON v."凭证编号" = r."收款凭证编号"
+WHERE v."凭证编号" = 'SR-2026-0010';

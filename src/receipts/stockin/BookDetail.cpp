@@ -59,7 +59,7 @@ QString fieldText(const QSqlQuery &q, int at, const QString &field)
     if (v.isNull())
         return {};
     if (field == QStringLiteral("数量"))
-        return QString::number(v.toDouble(), 'g', 15);
+        return quantityText(v);
     if (field == QStringLiteral("单价") || field == QStringLiteral("金额"))
         return moneyColumn(q, QStringLiteral("B") + field).plainText();
     return v.toString();
