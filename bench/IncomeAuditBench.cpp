@@ -1,19 +1,23 @@
 // The income voucher audit on a generated company (CompanyGenerator with ten years of
 // income vouchers; NORVANE_BENCH_SIZE=full for 5,000,000 receipts): both department
 // trees, a voucher shown with its bills, and a rejection, each against its statements
-// sent bare with the sqlite3 C API on the same connection. A tree is one query, not
-// one per department; a rejection finds its voucher and its receipts through indexes.
+// sent bare with the sqlite3 C API on the same connection, and the invoice lines of a
+// bill of one receipt and of a range. A tree is one query, not one per department; a
+// rejection finds its voucher and its receipts through indexes, a bill's invoice lines
+// through the index on book and receipt number.
 // Each rejection runs inside a transaction rolled back afterwards, with the timing
 // paused, so every run finds the same voucher pending.
 #include "Database.h"
 #include "GeneratedCompany.h"
 #include "IncomeVoucherAudit.h"
+#include "InvoiceLines.h"
 #include "QueryPlan.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +189,86 @@ void BM_RejectBare(benchmark::State &state)
     });
 }
 
+// The bills the invoice-line reads list: the pending voucher's first bill of one
+// receipt, and every receipt of its book that has invoice lines, as one range.
+struct LinedBills {
+    QString book;
+    InvoiceLines::Receipts single;
+    InvoiceLines::Receipts range;
+};
+
+const LinedBills &linedBills()
+{
+    static const LinedBills bills = [] {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT \"票据本编号\", \"票据编号\" FROM \"收入凭证附件清单\""
+                                               " WHERE \"凭证ID\" = ? AND NOT instr(\"票据编号\", '-') > 0 ORDER BY \"ID\""),
+                                {generated().income.pendingVoucher});
+        q.next();
+        LinedBills out;
+        out.book = q.value(0).toString();
+        out.single = {q.value(1).toString(), {}};
+        QSqlQuery span = db().exec(QStringLiteral("SELECT MIN(\"票据编号\"), MAX(\"票据编号\"), COUNT(*) FROM \"票据开票数据\""
+                                                  " WHERE \"入库单编号\" = ?"),
+                                   {out.book});
+        span.next();
+        out.range = {span.value(0).toString(), span.value(1).toString()};
+        std::printf("invoice lines of book %s: %lld, receipts %s to %s\n", qPrintable(out.book),
+                    static_cast<long long>(span.value(2).toLongLong()), qPrintable(out.range.first),
+                    qPrintable(out.range.last));
+        return out;
+    }();
+    return bills;
+}
+
+const QString SingleLinesSql = QStringLiteral(
+    "SELECT \"项目\", \"摘要\", \"单位\", \"数量\", \"单价\", \"金额\", \"税额\", \"科目代号\""
+    " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND \"票据编号\" = ? ORDER BY \"ID\"");
+const QString RangeLinesSql = QStringLiteral(
+    "SELECT \"项目\", \"摘要\", \"单位\", COUNT(\"ID\"), \"金额\", SUM(\"金额\"), SUM(\"税额\"), \"科目代号\""
+    " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND CASE WHEN \"票据编号\" <> '' AND \"票据编号\" NOT GLOB '*[^0-9]*'"
+    " THEN CAST(\"票据编号\" AS REAL) END BETWEEN ? AND ?"
+    " GROUP BY \"项目\", \"摘要\", \"单位\", \"金额\", \"科目代号\" ORDER BY MIN(\"ID\")");
+
+QVariantList singleParams()
+{
+    return {linedBills().book, linedBills().single.first};
+}
+
+QVariantList rangeLinesParams()
+{
+    const LinedBills &bills = linedBills();
+    return {bills.book, bills.range.first.toDouble(), bills.range.last.toDouble()};
+}
+
+void invoiceLinesOf(benchmark::State &state, const InvoiceLines::Receipts &receipts)
+{
+    IncomeVoucherAudit audit(db());
+    qsizetype lines = 0;
+    for (auto _ : state)
+        lines = audit.invoiceLines(linedBills().book, receipts).size();
+    state.counters["lines"] = double(lines);
+}
+
+void BM_SingleInvoiceLines(benchmark::State &state)
+{
+    invoiceLinesOf(state, linedBills().single);
+}
+
+void BM_SingleInvoiceLinesBare(benchmark::State &state)
+{
+    RawSqlite::measureBare(state, db(), SingleLinesSql, singleParams(), "lines");
+}
+
+void BM_RangeInvoiceLines(benchmark::State &state)
+{
+    invoiceLinesOf(state, linedBills().range);
+}
+
+void BM_RangeInvoiceLinesBare(benchmark::State &state)
+{
+    RawSqlite::measureBare(state, db(), RangeLinesSql, rangeLinesParams(), "lines");
+}
+
 // The reads the rejection depends on find their rows through indexes, never a scan.
 bool plansUseIndexes()
 {
@@ -199,6 +283,14 @@ bool plansUseIndexes()
     const QStringList pending = printedQueryPlan(db(), "pending tree", PendingSql, {});
     const QStringList lines = printedQueryPlan(db(), "voucher", VoucherSql, {1});
     const QStringList bills = printedQueryPlan(db(), "bills", BillsSql, {1, 1});
+    // One receipt is sought on both columns of the index; a range on its book, the
+    // receipt numbers compared as numbers within it.
+    const QString invoices = QStringLiteral("票据开票数据");
+    const QString book = QStringLiteral("入库单编号");
+    ok = ok
+        && searchesByIndex(printedQueryPlan(db(), "single receipt lines", SingleLinesSql, singleParams()), invoices,
+                           QStringList{book, QStringLiteral("票据编号")})
+        && searchesByIndex(printedQueryPlan(db(), "range lines", RangeLinesSql, rangeLinesParams()), invoices, book);
     return ok && !scansWhole(pending, QStringLiteral("v")) && !scansWhole(lines, QStringLiteral("l"))
         && !scansWhole(bills, QStringLiteral("b"));
 }
@@ -209,6 +301,10 @@ BENCHMARK(BM_DateRangeTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateRangeTreeBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowVoucher)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowVoucherBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingleInvoiceLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingleInvoiceLinesBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeInvoiceLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeInvoiceLinesBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RejectBare)->Unit(benchmark::kMicrosecond);
 
@@ -218,12 +314,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (!plansUseIndexes()) {
-        std::fprintf(stderr, "an audit read scans a whole table\n");
+        std::fprintf(stderr, "an audit read scans a whole table or misses its index\n");
         return 1;
     }
     return runWithRatios(argc, argv,
                          {{"BM_PendingTree", "BM_PendingTreeBare"},
                           {"BM_DateRangeTree", "BM_DateRangeTreeBare"},
                           {"BM_ShowVoucher", "BM_ShowVoucherBare"},
+                          {"BM_SingleInvoiceLines", "BM_SingleInvoiceLinesBare"},
+                          {"BM_RangeInvoiceLines", "BM_RangeInvoiceLinesBare"},
                           {"BM_Reject", "BM_RejectBare"}});
 }

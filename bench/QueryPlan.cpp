@@ -29,8 +29,13 @@ bool scansWhole(const QStringList &plan, const QString &alias)
 
 bool searchesByIndex(const QStringList &plan, const QString &alias, const QString &column)
 {
+    return searchesByIndex(plan, alias, QStringList{column});
+}
+
+bool searchesByIndex(const QStringList &plan, const QString &alias, const QStringList &columns)
+{
     const QString step = QStringLiteral("SEARCH ") + alias + QStringLiteral(" USING ");
-    const QString key = u'(' + column + QStringLiteral("=?");
+    const QString key = u'(' + columns.join(QStringLiteral("=? AND ")) + QStringLiteral("=?");
     for (const QString &detail : plan)
         if (detail.startsWith(step) && detail.contains(QLatin1String("INDEX")) && detail.contains(key))
             return true;

@@ -15,3 +15,5 @@ bool scansWhole(const QStringList &plan, const QString &alias);
 
 // Whether the plan looks the alias's rows up through an index on this column.
 bool searchesByIndex(const QStringList &plan, const QString &alias, const QString &column);
+// The same for an index sought on all these columns, in the index's order.
+bool searchesByIndex(const QStringList &plan, const QString &alias, const QStringList &columns);

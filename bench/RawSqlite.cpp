@@ -35,6 +35,8 @@ void RawSqlite::bind(sqlite3_stmt *statement, int i, const Database &db, const Q
         sqlite3_bind_null(statement, i);
     else if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong)
         sqlite3_bind_int64(statement, i, stored.toLongLong());
+    else if (stored.typeId() == QMetaType::Double)
+        sqlite3_bind_double(statement, i, stored.toDouble());
     else
         bindText(statement, i, stored.toString());
 }

@@ -43,7 +43,7 @@ public:
     static void bindText(sqlite3_stmt *statement, int i, const QString &text);
     static void bindText(sqlite3_stmt *statement, int i, const char *text);
     // Binds a value to parameter i as Database stores it: whole numbers as integers,
-    // null as null, anything else as text.
+    // doubles as reals, null as null, anything else as text.
     static void bind(sqlite3_stmt *statement, int i, const Database &db, const QVariant &value);
 
     // The sqlite3 connection under a Database on an embedded file, for running its own
