@@ -1,12 +1,10 @@
 #include "VoucherLayoutLoader.h"
 
-#include "ColumnValues.h"
 #include "Database.h"
 #include "DbErrorBox.h"
 #include "Prompt.h"
 #include "VbRules.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <limits>
@@ -50,13 +48,17 @@ struct Refused {
 };
 
 // The columns of one row of a layout table, each turned into what the page needs; the
-// first value that cannot be refuses the layout, naming the row by its ID.
+// first value that cannot be refuses the layout, naming the row by its ID. Values are
+// found by their place among the columns the query selected, on the database's plain
+// forward read: looking names up in a driver record for every value would cost many
+// times the read itself.
 class LayoutRow {
 public:
-    LayoutRow(const QSqlQuery &query, const QString &table) : query_(query), table_(table)
+    LayoutRow(const Database::Rows &rows, const QStringList &columns, const QString &table)
+        : rows_(rows), columns_(columns), table_(table)
     {
         bool ok = false;
-        id_ = columnValue(query_, QStringLiteral("ID"));
+        id_ = value(QStringLiteral("ID"));
         id_.toInt(&ok);
         if (id_.isNull() || !ok)
             throw Refused{VoucherLayoutLoader::missingValueMessage(table_, {}, QStringLiteral("ID"))};
@@ -68,7 +70,7 @@ public:
     double number(const QString &column, bool positive = false) const
     {
         bool ok = false;
-        const QVariant v = columnValue(query_, column);
+        const QVariant v = value(column);
         const double n = v.toDouble(&ok);
         if (v.isNull() || !ok || (positive && n <= 0))
             refuse(column);
@@ -86,7 +88,7 @@ public:
 
     QString text(const QString &column, bool nonBlank = false) const
     {
-        const QVariant v = columnValue(query_, column);
+        const QVariant v = value(column);
         if (v.isNull() || (nonBlank && v.toString().trimmed().isEmpty()))
             refuse(column);
         return v.toString();
@@ -95,7 +97,7 @@ public:
     // True or non-zero.
     bool flag(const QString &column) const
     {
-        const QVariant v = columnValue(query_, column);
+        const QVariant v = value(column);
         if (v.typeId() == QMetaType::Bool && !v.isNull())
             return v.toBool();
         return number(column) != 0;
@@ -108,23 +110,32 @@ public:
     }
 
 private:
+    QVariant value(const QString &column) const
+    {
+        const qsizetype at = columns_.indexOf(column);
+        if (at < 0)
+            throw DbError(QStringLiteral("查询结果中没有“%1”列").arg(column));
+        return rows_.value(int(at));
+    }
+
     [[noreturn]] void refuse(const QString &column) const
     {
         throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id_, column)};
     }
 
-    const QSqlQuery &query_;
+    const Database::Rows &rows_;
+    const QStringList &columns_;
     QString table_;
     QVariant id_;
 };
 
 // The rows of one layout in one table, in the order of their IDs.
-QSqlQuery rowsOf(Database &db, const QString &table, const QStringList &columns, int layoutId)
+Database::Rows rowsOf(Database &db, const QString &table, const QStringList &columns, int layoutId)
 {
     QStringList quoted;
     for (const QString &c : columns)
         quoted << SqlDialect::quoted(c);
-    return db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE \"格式ID\" = ? ORDER BY \"ID\"")
+    return db.read(QStringLiteral("SELECT %1 FROM %2 WHERE \"格式ID\" = ? ORDER BY \"ID\"")
                        .arg(quoted.join(QStringLiteral(", ")), SqlDialect::quoted(table)),
                    {layoutId});
 }
@@ -165,14 +176,18 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
         if (!db_.scalar(db_.dialect().tableExists(), {table}).isValid())
             return {std::nullopt, missingTableMessage(table)};
     try {
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT \"ID\", \"高\", \"宽\" FROM \"凭证自定义格式\" ORDER BY \"ID\""));
-        if (!q.next())
-            return {std::nullopt, noLayoutMessage()};
-        const LayoutRow row(q, LayoutTable);
-        const int id = row.wholeId();
-        const double height = row.number(QStringLiteral("高"), true);
-        const double width = row.number(QStringLiteral("宽"), true);
-        q.finish();
+        const QStringList columns = {QStringLiteral("ID"), QStringLiteral("高"), QStringLiteral("宽")};
+        int id = 0;
+        double height = 0, width = 0;
+        {
+            Database::Rows q = db_.read(QStringLiteral("SELECT \"ID\", \"高\", \"宽\" FROM \"凭证自定义格式\" ORDER BY \"ID\""));
+            if (!q.next())
+                return {std::nullopt, noLayoutMessage()};
+            const LayoutRow row(q, columns, LayoutTable);
+            id = row.wholeId();
+            height = row.number(QStringLiteral("高"), true);
+            width = row.number(QStringLiteral("宽"), true);
+        }
         return {read(id, height, width), {}};
     } catch (const Refused &refused) {
         return {std::nullopt, refused.message};
@@ -185,35 +200,30 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     layout.id = id;
     layout.paper = QSizeF(width, height);
 
-    QSqlQuery lines = rowsOf(db_, LineTable,
-                             {QStringLiteral("ID"), QStringLiteral("X1"), QStringLiteral("Y1"), QStringLiteral("X2"),
-                              QStringLiteral("Y2"), QStringLiteral("W")},
-                             id);
-    while (lines.next()) {
-        const LayoutRow row(lines, LineTable);
+    const QStringList lineColumns = {QStringLiteral("ID"), QStringLiteral("X1"), QStringLiteral("Y1"),
+                                     QStringLiteral("X2"), QStringLiteral("Y2"), QStringLiteral("W")};
+    for (Database::Rows lines = rowsOf(db_, LineTable, lineColumns, id); lines.next();) {
+        const LayoutRow row(lines, lineColumns, LineTable);
         layout.lines << RuledLine{row.point(QStringLiteral("X1"), QStringLiteral("Y1")),
                                   row.point(QStringLiteral("X2"), QStringLiteral("Y2")), row.whole(QStringLiteral("W"))};
     }
     layout.grid = LayoutGrid::of(layout.lines);
 
-    QSqlQuery texts = rowsOf(db_, TextTable,
-                             {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"), QStringLiteral("T"),
-                              QStringLiteral("字体"), QStringLiteral("字号"), QStringLiteral("粗体")},
-                             id);
-    while (texts.next()) {
-        const LayoutRow row(texts, TextTable);
+    const QStringList textColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
+                                     QStringLiteral("T"),  QStringLiteral("字体"), QStringLiteral("字号"),
+                                     QStringLiteral("粗体")};
+    for (Database::Rows texts = rowsOf(db_, TextTable, textColumns, id); texts.next();) {
+        const LayoutRow row(texts, textColumns, TextTable);
         layout.texts << FixedText{row.text(QStringLiteral("内容")), row.point(QStringLiteral("L"), QStringLiteral("T")),
                                   row.font()};
     }
 
-    QSqlQuery fields = rowsOf(db_, FieldTable,
-                              {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"), QStringLiteral("T"),
-                               QStringLiteral("W"), QStringLiteral("字体"), QStringLiteral("字号"),
-                               QStringLiteral("粗体")},
-                              id);
+    const QStringList fieldColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
+                                      QStringLiteral("T"),  QStringLiteral("W"),    QStringLiteral("字体"),
+                                      QStringLiteral("字号"), QStringLiteral("粗体")};
     QList<QVariant> fieldIds;
-    while (fields.next()) {
-        const LayoutRow row(fields, FieldTable);
+    for (Database::Rows fields = rowsOf(db_, FieldTable, fieldColumns, id); fields.next();) {
+        const LayoutRow row(fields, fieldColumns, FieldTable);
         const QString keyword = row.text(QStringLiteral("内容"));
         layout.fields << KeywordField{keyword, keyword, row.point(QStringLiteral("L"), QStringLiteral("T")),
                                       row.number(QStringLiteral("W")), row.font(), true};
