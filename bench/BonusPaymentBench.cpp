@@ -12,7 +12,7 @@
 #include "BonusWorkbooks.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
-#include "Transaction.h"
+#include "RolledBackRuns.h"
 #include "Workbook.h"
 
 #include <QCoreApplication>
@@ -75,19 +75,7 @@ void rolledBack(benchmark::State &state, Write &&write)
 {
     Database &db = generated().file->db;
     const BonusConfirmation::Input in = confirmation();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction outer(db);
-            state.ResumeTiming();
-            if (!write(db, in)) {
-                state.SkipWithError("write failed");
-                break;
-            }
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    timeRolledBack(state, db, [&in](Database &) { return in; }, write);
     state.counters["rows"] = static_cast<double>(in.rows.size());
 }
 

@@ -8,12 +8,12 @@
 #include "FlexGrid.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
+#include "RolledBackRuns.h"
 #include "SalaryConfirmation.h"
 #include "SalaryGenerator.h"
 #include "SalaryLists.h"
 #include "SalarySheets.h"
 #include "SqlFragment.h"
-#include "Transaction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,19 +97,7 @@ void rolledBack(benchmark::State &state, Write &&write)
 {
     Database &db = generated().db;
     const SalaryConfirmation::Input in = confirmationInput();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction outer(db);
-            state.ResumeTiming();
-            if (!write(db, in)) {
-                state.SkipWithError("write failed");
-                break;
-            }
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    timeRolledBack(state, db, [&in](Database &) { return in; }, write);
     state.counters["lines"] = CardLines + CashLines;
 }
 

@@ -2,6 +2,7 @@
 #include "BonusFixture.h"
 #include "BonusPayment.h"
 #include "Database.h"
+#include "QueryRows.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -13,49 +14,31 @@ namespace {
 const QDate Today(2026, 12, 27);
 const QDate Picked(2026, 12, 20);
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("NULL") : v.toString();
-}
-
-QStringList rows(Database &db, const QString &select, int columns, int amountColumn = -1)
-{
-    QStringList out;
-    QSqlQuery q = db.exec(select);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < columns; ++i)
-            cells << (i == amountColumn ? Money::fromVariant(q.value(i)).toString(2) : text(q.value(i)));
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 QStringList issues(Database &db)
 {
-    return rows(db, QStringLiteral(R"(SELECT "发放编号", "流水号", "发放日期", "经办人", "支付方式" FROM "奖金出纳记录" ORDER BY "ID")"), 5);
+    return queryRows(db, QStringLiteral(R"(SELECT "发放编号", "流水号", "发放日期", "经办人", "支付方式" FROM "奖金出纳记录" ORDER BY "ID")"), 5);
 }
 
 QStringList issueSheets(Database &db)
 {
-    return rows(db, QStringLiteral(R"(SELECT "发放编号", "奖金单编号" FROM "奖金出纳记录详细" ORDER BY "ID")"), 2);
+    return queryRows(db, QStringLiteral(R"(SELECT "发放编号", "奖金单编号" FROM "奖金出纳记录详细" ORDER BY "ID")"), 2);
 }
 
 QStringList issueLines(Database &db)
 {
-    return rows(db,
-                QStringLiteral(R"(SELECT "发放编号", "员工编号", "姓名", "金额", "银行", "卡号" FROM "奖金出纳记录清单" ORDER BY "ID")"),
+    return queryRows(db,
+                     QStringLiteral(R"(SELECT "发放编号", "员工编号", "姓名", "金额", "银行", "卡号" FROM "奖金出纳记录清单" ORDER BY "ID")"),
                 6, 3);
 }
 
 QStringList paidDates(Database &db)
 {
-    return rows(db, QStringLiteral(R"(SELECT "编号", "财务发放日期" FROM "奖金单" ORDER BY "编号")"), 2);
+    return queryRows(db, QStringLiteral(R"(SELECT "编号", "财务发放日期" FROM "奖金单" ORDER BY "编号")"), 2);
 }
 
 QStringList cards(Database &db)
 {
-    return rows(db, QStringLiteral(R"(SELECT "ID", "员工编号", "银行", "卡号" FROM "银行卡设置" ORDER BY "ID")"), 4);
+    return queryRows(db, QStringLiteral(R"(SELECT "ID", "员工编号", "银行", "卡号" FROM "银行卡设置" ORDER BY "ID")"), 4);
 }
 
 BonusConfirmation::Input input(Database &db, const QString &method, const QStringList &sheets = {"B1", "B2"})

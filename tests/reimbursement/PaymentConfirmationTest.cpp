@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "FormFixture.h"
 #include "PaymentConfirmation.h"
+#include "QueryRows.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -47,36 +48,18 @@ PaymentConfirmation::Input input(PaymentMethod method, QList<PayableForm> forms)
     return {method, Picked, Now, QStringLiteral("李明"), std::move(forms)};
 }
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("NULL") : v.toString();
-}
-
-QStringList rows(Database &db, const QString &select, int columns, int amountColumn = -1)
-{
-    QStringList out;
-    QSqlQuery q = db.exec(select);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < columns; ++i)
-            cells << (i == amountColumn ? Money::fromVariant(q.value(i)).toString(2) : text(q.value(i)));
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 QStringList heads(Database &db)
 {
-    return rows(db,
-                QStringLiteral(R"(SELECT "报销支付单编号", "流水号", "支付日期", "确认人", "支付方式", "金额")"
+    return queryRows(db,
+                     QStringLiteral(R"(SELECT "报销支付单编号", "流水号", "支付日期", "确认人", "支付方式", "金额")"
                                R"( FROM "报销支付确认单" ORDER BY "ID")"),
                 6, 5);
 }
 
 QStringList lines(Database &db)
 {
-    return rows(db,
-                QStringLiteral(R"(SELECT "报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "支票号码", "用途", "金额")"
+    return queryRows(db,
+                     QStringLiteral(R"(SELECT "报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "支票号码", "用途", "金额")"
                                R"( FROM "报销支付确认清单" ORDER BY "ID")"),
                 9, 8);
 }
@@ -84,14 +67,14 @@ QStringList lines(Database &db)
 // Each form's 报销支付单编号 and 财务支付确认日期, by key.
 QStringList payments(Database &db)
 {
-    return rows(db,
-                QStringLiteral(R"(SELECT "报销单ID", "报销支付单编号", "财务支付确认日期" FROM "报销单表" ORDER BY "报销单ID")"),
+    return queryRows(db,
+                     QStringLiteral(R"(SELECT "报销单ID", "报销支付单编号", "财务支付确认日期" FROM "报销单表" ORDER BY "报销单ID")"),
                 3);
 }
 
 QStringList contracts(Database &db)
 {
-    return rows(db, QStringLiteral(R"(SELECT "凭证编号", "支付确认单编号" FROM "合同付款记录" ORDER BY "ID")"), 2);
+    return queryRows(db, QStringLiteral(R"(SELECT "凭证编号", "支付确认单编号" FROM "合同付款记录" ORDER BY "ID")"), 2);
 }
 
 // A contract form with its two contract records, an ordinary form whose number a
