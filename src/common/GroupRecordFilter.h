@@ -17,7 +17,8 @@ struct GroupRecordFilter {
 
     // The conditions on a record `r` (its 管理人ID, its day column from the start of
     // `from` to the end of `to`, and its department column when one is chosen), as
-    // the WHERE clause of a query, with their values.
+    // the WHERE clause of a query, with their values. The columns are names the caller's
+    // code gives (unquoted); every value is bound.
     QString where(const SqlDialect &dialect, const QString &dayColumn, const QString &departmentColumn,
                   QVariantList &params) const;
 };

@@ -235,10 +235,15 @@ std::optional<QString> IncomeVoucherAudit::reject(const VoucherHeader &shown)
     // The voucher first: when it has changed, no receipt is touched.
     if (!writeResultAsShown(shown, false))
         return changedMessage();
-    for (const char *link : {"收款凭证编号", "退票凭证编号", "内换凭证编号", "税额凭证编号"}) {
-        const QString column = SqlDialect::quoted(QString::fromUtf8(link));
-        db_.exec(QStringLiteral("UPDATE \"票据\" SET %1 = NULL WHERE %1 = ?").arg(column), {shown.number});
-    }
+    // A receipt is booked to a voucher through one of four link columns.
+    static const char16_t *const releases[] = {
+        u"UPDATE \"票据\" SET \"收款凭证编号\" = NULL WHERE \"收款凭证编号\" = ?",
+        u"UPDATE \"票据\" SET \"退票凭证编号\" = NULL WHERE \"退票凭证编号\" = ?",
+        u"UPDATE \"票据\" SET \"内换凭证编号\" = NULL WHERE \"内换凭证编号\" = ?",
+        u"UPDATE \"票据\" SET \"税额凭证编号\" = NULL WHERE \"税额凭证编号\" = ?",
+    };
+    for (const char16_t *release : releases)
+        db_.exec(QString::fromUtf16(release), {shown.number});
     t.commit();
     return std::nullopt;
 }

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace {
 
 // The design's lengths are twips: 15 to a pixel on a 96-dpi screen.
@@ -484,14 +486,19 @@ void BonusPaymentWindow::confirm()
     for (QTreeWidgetItem *node : ticks_->ticked())
         in.sheets << node->data(0, Qt::UserRole).toString();
     in.rows = list_.rows();
-    try {
+    std::optional<QString> refusal;
+    const bool ran = attempt(session_.prompt(), [&] {
         WaitCursor wait;
-        BonusConfirmation::confirm(session_.db(), in);
-    } catch (const BonusRefused &r) {
-        session_.prompt().message(r.message(), QString(), Prompt::Icon::Warning);
+        try {
+            BonusConfirmation::confirm(session_.db(), in);
+        } catch (const BonusRefused &r) {
+            refusal = r.message();
+        }
+    });
+    if (!ran)
         return;
-    } catch (const DbError &e) {
-        showDbError(session_.prompt(), e);
+    if (refusal) {
+        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
         return;
     }
     loadSheets();

@@ -11,9 +11,9 @@ Money yuan(const char *text)
 }
 
 // A line "employee|name|net|toCard|card|whole".
-SalaryLine line(const char *spec)
+SalaryLine line(const char *fields)
 {
-    const QStringList f = QString::fromUtf8(spec).split(u'|');
+    const QStringList f = QString::fromUtf8(fields).split(u'|');
     return {f[0], f[1], yuan(f[2].toUtf8()), yuan(f[3].toUtf8()), f[4], f[5] == u"1"};
 }
 

@@ -22,7 +22,7 @@ QList<IssueRecords::Record> IssueRecords::records(const Filter &filter) const
         " LEFT JOIN \"员工档案\" e ON r.\"领用人代号\" = e.\"工号\""
         " INNER JOIN \"职能部门new\" d ON r.\"领用部门代号\" = d.\"职能部门编号\"");
     QVariantList params;
-    sql += filter.where(db_.dialect(), QStringLiteral("\"领用日期\""), QStringLiteral("\"领用部门代号\""), params);
+    sql += filter.where(db_.dialect(), QStringLiteral("领用日期"), QStringLiteral("领用部门代号"), params);
     sql += QStringLiteral(" ORDER BY r.\"票据领用记录编号\"");
 
     QSqlQuery q = db_.exec(sql, params);

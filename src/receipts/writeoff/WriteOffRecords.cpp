@@ -43,7 +43,7 @@ QList<WriteOffRecords::Record> WriteOffRecords::records(const Filter &filter) co
         " LEFT JOIN \"员工档案\" e ON r.\"核销人\" = e.\"工号\""
         " INNER JOIN \"职能部门new\" d ON r.\"核销部门代号\" = d.\"职能部门编号\"");
     QVariantList params;
-    sql += filter.where(db_.dialect(), QStringLiteral("\"核销日期\""), QStringLiteral("\"核销部门代号\""), params);
+    sql += filter.where(db_.dialect(), QStringLiteral("核销日期"), QStringLiteral("核销部门代号"), params);
     sql += QStringLiteral(" ORDER BY r.\"核销记录编号\"");
 
     QSqlQuery q = db_.exec(sql, params);
