@@ -7,6 +7,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "ReceiptVoucherPrintWindow.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "WaitCursor.h"
@@ -273,8 +274,7 @@ QWidget *IncomeVoucherAuditWindow::buildButtons()
         layout->addWidget(b);
     layout->addStretch();
 
-    // 打印凭证 waits for the receipt voucher print window; until then it stays disabled.
-    printVoucher_->setEnabled(false);
+    connect(printVoucher_, &QPushButton::clicked, this, &IncomeVoucherAuditWindow::printVoucher);
     connect(exportBills_, &QPushButton::clicked, this, &IncomeVoucherAuditWindow::exportBills);
     connect(printBills_, &QPushButton::clicked, this, &IncomeVoucherAuditWindow::printBills);
     connect(approve_, &QPushButton::clicked, this, [this] { audit(true); });
@@ -369,6 +369,7 @@ void IncomeVoucherAuditWindow::ClearControl()
 {
     shown_.reset();
     page_ = 0;
+    attachedSheets_.clear();
     bills_->clearRows();
     highlightedBill_ = 0;
     invoiceLines_->clearRows();
@@ -426,7 +427,8 @@ void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
         bills_->widenColumnsToText(1, bills_->rows() - 1, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
         const int totals = bills_->addRow(list.totals);
         bills_->widenColumnsToText(totals, totals, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
-        header_[5]->setText(QString::number(list.sheets));
+        attachedSheets_ = QString::number(list.sheets);
+        header_[5]->setText(attachedSheets_);
     }
     bills_->setUpdatesEnabled(true);
 }
@@ -592,6 +594,32 @@ void IncomeVoucherAuditWindow::jumpToDepartment(QListWidgetItem *item)
     }
 }
 
+// The voucher on display as a receipt voucher, in a dialog over this window; its
+// header and totals as they are shown here.
+void IncomeVoucherAuditWindow::printVoucher()
+{
+    if (!shown_)
+        return;
+    const VoucherHeader &h = shown_->header;
+    const VoucherPages &pages = shown_->pages;
+    const bool hasLines = pages.pageCount() > 0;
+    ReceiptVoucherRequest request;
+    request.voucherId = h.id;
+    request.number = h.number;
+    request.date = h.date.date();
+    request.department = h.departmentName;
+    request.method = h.methodText();
+    request.submitted = h.submitted;
+    request.attachedSheets = attachedSheets_;
+    request.makerLine = h.makerText();
+    request.creditTotalLine = hasLines ? pages.creditTotalText() : VoucherPages::clearedTotalText();
+    request.debitTotalLine = hasLines ? pages.debitTotalText() : VoucherPages::clearedTotalText();
+    request.transfer = h.transfer;
+    auto *dialog = new ReceiptVoucherPrintWindow(session_, std::move(request), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
 void IncomeVoucherAuditWindow::updateControls()
 {
     const bool shown = shown_.has_value();
@@ -602,5 +630,6 @@ void IncomeVoucherAuditWindow::updateControls()
     for (QPushButton *b : pageButtons_)
         b->setEnabled(paged);
     printBills_->setEnabled(shown && bills_->rows() > bills_->fixedRows());
+    printVoucher_->setEnabled(shown);
     query_->setEnabled(dateRange_->isChecked());
 }

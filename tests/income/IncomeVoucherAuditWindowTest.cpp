@@ -177,7 +177,7 @@ void IncomeVoucherAuditWindowTest::showsTheVoucherPageByPage()
     QVERIFY(r.enabled("Command2"));
     QVERIFY(r.enabled("Command3"));
     QVERIFY(r.enabled("Command7"));
-    QVERIFY(!r.enabled("Command5"));
+    QVERIFY(r.enabled("Command5"));
     QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 7); // five bill rows and 合计
 
     r.click("Command1(2)");
