@@ -40,6 +40,9 @@ public:
 
     static QString cancelledSetUpMessage(); // "取消打印机设置!"
 
+    // The page as on view; none before the layout is loaded.
+    const VoucherLayout *pageOnView() const { return page_ ? &*page_ : nullptr; }
+
 protected:
     // Runs once, one event-loop turn after the window is first shown and maximised.
     virtual void prepare() = 0;
