@@ -382,8 +382,10 @@ QString Database::Rows::text(int col) const
         const QVariant v = query_.value(col);
         return v.isNull() ? QString() : v.toString();
     }
-    const void *chars = sqlite3_column_text16(native_, col);
-    return chars ? QString(static_cast<const QChar *>(chars), sqlite3_column_bytes16(native_, col) / 2) : QString();
+    // The file keeps its texts in UTF-8: converted once here, not by SQLite first.
+    const unsigned char *chars = sqlite3_column_text(native_, col);
+    return chars ? QString::fromUtf8(reinterpret_cast<const char *>(chars), sqlite3_column_bytes(native_, col))
+                 : QString();
 }
 
 void Database::execControl(const QString &sql)

@@ -2,7 +2,6 @@
 
 #include "PageSurface.h"
 
-#include <QFontMetricsF>
 
 namespace {
 
@@ -12,11 +11,19 @@ constexpr double TwipsPerMillimetre = 1440 / 25.4;
 
 } // namespace
 
-PaperFontMeasure::PaperFontMeasure() : font_(PageSurface::resolveFamily(font().name))
+namespace {
+
+QFont paperFont()
 {
-    font_.setPixelSize(int(font().points * TwipsPerPoint));
-    font_.setBold(font().bold);
+    QFont f(PageSurface::resolveFamily(PaperFontMeasure::font().name));
+    f.setPixelSize(int(PaperFontMeasure::font().points * TwipsPerPoint));
+    f.setBold(PaperFontMeasure::font().bold);
+    return f;
 }
+
+} // namespace
+
+PaperFontMeasure::PaperFontMeasure() : font_(paperFont()), metrics_(font_) {}
 
 LayoutFont PaperFontMeasure::font()
 {
@@ -25,11 +32,11 @@ LayoutFont PaperFontMeasure::font()
 
 double PaperFontMeasure::width(const QString &text) const
 {
-    return QFontMetricsF(font_).horizontalAdvance(text) / TwipsPerMillimetre;
+    return metrics_.horizontalAdvance(text) / TwipsPerMillimetre;
 }
 
 double PaperFontMeasure::height(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return QFontMetricsF(font_).height() * double(lines) / TwipsPerMillimetre;
+    return metrics_.height() * double(lines) / TwipsPerMillimetre;
 }

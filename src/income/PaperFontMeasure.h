@@ -4,6 +4,7 @@
 #include "VoucherLayout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 
 // Measures in the voucher paper's own font, 宋体 at 9 points as the installed face that
 // stands for it, in millimetres and at the resolution the printed page is measured
@@ -20,4 +21,5 @@ public:
 
 private:
     QFont font_;
+    QFontMetricsF metrics_;
 };

@@ -160,6 +160,8 @@ void ReceiptVoucherPage::fillRows(VoucherLayout &layout, int page) const
     const double h = paper_.height(QStringLiteral("高"));
     for (int row = 1; row <= VoucherPages::LinesPerPage; ++row) {
         const VoucherLine *line = row <= lines.size() ? &lines[row - 1] : nullptr;
+        // A layout with a detail field has the rows (its load sees to it); one without
+        // fills no cell and needs none.
         const double rowTop = row + 1 <= grid.rowY.size() ? grid.y(row + 1) : 0;
         for (const DetailColumn &c : detailColumns()) {
             for (const KeywordField &field : layout.fields) {

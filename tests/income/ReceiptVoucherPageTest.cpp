@@ -184,6 +184,14 @@ private slots:
         QVERIFY(!f.cell(QStringLiteral("txtZY"), 2).visible);
     }
 
+    void theLaterOfTwoFieldsOfAColumnDecidesItsSize()
+    {
+        Filled f(numberedLines(1), {field(QStringLiteral("摘要"), 10, 12, 14), field(QStringLiteral("摘要"), 60, 12, 8)});
+        f.fill(1);
+        QCOMPARE(f.cell(QStringLiteral("txtZY"), 1).font.points, 8.0);
+        QCOMPARE(f.cell(QStringLiteral("txtZY"), 1).box.left(), 11.0); // the column, not the field, places it
+    }
+
     void rowsWithoutLines()
     {
         Filled f(numberedLines(3), detailFields());

@@ -151,12 +151,26 @@ private slots:
         QVERIFY(rig.window->isVisible());
     }
 
-    void withoutALayoutTheWindowCloses()
+    void withoutAUsableLayoutTheWindowCloses_data()
     {
-        Rig rig(1, QString());
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no layout") << QString() << "您还没有设置凭证自定义格式!\r\n请先进行凭证自定义格式设置!";
+        // A 摘要 field needs eight horizontal lines and two vertical ones.
+        QTest::newRow("too few ruled lines")
+            << LayoutRows::layout(1, 100, 150) + LayoutRows::field(1, 1, QStringLiteral("摘要")) + LayoutRows::ruling(2, 7)
+            << "凭证自定义格式内容中ID为1的“摘要”需要至少8条水平线，该格式只有7条!\r\n请先完善凭证自定义格式设置!";
+    }
+    void withoutAUsableLayoutTheWindowCloses()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        Rig rig(1, sql);
         QTRY_VERIFY(!rig.window->isVisible());
         QVERIFY(!rig.window->loaded);
-        QCOMPARE(rig.prompt.texts(), QStringList{"您还没有设置凭证自定义格式!\r\n请先进行凭证自定义格式设置!"});
+        QCOMPARE(rig.prompt.shown().size(), 1);
+        QCOMPARE(rig.prompt.shown()[0].title, QStringLiteral("系统提示"));
+        QCOMPARE(rig.prompt.texts()[0], message);
         QVERIFY(rig.window->drawn.isEmpty());
     }
 
