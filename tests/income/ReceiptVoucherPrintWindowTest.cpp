@@ -149,34 +149,51 @@ private slots:
         QCOMPARE(r.prompt.texts().last(), QStringLiteral("取消打印机设置!"));
     }
 
+    void demoVoucherPrintsFromTheAuditOpenedFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("firstSummary");
+        QTest::addColumn<QString>("creditTotal");
+        QTest::newRow("three pages") << "SR-2026-3000 【12400.00】" << 3 << "凭证类型:收款凭证" << "1幢十二月物业服务费"
+                                     << "贷方总计：12400.00元";
+        QTest::newRow("transfer voucher") << "ZZ-2026-3001 【3600.00】" << 1 << "凭证类型:转帐凭证" << "预收物业费转收入"
+                                          << "贷方总计：3600.00元";
+    }
     void demoVoucherPrintsFromTheAuditOpenedFromTheMenu()
     {
+        QFETCH(QString, node);
+        QFETCH(int, pages);
+        QFETCH(QString, type);
+        QFETCH(QString, firstSummary);
+        QFETCH(QString, creditTotal);
         DemoApplicationRig app;
         QVERIFY(app.started);
         QMdiSubWindow *sub = app.open(QStringLiteral("收入凭证审核"));
         QVERIFY(sub);
         QWidget *audit = sub->widget();
         auto *tree = byName<QTreeWidget>(audit, QStringLiteral("TreeView1"));
-        const QList<QTreeWidgetItem *> found =
-            tree->findItems(QStringLiteral("SR-2026-3000 【12400.00】"), Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem *> found = tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(found.size(), 1);
         tree->setCurrentItem(found[0]);
         emit tree->itemClicked(found[0], 0);
         QTest::mouseClick(byName<QPushButton>(audit, QStringLiteral("Command5")), Qt::LeftButton);
         auto *print = audit->findChild<ReceiptVoucherPrintWindow *>();
         QVERIFY(print);
-        QTRY_COMPARE(byName<QLabel>(print, QStringLiteral("Label1"))->text(), PagesOf.arg(3));
+        QTRY_COMPARE(byName<QLabel>(print, QStringLiteral("Label1"))->text(), PagesOf.arg(pages));
         const VoucherLayout *page = print->pageOnView();
-        QCOMPARE(page->findCell(QStringLiteral("txtZY"), 1)->text, QStringLiteral("1幢十二月物业服务费"));
-        QCOMPARE(page->findCell(QStringLiteral("Label6"), ReceiptVoucherPage::CreditLine)->text,
-                 QStringLiteral("贷方总计：12400.00元"));
+        QCOMPARE(page->fields[0].text, type);
+        QCOMPARE(page->findCell(QStringLiteral("txtZY"), 1)->text, firstSummary);
+        QCOMPARE(page->findCell(QStringLiteral("Label6"), ReceiptVoucherPage::CreditLine)->text, creditTotal);
         const QString pdf = app.dir.filePath(QStringLiteral("demo.pdf"));
         app.prompt.answerPrinterWithPdf(pdf);
         QTest::mouseClick(byName<QPushButton>(print, QStringLiteral("Command2")), Qt::LeftButton);
         QTest::mouseClick(byName<QPushButton>(print, QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(app.prompt.texts(), QStringList());
         const QString text = pdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("收款凭证")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("1幢十二月物业服务费")), qPrintable(text));
+        QVERIFY2(text.contains(type.mid(5)), qPrintable(text));
+        QVERIFY2(text.contains(firstSummary), qPrintable(text));
         QTest::mouseClick(byName<QPushButton>(print, QStringLiteral("Command3")), Qt::LeftButton);
         QTRY_VERIFY(!audit->findChild<ReceiptVoucherPrintWindow *>());
     }
