@@ -49,9 +49,8 @@ void printTextCell(PageSurface &s, const PageCell &cell, double columnWidth)
 
 } // namespace
 
-bool PrintVoucherPage(PageSurface &surface, const VoucherLayout &page, const VoucherPrintCells &cells)
+bool PrintVoucherPage(PageSurface &s, const VoucherLayout &page, const VoucherPrintCells &cells)
 {
-    PageSurface &s = surface;
     s.setScaleMode(PageSurface::ScaleMode::Millimetres);
     for (const FixedText &text : page.texts) {
         setFont(s, text.font);

@@ -45,8 +45,18 @@ private:
 
 const QString OneFieldLayout = LayoutRows::layout(1, 100, 150) + LayoutRows::field(1, 1, QStringLiteral("凭证编号"));
 
+LoginFields cashier()
+{
+    LoginFields login;
+    login.gUserNo = QStringLiteral("1001");
+    login.gUserName = QStringLiteral("陈静");
+    login.gDeptName = QStringLiteral("财务部");
+    login.gPostName = QStringLiteral("出纳");
+    return login;
+}
+
 struct Rig : DemoWindowRig<SampleVoucherWindow> {
-    Rig(int pages, const QString &sql = OneFieldLayout) : DemoWindowRig(Fixture{sql}, pages)
+    Rig(int pages, const QString &sql = OneFieldLayout) : DemoWindowRig(Fixture{sql, cashier()}, pages)
     {
         QTRY_VERIFY(!window->drawn.isEmpty() || !window->isVisible());
     }
@@ -180,7 +190,7 @@ private slots:
         QStringList panels;
         for (QLabel *l : rig.get<QStatusBar>("StatusBar1")->findChildren<QLabel *>())
             panels << l->text();
-        QCOMPARE(panels.mid(0, 7), (QStringList{"操作员", "", "部门", "", "岗位", "", "示例"}));
+        QCOMPARE(panels.mid(0, 7), (QStringList{"操作员", "陈静", "部门", "财务部", "岗位", "出纳", "示例"}));
     }
 };
 
