@@ -26,7 +26,7 @@ void setFont(PageSurface &s, const LayoutFont &font)
 
 // A text cell against the width of its column. The fit is measured in the font in
 // force before the cell sets anything; a text that does not fit is cut where the
-// average character at 9 points says, the first part 0.5 below the cell's top and the
+// average character at 9 points says, its first piece 0.5 below the cell's top and the
 // rest one line lower, the second line not cut again.
 void printTextCell(PageSurface &s, const PageCell &cell, double columnWidth)
 {
