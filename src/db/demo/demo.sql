@@ -922,3 +922,17 @@ SELECT r."ID", v."ID", r."入库单编号", r."票据编号", r."付款人", r."
        r."金额", 0
 FROM "票据" r JOIN "收入凭证" v ON v."凭证编号" = r."收款凭证编号"
 WHERE v."凭证编号" = 'SR-2026-0010';
+
+-- The demo accounts as the external accounting program codes them, for the voucher
+-- upload's DATA messages: the income accounts of the demo vouchers, the cash and bank
+-- accounts of their receipt methods, a code of its own for 滨江大厦管理处's property
+-- fees, and 5105 left unmapped (it goes out under its own code with no name).
+INSERT INTO "财务科目第三方软件对照表" ("科目代号", "MIS部门代号", "第三方科目代号", "第三方科目名称") VALUES
+    ('5101', NULL, '6001.01', '主营业务收入-物业服务费'),
+    ('5101', '03', '6001.03', '主营业务收入-写字楼物业服务费'),
+    ('5102', NULL, '6001.02', '主营业务收入-垃圾清运费'),
+    ('5103', NULL, '6051.01', '其他业务收入-停车费'),
+    ('5104', NULL, '6051.02', '其他业务收入-租赁收入'),
+    ('2241', NULL, '2241.01', '其他应付款-代收款'),
+    ('1001', NULL, '1001', '库存现金'),
+    ('1002', NULL, '1002.01', '银行存款-工商银行');

@@ -773,3 +773,15 @@ CREATE TABLE "工资支付现金表" (
     "金额"       NUMERIC
 );
 CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");
+
+-- The accounts of this system as the external accounting program codes them, kept by
+-- the company's other programs: a row for one department (MIS部门代号) before a row
+-- for every department (MIS部门代号 empty or Null).
+CREATE TABLE "财务科目第三方软件对照表" (
+    "ID"             INTEGER PRIMARY KEY AUTOINCREMENT,
+    "科目代号"       TEXT NOT NULL,
+    "MIS部门代号"    TEXT,
+    "第三方科目代号" TEXT,
+    "第三方科目名称" TEXT
+);
+CREATE INDEX "IX_财务科目第三方软件对照表_科目" ON "财务科目第三方软件对照表" ("科目代号", "MIS部门代号");
