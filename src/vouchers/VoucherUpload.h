@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoucherImportLayout.h"
 #include "VoucherInterfaceLine.h"
 
 #include <QDate>
@@ -20,6 +21,14 @@ public:
     // The SystemSetup value of 财务凭证接口IP, empty when it is Null; none without
     // the row.
     std::optional<QString> interfaceHostSetting() const;
+
+    // The DATA fields of the listed entries, in list order. The layout leaves most of
+    // their sources open; they are: the income voucher's 凭证编号, the 业务日期 (its
+    // submission day), the entry's 摘要, its account as 财务科目第三方软件对照表 maps it,
+    // the amounts, the department converted, the voucher's rows in 收入凭证附件清单,
+    // 编码1, the receipt method, and as settlement account the voucher's debit account
+    // (code, a blank, name, as mapped). Fields 17 and 18 stay empty. Throws DbError.
+    QList<VoucherInterfaceLine> lines(const QList<VoucherEntry> &entries) const;
 
     // Marks the income vouchers of the entries as uploaded on the day by the user, in
     // one transaction, each voucher once however many entries it has. Throws DbError

@@ -275,6 +275,9 @@ void VoucherUploadClient::send(const QByteArray &message, int timeoutMs)
     lastSent_ = message;
     lastTimeoutMs_ = timeoutMs;
     socket_->write(message);
+    // Out at once rather than on the next turn of the event loop: the peer answers
+    // every message before the next one leaves.
+    socket_->flush();
     replyTimer_->start(timeoutMs);
 }
 
