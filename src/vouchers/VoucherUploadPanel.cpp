@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Database.h"
 #include "DbErrorBox.h"
+#include "DragByBackground.h"
 #include "Prompt.h"
 #include "Session.h"
 
@@ -74,14 +75,15 @@ VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Op
     connect(start_, &QPushButton::clicked, this, &VoucherUploadPanel::startUpload);
     connect(close_, &QPushButton::clicked, this, &VoucherUploadPanel::closePanel);
     connect(closeImage_, &QToolButton::clicked, this, &VoucherUploadPanel::closePanel);
+    DragByBackground::attach(this);
     hide();
 }
 
 VoucherUploadPanel::~VoucherUploadPanel() = default;
 
-void VoucherUploadPanel::open(const QList<VoucherInterfaceLine> &lines)
+void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
 {
-    if (lines.isEmpty())
+    if (entries.isEmpty())
         return;
     Prompt &prompt = session_.prompt();
     prompt.message(VoucherUpload::confirmAccountsText(), Title, Prompt::Icon::Warning);
@@ -92,6 +94,9 @@ void VoucherUploadPanel::open(const QList<VoucherInterfaceLine> &lines)
         prompt.message(VoucherUpload::noHostText(), QStringLiteral("系统提示:"), Prompt::Icon::Information);
         return;
     }
+    QList<VoucherInterfaceLine> lines;
+    if (!attempt(prompt, [&] { lines = logic_.lines(entries); }))
+        return;
     lines_ = lines;
     started_ = false;
     delete client_;

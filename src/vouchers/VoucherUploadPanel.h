@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoucherImportLayout.h"
 #include "VoucherInterfaceLine.h"
 #include "VoucherUpload.h"
 #include "VoucherUploadClient.h"
@@ -21,16 +22,17 @@ class Session;
 // The upload panel of the voucher upload window (objectName "Picture5"): shows the
 // interface program's host from the settings table, connects to it, sends the listed
 // entries and, once the interface program saved them, marks their income vouchers as
-// uploaded. Hidden until open(); the window keeps its button bar disabled from
-// opened() to closed() and empties its list on uploaded().
+// uploaded. It can be dragged by its background. Hidden until open(); the window keeps
+// its button bar disabled from opened() to closed() and empties its list on uploaded().
 class VoucherUploadPanel : public QFrame {
     Q_OBJECT
 public:
     VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent = nullptr);
     ~VoucherUploadPanel() override;
 
-    // 上传: nothing over an empty list; stays closed when the host is not set.
-    void open(const QList<VoucherInterfaceLine> &lines);
+    // 上传 over the listed entries: nothing over an empty list; stays closed when the
+    // host is not set.
+    void open(const QList<VoucherEntry> &entries);
 
 signals:
     void opened();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoucherImportLayout.h"
 #include "VoucherInterfaceLine.h"
 
 #include <QList>
@@ -23,4 +24,27 @@ inline QList<VoucherInterfaceLine> uploadEntries(int n)
         lines << l;
     }
     return lines;
+}
+
+// The same entries as the conversion lists them: voucher 101's debit line, its credit
+// line, voucher 102's debit line, …
+inline QList<VoucherEntry> conversionEntries(int n)
+{
+    QList<VoucherEntry> entries;
+    for (const VoucherInterfaceLine &l : uploadEntries(n)) {
+        VoucherEntry e;
+        e.sourceKind = incomeVoucherKind();
+        e.sourceId = l.sourceId;
+        e.values = QStringList(VoucherImportLayout::ColumnCount, QString());
+        e.values[VoucherImportLayout::Summary] = l.summary;
+        e.values[VoucherImportLayout::Account] = l.accountCode;
+        e.sourceNumber = l.voucherNumber;
+        e.submitted = QDateTime(l.date, QTime(10, 0));
+        e.departmentCode = l.departmentCode;
+        e.departmentName = l.departmentName;
+        e.debitLine = !l.debit.isZero();
+        e.amount = e.debitLine ? l.debit : l.credit;
+        entries << e;
+    }
+    return entries;
 }

@@ -88,7 +88,7 @@ void VoucherUploadPanelTest::openingShowsTheConfiguredHost()
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
     QSignalSpy opened(rig.panel, &VoucherUploadPanel::opened);
-    rig.panel->open(uploadEntries(3));
+    rig.panel->open(conversionEntries(3));
     QCOMPARE(rig.prompt.texts(), QStringList{ConfirmAccounts});
     QCOMPARE(rig.prompt.shown().first().title, QStringLiteral("系统提示"));
     QCOMPARE(rig.prompt.shown().first().icon, Prompt::Icon::Warning);
@@ -114,7 +114,7 @@ void VoucherUploadPanelTest::missingHostSettingKeepsThePanelClosed()
 {
     PanelRig rig(5533, QStringLiteral(R"(DELETE FROM "SystemSetup")"));
     QSignalSpy opened(rig.panel, &VoucherUploadPanel::opened);
-    rig.panel->open(uploadEntries(2));
+    rig.panel->open(conversionEntries(2));
     QCOMPARE(rig.prompt.texts(),
              (QStringList{ConfirmAccounts, QStringLiteral("第三方财务软件接口地址没有设置,请先设置接口IP地址!")}));
     QCOMPARE(rig.prompt.shown().last().title, QStringLiteral("系统提示:"));
@@ -127,7 +127,7 @@ void VoucherUploadPanelTest::startBeforeConnectingIsRefused()
 {
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
-    rig.panel->open(uploadEntries(2));
+    rig.panel->open(conversionEntries(2));
     rig.prompt.clear();
     rig.click("Command5");
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("凭证接口程序连接失败！")});
@@ -141,7 +141,7 @@ void VoucherUploadPanelTest::savedUploadMarksTheListedVouchers()
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
     QSignalSpy uploaded(rig.panel, &VoucherUploadPanel::uploaded);
-    rig.panel->open(uploadEntries(5)); // vouchers 101, 102 and 103
+    rig.panel->open(conversionEntries(5)); // vouchers 101, 102 and 103
     QVERIFY(rig.connect());
     rig.prompt.clear();
     rig.prompt.answerQuestion(true);
@@ -176,7 +176,7 @@ void VoucherUploadPanelTest::refusedUploadChangesNothing()
     peer.answerWith([&](int i, const QByteArray &m) { return m.startsWith("CHKJD") ? answer : FakeInterfacePeer::acceptAll(i, m); });
     PanelRig rig(peer.port());
     QSignalSpy uploaded(rig.panel, &VoucherUploadPanel::uploaded);
-    rig.panel->open(uploadEntries(4));
+    rig.panel->open(conversionEntries(4));
     QVERIFY(rig.connect());
     rig.prompt.answerQuestion(true);
     rig.click("Command5");
@@ -200,7 +200,7 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
     QSignalSpy uploaded(rig.panel, &VoucherUploadPanel::uploaded);
-    rig.panel->open(uploadEntries(5));
+    rig.panel->open(conversionEntries(5));
     QVERIFY(rig.connect());
     rig.prompt.clear();
     rig.prompt.answerQuestion(true);
@@ -222,7 +222,7 @@ void VoucherUploadPanelTest::stalledSaveResultFreesCloseAgain()
     FakeInterfacePeer peer;
     peer.answerWith([](int i, const QByteArray &m) { return m.startsWith("CHKJD") ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
     PanelRig rig(peer.port(), {}, 400);
-    rig.panel->open(uploadEntries(2));
+    rig.panel->open(conversionEntries(2));
     QVERIFY(rig.connect());
     rig.prompt.answerQuestion(true);
     rig.click("Command5");
@@ -240,9 +240,9 @@ void VoucherUploadPanelTest::unsendableEntryIsRefusedBeforeAsking()
 {
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
-    QList<VoucherInterfaceLine> lines = uploadEntries(3);
-    lines[2].summary = QStringLiteral("收费\x15");
-    rig.panel->open(lines);
+    QList<VoucherEntry> entries = conversionEntries(3);
+    entries[2].values[VoucherImportLayout::Summary] = QStringLiteral("收费\x15");
+    rig.panel->open(entries);
     QVERIFY(rig.connect());
     rig.prompt.clear();
     rig.click("Command5"); // no question is queued: asking would fail the test
@@ -259,7 +259,7 @@ void VoucherUploadPanelTest::closingSaysByeAndFreesTheButtons()
     peer.answerWith([](int, const QByteArray &m) { return m.startsWith("DATA") ? FakeInterfacePeer::gbk("金额不一致") : QByteArray(); });
     PanelRig rig(peer.port());
     QSignalSpy closed(rig.panel, &VoucherUploadPanel::closed);
-    rig.panel->open(uploadEntries(2));
+    rig.panel->open(conversionEntries(2));
     QVERIFY(rig.connect());
     rig.prompt.answerQuestion(true);
     rig.click("Command5");
@@ -276,7 +276,7 @@ void VoucherUploadPanelTest::localSettingConnectsToThisMachine()
 {
     FakeInterfacePeer peer(QHostAddress::AnyIPv4);
     PanelRig rig(peer.port(), QStringLiteral(R"(UPDATE "SystemSetup" SET "Value" = '本地')"));
-    rig.panel->open(uploadEntries(1));
+    rig.panel->open(conversionEntries(1));
     QCOMPARE(rig.text("Text1(0)"), QStringLiteral("本地"));
     QVERIFY(rig.connect());
     QCOMPARE(rig.text("Text1(1)"), QStringLiteral("7 连接成功"));
