@@ -79,7 +79,15 @@ VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Op
     hide();
 }
 
-VoucherUploadPanel::~VoucherUploadPanel() = default;
+// The window closing with the panel open still says goodbye to the interface program;
+// nothing the client reports then reaches the panel.
+VoucherUploadPanel::~VoucherUploadPanel()
+{
+    if (client_) {
+        QObject::disconnect(client_, nullptr, nullptr, nullptr);
+        client_->close();
+    }
+}
 
 void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
 {

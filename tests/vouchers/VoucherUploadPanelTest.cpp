@@ -81,6 +81,7 @@ private slots:
     void unsendableEntryIsRefusedBeforeAsking();
     void closingSaysByeAndFreesTheButtons();
     void localSettingConnectsToThisMachine();
+    void closingTheWindowSaysBye();
 };
 
 void VoucherUploadPanelTest::openingShowsTheConfiguredHost()
@@ -280,6 +281,18 @@ void VoucherUploadPanelTest::localSettingConnectsToThisMachine()
     QCOMPARE(rig.text("Text1(0)"), QStringLiteral("本地"));
     QVERIFY(rig.connect());
     QCOMPARE(rig.text("Text1(1)"), QStringLiteral("7 连接成功"));
+}
+
+void VoucherUploadPanelTest::closingTheWindowSaysBye()
+{
+    FakeInterfacePeer peer;
+    {
+        PanelRig rig(peer.port());
+        rig.panel->open(conversionEntries(1));
+        QVERIFY(rig.connect());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !peer.messages.isEmpty(); }, 3000));
+    QCOMPARE(peer.messages, QList<QByteArray>{QByteArray("Bye\x16")});
 }
 
 NORVANE_TEST_CLASS(VoucherUploadPanelTest)
