@@ -10,7 +10,7 @@
 #include "RawSqlite.h"
 #include "RolledBackRuns.h"
 #include "Transaction.h"
-#include "VoucherUpload.h"
+#include "InterfaceUpload.h"
 #include "VoucherUploadClient.h"
 
 #include <QCoreApplication>
@@ -240,7 +240,7 @@ void BM_MarkUploaded(benchmark::State &state)
 {
     const QList<VoucherInterfaceLine> lines = markedLines();
     timeRolledBack(state, markDb(), [](Database &) { return 0; }, [&](Database &db, int) {
-        VoucherUpload(db).markUploaded(lines, QDate(2026, 12, 28), QStringLiteral("1003"));
+        InterfaceUpload(db).markUploaded(lines, QDate(2026, 12, 28), QStringLiteral("1003"));
         return true;
     });
     state.counters["vouchers"] = MarkedVouchers;

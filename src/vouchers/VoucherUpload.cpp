@@ -1,122 +1,60 @@
 #include "VoucherUpload.h"
 
 #include "Database.h"
-#include "SqlFragment.h"
-#include "ThirdPartyAccounts.h"
-#include "Transaction.h"
-
-#include <QHash>
-#include <QSet>
 
 namespace {
 
-// Enough "?" in one IN list for both engines (SQL Server takes at most 2,100).
-constexpr int IdsPerRead = 500;
-
-// The rows each voucher has in 收入凭证附件清单.
-QHash<int, int> attachmentCounts(Database &db, const QList<int> &ids)
+// The value of a setting; none when the row is missing or its value is null or blank.
+std::optional<QString> setting(Database &db, const QString &code)
 {
-    QHash<int, int> counts;
-    for (qsizetype from = 0; from < ids.size(); from += IdsPerRead) {
-        QVariantList batch;
-        for (int id : ids.mid(from, IdsPerRead))
-            batch << id;
-        const SqlFragment of = SqlFragment::in(QStringLiteral(R"("凭证ID")"), batch);
-        QSqlQuery q = db.exec(QStringLiteral(R"(SELECT "凭证ID", COUNT(*) FROM "收入凭证附件清单" WHERE )") + of.sql
-                                  + QStringLiteral(R"( GROUP BY "凭证ID")"),
-                              of.params);
-        while (q.next())
-            counts.insert(q.value(0).toInt(), q.value(1).toInt());
-    }
-    return counts;
+    const QVariant v = db.scalar(QStringLiteral("SELECT \"Value\" FROM \"SystemSetup\" WHERE \"Code\" = ?"), {code});
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return v.toString().trimmed();
 }
 
 } // namespace
 
 VoucherUpload::VoucherUpload(Database &db) : db_(db) {}
 
-std::optional<QString> VoucherUpload::interfaceHostSetting() const
+QString VoucherUpload::checkSettings()
 {
-    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "Value" FROM "SystemSetup" WHERE "Code" = ?)"),
-                           {QStringLiteral("财务凭证接口IP")});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    const std::optional<QString> start = setting(db_, QStringLiteral("财务凭证起始年月"));
+    if (!start)
+        return QStringLiteral("上传接口的财务凭证起始年月没有设置,请先设置凭证起始年月!");
+    if (!setting(db_, QStringLiteral("报销单报批起始年月")))
+        return QStringLiteral("上传接口的财务凭证报销单报批起始年月没有设置,请先设置报销单报批起始年月!");
+    startMonth_ = *start;
+    return {};
 }
 
-QList<VoucherInterfaceLine> VoucherUpload::lines(const QList<VoucherEntry> &entries) const
+IncomeVoucherConversion::Result VoucherUpload::list(const QList<IncomeVoucherConversion::Department> &departments,
+                                                    const QDate &from, const QDate &to)
 {
-    using Column = VoucherImportLayout::Column;
-    const ThirdPartyAccounts accounts = ThirdPartyAccounts::load(db_);
-    QList<int> ids;
-    QHash<int, QString> settlement; // each voucher's debit account, as mapped
-    for (const VoucherEntry &e : entries) {
-        if (!settlement.contains(e.sourceId))
-            ids << e.sourceId;
-        if (e.debitLine) {
-            const auto a = accounts.of(e.value(Column::Account), e.departmentCode);
-            settlement.insert(e.sourceId, a.name.isEmpty() ? a.code : a.code + u' ' + a.name);
-        } else if (!settlement.contains(e.sourceId)) {
-            settlement.insert(e.sourceId, QString());
-        }
-    }
-    const QHash<int, int> attachments = attachmentCounts(db_, ids);
-
-    QList<VoucherInterfaceLine> out;
-    out.reserve(entries.size());
-    for (const VoucherEntry &e : entries) {
-        VoucherInterfaceLine l;
-        l.lineNumber = int(out.size()) + 1;
-        l.kind = e.sourceKind;
-        l.voucherNumber = e.sourceNumber;
-        l.date = e.submitted.date();
-        l.summary = e.value(Column::Summary);
-        const auto account = accounts.of(e.value(Column::Account), e.departmentCode);
-        l.accountCode = account.code;
-        l.accountName = account.name;
-        (e.debitLine ? l.debit : l.credit) = e.amount;
-        l.departmentCode = e.departmentCode;
-        l.departmentName = e.departmentName;
-        l.attachments = attachments.value(e.sourceId);
-        l.externalDepartment = e.value(Column::Item1Code);
-        l.settlementMethod = e.receiptMethod;
-        l.settlementAccount = settlement.value(e.sourceId);
-        l.sourceId = e.sourceId;
-        out << l;
-    }
-    return out;
+    return IncomeVoucherConversion(db_).run(departments, {from, to, startMonth_});
 }
 
-void VoucherUpload::markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
+QString VoucherUpload::rangeRefusal(const QDate &from, const QDate &to)
 {
-    Transaction tx(db_);
-    Database::Statement mark =
-        db_.prepare(QStringLiteral(R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ?)"));
-    QSet<int> marked;
-    for (const VoucherInterfaceLine &line : lines) {
-        if (!marked.contains(line.sourceId)) {
-            marked.insert(line.sourceId);
-            mark.exec({day, userNo, line.sourceId});
-        }
-    }
-    tx.commit();
+    return to < from ? QStringLiteral("截至日期不能小于开始日期，请重新设定日期范围！") : QString();
 }
 
-QStringList VoucherUpload::voucherNumbers(const QList<VoucherInterfaceLine> &lines)
+QString VoucherUpload::readingText()
 {
-    QStringList numbers;
-    QSet<int> seen;
-    for (const VoucherInterfaceLine &line : lines) {
-        if (!seen.contains(line.sourceId)) {
-            seen.insert(line.sourceId);
-            numbers << line.voucherNumber;
-        }
-    }
-    return numbers;
+    return QStringLiteral("正在读取上传凭证明细数据,请稍等...");
 }
 
-QString VoucherUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error)
+QString VoucherUpload::countText(int entries)
 {
-    return QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n")
-        + voucherNumbers(lines).join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + error.message();
+    return QStringLiteral("凭证明细数据共【") + QString::number(entries) + QStringLiteral("】条");
+}
+
+QString VoucherUpload::errorText(const QString &number, const QString &description)
+{
+    return QStringLiteral("错误码: ") + number + QStringLiteral(" 错误描述: ") + description;
+}
+
+QString VoucherUpload::title()
+{
+    return QStringLiteral("系统提示");
 }

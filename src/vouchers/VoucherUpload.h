@@ -1,53 +1,39 @@
 #pragma once
 
-#include "VoucherImportLayout.h"
-#include "VoucherInterfaceLine.h"
+#include "IncomeVoucherConversion.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
-#include <optional>
-
 class Database;
-class DbError;
 
-// What the upload panel reads and writes: the interface program's host setting and
-// the marking of the uploaded income vouchers once the interface program saved them.
+// What the voucher upload window reads and decides, without its widgets: the two
+// settings it insists on, the proposed dates, the list of entries and its texts.
 class VoucherUpload {
 public:
     explicit VoucherUpload(Database &db);
 
-    // The SystemSetup value of 财务凭证接口IP, empty when it is Null; none without
-    // the row.
-    std::optional<QString> interfaceHostSetting() const;
+    // Reads 财务凭证起始年月, then 报销单报批起始年月; the message of the first that is
+    // missing or has no value, else empty. Throws DbError.
+    QString checkSettings();
+    // 财务凭证起始年月 as checkSettings read it.
+    const QString &startMonth() const { return startMonth_; }
 
-    // The DATA fields of the listed entries, in list order. The layout leaves most of
-    // their sources open; they are: the income voucher's 凭证编号, the 业务日期 (its
-    // submission day), the entry's 摘要, its account as 财务科目第三方软件对照表 maps it,
-    // the amounts, the department converted, the voucher's rows in 收入凭证附件清单,
-    // 编码1, the receipt method, and as settlement account the voucher's debit account
-    // (code, a blank, name, as mapped). Fields 17 and 18 stay empty. Throws DbError.
-    QList<VoucherInterfaceLine> lines(const QList<VoucherEntry> &entries) const;
+    // The entries of the departments for the submission days; throws DbError.
+    IncomeVoucherConversion::Result list(const QList<IncomeVoucherConversion::Department> &departments,
+                                         const QDate &from, const QDate &to);
 
-    // Marks the income vouchers of the entries as uploaded on the day by the user, in
-    // one transaction, each voucher once however many entries it has. Throws DbError
-    // and marks none when a statement fails.
-    void markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
-
-    // The voucher numbers of the entries, each once, in list order.
-    static QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines);
-
-    static QString confirmAccountsText() { return QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！"); }
-    static QString noHostText() { return QStringLiteral("第三方财务软件接口地址没有设置,请先设置接口IP地址!"); }
-    static QString emptyHostText() { return QStringLiteral("接口程序IP地址为空,请先设置接口IP地址!"); }
-    static QString notConnectedText() { return QStringLiteral("凭证接口程序连接失败！"); }
-    static QString startQuestion() { return QStringLiteral("您确定要开始上传凭证吗?"); }
-    static QString markedText() { return QStringLiteral("凭证上传成功，并且已被保存！"); }
-    // The interface program saved the vouchers but this system could not mark them:
-    // they must not be uploaded again.
-    static QString notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error);
+    // The same day a month earlier, the month's last day when it is shorter.
+    static QDate proposedStart(const QDate &today) { return today.addMonths(-1); }
+    // The refusal of a range that ends before it starts; empty when it is a range.
+    static QString rangeRefusal(const QDate &from, const QDate &to);
+    static QString readingText();
+    static QString countText(int entries);
+    // The window's error box: the error's number and its description.
+    static QString errorText(const QString &number, const QString &description);
+    static QString title();
 
 private:
     Database &db_;
+    QString startMonth_;
 };

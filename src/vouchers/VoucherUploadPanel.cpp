@@ -94,12 +94,12 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     if (entries.isEmpty())
         return;
     Prompt &prompt = session_.prompt();
-    prompt.message(VoucherUpload::confirmAccountsText(), Title, Prompt::Icon::Warning);
+    prompt.message(InterfaceUpload::confirmAccountsText(), Title, Prompt::Icon::Warning);
     std::optional<QString> host;
     if (!attempt(prompt, [&] { host = logic_.interfaceHostSetting(); }))
         return;
     if (!host) {
-        prompt.message(VoucherUpload::noHostText(), QStringLiteral("系统提示:"), Prompt::Icon::Information);
+        prompt.message(InterfaceUpload::noHostText(), QStringLiteral("系统提示:"), Prompt::Icon::Information);
         return;
     }
     QList<VoucherInterfaceLine> lines;
@@ -129,6 +129,7 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     upload_[0]->setText(QStringLiteral("等待上传"));
     upload_[1]->clear();
     updateControls();
+    adjustSize();
     if (QWidget *area = parentWidget())
         move((area->width() - width()) / 2, (area->height() - height()) / 2);
     show();
@@ -139,7 +140,7 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
 void VoucherUploadPanel::connectToInterface()
 {
     if (connection_[0]->text().isEmpty()) {
-        session_.prompt().message(VoucherUpload::emptyHostText(), Title, Prompt::Icon::Information);
+        session_.prompt().message(InterfaceUpload::emptyHostText(), Title, Prompt::Icon::Information);
         return;
     }
     client_->connectToInterface();
@@ -149,14 +150,14 @@ void VoucherUploadPanel::startUpload()
 {
     Prompt &prompt = session_.prompt();
     if (!client_->isConnected()) {
-        prompt.message(VoucherUpload::notConnectedText(), Title, Prompt::Icon::Information);
+        prompt.message(InterfaceUpload::notConnectedText(), Title, Prompt::Icon::Information);
         return;
     }
     if (const auto refusal = VoucherInterfaceMessages::firstRefusal(lines_)) {
         prompt.message(*refusal, Title, Prompt::Icon::Warning);
         return;
     }
-    if (!prompt.question(VoucherUpload::startQuestion(), Title))
+    if (!prompt.question(InterfaceUpload::startQuestion(), Title))
         return;
     started_ = true;
     updateControls();
@@ -170,12 +171,12 @@ void VoucherUploadPanel::onSaved()
     try {
         logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo);
     } catch (const DbError &error) {
-        prompt.message(VoucherUpload::notMarkedText(lines_, error), Title, Prompt::Icon::Critical);
+        prompt.message(InterfaceUpload::notMarkedText(lines_, error), Title, Prompt::Icon::Critical);
         return;
     }
     lines_.clear();
     emit uploaded();
-    prompt.message(VoucherUpload::markedText(), Title, Prompt::Icon::Information);
+    prompt.message(InterfaceUpload::markedText(), Title, Prompt::Icon::Information);
 }
 
 void VoucherUploadPanel::closePanel()

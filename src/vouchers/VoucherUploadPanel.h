@@ -2,7 +2,7 @@
 
 #include "VoucherImportLayout.h"
 #include "VoucherInterfaceLine.h"
-#include "VoucherUpload.h"
+#include "InterfaceUpload.h"
 #include "VoucherUploadClient.h"
 #include "WaitCursor.h"
 
@@ -48,7 +48,7 @@ private:
     void updateControls();
 
     Session &session_;
-    VoucherUpload logic_;
+    InterfaceUpload logic_;
     VoucherUploadClient::Options options_;
     VoucherUploadClient *client_ = nullptr;
     QList<VoucherInterfaceLine> lines_;
