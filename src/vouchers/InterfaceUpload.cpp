@@ -31,6 +31,20 @@ QHash<int, int> attachmentCounts(Database &db, const QList<int> &ids)
     return counts;
 }
 
+// The voucher numbers of the entries, each once, in list order.
+QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines)
+{
+    QStringList numbers;
+    QSet<int> seen;
+    for (const VoucherInterfaceLine &line : lines) {
+        if (!seen.contains(line.sourceId)) {
+            seen.insert(line.sourceId);
+            numbers << line.voucherNumber;
+        }
+    }
+    return numbers;
+}
+
 } // namespace
 
 InterfaceUpload::InterfaceUpload(Database &db) : db_(db) {}
@@ -100,19 +114,6 @@ void InterfaceUpload::markUploaded(const QList<VoucherInterfaceLine> &lines, con
         }
     }
     tx.commit();
-}
-
-QStringList InterfaceUpload::voucherNumbers(const QList<VoucherInterfaceLine> &lines)
-{
-    QStringList numbers;
-    QSet<int> seen;
-    for (const VoucherInterfaceLine &line : lines) {
-        if (!seen.contains(line.sourceId)) {
-            seen.insert(line.sourceId);
-            numbers << line.voucherNumber;
-        }
-    }
-    return numbers;
 }
 
 QString InterfaceUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error)

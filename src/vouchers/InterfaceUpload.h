@@ -35,9 +35,6 @@ public:
     // and marks none when a statement fails.
     void markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
 
-    // The voucher numbers of the entries, each once, in list order.
-    static QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines);
-
     static QString confirmAccountsText() { return QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！"); }
     static QString noHostText() { return QStringLiteral("第三方财务软件接口地址没有设置,请先设置接口IP地址!"); }
     static QString emptyHostText() { return QStringLiteral("接口程序IP地址为空,请先设置接口IP地址!"); }
