@@ -231,9 +231,10 @@ void VoucherUploadClient::onReply(Reply reply)
             finish(QStringLiteral("接口程序的回复不合次序,本次上传已停止!"));
             return;
         }
+        // Over before the vouchers are marked: nothing that arrives later answers it.
+        phase_ = Phase::Over;
         emit resultChanged(QStringLiteral("上传凭证数据已保存"));
         emit saved();
-        phase_ = Phase::Over;
         emit awaitingSaveChanged(false);
         emit ended();
         return;
