@@ -158,7 +158,7 @@ void VoucherUploadClient::onDisconnected()
         return;
     emit socketStatusChanged(stateNumber() + QStringLiteral(" 连接失败"));
     emit connectionStatusChanged(QStringLiteral("凭证接口程序已关闭!"));
-    if (phase_ == Phase::Sending || phase_ == Phase::AwaitingSave)
+    if (isUploading())
         finish(DroppedText);
     scheduleReconnect();
 }
@@ -175,7 +175,7 @@ void VoucherUploadClient::onError(QAbstractSocket::SocketError error)
     ownClose_ = true;
     socket_->abort();
     ownClose_ = false;
-    if (phase_ == Phase::Sending || phase_ == Phase::AwaitingSave)
+    if (isUploading())
         finish(DroppedText);
     scheduleReconnect();
 }
@@ -183,7 +183,7 @@ void VoucherUploadClient::onError(QAbstractSocket::SocketError error)
 void VoucherUploadClient::onReadyRead()
 {
     const QByteArray arrived = socket_->readAll();
-    if (phase_ != Phase::Sending && phase_ != Phase::AwaitingSave) {
+    if (!isUploading()) {
         replies_.clear(); // no message of an upload is outstanding
         return;
     }

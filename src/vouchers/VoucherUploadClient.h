@@ -74,6 +74,7 @@ signals:
 private:
     enum class Phase { Idle, Sending, AwaitingSave, Over };
 
+    bool isUploading() const { return phase_ == Phase::Sending || phase_ == Phase::AwaitingSave; }
     void startAttempt();
     void scheduleReconnect();
     void onConnected();
