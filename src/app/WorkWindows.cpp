@@ -18,6 +18,7 @@
 #include "StockStatisticsWindow.h"
 #include "TaxCancellationWindow.h"
 #include "TaxMachineWindow.h"
+#include "VoucherUploadWindow.h"
 #include "WriteOffWindow.h"
 
 // Each subsystem's windows are added here, by the menu item that opens them.
@@ -44,4 +45,5 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
     registry.add(QStringLiteral("奖金财务处理"), [](Session &s) { return new BonusPaymentWindow(s); });
     registry.add(QStringLiteral("封帐及解封"), [](Session &s) { return new PeriodClosingWindow(s); });
+    registry.add(QStringLiteral("财务凭证上传"), [](Session &s) { return new VoucherUploadWindow(s); });
 }

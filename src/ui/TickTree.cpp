@@ -35,6 +35,13 @@ void TickTree::setAll(bool ticked)
     quiet_ = false;
 }
 
+void TickTree::setTicked(QTreeWidgetItem *node, bool ticked)
+{
+    quiet_ = true;
+    node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    quiet_ = false;
+}
+
 QList<QTreeWidgetItem *> TickTree::ticked() const
 {
     QList<QTreeWidgetItem *> out;
@@ -51,4 +58,5 @@ void TickTree::passOn(QTreeWidgetItem *node)
     quiet_ = true;
     giveToSubTree(node, node->checkState(0));
     quiet_ = false;
+    emit changedByUser(node);
 }

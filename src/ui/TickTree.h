@@ -17,8 +17,14 @@ public:
     // Every node, boxes shown, ticked or cleared at once (after filling the tree, and for
     // "全选").
     void setAll(bool ticked);
+    // One node ticked or cleared by the program: passed on to nothing, as setAll.
+    void setTicked(QTreeWidgetItem *node, bool ticked);
     // The ticked nodes in tree order, each node before its children.
     QList<QTreeWidgetItem *> ticked() const;
+
+signals:
+    // The user ticked or cleared the node, and its sub-tree has followed.
+    void changedByUser(QTreeWidgetItem *node);
 
 private:
     void passOn(QTreeWidgetItem *node);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStatusBar>
 
 class QLabel;
@@ -14,11 +15,18 @@ public:
     enum Panel { Department = 2, Post = 4, Message = 5, Date = 6, Time = 7 };
 
     WorkStatusBar(QWidget *parent, const QString &departmentName, const QString &postName);
+    // With the operator in front: nine panels, "操作员" and the user's name before the
+    // seven, which then count from 3 (the department is panel 4, the date panel 8).
+    WorkStatusBar(QWidget *parent, const QString &userName, const QString &departmentName, const QString &postName);
+
+    int panelCount() const { return int(panels_.size()); }
 
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
 
 private:
+    void build(int count);
     void showClock();
-    QLabel *panels_[Panels];
+    QList<QLabel *> panels_;
+    int first_ = 0; // panels in front of the seven
 };

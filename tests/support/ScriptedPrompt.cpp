@@ -24,9 +24,10 @@ bool ScriptedPrompt::question(const QString &text, const QString &title, Icon ic
     return questions_.dequeue();
 }
 
-QString ScriptedPrompt::saveFileName(const QString &caption, const QString &, const QString &filter, Overwrite)
+QString ScriptedPrompt::saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                                     Overwrite)
 {
-    shown_.append({caption, caption, Icon::None, Kind::SaveFile, filter});
+    shown_.append({caption, caption, Icon::None, Kind::SaveFile, filter, startPath});
     if (files_.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + caption), __FILE__, __LINE__);
         return {};

@@ -19,6 +19,7 @@ public:
         Icon icon;
         Kind kind = Kind::Message;
         QString filter; // SaveFile, OpenFile: the file types offered
+        QString startPath = {}; // SaveFile: the path proposed
     };
 
     ~ScriptedPrompt() override;

@@ -773,3 +773,64 @@ CREATE TABLE "工资支付现金表" (
     "金额"       NUMERIC
 );
 CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");
+
+-- Program settings kept by the company's other programs, one row a code (the voucher
+-- upload's start months and the accounting interface's host).
+CREATE TABLE "SystemSetup" (
+    "Code"  TEXT NOT NULL PRIMARY KEY,
+    "Value" TEXT
+);
+
+-- How this system's departments, receipt methods and offices map onto the external
+-- accounting program, kept by the company's other programs; the voucher upload reads them.
+CREATE TABLE "财务部门第三方软件对照表" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "MIS部门代号"  TEXT,
+    "对应部门代号" TEXT,
+    "对应部门名称" TEXT,
+    "对应公司代码" TEXT,
+    "对应公司"     TEXT
+);
+CREATE INDEX "IX_财务部门第三方软件对照表_部门" ON "财务部门第三方软件对照表" ("MIS部门代号");
+
+CREATE TABLE "财务部门对应第三方收款类型" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "收款方式"     TEXT,
+    "对应凭证类型" TEXT,
+    "借方科目"     TEXT
+);
+CREATE INDEX "IX_财务部门对应第三方收款类型_方式" ON "财务部门对应第三方收款类型" ("收款方式");
+
+CREATE TABLE "设置管理处" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "对应部门代号" TEXT,
+    "gyd_dh"       TEXT
+);
+CREATE INDEX "IX_设置管理处_部门" ON "设置管理处" ("对应部门代号");
+
+-- The categories of auxiliary item 2, and their values per company.
+CREATE TABLE "财务部门对应第三方核算项目" (
+    "ID"        INTEGER PRIMARY KEY AUTOINCREMENT,
+    "核算项目2" TEXT
+);
+
+CREATE TABLE "财务部门对应第三方核算项目2详细" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "核算项目2"    TEXT,
+    "编码2"        TEXT,
+    "名称2"        TEXT,
+    "对应公司代码" TEXT,
+    "方向"         TEXT
+);
+
+-- The accounts of this system as the external accounting program codes them, kept by
+-- the company's other programs: a row for one department (MIS部门代号) before a row
+-- for every department (MIS部门代号 empty or Null).
+CREATE TABLE "财务科目第三方软件对照表" (
+    "ID"             INTEGER PRIMARY KEY AUTOINCREMENT,
+    "科目代号"       TEXT NOT NULL,
+    "MIS部门代号"    TEXT,
+    "第三方科目代号" TEXT,
+    "第三方科目名称" TEXT
+);
+CREATE INDEX "IX_财务科目第三方软件对照表_科目" ON "财务科目第三方软件对照表" ("科目代号", "MIS部门代号");

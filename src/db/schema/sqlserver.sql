@@ -728,3 +728,59 @@ CREATE TABLE "工资支付现金表" (
     "金额"       MONEY NULL
 );
 CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");
+
+CREATE TABLE "SystemSetup" (
+    "Code"  NVARCHAR(50) NOT NULL PRIMARY KEY,
+    "Value" NVARCHAR(255) NULL
+);
+
+CREATE TABLE "财务部门第三方软件对照表" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "MIS部门代号"  NVARCHAR(50) NULL,
+    "对应部门代号" NVARCHAR(50) NULL,
+    "对应部门名称" NVARCHAR(100) NULL,
+    "对应公司代码" NVARCHAR(50) NULL,
+    "对应公司"     NVARCHAR(100) NULL
+);
+CREATE INDEX "IX_财务部门第三方软件对照表_部门" ON "财务部门第三方软件对照表" ("MIS部门代号");
+
+CREATE TABLE "财务部门对应第三方收款类型" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "收款方式"     NVARCHAR(50) NULL,
+    "对应凭证类型" NVARCHAR(50) NULL,
+    "借方科目"     NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_财务部门对应第三方收款类型_方式" ON "财务部门对应第三方收款类型" ("收款方式");
+
+CREATE TABLE "设置管理处" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "对应部门代号" NVARCHAR(50) NULL,
+    "gyd_dh"       NVARCHAR(50) NULL
+);
+CREATE INDEX "IX_设置管理处_部门" ON "设置管理处" ("对应部门代号");
+
+CREATE TABLE "财务部门对应第三方核算项目" (
+    "ID"        INT IDENTITY(1,1) PRIMARY KEY,
+    "核算项目2" NVARCHAR(50) NULL
+);
+
+CREATE TABLE "财务部门对应第三方核算项目2详细" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "核算项目2"    NVARCHAR(50) NULL,
+    "编码2"        NVARCHAR(50) NULL,
+    "名称2"        NVARCHAR(100) NULL,
+    "对应公司代码" NVARCHAR(50) NULL,
+    "方向"         NVARCHAR(10) NULL
+);
+
+-- The accounts of this system as the external accounting program codes them, kept by
+-- the company's other programs: a row for one department (MIS部门代号) before a row
+-- for every department (MIS部门代号 empty or Null).
+CREATE TABLE "财务科目第三方软件对照表" (
+    "ID"             INT IDENTITY(1,1) PRIMARY KEY,
+    "科目代号"       NVARCHAR(20) NOT NULL,
+    "MIS部门代号"    NVARCHAR(20) NULL,
+    "第三方科目代号" NVARCHAR(50) NULL,
+    "第三方科目名称" NVARCHAR(100) NULL
+);
+CREATE INDEX "IX_财务科目第三方软件对照表_科目" ON "财务科目第三方软件对照表" ("科目代号", "MIS部门代号");

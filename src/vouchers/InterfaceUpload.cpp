@@ -1,0 +1,123 @@
+#include "InterfaceUpload.h"
+
+#include "Database.h"
+#include "SqlFragment.h"
+#include "ThirdPartyAccounts.h"
+#include "Transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// Enough "?" in one IN list for both engines (SQL Server takes at most 2,100).
+constexpr int IdsPerRead = 500;
+
+// The rows each voucher has in 收入凭证附件清单.
+QHash<int, int> attachmentCounts(Database &db, const QList<int> &ids)
+{
+    QHash<int, int> counts;
+    for (qsizetype from = 0; from < ids.size(); from += IdsPerRead) {
+        QVariantList batch;
+        for (int id : ids.mid(from, IdsPerRead))
+            batch << id;
+        const SqlFragment of = SqlFragment::in(QStringLiteral(R"("凭证ID")"), batch);
+        QSqlQuery q = db.exec(QStringLiteral(R"(SELECT "凭证ID", COUNT(*) FROM "收入凭证附件清单" WHERE )") + of.sql
+                                  + QStringLiteral(R"( GROUP BY "凭证ID")"),
+                              of.params);
+        while (q.next())
+            counts.insert(q.value(0).toInt(), q.value(1).toInt());
+    }
+    return counts;
+}
+
+// The voucher numbers of the entries, each once, in list order.
+QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines)
+{
+    QStringList numbers;
+    QSet<int> seen;
+    for (const VoucherInterfaceLine &line : lines) {
+        if (!seen.contains(line.sourceId)) {
+            seen.insert(line.sourceId);
+            numbers << line.voucherNumber;
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+InterfaceUpload::InterfaceUpload(Database &db) : db_(db) {}
+
+std::optional<QString> InterfaceUpload::interfaceHostSetting() const
+{
+    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "Value" FROM "SystemSetup" WHERE "Code" = ?)"),
+                           {QStringLiteral("财务凭证接口IP")});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &entries) const
+{
+    using Column = VoucherImportLayout::Column;
+    const ThirdPartyAccounts accounts = ThirdPartyAccounts::load(db_);
+    QList<int> ids;
+    QHash<int, QString> settlement; // each voucher's debit account, as mapped
+    for (const VoucherEntry &e : entries) {
+        if (!settlement.contains(e.sourceId))
+            ids << e.sourceId;
+        if (e.debitLine) {
+            const auto a = accounts.of(e.value(Column::Account), e.departmentCode);
+            settlement.insert(e.sourceId, a.name.isEmpty() ? a.code : a.code + u' ' + a.name);
+        } else if (!settlement.contains(e.sourceId)) {
+            settlement.insert(e.sourceId, QString());
+        }
+    }
+    const QHash<int, int> attachments = attachmentCounts(db_, ids);
+
+    QList<VoucherInterfaceLine> out;
+    out.reserve(entries.size());
+    for (const VoucherEntry &e : entries) {
+        VoucherInterfaceLine l;
+        l.lineNumber = int(out.size()) + 1;
+        l.kind = e.sourceKind;
+        l.voucherNumber = e.sourceNumber;
+        l.date = e.submitted.date();
+        l.summary = e.value(Column::Summary);
+        const auto account = accounts.of(e.value(Column::Account), e.departmentCode);
+        l.accountCode = account.code;
+        l.accountName = account.name;
+        (e.debitLine ? l.debit : l.credit) = e.amount;
+        l.departmentCode = e.departmentCode;
+        l.departmentName = e.departmentName;
+        l.attachments = attachments.value(e.sourceId);
+        l.externalDepartment = e.value(Column::Item1Code);
+        l.settlementMethod = e.receiptMethod;
+        l.settlementAccount = settlement.value(e.sourceId);
+        l.sourceId = e.sourceId;
+        out << l;
+    }
+    return out;
+}
+
+void InterfaceUpload::markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
+{
+    Transaction tx(db_);
+    Database::Statement mark =
+        db_.prepare(QStringLiteral(R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ?)"));
+    QSet<int> marked;
+    for (const VoucherInterfaceLine &line : lines) {
+        if (!marked.contains(line.sourceId)) {
+            marked.insert(line.sourceId);
+            mark.exec({day, userNo, line.sourceId});
+        }
+    }
+    tx.commit();
+}
+
+QString InterfaceUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error)
+{
+    return QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n")
+        + voucherNumbers(lines).join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + error.message();
+}

@@ -1,0 +1,200 @@
+#include "VoucherUploadPanel.h"
+
+#include "Controls.h"
+#include "Database.h"
+#include "DbErrorBox.h"
+#include "DragByBackground.h"
+#include "Prompt.h"
+#include "Session.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString Title = QStringLiteral("系统提示");
+
+} // namespace
+
+VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent)
+    : QFrame(parent), session_(session), logic_(session.db()), options_(options),
+      closeImage_(named<QToolButton>(this, QStringLiteral("Image1(0)"))),
+      connect_(named<QPushButton>(this, QStringLiteral("Command6"), QStringLiteral("连接"))),
+      start_(named<QPushButton>(this, QStringLiteral("Command5"), QStringLiteral("开始上传"))),
+      close_(named<QPushButton>(this, QStringLiteral("Command4"), QStringLiteral("关闭"))),
+      waitNotice_(named<QLabel>(this, QStringLiteral("Label3"), QStringLiteral("请等待接口回传凭证保存结果......")))
+{
+    setObjectName(QStringLiteral("Picture5"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    for (int i = 0; i < int(connection_.size()); ++i) {
+        connection_[i] = named<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
+        connection_[i]->setReadOnly(true); // only the configured host is used
+    }
+    closeImage_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeImage_->setAutoRaise(true);
+    QFont notice(QStringLiteral("微软雅黑"), 9);
+    notice.setBold(true);
+    waitNotice_->setFont(notice);
+    waitNotice_->setStyleSheet(QStringLiteral("color: red"));
+
+    auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("上传状态"));
+    auto *frameLayout = new QGridLayout(frame);
+    const std::array<const char16_t *, 2> uploadCaptions = {u"上传过程", u"上传结果"};
+    for (int i = 0; i < int(upload_.size()); ++i) {
+        upload_[i] = named<QLineEdit>(frame, QStringLiteral("Text2(%1)").arg(i));
+        upload_[i]->setReadOnly(true);
+        frameLayout->addWidget(named<QLabel>(frame, QStringLiteral("Label2(%1)").arg(i + 4), QString::fromUtf16(uploadCaptions[i])), i, 0);
+        frameLayout->addWidget(upload_[i], i, 1);
+    }
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(named<QLabel>(this, QStringLiteral("Label2(0)"), QStringLiteral("凭证上传接口通讯状态")), 0, 0, 1, 2);
+    layout->addWidget(closeImage_, 0, 2, Qt::AlignRight);
+    const std::array<const char16_t *, 3> connectionCaptions = {u"接口程序IP地址", u"接口程序通讯状态",
+                                                                 u"接口程序连接状态"};
+    for (int i = 0; i < int(connection_.size()); ++i) {
+        layout->addWidget(named<QLabel>(this, QStringLiteral("Label2(%1)").arg(i + 1), QString::fromUtf16(connectionCaptions[i])), i + 1, 0);
+        layout->addWidget(connection_[i], i + 1, 1, 1, i == 0 ? 1 : 2);
+    }
+    layout->addWidget(connect_, 1, 2);
+    layout->addWidget(frame, 4, 0, 1, 3);
+    layout->addWidget(waitNotice_, 5, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(start_);
+    buttons->addWidget(close_);
+    layout->addLayout(buttons, 6, 0, 1, 3);
+
+    connect(connect_, &QPushButton::clicked, this, &VoucherUploadPanel::connectToInterface);
+    connect(start_, &QPushButton::clicked, this, &VoucherUploadPanel::startUpload);
+    connect(close_, &QPushButton::clicked, this, &VoucherUploadPanel::closePanel);
+    connect(closeImage_, &QToolButton::clicked, this, &VoucherUploadPanel::closePanel);
+    DragByBackground::attach(this);
+    hide();
+}
+
+// The window closing with the panel open still says goodbye to the interface program;
+// nothing the client reports then reaches the panel.
+VoucherUploadPanel::~VoucherUploadPanel()
+{
+    if (client_) {
+        QObject::disconnect(client_, nullptr, nullptr, nullptr);
+        client_->close();
+    }
+}
+
+void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    Prompt &prompt = session_.prompt();
+    prompt.message(InterfaceUpload::confirmAccountsText(), Title, Prompt::Icon::Warning);
+    std::optional<QString> host;
+    if (!attempt(prompt, [&] { host = logic_.interfaceHostSetting(); }))
+        return;
+    if (!host) {
+        prompt.message(InterfaceUpload::noHostText(), QStringLiteral("系统提示:"), Prompt::Icon::Information);
+        return;
+    }
+    QList<VoucherInterfaceLine> lines;
+    if (!attempt(prompt, [&] { lines = logic_.lines(entries); }))
+        return;
+    lines_ = lines;
+    started_ = false;
+    delete client_;
+    client_ = new VoucherUploadClient(VoucherUploadClient::hostFor(*host), options_, this);
+    connect(client_, &VoucherUploadClient::socketStatusChanged, connection_[1], &QLineEdit::setText);
+    connect(client_, &VoucherUploadClient::connectionStatusChanged, connection_[2], &QLineEdit::setText);
+    connect(client_, &VoucherUploadClient::progressChanged, upload_[0], &QLineEdit::setText);
+    connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLineEdit::setText);
+    connect(client_, &VoucherUploadClient::saved, this, &VoucherUploadPanel::onSaved);
+    connect(client_, &VoucherUploadClient::awaitingSaveChanged, this, [this](bool awaiting) {
+        awaitingSave_ = awaiting;
+        if (awaiting)
+            waitCursor_ = std::make_unique<WaitCursor>();
+        else
+            waitCursor_.reset();
+        updateControls();
+    });
+
+    connection_[0]->setText(*host);
+    connection_[1]->clear();
+    connection_[2]->clear();
+    upload_[0]->setText(QStringLiteral("等待上传"));
+    upload_[1]->clear();
+    updateControls();
+    adjustSize();
+    if (QWidget *area = parentWidget())
+        move((area->width() - width()) / 2, (area->height() - height()) / 2);
+    show();
+    raise();
+    emit opened();
+}
+
+void VoucherUploadPanel::connectToInterface()
+{
+    if (connection_[0]->text().isEmpty()) {
+        session_.prompt().message(InterfaceUpload::emptyHostText(), Title, Prompt::Icon::Information);
+        return;
+    }
+    client_->connectToInterface();
+}
+
+void VoucherUploadPanel::startUpload()
+{
+    Prompt &prompt = session_.prompt();
+    if (!client_->isConnected()) {
+        prompt.message(InterfaceUpload::notConnectedText(), Title, Prompt::Icon::Information);
+        return;
+    }
+    if (const auto refusal = VoucherInterfaceMessages::firstRefusal(lines_)) {
+        prompt.message(*refusal, Title, Prompt::Icon::Warning);
+        return;
+    }
+    if (!prompt.question(InterfaceUpload::startQuestion(), Title))
+        return;
+    started_ = true;
+    updateControls();
+    upload_[1]->setText(QStringLiteral(" 正在上传..."));
+    client_->start(lines_);
+}
+
+void VoucherUploadPanel::onSaved()
+{
+    Prompt &prompt = session_.prompt();
+    try {
+        logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo);
+    } catch (const DbError &error) {
+        prompt.message(InterfaceUpload::notMarkedText(lines_, error), Title, Prompt::Icon::Critical);
+        return;
+    }
+    lines_.clear();
+    emit uploaded();
+    prompt.message(InterfaceUpload::markedText(), Title, Prompt::Icon::Information);
+}
+
+void VoucherUploadPanel::closePanel()
+{
+    if (client_)
+        client_->close();
+    awaitingSave_ = false;
+    waitCursor_.reset();
+    started_ = false;
+    hide();
+    updateControls();
+    emit closed();
+}
+
+void VoucherUploadPanel::updateControls()
+{
+    start_->setEnabled(!started_);
+    close_->setEnabled(!awaitingSave_);
+    closeImage_->setEnabled(!awaitingSave_);
+    waitNotice_->setVisible(awaitingSave_);
+}
