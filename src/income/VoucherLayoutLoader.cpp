@@ -248,6 +248,7 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     }
 
     QList<int> fieldIds;
+    fieldIds.reserve(layout.fields.capacity());
     for (Database::Rows fields = rowsOf(db_, FieldTable, FieldColumns, id); fields.next();) {
         const LayoutRow row(fields, FieldColumns, FieldTable);
         const QString keyword = row.repeatedText(FieldAt::Content, keywordText);
