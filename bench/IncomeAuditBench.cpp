@@ -4,7 +4,8 @@
 // sent bare with the sqlite3 C API on the same connection, and the invoice lines of a
 // bill of one receipt and of a range. A tree is one query, not one per department; a
 // rejection finds its voucher and its receipts through indexes, a bill's invoice lines
-// through the index on book and receipt number.
+// through the index on book and receipt number; the bare reads of the invoice lines
+// read every value they select, as the program does.
 // Each rejection runs inside a transaction rolled back afterwards, with the timing
 // paused, so every run finds the same voucher pending.
 #include "Database.h"
@@ -256,7 +257,7 @@ void BM_SingleInvoiceLines(benchmark::State &state)
 
 void BM_SingleInvoiceLinesBare(benchmark::State &state)
 {
-    RawSqlite::measureBare(state, db(), SingleLinesSql, singleParams(), "lines");
+    RawSqlite::measureBare(state, db(), SingleLinesSql, singleParams(), "lines", RawSqlite::Values::Read);
 }
 
 void BM_RangeInvoiceLines(benchmark::State &state)
@@ -266,7 +267,7 @@ void BM_RangeInvoiceLines(benchmark::State &state)
 
 void BM_RangeInvoiceLinesBare(benchmark::State &state)
 {
-    RawSqlite::measureBare(state, db(), RangeLinesSql, rangeLinesParams(), "lines");
+    RawSqlite::measureBare(state, db(), RangeLinesSql, rangeLinesParams(), "lines", RawSqlite::Values::Read);
 }
 
 // The reads the rejection depends on find their rows through indexes, never a scan.

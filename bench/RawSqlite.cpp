@@ -49,8 +49,38 @@ sqlite3 *RawSqlite::handleOf(Database &db)
     return nullptr;
 }
 
+namespace {
+
+void readValues(sqlite3_stmt *statement)
+{
+    for (int col = 0, n = sqlite3_column_count(statement); col < n; ++col) {
+        switch (sqlite3_column_type(statement, col)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 whole = sqlite3_column_int64(statement, col);
+            benchmark::DoNotOptimize(whole);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_column_double(statement, col);
+            benchmark::DoNotOptimize(number);
+            break;
+        }
+        case SQLITE_NULL:
+            break;
+        default: {
+            const unsigned char *text = sqlite3_column_text(statement, col);
+            const int bytes = sqlite3_column_bytes(statement, col);
+            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(bytes);
+        }
+        }
+    }
+}
+
+} // namespace
+
 int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
-                         std::string &error)
+                         std::string &error, Values values)
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
@@ -60,14 +90,17 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
     for (int i = 0; i < params.size(); ++i)
         bind(statement, i + 1, db, params[i]);
     int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW)
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (values == Values::Read)
+            readValues(statement);
         ++rows;
+    }
     sqlite3_finalize(statement);
     return rows;
 }
 
 void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
-                            const char *counter)
+                            const char *counter, Values values)
 {
     sqlite3 *handle = handleOf(db);
     if (!handle) {
@@ -78,7 +111,7 @@ void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString
     int rows = 0;
     std::string error;
     for (auto _ : state) {
-        rows = stepToEnd(handle, db, text, params, error);
+        rows = stepToEnd(handle, db, text, params, error, values);
         if (rows < 0) {
             state.SkipWithError(error.c_str());
             break;

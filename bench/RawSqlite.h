@@ -50,15 +50,20 @@ public:
     // statements bare on the same connection; null on any other. Only while no query
     // of the Database is being read.
     static sqlite3 *handleOf(Database &db);
+    // Whether a bare query reads its rows' values or only steps over them. Read takes
+    // every selected column of every row into a plain variable by its stored type (a
+    // whole number, a double, a text's UTF-8 bytes): the least a program that uses the
+    // values must do.
+    enum class Values { Skipped, Read };
     // A query of the Database run bare on that connection: prepared, its values bound as
-    // above, stepped to its end without a value read, finalised. Returns its rows, or -1
-    // with SQLite's message in `error`.
+    // above, stepped to its end, finalised. Returns its rows, or -1 with SQLite's
+    // message in `error`.
     static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
-                         std::string &error);
+                         std::string &error, Values values = Values::Skipped);
     // The benchmark loop of such a bare query: each iteration steps it to its end; the
     // rows of the last run go into the named counter. Skips on another engine or an error.
     static void measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
-                            const char *counter);
+                            const char *counter, Values values = Values::Skipped);
 
 private:
     QTemporaryDir dir_;

@@ -382,10 +382,52 @@ QString Database::Rows::text(int col) const
         const QVariant v = query_.value(col);
         return v.isNull() ? QString() : v.toString();
     }
-    // The file keeps its texts in UTF-8: converted once here, not by SQLite first.
-    const unsigned char *chars = sqlite3_column_text(native_, col);
-    return chars ? QString::fromUtf8(reinterpret_cast<const char *>(chars), sqlite3_column_bytes(native_, col))
-                 : QString();
+    // The file keeps texts as UTF-8: Qt's conversion is faster than SQLite's, and saves
+    // SQLite's copy in UTF-16.
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(native_, col));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(native_, col)) : QString();
+}
+
+QString Database::Rows::text(int col, RepeatedText &last) const
+{
+    if (!native_)
+        return text(col);
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(native_, col));
+    if (!chars)
+        return QString();
+    const QByteArrayView utf8(chars, sqlite3_column_bytes(native_, col));
+    if (utf8 != last.utf8_) {
+        last.utf8_ = utf8.toByteArray();
+        last.text_ = QString::fromUtf8(utf8);
+    }
+    return last.text_;
+}
+
+bool Database::Rows::isNull(int col) const
+{
+    return native_ ? sqlite3_column_type(native_, col) == SQLITE_NULL : query_.isNull(col);
+}
+
+std::optional<double> Database::Rows::number(int col) const
+{
+    if (native_) {
+        switch (sqlite3_column_type(native_, col)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            // An integer column gives its value as exactly as a double holds it.
+            return sqlite3_column_double(native_, col);
+        case SQLITE_NULL:
+            return std::nullopt;
+        default:
+            break; // a text or blob in a number column: read as the driver reads it
+        }
+    }
+    const QVariant v = value(col);
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (v.isNull() || !ok)
+        return std::nullopt;
+    return n;
 }
 
 void Database::execControl(const QString &sql)

@@ -3,11 +3,13 @@
 #include "ConnectionTarget.h"
 #include "SqlDialect.h"
 
+#include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -98,6 +100,21 @@ public:
         QVariant value(int col) const;
         // A text column, empty for null, without going through a QVariant.
         QString text(int col) const;
+        // Typed reads for rows read by the thousand, without a QVariant on the
+        // embedded file. A number is nothing for null or a value that does not read
+        // as one (a text as QVariant::toDouble takes it; a truth value is 1 or 0).
+        bool isNull(int col) const;
+        std::optional<double> number(int col) const;
+
+        // The last text read from a column whose rows mostly repeat a few texts (a
+        // font's name, a keyword): a text equal to it is handed out shared, without a
+        // conversion or an allocation.
+        class RepeatedText {
+            friend class Rows;
+            QByteArray utf8_;
+            QString text_;
+        };
+        QString text(int col, RepeatedText &last) const;
 
     private:
         friend class Database;

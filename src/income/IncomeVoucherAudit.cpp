@@ -171,22 +171,23 @@ QList<BillRecord> IncomeVoucherAudit::bills(int voucherId) const
 
 QList<InvoiceLine> IncomeVoucherAudit::invoiceLines(const QString &book, const InvoiceLines::Receipts &receipts) const
 {
-    QSqlQuery q = receipts.isRange()
-        ? db_.exec(QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", COUNT(\"ID\"), \"金额\", SUM(\"金额\"), SUM(\"税额\"),"
+    // On the plain forward read: a bill's lines are read at every click, and the
+    // generic driver's bookkeeping would cost more than the seek itself.
+    Database::Rows q = receipts.isRange()
+        ? db_.read(QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", COUNT(\"ID\"), \"金额\", SUM(\"金额\"), SUM(\"税额\"),"
                                   " \"科目代号\" FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND ")
                        + db_.dialect().digitsAsNumber(QStringLiteral("\"票据编号\""))
                        + QStringLiteral(" BETWEEN ? AND ?"
                                         " GROUP BY \"项目\", \"摘要\", \"单位\", \"金额\", \"科目代号\""
                                         " ORDER BY MIN(\"ID\")"),
                    {book, receipts.first.toDouble(), receipts.last.toDouble()})
-        : db_.exec(QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", \"数量\", \"单价\", \"金额\", \"税额\", \"科目代号\""
+        : db_.read(QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", \"数量\", \"单价\", \"金额\", \"税额\", \"科目代号\""
                                   " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND \"票据编号\" = ? ORDER BY \"ID\""),
                    {book, receipts.first});
     QList<InvoiceLine> out;
     while (q.next()) {
-        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), quantityText(q.value(3)),
-                    Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5)), Money::fromVariant(q.value(6)),
-                    q.value(7).toString()});
+        out.append({q.text(0), q.text(1), q.text(2), quantityText(q.value(3)), Money::fromVariant(q.value(4)),
+                    Money::fromVariant(q.value(5)), Money::fromVariant(q.value(6)), q.text(7)});
     }
     return out;
 }

@@ -47,86 +47,102 @@ struct Refused {
     QString message;
 };
 
+// The columns each read selects, the row's ID first, and the places of the values in
+// them. The reads of texts and fields end with the font's name, size and bold flag.
+const QStringList LayoutColumns = {QStringLiteral("ID"), QStringLiteral("高"), QStringLiteral("宽")};
+namespace LayoutAt {
+enum { Height = 1, Width };
+}
+const QStringList LineColumns = {QStringLiteral("ID"), QStringLiteral("X1"), QStringLiteral("Y1"),
+                                 QStringLiteral("X2"), QStringLiteral("Y2"), QStringLiteral("W")};
+namespace LineAt {
+enum { X1 = 1, Y1, X2, Y2, Width };
+}
+const QStringList TextColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
+                                 QStringLiteral("T"),  QStringLiteral("字体"), QStringLiteral("字号"),
+                                 QStringLiteral("粗体")};
+namespace TextAt {
+enum { Content = 1, Left, Top, Font };
+}
+const QStringList FieldColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
+                                  QStringLiteral("T"),  QStringLiteral("W"),    QStringLiteral("字体"),
+                                  QStringLiteral("字号"), QStringLiteral("粗体")};
+namespace FieldAt {
+enum { Content = 1, Left, Top, Width, Font };
+}
+
 // The columns of one row of a layout table, each turned into what the page needs; the
-// first value that cannot be refuses the layout, naming the row by its ID. Values are
-// found by their place among the columns the query selected, on the database's plain
-// forward read: looking names up in a driver record for every value would cost many
-// times the read itself.
+// first value that cannot be refuses the layout, naming the row by its ID and the
+// column by its name. Values are read by their place in the statement's columns with
+// the typed reads of the plain forward read: a layout has thousands of rows, and a
+// QVariant or a name lookup per value would cost many times the read itself.
 class LayoutRow {
 public:
     LayoutRow(const Database::Rows &rows, const QStringList &columns, const QString &table)
         : rows_(rows), columns_(columns), table_(table)
     {
-        bool ok = false;
-        id_ = value(QStringLiteral("ID"));
-        id_.toInt(&ok);
-        if (id_.isNull() || !ok)
-            throw Refused{VoucherLayoutLoader::missingValueMessage(table_, {}, QStringLiteral("ID"))};
+        const std::optional<double> id = rows_.number(0);
+        if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
+            throw Refused{VoucherLayoutLoader::missingValueMessage(table_, {}, columns_.at(0))};
+        id_ = int(*id);
     }
 
-    QVariant id() const { return id_; }
-    int wholeId() const { return id_.toInt(); }
+    int id() const { return id_; }
 
-    double number(const QString &column, bool positive = false) const
+    double number(int at, bool positive = false) const
     {
-        bool ok = false;
-        const QVariant v = value(column);
-        const double n = v.toDouble(&ok);
-        if (v.isNull() || !ok || (positive && n <= 0))
-            refuse(column);
-        return n;
+        const std::optional<double> n = rows_.number(at);
+        if (!n || (positive && *n <= 0))
+            refuse(at);
+        return *n;
     }
 
     // A whole number as the line width takes it: rounded half to even, 16 bits.
-    int whole(const QString &column) const
+    int whole(int at) const
     {
-        const double n = number(column);
+        const double n = number(at);
         if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-            refuse(column);
+            refuse(at);
         return int(vbRound(n));
     }
 
-    QString text(const QString &column, bool nonBlank = false) const
+    QString text(int at) const
     {
-        const QVariant v = value(column);
-        if (v.isNull() || (nonBlank && v.toString().trimmed().isEmpty()))
-            refuse(column);
-        return v.toString();
+        if (rows_.isNull(at))
+            refuse(at);
+        return rows_.text(at);
+    }
+    // A text that most rows share with the row before, such as a font's name.
+    QString repeatedText(int at, Database::Rows::RepeatedText &last, bool nonBlank = false) const
+    {
+        if (rows_.isNull(at))
+            refuse(at);
+        QString t = rows_.text(at, last);
+        if (nonBlank && t.trimmed().isEmpty())
+            refuse(at);
+        return t;
     }
 
     // True or non-zero.
-    bool flag(const QString &column) const
-    {
-        const QVariant v = value(column);
-        if (v.typeId() == QMetaType::Bool && !v.isNull())
-            return v.toBool();
-        return number(column) != 0;
-    }
+    bool flag(int at) const { return number(at) != 0; }
 
-    QPointF point(const QString &x, const QString &y) const { return {number(x), number(y)}; }
-    LayoutFont font() const
+    QPointF point(int xAt) const { return {number(xAt), number(xAt + 1)}; }
+    // The font's name, size and bold flag, from its name's column on.
+    LayoutFont font(int nameAt, Database::Rows::RepeatedText &lastName) const
     {
-        return {text(QStringLiteral("字体"), true), number(QStringLiteral("字号"), true), flag(QStringLiteral("粗体"))};
+        return {repeatedText(nameAt, lastName, true), number(nameAt + 1, true), flag(nameAt + 2)};
     }
 
 private:
-    QVariant value(const QString &column) const
+    [[noreturn]] void refuse(int at) const
     {
-        const qsizetype at = columns_.indexOf(column);
-        if (at < 0)
-            throw DbError(QStringLiteral("查询结果中没有“%1”列").arg(column));
-        return rows_.value(int(at));
-    }
-
-    [[noreturn]] void refuse(const QString &column) const
-    {
-        throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id_, column)};
+        throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id_, columns_.at(at))};
     }
 
     const Database::Rows &rows_;
     const QStringList &columns_;
-    QString table_;
-    QVariant id_;
+    const QString &table_;
+    int id_ = 0;
 };
 
 // The rows of one layout in one table, in the order of their IDs.
@@ -140,8 +156,26 @@ Database::Rows rowsOf(Database &db, const QString &table, const QStringList &col
                    {layoutId});
 }
 
+// Makes the layout's lists at the size of its rows in one go: a layout of thousands of
+// rows would otherwise be moved over to new memory each time a list grows, costing
+// more than counting its rows through the 格式ID index.
+void reserveRows(Database &db, VoucherLayout &layout, int layoutId)
+{
+    const auto count = [](const QString &table) {
+        return QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE \"格式ID\" = ?)").arg(SqlDialect::quoted(table));
+    };
+    Database::Rows counts =
+        db.read(QStringLiteral("SELECT %1, %2, %3").arg(count(LineTable), count(TextTable), count(FieldTable)),
+                {layoutId, layoutId, layoutId});
+    if (!counts.next())
+        return;
+    layout.lines.reserve(qsizetype(counts.number(0).value_or(0)));
+    layout.texts.reserve(qsizetype(counts.number(1).value_or(0)));
+    layout.fields.reserve(qsizetype(counts.number(2).value_or(0)));
+}
+
 // The first keyword field that needs more ruled lines than the layout has, if any.
-std::optional<QString> gridRefusal(const VoucherLayout &layout, const QList<QVariant> &fieldIds)
+std::optional<QString> gridRefusal(const VoucherLayout &layout, const QList<int> &fieldIds)
 {
     const qsizetype verticals = layout.grid.columnX.size();
     const qsizetype horizontals = layout.grid.rowY.size();
@@ -176,17 +210,16 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
         if (!db_.scalar(db_.dialect().tableExists(), {table}).isValid())
             return {std::nullopt, missingTableMessage(table)};
     try {
-        const QStringList columns = {QStringLiteral("ID"), QStringLiteral("高"), QStringLiteral("宽")};
         int id = 0;
         double height = 0, width = 0;
         {
             Database::Rows q = db_.read(QStringLiteral("SELECT \"ID\", \"高\", \"宽\" FROM \"凭证自定义格式\" ORDER BY \"ID\""));
             if (!q.next())
                 return {std::nullopt, noLayoutMessage()};
-            const LayoutRow row(q, columns, LayoutTable);
-            id = row.wholeId();
-            height = row.number(QStringLiteral("高"), true);
-            width = row.number(QStringLiteral("宽"), true);
+            const LayoutRow row(q, LayoutColumns, LayoutTable);
+            id = row.id();
+            height = row.number(LayoutAt::Height, true);
+            width = row.number(LayoutAt::Width, true);
         }
         return {read(id, height, width), {}};
     } catch (const Refused &refused) {
@@ -199,34 +232,28 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     VoucherLayout layout;
     layout.id = id;
     layout.paper = QSizeF(width, height);
+    reserveRows(db_, layout, id);
 
-    const QStringList lineColumns = {QStringLiteral("ID"), QStringLiteral("X1"), QStringLiteral("Y1"),
-                                     QStringLiteral("X2"), QStringLiteral("Y2"), QStringLiteral("W")};
-    for (Database::Rows lines = rowsOf(db_, LineTable, lineColumns, id); lines.next();) {
-        const LayoutRow row(lines, lineColumns, LineTable);
-        layout.lines << RuledLine{row.point(QStringLiteral("X1"), QStringLiteral("Y1")),
-                                  row.point(QStringLiteral("X2"), QStringLiteral("Y2")), row.whole(QStringLiteral("W"))};
+    for (Database::Rows lines = rowsOf(db_, LineTable, LineColumns, id); lines.next();) {
+        const LayoutRow row(lines, LineColumns, LineTable);
+        layout.lines << RuledLine{row.point(LineAt::X1), row.point(LineAt::X2), row.whole(LineAt::Width)};
     }
     layout.grid = LayoutGrid::of(layout.lines);
 
-    const QStringList textColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
-                                     QStringLiteral("T"),  QStringLiteral("字体"), QStringLiteral("字号"),
-                                     QStringLiteral("粗体")};
-    for (Database::Rows texts = rowsOf(db_, TextTable, textColumns, id); texts.next();) {
-        const LayoutRow row(texts, textColumns, TextTable);
-        layout.texts << FixedText{row.text(QStringLiteral("内容")), row.point(QStringLiteral("L"), QStringLiteral("T")),
-                                  row.font()};
+    Database::Rows::RepeatedText fontName, keywordText;
+    for (Database::Rows texts = rowsOf(db_, TextTable, TextColumns, id); texts.next();) {
+        const LayoutRow row(texts, TextColumns, TextTable);
+        layout.texts << FixedText{row.text(TextAt::Content), row.point(TextAt::Left),
+                                  row.font(TextAt::Font, fontName)};
     }
 
-    const QStringList fieldColumns = {QStringLiteral("ID"), QStringLiteral("内容"), QStringLiteral("L"),
-                                      QStringLiteral("T"),  QStringLiteral("W"),    QStringLiteral("字体"),
-                                      QStringLiteral("字号"), QStringLiteral("粗体")};
-    QList<QVariant> fieldIds;
-    for (Database::Rows fields = rowsOf(db_, FieldTable, fieldColumns, id); fields.next();) {
-        const LayoutRow row(fields, fieldColumns, FieldTable);
-        const QString keyword = row.text(QStringLiteral("内容"));
-        layout.fields << KeywordField{keyword, keyword, row.point(QStringLiteral("L"), QStringLiteral("T")),
-                                      row.number(QStringLiteral("W")), row.font(), true};
+    QList<int> fieldIds;
+    fieldIds.reserve(layout.fields.capacity());
+    for (Database::Rows fields = rowsOf(db_, FieldTable, FieldColumns, id); fields.next();) {
+        const LayoutRow row(fields, FieldColumns, FieldTable);
+        const QString keyword = row.repeatedText(FieldAt::Content, keywordText);
+        layout.fields << KeywordField{keyword, keyword, row.point(FieldAt::Left), row.number(FieldAt::Width),
+                                      row.font(FieldAt::Font, fontName), true};
         fieldIds << row.id();
     }
 

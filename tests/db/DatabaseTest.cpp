@@ -25,6 +25,9 @@ private slots:
     void preparedStatementCountsRowsChanged();
     void preparedInsertReturnsEachIdentity();
     void readStepsRowsWithBoundValues();
+    void readsValueAsNumber_data();
+    void readsValueAsNumber();
+    void repeatedTextIsSharedOnlyWhileEqual();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
@@ -206,6 +209,55 @@ void DatabaseTest::readStepsRowsWithBoundValues()
     // The read counts as a statement for the failure hook.
     t.db().failStatementForTest(1);
     QVERIFY_THROWS_EXCEPTION(DbError, t.db().read(QStringLiteral(R"(SELECT 1)")));
+}
+
+void DatabaseTest::readsValueAsNumber_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<QVariant>("number"); // invalid: not a number
+
+    QTest::newRow("integer") << QVariant(7) << false << QVariant(7.0);
+    QTest::newRow("double") << QVariant(-2.25) << false << QVariant(-2.25);
+    QTest::newRow("null") << QVariant() << true << QVariant();
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("12.5")) << false << QVariant(12.5);
+    QTest::newRow("text with a number first") << QVariant(QStringLiteral("12abc")) << false << QVariant();
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false << QVariant();
+}
+
+void DatabaseTest::readsValueAsNumber()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, isNull);
+    QFETCH(QVariant, number);
+    TestDatabase t;
+    Database::Rows rows = t.db().read(QStringLiteral("SELECT ?"), {stored});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.isNull(0), isNull);
+    const std::optional<double> read = rows.number(0);
+    QCOMPARE(read.has_value(), number.isValid());
+    if (read)
+        QCOMPARE(*read, number.toDouble());
+}
+
+void DatabaseTest::repeatedTextIsSharedOnlyWhileEqual()
+{
+    TestDatabase t;
+    const QStringList stored = {QStringLiteral("宋体"), QStringLiteral("宋体"), QStringLiteral("黑体"),
+                                QStringLiteral("宋体")};
+    Database::Rows rows = t.db().read(QStringLiteral("SELECT column1 FROM (VALUES (?), (?), (?), (?), (NULL))"),
+                                      {stored[0], stored[1], stored[2], stored[3]});
+    Database::Rows::RepeatedText last;
+    QStringList read;
+    QList<const QChar *> data;
+    while (rows.next()) {
+        const QString text = rows.text(0, last);
+        read << text;
+        data << text.constData();
+    }
+    QCOMPARE(read, stored + QStringList{QString()});
+    QCOMPARE(data[1], data[0]); // the same text as the row before: no new copy
+    QVERIFY(data[2] != data[1]);
 }
 
 void DatabaseTest::preparedStatementBindsEveryType()
