@@ -728,3 +728,15 @@ CREATE TABLE "工资支付现金表" (
     "金额"       MONEY NULL
 );
 CREATE INDEX "IX_工资支付现金表_支付表" ON "工资支付现金表" ("支付表编号");
+
+-- The approval steps of reimbursement forms, one row a step (kept by the company's
+-- other programs); a step not approved yet has no 审批日期.
+CREATE TABLE "报销单审批" (
+    "ID"           INT IDENTITY(1,1) PRIMARY KEY,
+    "报销单ID"     INT NOT NULL,
+    "审批环节序号" INT NULL,
+    "审批日期"     DATETIME NULL,
+    "部门代号"     NVARCHAR(20) NULL,
+    "岗位代号"     NVARCHAR(20) NULL
+);
+CREATE INDEX "IX_报销单审批_单" ON "报销单审批" ("报销单ID", "审批环节序号");
