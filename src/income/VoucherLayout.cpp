@@ -1,6 +1,7 @@
 #include "VoucherLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -35,4 +36,13 @@ const PageCell *VoucherLayout::findCell(const QString &name, int number) const
 {
     const auto it = cells_.find({name, number});
     return it == cells_.end() ? nullptr : &it->second;
+}
+
+QList<const PageCell *> VoucherLayout::cellsNamed(const QString &name) const
+{
+    QList<const PageCell *> out;
+    for (auto it = cells_.lower_bound({name, std::numeric_limits<int>::min()});
+         it != cells_.end() && it->first.first == name; ++it)
+        out << &it->second;
+    return out;
 }

@@ -87,6 +87,8 @@ struct VoucherLayout {
     using CellKey = std::pair<QString, int>;
     PageCell &cell(const QString &name, int number = 0) { return cells_[{name, number}]; }
     const PageCell *findCell(const QString &name, int number = 0) const;
+    // Every cell of one name, by its number.
+    QList<const PageCell *> cellsNamed(const QString &name) const;
     const std::map<CellKey, PageCell> &cells() const { return cells_; }
 
 private:

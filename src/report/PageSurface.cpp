@@ -199,7 +199,7 @@ bool PrinterSurface::begin()
     // One painter unit is one twip; fonts are sized in twips to match.
     const double scale = printer_.resolution() / 1440.0;
     painter_.scale(scale, scale);
-    painter_.setPen(QPen(Qt::black, 10)); // a hairline of 10 twips, visible on any printer
+    painter_.setPen(QPen(Qt::black, 10)); // a hairline of 10 twips unless a line width is set
     return true;
 }
 
@@ -222,8 +222,12 @@ void PrinterSurface::drawText(const QPointF &topLeft, double ascent, const QStri
 
 void PrinterSurface::drawLine(const QPointF &from, const QPointF &to)
 {
-    if (begin())
-        painter_.drawLine(from, to);
+    if (!begin())
+        return;
+    // A painter unit is a twip; a dot of the device is resolution-th of an inch.
+    const double twips = lineWidth() > 0 ? lineWidth() * 1440.0 / printer_.resolution() : 10;
+    painter_.setPen(QPen(Qt::black, twips));
+    painter_.drawLine(from, to);
 }
 
 bool PrinterSurface::startPage()
@@ -286,6 +290,8 @@ void ImageSurface::drawLine(const QPointF &from, const QPointF &to)
 {
     QPainter painter;
     beginPainting(painter);
+    if (lineWidth() > 0)
+        painter.setPen(QPen(ink_, lineWidth() * 1440.0 / dpi_));
     painter.drawLine(from, to);
     painter.end();
     if (onChanged_)

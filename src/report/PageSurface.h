@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,10 @@ public:
     // Draws the text at the current position and moves x past it.
     void printInline(const QString &text);
     void line(double x1, double y1, double x2, double y2);
+    // The width of the lines drawn from now on, in dots of the device; 0 is the
+    // device's own thin line.
+    void setLineWidth(int dots) { lineWidth_ = std::max(dots, 0); }
+    int lineWidth() const { return lineWidth_; }
     void newPage();
     // Ends the document; true when everything reached the device.
     bool endDoc();
@@ -100,6 +105,7 @@ private:
     double fontSize_ = 9;
     bool fontBold_ = false;
     bool oldFaceMetrics_ = false;
+    int lineWidth_ = 0;
     double x_ = 0;
     double y_ = 0;
     QString error_;

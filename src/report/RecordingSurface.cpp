@@ -21,7 +21,8 @@ void RecordingSurface::drawText(const QPointF &topLeft, double, const QString &t
 void RecordingSurface::drawLine(const QPointF &from, const QPointF &to)
 {
     touch();
-    lines_.append({page_, from.x() / unitTwips(), from.y() / unitTwips(), to.x() / unitTwips(), to.y() / unitTwips()});
+    lines_.append({page_, from.x() / unitTwips(), from.y() / unitTwips(), to.x() / unitTwips(), to.y() / unitTwips(),
+                   lineWidth()});
 }
 
 bool RecordingSurface::startPage()

@@ -23,6 +23,7 @@ public:
     struct Line {
         int page;
         double x1, y1, x2, y2;
+        int width; // in dots, as set when drawn
     };
 
     // The printable area of an A4 sheet with 6.35 mm margins by default.
