@@ -137,6 +137,21 @@ void PaymentVoucherPage::clear(VoucherLayout &page)
     }
 }
 
+VoucherPrintCells PaymentVoucherPage::printCells(const VoucherLayout &page)
+{
+    VoucherPrintCells cells;
+    cells.ownFontArrays = {approvalCell()};
+    for (int k = 0; k < 3; ++k)
+        cells.textColumns[size_t(k)] = textCellNames().at(k);
+    cells.amountArrays = {debitCell(), taxCell(), totalCell()};
+    const PageCell *payee = page.findCell(payeeCells().first());
+    for (const QString &name : payee && payee->visible ? payeeCells() : counterpartyCells())
+        cells.closingLabels << VoucherLayout::CellKey{name, 0};
+    for (const QString &name : totalsCells())
+        cells.closingLabels << VoucherLayout::CellKey{name, 0};
+    return cells;
+}
+
 std::optional<AttachmentIcon> PaymentVoucherPage::FillVoucherPage(VoucherLayout &page,
                                                                  const PaymentVoucherForm &form) const
 {

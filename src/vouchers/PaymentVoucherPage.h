@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PaymentVoucherForms.h"
+#include "VoucherPagePrint.h"
 
 #include <QPointF>
 #include <QString>
@@ -41,6 +42,12 @@ public:
 
     // The layout as loaded: every field shows its keyword, no cell is shown.
     static void clear(VoucherLayout &page);
+
+    // The cells of a filled page as they print: the approval lines in their own font,
+    // the text cells of columns 1 to 3, the debit, tax and row total amounts, then the
+    // payee block of a cash form (the one shown) or else the counterparty block, and
+    // the totals.
+    static VoucherPrintCells printCells(const VoucherLayout &page);
 
     // The approval entries joined with " / " into lines: a line ends after the entry
     // that makes it 108 mm wide or wider; the last line may be empty.

@@ -3,6 +3,7 @@
 #include "PaymentVoucherForms.h"
 #include "PaymentVoucherPage.h"
 #include "TestDatabase.h"
+#include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "VoucherLayoutLoader.h"
 
@@ -90,6 +91,8 @@ private slots:
     void refusals_data();
     void refusals();
     void clearShowsTheBareLayout();
+    void printsThePayeeBlockOfItsForm_data();
+    void printsThePayeeBlockOfItsForm();
 };
 
 void PaymentVoucherPageTest::headerCaptions_data()
@@ -346,6 +349,39 @@ void PaymentVoucherPageTest::clearShowsTheBareLayout()
         QVERIFY(f.visible);
         QCOMPARE(f.text, f.keyword);
     }
+}
+
+void PaymentVoucherPageTest::printsThePayeeBlockOfItsForm_data()
+{
+    QTest::addColumn<QList<qint64>>("filled"); // in turn; the last is printed
+    QTest::addColumn<QStringList>("beside");   // the texts printed right of 单位(个人)
+    QTest::newRow("cash") << QList<qint64>{1} << QStringList{"110.5,28 李晓梅", "110.5,32 6222 0210 0211 3456"};
+    QTest::newRow("online") << QList<qint64>{3}
+                            << QStringList{"110.5,26 江城办公设备有限公司", "110.5,30 3301 0400 1122 3344",
+                                           "110.5,34 招商银行江城支行"};
+    QTest::newRow("cheque after cash") << QList<qint64>{1, 2} << QStringList{"110.5,26 江城建材有限公司"};
+    QTest::newRow("cash after online")
+        << QList<qint64>{3, 1} << QStringList{"110.5,28 李晓梅", "110.5,32 6222 0210 0211 3456"};
+}
+
+void PaymentVoucherPageTest::printsThePayeeBlockOfItsForm()
+{
+    QFETCH(QList<qint64>, filled);
+    QFETCH(QStringList, beside);
+    Loaded l;
+    for (qint64 form : filled)
+        PaymentVoucherPage(Measure).FillVoucherPage(l.page, l.form(form));
+    RecordingSurface surface;
+    QVERIFY(PrintVoucherPage(surface, l.page, PaymentVoucherPage::printCells(l.page)));
+    QCOMPARE(surface.pages(), 1);
+    QStringList printedBeside;
+    for (const RecordingSurface::Text &t : surface.texts()) {
+        if (qFuzzyCompare(t.x, 110.5) && !t.text.isEmpty())
+            printedBeside << QStringLiteral("%1,%2 %3").arg(t.x).arg(t.y).arg(t.text);
+        // Nothing is printed in the credit column below its heading.
+        QVERIFY2(!(t.x > 119 && t.x < 139 && t.y > 48 && !t.text.isEmpty()), qPrintable(t.text));
+    }
+    QCOMPARE(printedBeside, beside);
 }
 
 NORVANE_TEST_CLASS(PaymentVoucherPageTest)
