@@ -12,11 +12,20 @@ constexpr double TwipsPerMillimetre = 1440 / 25.4;
 
 } // namespace
 
-PaperFontMeasure::PaperFontMeasure() : font_(PageSurface::resolveFamily(font().name))
+namespace {
+
+QFont paperFont()
 {
-    font_.setPixelSize(int(font().points * TwipsPerPoint));
-    font_.setBold(font().bold);
+    const LayoutFont paper = PaperFontMeasure::font();
+    QFont f(PageSurface::resolveFamily(paper.name));
+    f.setPixelSize(int(paper.points * TwipsPerPoint));
+    f.setBold(paper.bold);
+    return f;
 }
+
+} // namespace
+
+PaperFontMeasure::PaperFontMeasure() : metrics_(paperFont()) {}
 
 LayoutFont PaperFontMeasure::font()
 {
@@ -25,11 +34,11 @@ LayoutFont PaperFontMeasure::font()
 
 double PaperFontMeasure::width(const QString &text) const
 {
-    return QFontMetricsF(font_).horizontalAdvance(text) / TwipsPerMillimetre;
+    return metrics_.horizontalAdvance(text) / TwipsPerMillimetre;
 }
 
 double PaperFontMeasure::height(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return QFontMetricsF(font_).height() * double(lines) / TwipsPerMillimetre;
+    return metrics_.height() * double(lines) / TwipsPerMillimetre;
 }

@@ -4,6 +4,9 @@
 #include "TextMeasure.h"
 #include "VoucherLayout.h"
 
+#include <QHash>
+
+#include <array>
 #include <functional>
 
 namespace {
@@ -14,6 +17,8 @@ QString u8(const char *text)
 }
 
 const QString Colon = QStringLiteral(":");
+// A text cell fits its column when the text and one more of these does.
+const QString WideCharacter = QString::fromUtf8("宽");
 // An approval line ends once it is this wide, in millimetres.
 constexpr double ApprovalLineWidth = 108;
 constexpr int ApprovalLabels = 3;
@@ -55,10 +60,14 @@ void showLabel(PageCell &cell, const QString &text, const QPointF &topLeft, cons
     cell.visible = true;
 }
 
-// An amount as the page shows it, and as a row total reads it back: to the cent.
+// An amount as the page shows it, and as a row total reads it back: to the cent, halves
+// away from zero as the shown text rounds them.
 Money toCents(Money amount)
 {
-    return *Money::parse(amount.toString(2));
+    constexpr std::int64_t UnitsPerCent = Money::Scale / 100;
+    const std::int64_t units = amount.units();
+    const std::int64_t half = units >= 0 ? UnitsPerCent / 2 : -UnitsPerCent / 2;
+    return Money::fromUnits((units + half) / UnitsPerCent * UnitsPerCent);
 }
 
 // Column 5 is the credit column, which a payment voucher leaves empty.
@@ -72,7 +81,48 @@ const QStringList &amountKeywords()
     return keywords;
 }
 
+const QStringList &textKeywords()
+{
+    static const QStringList keywords = {u8("摘要"), u8("科目代码"), u8("科目名称")};
+    return keywords;
+}
+
 } // namespace
+
+// The fonts of the detail cells, from the heading fields of their columns: columns 1 to
+// 3 by 摘要, 科目代码 and 科目名称, the amounts by 借方金额, 税额 and 合计. A column
+// without its field gets no cells; of two fields of one keyword the later counts.
+struct PaymentVoucherPage::DetailFonts {
+    std::array<std::optional<LayoutFont>, 3> text, amounts;
+
+    explicit DetailFonts(const VoucherLayout &page)
+    {
+        for (const KeywordField &f : page.fields) {
+            if (const qsizetype k = textKeywords().indexOf(f.keyword); k >= 0)
+                text[size_t(k)] = sizedAs(f);
+            if (const qsizetype k = amountKeywords().indexOf(f.keyword); k >= 0)
+                amounts[size_t(k)] = sizedAs(f);
+        }
+    }
+};
+
+// The widths of one page's cell texts, each distinct text measured once: the lines of a
+// form often repeat their account's code and name, and a measure shapes the text.
+class PaymentVoucherPage::CellWidths {
+public:
+    explicit CellWidths(const TextMeasure &measure) : measure_(measure) {}
+    double of(const QString &text)
+    {
+        const auto found = widths_.constFind(text);
+        if (found != widths_.constEnd())
+            return *found;
+        return *widths_.insert(text, measure_.width(text));
+    }
+
+private:
+    const TextMeasure &measure_;
+    QHash<QString, double> widths_;
+};
 
 PaymentVoucherPage::PaymentVoucherPage(const TextMeasure &measure) : measure_(measure) {}
 
@@ -101,7 +151,8 @@ const QStringList &PaymentVoucherPage::totalsCells()
     return names;
 }
 
-std::optional<QString> PaymentVoucherPage::refusal(const VoucherLayout &layout, const PaymentVoucherForm &form) const
+std::optional<QString> PaymentVoucherPage::refusal(const VoucherLayout &layout, const PaymentVoucherForm &form,
+                                                   const QStringList &approvalLines) const
 {
     if (!form.lines.isEmpty()) {
         // The row totals and the total sum are taken from these cells.
@@ -116,8 +167,7 @@ std::optional<QString> PaymentVoucherPage::refusal(const VoucherLayout &layout, 
     }
     if (hasField(layout, u8("审批"))) {
         // The last line is empty when the last entry closed the one before; it loses nothing.
-        const QStringList lines = approvalLines(form.approvals);
-        const qsizetype approvalLineCount = lines.size() - (lines.last().isEmpty() ? 1 : 0);
+        const qsizetype approvalLineCount = approvalLines.size() - (approvalLines.last().isEmpty() ? 1 : 0);
         if (approvalLineCount > ApprovalLabels)
             return tooManyApprovalLinesMessage(approvalLineCount);
     }
@@ -130,11 +180,7 @@ void PaymentVoucherPage::clear(VoucherLayout &page)
         field.text = field.keyword;
         field.visible = true;
     }
-    for (const auto &[key, cell] : page.cells()) {
-        PageCell &c = page.cell(key.first, key.second);
-        c.text.clear();
-        c.visible = false;
-    }
+    page.clearCells();
 }
 
 VoucherPrintCells PaymentVoucherPage::printCells(const VoucherLayout &page)
@@ -152,21 +198,25 @@ VoucherPrintCells PaymentVoucherPage::printCells(const VoucherLayout &page)
     return cells;
 }
 
-std::optional<AttachmentIcon> PaymentVoucherPage::FillVoucherPage(VoucherLayout &page,
-                                                                 const PaymentVoucherForm &form) const
+PaymentVoucherPage::Filled PaymentVoucherPage::FillVoucherPage(VoucherLayout &page,
+                                                               const PaymentVoucherForm &form) const
 {
     clear(page);
+    const QStringList approvals = approvalLines(form.approvals);
+    if (std::optional<QString> refused = refusal(page, form, approvals))
+        return {std::move(*refused), std::nullopt};
     const double h = measure_.height(u8("高"));
     std::optional<AttachmentIcon> icon;
     fillHeader(page, form.header, h, icon);
 
     Money debitSum, taxSum, totalSum;
+    const DetailFonts fonts(page);
+    CellWidths widths(measure_);
     for (int n = 1; n <= form.lines.size(); ++n) {
         const PaymentVoucherLine &line = form.lines.at(n - 1);
-        fillLine(page, n, line);
+        totalSum += fillLine(page, n, line, fonts, widths, h);
         debitSum += line.amount;
         taxSum += line.tax;
-        totalSum += toCents(line.amount) + toCents(line.tax);
     }
 
     forEachField(page, u8("合计(大写)"), [&](KeywordField &t) {
@@ -178,8 +228,8 @@ std::optional<AttachmentIcon> PaymentVoucherPage::FillVoucherPage(VoucherLayout 
                       {page.grid.x(columns[i]) + 1, t.topLeft.y()}, sizedAs(t), page.grid.width(columns[i]) - 1);
     });
 
-    fillApprovals(page, form.approvals, h);
-    return icon;
+    fillApprovals(page, approvals, h);
+    return {QString(), icon};
 }
 
 void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHeader &header, double h,
@@ -223,46 +273,46 @@ void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHea
     });
 }
 
-void PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line) const
+Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, const DetailFonts &fonts,
+                                   CellWidths &widths, double h) const
 {
     const LayoutGrid &grid = page.grid;
     const double rowTop = grid.y(n + 1);
-    const QString keywords[] = {u8("摘要"), u8("科目代码"), u8("科目名称")};
-    const QString values[] = {line.summary, line.accountCode, line.accountName};
+    const QString *values[] = {&line.summary, &line.accountCode, &line.accountName};
     for (int k = 1; k <= 3; ++k) {
-        forEachField(page, keywords[k - 1], [&](KeywordField &p) {
-            PageCell &cell = page.cell(textCellNames().at(k - 1), n);
-            const QString &value = values[k - 1];
-            cell.text = value;
-            cell.font = sizedAs(p);
-            // The text with one more wide character must fit, or it takes two lines.
-            const bool twoLines = measure_.width(value + u8("宽")) > grid.width(k);
-            if (twoLines) {
-                cell.font.points = TwoLinePoints;
-                cell.box = QRectF(grid.x(k) + 1, rowTop + 0.5, grid.width(k) - 1.25,
-                                  2 * measure_.height(u8("高")));
-            } else {
-                cell.box = QRectF(grid.x(k) + 1, rowTop + 2, grid.width(k) - 1.25, 0);
-            }
-            cell.wraps = twoLines;
-            cell.visible = !value.trimmed().isEmpty();
-        });
+        const std::optional<LayoutFont> &font = fonts.text[size_t(k - 1)];
+        if (!font)
+            continue;
+        PageCell &cell = page.cell(textCellNames().at(k - 1), n);
+        const QString &value = *values[k - 1];
+        cell.text = value;
+        cell.font = *font;
+        // The text with one more wide character must fit, or it takes two lines.
+        const bool twoLines = widths.of(value + WideCharacter) > grid.width(k);
+        if (twoLines) {
+            cell.font.points = TwoLinePoints;
+            cell.box = QRectF(grid.x(k) + 1, rowTop + 0.5, grid.width(k) - 1.25, 2 * h);
+        } else {
+            cell.box = QRectF(grid.x(k) + 1, rowTop + 2, grid.width(k) - 1.25, 0);
+        }
+        cell.wraps = twoLines;
+        cell.visible = !value.trimmed().isEmpty();
     }
 
+    // The row total adds the two amounts as they show.
     const Money rowTotal = toCents(line.amount) + toCents(line.tax);
     const std::pair<QString, Money> amounts[] = {{debitCell(), line.amount}, {taxCell(), line.tax},
                                                  {totalCell(), rowTotal}};
     const int columns[] = {DebitColumn, TaxColumn, TotalColumn};
     for (int i = 0; i < 3; ++i)
-        forEachField(page, amountKeywords().at(i), [&](KeywordField &p) {
+        if (const std::optional<LayoutFont> &font = fonts.amounts[size_t(i)])
             showLabel(page.cell(amounts[i].first, n), amounts[i].second.toString(2),
-                      {grid.x(columns[i]) + 1, rowTop + 2.25}, sizedAs(p), grid.width(columns[i]) - 1);
-        });
+                      {grid.x(columns[i]) + 1, rowTop + 2.25}, *font, grid.width(columns[i]) - 1);
+    return rowTotal;
 }
 
-void PaymentVoucherPage::fillApprovals(VoucherLayout &page, const QStringList &entries, double h) const
+void PaymentVoucherPage::fillApprovals(VoucherLayout &page, const QStringList &lines, double h) const
 {
-    const QStringList lines = approvalLines(entries);
     forEachField(page, u8("审批"), [&](KeywordField &q) {
         q.visible = false;
         for (int j = 0; j < std::min<qsizetype>(lines.size(), ApprovalLabels); ++j)

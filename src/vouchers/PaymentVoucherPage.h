@@ -30,15 +30,19 @@ class PaymentVoucherPage {
 public:
     explicit PaymentVoucherPage(const TextMeasure &measure);
 
-    // Why the form cannot go on the layout: its lines need more table rows than the
-    // ruling has, a keyword that the line amounts need is missing, or the approval text
-    // has text on more than the three lines there are. None when it fits.
-    std::optional<QString> refusal(const VoucherLayout &layout, const PaymentVoucherForm &form) const;
-
-    // Fills the page for a form that fits, after clearing what an earlier fill left;
-    // the attachment icon when the form's first line with attachments has sheets and the
-    // layout has a 附件张数 field.
-    std::optional<AttachmentIcon> FillVoucherPage(VoucherLayout &page, const PaymentVoucherForm &form) const;
+    // What a fill shows besides the layout's own fields and the cells.
+    struct Filled {
+        // Why the form cannot go on the layout: its lines need more table rows than the
+        // ruling has, a keyword that the line amounts need is missing, or the approval
+        // text has text on more than the three lines there are. Empty when it fits.
+        QString refusal;
+        // When the form's first line with attachments has sheets and the layout has a
+        // 附件张数 field.
+        std::optional<AttachmentIcon> icon;
+        bool printable() const { return refusal.isEmpty(); }
+    };
+    // Clears what an earlier fill left, then fills the page for the form when it fits.
+    Filled FillVoucherPage(VoucherLayout &page, const PaymentVoucherForm &form) const;
 
     // The layout as loaded: every field shows its keyword, no cell is shown.
     static void clear(VoucherLayout &page);
@@ -71,10 +75,16 @@ public:
     static QString tooManyApprovalLinesMessage(qsizetype lines);
 
 private:
+    std::optional<QString> refusal(const VoucherLayout &layout, const PaymentVoucherForm &form,
+                                   const QStringList &approvalLines) const;
     void fillHeader(VoucherLayout &page, const PaymentVoucherHeader &header, double h,
                     std::optional<AttachmentIcon> &icon) const;
-    void fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line) const;
-    void fillApprovals(VoucherLayout &page, const QStringList &entries, double h) const;
+    struct DetailFonts;
+    class CellWidths;
+    // Fills row n; returns its total.
+    Money fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, const DetailFonts &fonts,
+                   CellWidths &widths, double h) const;
+    void fillApprovals(VoucherLayout &page, const QStringList &lines, double h) const;
 
     const TextMeasure &measure_;
 };

@@ -55,7 +55,7 @@ void PaymentVoucherWindow::prepare()
 
 void PaymentVoucherWindow::showPage(int page)
 {
-    PaymentVouchers::Shown shown;
+    PaymentVoucherPage::Filled shown;
     const bool filled = attempt(session().prompt(), [&] { shown = vouchers_.fill(this->page(), page); },
                                 DbErrorForm::Numbered);
     refusal_->setText(shown.refusal);

@@ -7,14 +7,12 @@ PaymentVouchers::PaymentVouchers(Database &db, const TextMeasure &measure, Vouch
 {
 }
 
-PaymentVouchers::Shown PaymentVouchers::fill(VoucherLayout &page, int number) const
+PaymentVoucherPage::Filled PaymentVouchers::fill(VoucherLayout &page, int number) const
 {
     PaymentVoucherPage::clear(page);
     const qint64 formId = job_.formIds.at(number - 1);
     const std::optional<PaymentVoucherForm> form = forms_.read(formId);
     if (!form)
         return {PaymentVoucherPage::notFoundMessage(formId), std::nullopt};
-    if (std::optional<QString> refused = filler_.refusal(page, *form))
-        return {std::move(*refused), std::nullopt};
-    return {QString(), filler_.FillVoucherPage(page, *form)};
+    return filler_.FillVoucherPage(page, *form);
 }

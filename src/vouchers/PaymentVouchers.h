@@ -22,17 +22,10 @@ public:
     VoucherPrintJob::Mode mode() const { return job_.mode; }
     int count() const { return int(job_.formIds.size()); }
 
-    // What the page of a form shows besides the layout.
-    struct Shown {
-        // Why the form is not shown; empty when it is.
-        QString refusal;
-        std::optional<AttachmentIcon> icon;
-        bool printable() const { return refusal.isEmpty(); }
-    };
     // Fills the page for form `number` (from 1), after clearing what an earlier fill
-    // left; a form that is not found or does not fit leaves the bare layout. Throws
-    // DbError, and the page then shows what was filled up to the failure.
-    Shown fill(VoucherLayout &page, int number) const;
+    // left; a form that is not found or does not fit leaves the bare layout and says
+    // why. Throws DbError, and the page then shows the bare layout.
+    PaymentVoucherPage::Filled fill(VoucherLayout &page, int number) const;
 
 private:
     PaymentVoucherForms forms_;

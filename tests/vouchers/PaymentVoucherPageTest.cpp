@@ -167,7 +167,7 @@ void PaymentVoucherPageTest::attachmentIcon()
     QFETCH(bool, shown);
     QFETCH(qint64, line);
     Loaded l;
-    const std::optional<AttachmentIcon> icon = PaymentVoucherPage(Measure).FillVoucherPage(l.page, l.form(form));
+    const std::optional<AttachmentIcon> icon = PaymentVoucherPage(Measure).FillVoucherPage(l.page, l.form(form)).icon;
     QCOMPARE(icon.has_value(), shown);
     if (!shown)
         return;
@@ -335,7 +335,10 @@ void PaymentVoucherPageTest::refusals()
     Loaded l;
     l.page.fields.removeIf([&](const KeywordField &f) { return f.keyword == removedField; });
     const PaymentVoucherForm form = formOf(lines, QStringList(approvalEntries, QString(20, u'丙')));
-    QCOMPARE(PaymentVoucherPage(Measure).refusal(l.page, form).value_or(QString()), refusal);
+    const PaymentVoucherPage::Filled filled = PaymentVoucherPage(Measure).FillVoucherPage(l.page, form);
+    QCOMPARE(filled.refusal, refusal);
+    // A refused form leaves the bare layout.
+    QCOMPARE(l.page.fields.first().text, refusal.isEmpty() ? QStringLiteral("凭证类型:付款凭证") : QStringLiteral("凭证类型"));
 }
 
 void PaymentVoucherPageTest::clearShowsTheBareLayout()
