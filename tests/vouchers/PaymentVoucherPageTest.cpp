@@ -81,6 +81,8 @@ private slots:
     void attachmentIcon_data();
     void attachmentIcon();
     void detailCellsAndTotals();
+    void rowTotalsAddTheAmountsAsShown_data();
+    void rowTotalsAddTheAmountsAsShown();
     void textCellTakesTwoLinesWhenItDoesNotFit_data();
     void textCellTakesTwoLinesWhenItDoesNotFit();
     void shorterFormAfterLongerShowsOnlyItsRows();
@@ -207,6 +209,39 @@ void PaymentVoucherPageTest::detailCellsAndTotals()
     QCOMPARE(summary->box.width(), 37.75);
     QCOMPARE(summary->font.points, 10.0);
     QCOMPARE(l.page.findCell("lblXXHJ")->box.width(), 19.0);
+}
+
+void PaymentVoucherPageTest::rowTotalsAddTheAmountsAsShown_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("tax");
+    QTest::addColumn<QStringList>("shown"); // debit, tax, row total; then the three totals of two such lines
+    QTest::newRow("halves up") << "10.005" << "1.005" << QStringList{"10.01", "1.01", "11.02", "20.01", "2.01", "22.04"};
+    QTest::newRow("below a half") << "0.0049" << "0.0049" << QStringList{"0.00", "0.00", "0.00", "0.01", "0.01", "0.00"};
+    QTest::newRow("a negative half away from zero")
+        << "-10.005" << "0" << QStringList{"-10.01", "0.00", "-10.01", "-20.01", "0.00", "-20.02"};
+    QTest::newRow("whole cents") << "1234.5" << "160.49" << QStringList{"1234.50", "160.49", "1394.99", "2469.00",
+                                                                        "320.98", "2789.98"};
+}
+
+void PaymentVoucherPageTest::rowTotalsAddTheAmountsAsShown()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, tax);
+    QFETCH(QStringList, shown);
+    Loaded l;
+    PaymentVoucherForm form = formOf(2);
+    for (PaymentVoucherLine &line : form.lines) {
+        line.amount = *Money::parse(amount);
+        line.tax = *Money::parse(tax);
+    }
+    PaymentVoucherPage(Measure).FillVoucherPage(l.page, form);
+    QStringList texts;
+    for (const char *cell : {"lblJFJE", "lblSE", "lblHEJI"})
+        texts << l.page.findCell(cell, 1)->text;
+    for (const char *cell : {"lblXX", "lblXXSE", "lblXXHJ"})
+        texts << l.page.findCell(cell)->text;
+    QCOMPARE(texts, shown);
 }
 
 void PaymentVoucherPageTest::textCellTakesTwoLinesWhenItDoesNotFit_data()
