@@ -2,6 +2,7 @@
 
 #include "AttachmentWindow.h"
 #include "Controls.h"
+#include "Database.h"
 #include "DbErrorBox.h"
 #include "PaperView.h"
 #include "Session.h"
@@ -71,6 +72,11 @@ void PaymentVoucherWindow::showPage(int page)
 VoucherPrintCells PaymentVoucherWindow::printCells() const
 {
     return cells_;
+}
+
+void PaymentVoucherWindow::showPrintFailure(const QString &reason)
+{
+    showDbError(session().prompt(), DbError(reason), DbErrorForm::Numbered);
 }
 
 void PaymentVoucherWindow::showIcon(const std::optional<AttachmentIcon> &icon)

@@ -29,6 +29,8 @@ protected:
     void prepare() override;
     void showPage(int page) override;
     VoucherPrintCells printCells() const override;
+    // In the window's error box, as its database errors.
+    void showPrintFailure(const QString &reason) override;
 
 private:
     void showIcon(const std::optional<AttachmentIcon> &icon);

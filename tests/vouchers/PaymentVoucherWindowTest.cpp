@@ -61,6 +61,7 @@ private slots:
     void printerSetUpCancelledSaysSo();
     void printsTheVoucherOnView();
     void withoutALayoutTheWindowCloses();
+    void printerFailureIsShownInTheErrorBox();
 };
 
 void PaymentVoucherWindowTest::listTurnsThroughTheFormsInTheirOrder_data()
@@ -211,6 +212,20 @@ void PaymentVoucherWindowTest::withoutALayoutTheWindowCloses()
     QTest::qWait(0);
     QCOMPARE(r.prompt.texts(), QStringList{"您还没有设置凭证自定义格式!\r\n请先进行凭证自定义格式设置!"});
     QVERIFY(!r.window->isVisible());
+}
+
+void PaymentVoucherWindowTest::printerFailureIsShownInTheErrorBox()
+{
+    Rig r(list({1}));
+    QTemporaryDir dir;
+    r.prompt.answerPrinterWithPdf(dir.filePath(QStringLiteral("missing/voucher.pdf")));
+    r.click("Command2");
+    r.click("Command1");
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY2(r.prompt.texts()[0].startsWith(QStringLiteral("错误号: 错误描述: ")), qPrintable(r.prompt.texts()[0]));
+    QCOMPARE(r.prompt.shown().last().title, QStringLiteral("系统提示"));
+    QVERIFY(r.window->isVisible());
+    QVERIFY(r.printable());
 }
 
 NORVANE_TEST_CLASS(PaymentVoucherWindowTest)
