@@ -12,7 +12,8 @@
 // and attachments on its second line only; 2 cheque, no attachments; 3 online, whose
 // attachment sheets sum to 0; 4 with no payment method and an attachment record without
 // a count; 5 of a department that does not exist. Record 5 belongs to no line.
-// Approvals of form 1: three dated steps and one not approved yet.
+// Approvals: form 1 has three dated steps and one not approved yet; form 2 a step of
+// an unknown department and one of a post without a holder.
 inline const char *const PaymentVoucherCompany = R"sql(
 INSERT INTO "职能部门new" ("职能部门编号", "职能部门名称", "终止日期") VALUES
     ('0101', '财务部', NULL), ('02', '江南花园' || char(13) || char(10) || '管理处', '2025-12-31');
