@@ -5,7 +5,8 @@
 //   only the form on view is read, so the list costs no more than its IDs;
 // - the page of a form of 200 lines with 10 approval steps filled, against the fill's
 //   queries stepped bare with the sqlite3 C API on the same connection: the header,
-//   the lines, the approval steps and each step's two name look-ups.
+//   the lines, the approval steps and each step's two name look-ups as a step names
+//   them (the fill looks each of the route's three departments up once).
 #include "Database.h"
 #include "FormGenerator.h"
 #include "PaperFontMeasure.h"
@@ -93,6 +94,11 @@ struct Generated {
         Transaction tx(db);
         writeLayout(db);
         const QString department = db.scalar(QStringLiteral(R"(SELECT "部门代号" FROM "报销单表" WHERE "报销单ID" = 1)")).toString();
+        // The route passes through the form's department and two others.
+        QStringList route = {department};
+        for (Database::Rows rows = db.read(QStringLiteral(R"(SELECT "职能部门编号" FROM "职能部门new" WHERE "职能部门编号" <> ? ORDER BY "职能部门编号")"), {department});
+             route.size() < 3 && rows.next();)
+            route << rows.text(0);
         const QString account = db.scalar(QStringLiteral(R"(SELECT "科目代号" FROM "财务科目" ORDER BY "科目代号")")).toString();
         db.exec(QStringLiteral(R"(INSERT INTO "报销单表" ("报销单ID", "报销单编号", "部门代号", "报销日期", "付款方式",)"
                                R"( "对方单位名称", "制单人", "报销人", "凭证编号") VALUES (?, 'BX-LARGE', ?, ?, '银行-网上银行',)"
@@ -117,7 +123,7 @@ struct Generated {
                 holder.exec({number, post, h == 0 ? QDate(2010, 1, 1) : QDate(2020, 7, 1),
                              h == 0 ? QVariant(QDate(2020, 6, 30)) : QVariant(QMetaType(QMetaType::QDate))});
             }
-            step.exec({largeForm, s + 1, QDateTime(QDate(2026, 12, 2), QTime(9, s)), department, post});
+            step.exec({largeForm, s + 1, QDateTime(QDate(2026, 12, 2), QTime(9, s)), route.at(s % 3), post});
         }
         tx.commit();
         std::printf("forms: %lld forms, %lld lines, generated in %.1f s; form %lld has %d lines, %d approvals\n",

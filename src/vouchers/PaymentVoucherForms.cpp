@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -109,10 +110,16 @@ QStringList PaymentVoucherForms::approvals(qint64 formId) const
     QList<Step> steps;
     for (Database::Rows rows = db_.read(ApprovalsSql, {formId}); rows.next();)
         steps << Step{rows.text(0), rows.text(1), db_.dialect().storedDateTime(rows.value(2)).date()};
-    // The names are looked up once the steps' read is finished.
+    // The names are looked up once the steps' read is finished; a route passes through
+    // the same departments again and again, each looked up once.
+    QHash<QString, QString> departments;
     QStringList out;
-    for (const Step &s : steps)
-        out << LookupName(s.department, NameKind::Department) + u' ' + LookupName(s.post, NameKind::PostHolder, s.day);
+    for (const Step &s : steps) {
+        auto department = departments.constFind(s.department);
+        if (department == departments.constEnd())
+            department = departments.insert(s.department, LookupName(s.department, NameKind::Department));
+        out << *department + u' ' + LookupName(s.post, NameKind::PostHolder, s.day);
+    }
     return out;
 }
 
