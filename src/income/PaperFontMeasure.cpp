@@ -12,20 +12,11 @@ constexpr double TwipsPerMillimetre = 1440 / 25.4;
 
 } // namespace
 
-namespace {
-
-QFont paperFont()
+PaperFontMeasure::PaperFontMeasure() : font_(PageSurface::resolveFamily(font().name))
 {
-    const LayoutFont paper = PaperFontMeasure::font();
-    QFont f(PageSurface::resolveFamily(paper.name));
-    f.setPixelSize(int(paper.points * TwipsPerPoint));
-    f.setBold(paper.bold);
-    return f;
+    font_.setPixelSize(int(font().points * TwipsPerPoint));
+    font_.setBold(font().bold);
 }
-
-} // namespace
-
-PaperFontMeasure::PaperFontMeasure() : metrics_(paperFont()) {}
 
 LayoutFont PaperFontMeasure::font()
 {
@@ -34,11 +25,11 @@ LayoutFont PaperFontMeasure::font()
 
 double PaperFontMeasure::width(const QString &text) const
 {
-    return metrics_.horizontalAdvance(text) / TwipsPerMillimetre;
+    return QFontMetricsF(font_).horizontalAdvance(text) / TwipsPerMillimetre;
 }
 
 double PaperFontMeasure::height(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return metrics_.height() * double(lines) / TwipsPerMillimetre;
+    return QFontMetricsF(font_).height() * double(lines) / TwipsPerMillimetre;
 }

@@ -3,7 +3,7 @@
 #include "TextMeasure.h"
 #include "VoucherLayout.h"
 
-#include <QFontMetricsF>
+#include <QFont>
 
 // Measures in the voucher paper's own font, 宋体 at 9 points as the installed face that
 // stands for it, in millimetres and at the resolution the printed page is measured
@@ -19,6 +19,5 @@ public:
     static LayoutFont font();
 
 private:
-    // Made once: a page measures hundreds of texts.
-    QFontMetricsF metrics_;
+    QFont font_;
 };
