@@ -11,6 +11,7 @@
 #include "PaymentWindow.h"
 #include "PaidReimbursementsWindow.h"
 #include "PaymentSheetWindow.h"
+#include "PaymentVoucherWindow.h"
 #include "PeriodClosingWindow.h"
 #include "ReceiptUseWindow.h"
 #include "SalaryPaymentWindow.h"
@@ -35,13 +36,14 @@ void registerWorkWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("部门票据领用汇总"), [](Session &s) { return new IssueSummaryWindow(s); });
     registry.add(QStringLiteral("票据使用情况"), [](Session &s) { return new ReceiptUseWindow(s); });
     registry.add(QStringLiteral("管理处现有票据查询"), [](Session &s) { return new DepartmentBooksWindow(s); });
-    registry.add(QStringLiteral("报销支付确认"), [](Session &s) { return new PaymentWindow(s, nullptr); });
+    // Both payment windows print their vouchers through the voucher print window; the
+    // payment window's sheet buttons open the same sheet window as the menu.
+    registry.add(QStringLiteral("报销支付确认"),
+                 [](Session &s) { return new PaymentWindow(s, paymentVoucherPrinting()); });
     registry.add(QStringLiteral("薪资支付确认"), [](Session &s) { return new SalaryPaymentWindow(s); });
     registry.add(QStringLiteral("报销支付清单"), [](Session &s) { return new PaidReimbursementsWindow(s); });
-    // The voucher print window is not plugged in yet; the reprint says so. The payment
-    // window's sheet buttons open this same window.
     registry.add(QStringLiteral("支付确认清单查询和打印"),
-                 [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, nullptr); });
+                 [](Session &s) { return &singleInstance<PaymentSheetWindow>(s, paymentVoucherPrinting()); });
     registry.add(QStringLiteral("收入凭证审核"), [](Session &s) { return new IncomeVoucherAuditWindow(s); });
     registry.add(QStringLiteral("奖金财务处理"), [](Session &s) { return new BonusPaymentWindow(s); });
     registry.add(QStringLiteral("封帐及解封"), [](Session &s) { return new PeriodClosingWindow(s); });

@@ -38,6 +38,14 @@ const PageCell *VoucherLayout::findCell(const QString &name, int number) const
     return it == cells_.end() ? nullptr : &it->second;
 }
 
+void VoucherLayout::clearCells()
+{
+    for (auto &[key, cell] : cells_) {
+        cell.text.clear();
+        cell.visible = false;
+    }
+}
+
 QList<const PageCell *> VoucherLayout::cellsNamed(const QString &name) const
 {
     QList<const PageCell *> out;

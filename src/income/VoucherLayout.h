@@ -90,6 +90,8 @@ struct VoucherLayout {
     // Every cell of one name, by its number.
     QList<const PageCell *> cellsNamed(const QString &name) const;
     const std::map<CellKey, PageCell> &cells() const { return cells_; }
+    // Every cell emptied and hidden, kept for the next fill to reuse.
+    void clearCells();
 
 private:
     std::map<CellKey, PageCell> cells_;

@@ -171,5 +171,10 @@ void VoucherPrintFrame::printPage()
         PrintVoucherPage(surface, *page_, printCells());
     }
     if (surface.failed())
-        showPrintFailure(session_.prompt(), surface.errorText());
+        showPrintFailure(surface.errorText());
+}
+
+void VoucherPrintFrame::showPrintFailure(const QString &reason)
+{
+    ::showPrintFailure(session_.prompt(), reason);
 }

@@ -50,6 +50,9 @@ protected:
     virtual void showPage(int page) = 0;
     // The window's cells as they print.
     virtual VoucherPrintCells printCells() const = 0;
+    // Says that the printer failed, and why; the program's print failure message unless
+    // a window says it its own way.
+    virtual void showPrintFailure(const QString &reason);
 
     void showEvent(QShowEvent *event) override;
 

@@ -83,7 +83,7 @@ private:
 
 } // namespace
 
-PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest *vouchers,
+PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest &vouchers,
                                    QWidget *parent)
     : QWidget(parent), session_(session), method_(method), vouchers_(vouchers)
 {
@@ -287,10 +287,7 @@ void PaymentListPanel::onPrintVouchers()
     QList<qint64> ids;
     for (int r : rows)
         ids << grid_->rowData(r);
-    if (vouchers_)
-        vouchers_->showVouchers(this, ids);
-    else
-        session_.prompt().message(VoucherPrintRequest::notAvailable(), QString(), Prompt::Icon::Information);
+    vouchers_.showVouchers(session_, this, {VoucherPrintJob::Mode::List, ids});
 }
 
 // Numbers the rows' forms that have no voucher yet and shows the numbers; false when

@@ -24,8 +24,8 @@ class VoucherPrintRequest;
 class PaymentListPanel : public QWidget {
     Q_OBJECT
 public:
-    // The voucher print window comes through `vouchers` (none: not available).
-    PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest *vouchers,
+    // The voucher print window comes through `vouchers`.
+    PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest &vouchers,
                      QWidget *parent = nullptr);
 
     PaymentMethod method() const { return method_; }
@@ -75,7 +75,7 @@ private:
 
     Session &session_;
     PaymentMethod method_;
-    VoucherPrintRequest *vouchers_;
+    VoucherPrintRequest &vouchers_;
     QList<PayableForm> forms_; // one per data row, in row order
     // What the list was last loaded with, to reload it after a payment.
     std::optional<QString> departmentCode_;

@@ -44,7 +44,7 @@ constexpr int SheetIdRole = Qt::UserRole;
 
 } // namespace
 
-PaymentSheetWindow::PaymentSheetWindow(Session &session, VoucherPrintRequest *voucherPrint, QWidget *parent)
+PaymentSheetWindow::PaymentSheetWindow(Session &session, VoucherPrintRequest &voucherPrint, QWidget *parent)
     : QWidget(parent), session_(session), logic_(session.db()), voucherPrint_(voucherPrint)
 {
     setObjectName(QStringLiteral("frm报销支付确认单"));
@@ -342,11 +342,7 @@ void PaymentSheetWindow::reprintVoucher()
     const qint64 formId = g->row() >= g->fixedRows() ? g->rowData(g->row()) : 0;
     if (formId == 0)
         return;
-    if (!voucherPrint_) {
-        session_.prompt().message(VoucherPrintRequest::notAvailable(), QString(), Prompt::Icon::Information);
-        return;
-    }
-    voucherPrint_->showVouchers(this, {formId});
+    voucherPrint_.showVouchers(session_, this, {VoucherPrintJob::Mode::Single, {formId}});
     reload(); // back from the voucher print window
 }
 

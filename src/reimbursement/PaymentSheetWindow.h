@@ -28,8 +28,8 @@ class VoucherPrintRequest;
 class PaymentSheetWindow : public QWidget {
     Q_OBJECT
 public:
-    // Without a voucher print request the reprint says that there is none.
-    PaymentSheetWindow(Session &session, VoucherPrintRequest *voucherPrint, QWidget *parent = nullptr);
+    // The reprint asks for the voucher print window through `voucherPrint`.
+    PaymentSheetWindow(Session &session, VoucherPrintRequest &voucherPrint, QWidget *parent = nullptr);
 
     // As the payment window opens it from one of its lists: the method chosen, its lines
     // grid in front, the list read again (at once when shown, else when it is shown).
@@ -66,7 +66,7 @@ private:
 
     Session &session_;
     PaymentSheets logic_;
-    VoucherPrintRequest *voucherPrint_;
+    VoucherPrintRequest &voucherPrint_;
     std::optional<PaymentMethod> openedFor_;    // the opener's method, whose grid comes to the front
     std::optional<PaymentSheets::Head> shown_;  // the sheet whose head the labels show
     bool closed_ = false;

@@ -44,7 +44,7 @@ constexpr int WidenMarginTwips = 90;
 
 } // namespace
 
-PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent)
+PaymentWindow::PaymentWindow(Session &session, VoucherPrintRequest &vouchers, QWidget *parent)
     : QWidget(parent), session_(session), vouchers_(vouchers)
 {
     setObjectName(QStringLiteral("frm报销支付确认"));

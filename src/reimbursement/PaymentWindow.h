@@ -31,8 +31,8 @@ class VoucherPrintRequest;
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
-    // The voucher print window comes through `vouchers` (none: not available).
-    PaymentWindow(Session &session, VoucherPrintRequest *vouchers, QWidget *parent = nullptr);
+    // The voucher print window comes through `vouchers`.
+    PaymentWindow(Session &session, VoucherPrintRequest &vouchers, QWidget *parent = nullptr);
 
 private:
     QWidget *buildFilterBar();
@@ -50,7 +50,7 @@ private:
     void openSheets(PaymentMethod method);
 
     Session &session_;
-    VoucherPrintRequest *vouchers_;
+    VoucherPrintRequest &vouchers_;
     QString departmentCode_; // the chosen department; empty until one is chosen
 
     QLineEdit *departmentBox_;  // Text10

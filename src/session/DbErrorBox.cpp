@@ -25,6 +25,10 @@ void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
         prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + error.message(),
                        QStringLiteral("提示"), Prompt::Icon::Information);
         break;
+    case DbErrorForm::Numbered:
+        prompt.message(QStringLiteral("错误号:") + number + QStringLiteral(" 错误描述: ") + error.message(),
+                       QStringLiteral("系统提示"), Prompt::Icon::Information);
+        break;
     }
 }
 

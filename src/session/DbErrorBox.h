@@ -18,6 +18,9 @@ enum class DbErrorForm {
     // "错误号：" and the number, a line break, "错误描述：" and the description, titled
     // "提示" (the attachment window).
     Labelled,
+    // "错误号:" and the number, " 错误描述: " and the description, titled "系统提示" (the
+    // voucher print window).
+    Numbered,
 };
 
 // Shows a failed database action in the given form.

@@ -22,8 +22,20 @@ namespace {
 // Records each request, as the voucher print window would get it.
 struct RecordingVoucherPrint : VoucherPrintRequest {
     QList<QList<qint64>> requests;
-    void showVouchers(QWidget *, const QList<qint64> &formIds) override { requests << formIds; }
+    void showVouchers(Session &, QWidget *, const VoucherPrintJob &job) override
+    {
+        // The reprint shows one form at a time.
+        QCOMPARE(job.mode, VoucherPrintJob::Mode::Single);
+        requests << job.formIds;
+    }
 };
+
+// For the tests that never reprint.
+RecordingVoucherPrint &unusedVoucherPrint()
+{
+    static RecordingVoucherPrint voucherPrint;
+    return voucherPrint;
+}
 
 // Deletes a free-standing window the test opened before the session it was made with.
 struct Discard {
@@ -57,7 +69,7 @@ LoginFields cashier()
 }
 
 struct Rig : DemoWindowRig<PaymentSheetWindow> {
-    explicit Rig(VoucherPrintRequest *voucherPrint = nullptr)
+    explicit Rig(VoucherPrintRequest &voucherPrint = unusedVoucherPrint())
         : DemoWindowRig(Fixture{PaymentSheetFixture, cashier()}, voucherPrint)
     {
     }
@@ -116,7 +128,6 @@ private slots:
     void openedForAMethodPresetsItsOptionAndGrid();
     void reprintAsksForTheCurrentLinesForm();
     void reprintWithoutAFormDoesNothing();
-    void reprintWithoutVoucherWindowSaysSo();
     void exportOffersTheShownGrid();
     void bankFileNeedsAChosenSheetOfAKnownMethod();
     void bankFileIsWrittenAgainForTheChosenSheet_data();
@@ -289,7 +300,7 @@ void PaymentSheetWindowTest::openedForAMethodPresetsItsOptionAndGrid()
 void PaymentSheetWindowTest::reprintAsksForTheCurrentLinesForm()
 {
     RecordingVoucherPrint voucherPrint;
-    Rig r(&voucherPrint);
+    Rig r(voucherPrint);
     r.march();
     r.choose(QStringLiteral("现金-2026-00001"));
     r.click("Command4"); // the last line is current
@@ -309,7 +320,7 @@ void PaymentSheetWindowTest::reprintAsksForTheCurrentLinesForm()
 void PaymentSheetWindowTest::reprintWithoutAFormDoesNothing()
 {
     RecordingVoucherPrint voucherPrint;
-    Rig r(&voucherPrint);
+    Rig r(voucherPrint);
     r.click("Command4"); // no sheet shown yet
     r.march();
     r.choose(QStringLiteral("现金-2026-00003")); // only the heading row
@@ -321,15 +332,6 @@ void PaymentSheetWindowTest::reprintWithoutAFormDoesNothing()
     r.click("Command4"); // the grids emptied
     QCOMPARE(voucherPrint.requests, QList<QList<qint64>>{});
     QCOMPARE(r.prompt.texts(), QStringList());
-}
-
-void PaymentSheetWindowTest::reprintWithoutVoucherWindowSaysSo()
-{
-    Rig r;
-    r.march();
-    r.choose(QStringLiteral("网上银行-2026-00001"));
-    r.click("Command4");
-    QCOMPARE(r.prompt.texts(), QStringList{"财务凭证打印窗口尚未提供，凭证不能打印。"});
 }
 
 void PaymentSheetWindowTest::exportOffersTheShownGrid()

@@ -48,12 +48,19 @@ INSERT INTO "报销单明细" ("ID", "报销单ID", "科目代号", "摘要", "�
 
 // The voucher print window as the payment window sees it: it records what it is asked.
 struct RecordingVouchers : VoucherPrintRequest {
-    QList<QList<qint64>> shown;
-    void showVouchers(QWidget *, const QList<qint64> &formIds) override { shown << formIds; }
+    QList<VoucherPrintJob> shown;
+    void showVouchers(Session &, QWidget *, const VoucherPrintJob &job) override { shown << job; }
 };
 
+// For the tests that never print.
+RecordingVouchers &unusedVouchers()
+{
+    static RecordingVouchers vouchers;
+    return vouchers;
+}
+
 struct Rig : DemoWindowRig<PaymentWindow> {
-    explicit Rig(VoucherPrintRequest *vouchers = nullptr, const LoginFields &login = cashier())
+    explicit Rig(VoucherPrintRequest &vouchers = unusedVouchers(), const LoginFields &login = cashier())
         : DemoWindowRig(Fixture{QString::fromUtf8(Company), login}, vouchers)
     {
     }
@@ -491,24 +498,21 @@ void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking_data()
 {
     QTest::addColumn<bool>("markUnnumbered");
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<bool>("withPrintWindow");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("numbered");
-    QTest::newRow("yes, print window") << true << true << true << true << true;
-    QTest::newRow("yes, no print window") << true << true << false << true << true;
-    QTest::newRow("no") << true << false << true << true << false;
-    QTest::newRow("all numbered already") << false << true << true << false << false;
+    QTest::newRow("yes") << true << true << true << true;
+    QTest::newRow("no") << true << false << true << false;
+    QTest::newRow("all numbered already") << false << true << false << false;
 }
 
 void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking()
 {
     QFETCH(bool, markUnnumbered);
     QFETCH(bool, answer);
-    QFETCH(bool, withPrintWindow);
     QFETCH(bool, asked);
     QFETCH(bool, numbered);
     RecordingVouchers vouchers;
-    Rig r(withPrintWindow ? &vouchers : nullptr);
+    Rig r(vouchers);
     r.open01();
     FlexGrid *cash = r.grid("MSFlexGrid1");
     r.clickAt(cash, 1, 2);
@@ -522,8 +526,6 @@ void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking()
     if (asked)
         texts << QStringLiteral("打印凭证之前必须先获得凭证编号\r\n是否要生成凭证编号？\r\n\r\n*如果选择否，则退出打印*");
     const bool handedOver = !asked || answer;
-    if (handedOver && !withPrintWindow)
-        texts << QStringLiteral("财务凭证打印窗口尚未提供，凭证不能打印。");
     QCOMPARE(r.prompt.texts(), texts);
     if (asked)
         QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Warning);
@@ -534,11 +536,15 @@ void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking()
     QCOMPARE(cash->text(2, 3), number);
     QCOMPARE(r.stored("凭证编号", 2), number);
     QCOMPARE(cash->text(1, 3), QStringLiteral("o202612000007"));
-    const QList<QList<qint64>> expected = handedOver && withPrintWindow
-                                              ? QList<QList<qint64>>{markUnnumbered ? QList<qint64>{1, 2}
-                                                                                    : QList<qint64>{1}}
-                                              : QList<QList<qint64>>{};
-    QCOMPARE(vouchers.shown, expected);
+    const QList<QList<qint64>> expected =
+        handedOver ? QList<QList<qint64>>{markUnnumbered ? QList<qint64>{1, 2} : QList<qint64>{1}}
+                   : QList<QList<qint64>>{};
+    QList<QList<qint64>> shownIds;
+    for (const VoucherPrintJob &job : vouchers.shown) {
+        QCOMPARE(job.mode, VoucherPrintJob::Mode::List);
+        shownIds << job.formIds;
+    }
+    QCOMPARE(shownIds, expected);
     // The marks stay for the print window to read.
     QCOMPARE(cash->cellPicture(1, 2), FlexGrid::Picture::Tick);
 }
@@ -915,7 +921,7 @@ void PaymentWindowTest::attachmentColumnOpensTheLinesAttachmentsForReview()
 
 void PaymentWindowTest::superUserIsWrittenByName()
 {
-    Rig r(nullptr, Rig::superUser());
+    Rig r(unusedVouchers(), Rig::superUser());
     r.open01();
     FlexGrid *cash = r.grid("MSFlexGrid1");
     r.clickAt(cash, 1, 1);

@@ -834,3 +834,15 @@ CREATE TABLE "财务科目第三方软件对照表" (
     "第三方科目名称" TEXT
 );
 CREATE INDEX "IX_财务科目第三方软件对照表_科目" ON "财务科目第三方软件对照表" ("科目代号", "MIS部门代号");
+
+-- The approval steps of reimbursement forms, one row a step (kept by the company's
+-- other programs); a step not approved yet has no 审批日期.
+CREATE TABLE "报销单审批" (
+    "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,
+    "报销单ID"     INTEGER NOT NULL,
+    "审批环节序号" INTEGER,
+    "审批日期"     DATETIME,
+    "部门代号"     TEXT,
+    "岗位代号"     TEXT
+);
+CREATE INDEX "IX_报销单审批_单" ON "报销单审批" ("报销单ID", "审批环节序号");

@@ -1,0 +1,118 @@
+#include "PaymentVoucherWindow.h"
+
+#include "AttachmentWindow.h"
+#include "Controls.h"
+#include "Database.h"
+#include "DbErrorBox.h"
+#include "PaperView.h"
+#include "Session.h"
+#include "VoucherPages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+PaymentVoucherWindow::PaymentVoucherWindow(Session &session, VoucherPrintJob job, QWidget *parent)
+    : VoucherPrintFrame(session, Buttons::AtBottom, QString(), parent),
+      vouchers_(session.db(), measure_, std::move(job))
+{
+    setObjectName(QStringLiteral("frm财务凭证打印"));
+    setWindowTitle(QStringLiteral("财务凭证打印"));
+    QWidget *paper = paperView()->paper();
+    attachments_ = named<QToolButton>(paper, QStringLiteral("Image1"));
+    attachments_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    attachments_->setAutoRaise(true);
+    attachments_->setToolTip(QStringLiteral("附件"));
+    attachments_->hide();
+    refusal_ = named<QLabel>(paper, QStringLiteral("lblRefusal"));
+    refusal_->setStyleSheet(QStringLiteral("color: red"));
+    refusal_->move(8, 8);
+    refusal_->hide();
+    // The frame's print button, disabled while the form on view cannot be printed.
+    print_ = findChild<QPushButton *>(QStringLiteral("Command1"));
+    connect(attachments_, &QToolButton::clicked, this, &PaymentVoucherWindow::openAttachments);
+}
+
+void PaymentVoucherWindow::prepare()
+{
+    if (!loadLayout())
+        return;
+    // The bare layout shows while the first form is read.
+    paperView()->repaint();
+    startPages(vouchers_.count());
+    if (vouchers_.mode() == VoucherPrintJob::Mode::Single) {
+        counter()->hide();
+        for (int i = 0; i < 4; ++i)
+            pageButton(i)->setEnabled(false);
+    } else {
+        counter()->setText(VoucherPages::counterText(turner().current(), turner().count()));
+    }
+    if (vouchers_.count() > 0)
+        showPage(1);
+    else
+        print_->setEnabled(false);
+}
+
+void PaymentVoucherWindow::showPage(int page)
+{
+    PaymentVoucherPage::Filled shown;
+    const bool filled = attempt(session().prompt(), [&] { shown = vouchers_.fill(this->page(), page); },
+                                DbErrorForm::Numbered);
+    refusal_->setText(shown.refusal);
+    refusal_->adjustSize();
+    refusal_->setVisible(!shown.refusal.isEmpty());
+    refusal_->raise();
+    showIcon(filled ? shown.icon : std::nullopt);
+    print_->setEnabled(filled && shown.printable());
+    cells_ = PaymentVoucherPage::printCells(this->page());
+    refreshPaper();
+}
+
+VoucherPrintCells PaymentVoucherWindow::printCells() const
+{
+    return cells_;
+}
+
+void PaymentVoucherWindow::showPrintFailure(const QString &reason)
+{
+    showDbError(session().prompt(), DbError(reason), DbErrorForm::Numbered);
+}
+
+void PaymentVoucherWindow::showIcon(const std::optional<AttachmentIcon> &icon)
+{
+    if (!icon) {
+        attachments_->hide();
+        return;
+    }
+    attachmentLine_ = icon->lineId;
+    const QPointF scale = paperView()->pixelsPerMillimetre();
+    attachments_->move(int(icon->topLeft.x() * scale.x()), int(icon->topLeft.y() * scale.y()));
+    attachments_->show();
+    attachments_->raise();
+}
+
+void PaymentVoucherWindow::openAttachments()
+{
+    AttachmentWindow window(session(), attachmentLine_, AttachmentWindow::Mode::Review, this);
+    window.exec();
+}
+
+namespace {
+
+class PaymentVoucherPrinting final : public VoucherPrintRequest {
+public:
+    void showVouchers(Session &session, QWidget *parent, const VoucherPrintJob &job) override
+    {
+        PaymentVoucherWindow window(session, job, parent);
+        window.exec();
+    }
+};
+
+} // namespace
+
+VoucherPrintRequest &paymentVoucherPrinting()
+{
+    static PaymentVoucherPrinting printing;
+    return printing;
+}
