@@ -4,7 +4,7 @@
 // - the window opened for a list of 1,000 forms against one opened for a single form:
 //   only the form on view is read, so the list costs no more than its IDs;
 // - the page of a form of 200 lines with 10 approval steps filled, against the fill's
-//   queries stepped bare with the sqlite3 C API on the same connection: the header,
+//   queries run bare with the sqlite3 C API on the same connection, their values read: the header,
 //   the lines, the approval steps and each step's two name look-ups as a step names
 //   them (the fill looks each of the route's three departments up once).
 #include "Database.h"
@@ -241,13 +241,14 @@ void BM_FillLargeFormBare(benchmark::State &state)
     const QList<Lookup> steps = lookups();
     sqlite3 *handle = RawSqlite::handleOf(db);
     std::string error;
+    constexpr auto Read = RawSqlite::Values::Read; // the values the window reads
     for (auto _ : state) {
-        bool ok = RawSqlite::stepToEnd(handle, db, HeaderSql.toUtf8(), {id, id}, error) >= 0
-            && RawSqlite::stepToEnd(handle, db, LinesSql.toUtf8(), {id}, error) >= 0
-            && RawSqlite::stepToEnd(handle, db, ApprovalsSql.toUtf8(), {id}, error) >= 0;
+        bool ok = RawSqlite::stepToEnd(handle, db, HeaderSql.toUtf8(), {id, id}, error, Read) >= 0
+            && RawSqlite::stepToEnd(handle, db, LinesSql.toUtf8(), {id}, error, Read) >= 0
+            && RawSqlite::stepToEnd(handle, db, ApprovalsSql.toUtf8(), {id}, error, Read) >= 0;
         for (const Lookup &s : steps)
-            ok = ok && RawSqlite::stepToEnd(handle, db, DepartmentSql.toUtf8(), {s.department}, error) >= 0
-                && RawSqlite::stepToEnd(handle, db, HolderOnDaySql.toUtf8(), QVariantList{s.post} + DayParams, error)
+            ok = ok && RawSqlite::stepToEnd(handle, db, DepartmentSql.toUtf8(), {s.department}, error, Read) >= 0
+                && RawSqlite::stepToEnd(handle, db, HolderOnDaySql.toUtf8(), QVariantList{s.post} + DayParams, error, Read)
                     >= 0;
         if (!ok) {
             state.SkipWithError(error.c_str());

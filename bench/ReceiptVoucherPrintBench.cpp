@@ -1,6 +1,6 @@
 // The receipt voucher print on a voucher of 7,000 lines (1,000 pages) and a layout
 // ruled as the demo's: opening it (its lines read, laid out in pages and the first page
-// filled into the layout) against its line query sent bare with the sqlite3 C API on
+// filled into the layout) against its line query sent bare, its values read, with the sqlite3 C API on
 // the same connection, and turning to the last page against turning to the second. A
 // page turn fills from the pages in memory: the turns run with every statement made to
 // fail, so one that read the database would stop the run.
@@ -107,7 +107,7 @@ void BM_OpenVoucher(benchmark::State &state)
 
 void BM_OpenVoucherBare(benchmark::State &state)
 {
-    RawSqlite::measureBare(state, filled().file->db, LineSql, {VoucherId}, "rows");
+    RawSqlite::measureBare(state, filled().file->db, LineSql, {VoucherId}, "rows", RawSqlite::Values::Read);
 }
 
 // Turns to `page` over and over, every statement failing meanwhile.
