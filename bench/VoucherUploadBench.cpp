@@ -264,12 +264,22 @@ void BM_ExportXlsxwriter(benchmark::State &state)
     }
 }
 
-// The selection finds its vouchers through the department and submission index and
-// reads no whole table of vouchers, lines or mappings.
+// The selection, as the list sends it for all departments at once, finds its vouchers
+// through the department and submission index and reads no whole table of vouchers,
+// lines or mappings.
 bool planUsesIndexes()
 {
-    const QString department = generated().departments.value(0).code;
-    const QStringList plan = printedQueryPlan(db(), "voucher selection", SelectionSql, selectionParams(department));
+    const IncomeVoucherConversion::Range r = listedMonth();
+    QVariantList params;
+    QStringList marks;
+    for (const IncomeVoucherConversion::Department &d : generated().departments) {
+        params << d.code;
+        marks << QStringLiteral("?");
+    }
+    params << QDateTime(r.from, QTime(0, 0)) << QDateTime(r.to.addDays(1), QTime(0, 0));
+    QString sql = SelectionSql;
+    sql.replace(QStringLiteral("v.\"收款部门编号\" = ?"), QStringLiteral("v.\"收款部门编号\" IN (") + marks.join(u',') + u')');
+    const QStringList plan = printedQueryPlan(db(), "voucher selection", sql, params);
     const bool submissionRange = plan.filter(QStringLiteral("SEARCH v ")).join(u' ').contains(QStringLiteral("交审日期>?"));
     return searchesByIndex(plan, QStringLiteral("v"), QStringLiteral("收款部门编号")) && submissionRange
         && !scansWhole(plan, QStringLiteral("l")) && !scansWhole(plan, QStringLiteral("m"))

@@ -237,9 +237,9 @@ const QString LinesQuery = QStringLiteral(
     " WHERE v.\"转帐\" = 0 AND v.\"交审日期\" IS NOT NULL AND v.\"审批同意\" = 1"
     " AND v.\"作废日期\" IS NULL AND v.\"上传日期\" IS NULL"
     " AND v.\"收款部门编号\" IN (%1) AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
-    // Within a department: the voucher's ID keeps vouchers with equal dates apart, the
-    // line's ID keeps the lines in the order they were written.
-    " ORDER BY m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
+    // Each department's rows together; within one the voucher's ID keeps vouchers with
+    // equal dates apart, the line's ID keeps the lines in the order they were written.
+    " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
 
 // Departments asked for in one statement: well below the servers' limits on parameters.
 constexpr qsizetype DepartmentsPerStatement = 500;
@@ -257,12 +257,12 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
         QStringList marks(codes.size(), QStringLiteral("?"));
         QSqlQuery q = db.exec(LinesQuery.arg(marks.join(u',')), params);
         QList<SourceLine> *department = nullptr;
-        QString departmentKey;
+        QString departmentCode;
         while (q.next()) {
-            const QString key = joinKey(q.value(0));
-            if (!department || key != departmentKey) {
-                departmentKey = key;
-                department = &lines[key];
+            const QString code = q.value(0).toString();
+            if (!department || code != departmentCode) {
+                departmentCode = code;
+                department = &lines[joinKey(code)]; // valid until the next insertion
             }
             SourceLine l;
             l.voucherId = q.value(1).toInt();
