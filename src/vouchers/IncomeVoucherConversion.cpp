@@ -27,9 +27,9 @@ struct SourceLine {
 };
 
 // A code as the server's joins compare it: letter case and trailing blanks aside.
-QString joinKey(const QVariant &value)
+QString joinKey(const QString &code)
 {
-    return unpadded(value).toCaseFolded();
+    return withoutTrailingBlanks(code).toCaseFolded();
 }
 
 // The mapping rows, read once per run by the codes they are joined on. A code that
@@ -51,13 +51,15 @@ struct Mappings {
         QSqlQuery d = db.exec(QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\", \"对应公司代码\""
                                              " FROM \"财务部门第三方软件对照表\""));
         while (d.next())
-            m.departments[joinKey(d.value(0))].append({d.value(1).toString(), d.value(2).toString(), d.value(3).toString()});
+            m.departments[joinKey(d.value(0).toString())].append(
+                {d.value(1).toString(), d.value(2).toString(), d.value(3).toString()});
         QSqlQuery o = db.exec(QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\""));
         while (o.next())
-            m.offices[joinKey(o.value(0))].append(o.value(1).toString());
-        QSqlQuery r = db.exec(QStringLiteral("SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
+            m.offices[joinKey(o.value(0).toString())].append(o.value(1).toString());
+        QSqlQuery r = db.exec(QStringLiteral(
+            "SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
         while (r.next())
-            m.methods[joinKey(r.value(0))].append({r.value(1).toString(), r.value(2).toString()});
+            m.methods[joinKey(r.value(0).toString())].append({r.value(1).toString(), r.value(2).toString()});
         return m;
     }
 };
