@@ -338,6 +338,10 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
     for (const Department &department : departments)
         codes << department.code;
     const QHash<QString, QList<SourceLine>> linesOf = readLines(db_, codes, from, until);
+    qsizetype lineCount = 0;
+    for (const QList<SourceLine> &lines : linesOf)
+        lineCount += lines.size();
+    result.entries.reserve(lineCount * 2); // at most a debit line per credit line
 
     for (const Department &department : departments) {
         const QList<SourceLine> lines = linesOf.value(joinKey(department.code));
@@ -356,7 +360,6 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
             continue;
 
         VoucherWriter writer(aux, department, mapping.first(), office.first());
-        result.entries.reserve(result.entries.size() + lines.size() * 2);
         for (qsizetype i = 0; i < lines.size();) {
             qsizetype end = i;
             while (end < lines.size() && lines[end].voucherId == lines[i].voucherId)
