@@ -72,6 +72,12 @@ struct Income {
 // a company with too few paid receipts gets fewer years.
 Income generateIncome(Database &db, const IncomeSize &size = {});
 
+// The external accounting program's mappings for the voucher upload benchmarks: every
+// department mapped once (companies C1 to C4 in turn) with its office, the receipt
+// method 现金 as 现收, and auxiliary item 2: two categories of ten values per company,
+// one of them found in the generated lines' summary, and the debit value of 现金.
+void generateVoucherMappings(Database &db);
+
 // Fills a database that holds the bare schema (a fresh embedded file), in one
 // transaction, through prepared bulk statements. Throws std::invalid_argument for a
 // size it cannot lay out (fewer departments than groups, fewer than three types, fewer

@@ -1,5 +1,6 @@
 #include "IncomeVoucherConversion.h"
 
+#include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
 
@@ -8,24 +9,59 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <optional>
+#include <span>
 
 namespace L = VoucherImportLayout;
 
 namespace {
 
-// One line of an income voucher with everything its mappings give it.
+// A line of an income voucher with its voucher's header.
 struct SourceLine {
     int voucherId = 0;
     QString number;
     QDate voucherDate;
     QDateTime submitted;
+    QString receiptMethod;
     QString account, summary;
     Money credit;
-    QString receiptMethod;
-    QString item1Code, item1Name, company;
-    QString voucherType, debitAccount;
-    QString office;
+};
+
+// A code as the server's joins compare it: letter case and trailing blanks aside.
+QString joinKey(const QString &code)
+{
+    return withoutTrailingBlanks(code).toCaseFolded();
+}
+
+// The mapping rows, read once per run by the codes they are joined on. A code that
+// has several rows would repeat every line joined to it.
+struct Mappings {
+    struct Department {
+        QString item1Code, item1Name, company;
+    };
+    struct Method {
+        QString voucherType, debitAccount;
+    };
+    QHash<QString, QList<Department>> departments; // by MIS部门代号
+    QHash<QString, QStringList> offices;           // gyd_dh by 对应部门代号
+    QHash<QString, QList<Method>> methods;         // by 收款方式
+
+    static Mappings read(Database &db)
+    {
+        Mappings m;
+        QSqlQuery d = db.exec(QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\", \"对应公司代码\""
+                                             " FROM \"财务部门第三方软件对照表\""));
+        while (d.next())
+            m.departments[joinKey(d.value(0).toString())].append(
+                {d.value(1).toString(), d.value(2).toString(), d.value(3).toString()});
+        QSqlQuery o = db.exec(QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\""));
+        while (o.next())
+            m.offices[joinKey(o.value(0).toString())].append(o.value(1).toString());
+        QSqlQuery r = db.exec(QStringLiteral(
+            "SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
+        while (r.next())
+            m.methods[joinKey(r.value(0).toString())].append({r.value(1).toString(), r.value(2).toString()});
+        return m;
+    }
 };
 
 struct AuxItem {
@@ -39,26 +75,35 @@ class AuxValues {
 public:
     static AuxValues read(Database &db)
     {
-        AuxValues a;
+        QSet<QString> categories;
         QSqlQuery c = db.exec(QStringLiteral("SELECT DISTINCT \"核算项目2\" FROM \"财务部门对应第三方核算项目\""
                                              " WHERE \"核算项目2\" IS NOT NULL"));
         while (c.next())
-            a.categories_.insert(c.value(0).toString());
+            categories.insert(c.value(0).toString());
+        AuxValues a;
         QSqlQuery v = db.exec(QStringLiteral("SELECT \"核算项目2\", \"编码2\", \"名称2\", \"对应公司代码\", \"方向\""
                                              " FROM \"财务部门对应第三方核算项目2详细\" ORDER BY \"ID\""));
-        while (v.next())
-            a.values_.append({{v.value(0).toString(), v.value(1).toString(), v.value(2).toString()},
-                              v.value(3).toString(), v.value(4).toString()});
+        while (v.next()) {
+            const AuxItem item{v.value(0).toString(), v.value(1).toString(), v.value(2).toString()};
+            const QString company = v.value(3).toString();
+            if (!item.name.isEmpty() && categories.contains(item.category))
+                a.credit_[company].append(item);
+            const std::pair key{company, item.name};
+            if (v.value(4).toString() == QStringLiteral("借方") && !a.debit_.contains(key))
+                a.debit_.insert(key, item);
+        }
         return a;
     }
 
     AuxItem credit(const QString &summary, const QString &company) const
     {
-        for (const Value &v : values_) {
-            if (v.item.name.isEmpty() || v.company != company || !categories_.contains(v.item.category)
-                || !summary.contains(v.item.name))
+        const auto values = credit_.constFind(company);
+        if (values == credit_.cend())
+            return {};
+        for (const AuxItem &v : *values) {
+            if (!summary.contains(v.name))
                 continue;
-            AuxItem item = v.item;
+            AuxItem item = v;
             if (item.name == QStringLiteral("当年"))
                 item.name = QStringLiteral("本年");
             else if (item.name == QStringLiteral("预收"))
@@ -70,19 +115,12 @@ public:
 
     AuxItem debit(const QString &receiptMethod, const QString &company) const
     {
-        for (const Value &v : values_)
-            if (v.direction == QStringLiteral("借方") && v.company == company && v.item.name == receiptMethod)
-                return v.item;
-        return {};
+        return debit_.value({company, receiptMethod});
     }
 
 private:
-    struct Value {
-        AuxItem item;
-        QString company, direction;
-    };
-    QSet<QString> categories_;
-    QList<Value> values_;
+    QHash<QString, QList<AuxItem>> credit_;           // by company, in table order
+    QHash<std::pair<QString, QString>, AuxItem> debit_; // by company and name
 };
 
 QString amountText(Money m)
@@ -90,47 +128,49 @@ QString amountText(Money m)
     return m.toString(2);
 }
 
-// Writes one voucher's entries, debit line first.
+// Writes one department's vouchers, each debit line first.
 class VoucherWriter {
 public:
-    VoucherWriter(const AuxValues &aux, const IncomeVoucherConversion::Department &department)
-        : aux_(aux), department_(department)
+    VoucherWriter(const AuxValues &aux, const IncomeVoucherConversion::Department &department,
+                  const Mappings::Department &mapping, const QString &office)
+        : aux_(aux), department_(department), mapping_(mapping), office_(office)
     {
     }
 
-    void write(const QList<SourceLine> &lines, QList<VoucherEntry> &out)
+    void write(std::span<const SourceLine> lines, const Mappings::Method &method, QList<VoucherEntry> &out)
     {
-        const SourceLine &head = lines.first();
+        const SourceLine &head = lines.front();
         // Every type counts its own numbers, from 0001 for each department.
-        const QString number = QStringLiteral("%1").arg(++counters_[head.voucherType], 4, 10, QChar(u'0'));
+        const QString number = QStringLiteral("%1").arg(++counters_[method.voucherType], 4, 10, QChar(u'0'));
         Money total;
         for (const SourceLine &l : lines)
             total += l.credit;
+        const VoucherEntry base = common(head, method, number);
 
-        VoucherEntry debit = common(head, number);
+        VoucherEntry debit = base;
         debit.debitLine = true;
         debit.amount = total;
         QStringList &d = debit.values;
         d[L::EntryNumber] = QStringLiteral("1");
-        d[L::Summary] = d[L::AuxSummary] = head.item1Name + QStringLiteral("收费");
-        d[L::Account] = head.debitAccount;
+        d[L::Summary] = d[L::AuxSummary] = mapping_.item1Name + QStringLiteral("收费");
+        d[L::Account] = method.debitAccount;
         d[L::Direction] = QStringLiteral("1");
         d[L::OriginalAmount] = d[L::Debit] = amountText(total);
-        setItem2(d, aux_.debit(head.receiptMethod, head.company));
-        out << debit;
+        setItem2(d, aux_.debit(head.receiptMethod, mapping_.company));
+        out << std::move(debit);
 
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             const SourceLine &l = lines[i];
-            VoucherEntry credit = common(l, number);
+            VoucherEntry credit = base;
             credit.amount = l.credit;
             QStringList &c = credit.values;
-            c[L::EntryNumber] = QString::number(i + 2);
-            c[L::Summary] = c[L::AuxSummary] = IncomeVoucherConversion::creditSummary(l.item1Name, l.summary);
+            c[L::EntryNumber] = QString::number(qulonglong(i + 2));
+            c[L::Summary] = c[L::AuxSummary] = IncomeVoucherConversion::creditSummary(mapping_.item1Name, l.summary);
             c[L::Account] = l.account;
             c[L::Direction] = QStringLiteral("0");
             c[L::OriginalAmount] = c[L::Credit] = amountText(l.credit);
-            setItem2(c, aux_.credit(l.summary, l.company));
-            out << credit;
+            setItem2(c, aux_.credit(l.summary, mapping_.company));
+            out << std::move(credit);
         }
     }
 
@@ -142,7 +182,8 @@ private:
         values[L::Item2Name] = item.name;
     }
 
-    VoucherEntry common(const SourceLine &l, const QString &number) const
+    // What every entry of the voucher shares.
+    VoucherEntry common(const SourceLine &l, const Mappings::Method &method, const QString &number) const
     {
         VoucherEntry e;
         e.sourceKind = incomeVoucherKind();
@@ -155,22 +196,24 @@ private:
         e.departmentName = department_.name;
         QStringList v(L::ColumnCount);
         const QDate day = l.submitted.date();
-        v[L::Company] = l.company;
-        v[L::BusinessDate] = v[L::AuxDate] = day.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString isoDay = day.toString(Qt::ISODate); // yyyy-MM-dd
+        v[L::Company] = mapping_.company;
+        v[L::BusinessDate] = v[L::AuxDate] = isoDay;
         v[L::Period] = QString::number(day.month());
-        v[L::VoucherType] = l.voucherType;
+        v[L::VoucherType] = method.voucherType;
         v[L::VoucherNumber] = number;
         v[L::Currency] = QStringLiteral("BB01");
         v[L::ExchangeRate] = QStringLiteral("1");
         v[L::Quantity] = v[L::UnitPrice] = QStringLiteral("0");
-        v[L::Debit] = v[L::Credit] = QString();
         v[L::AttachmentCount] = QStringLiteral("1");
         v[L::PostedFlag] = QStringLiteral("FALSE");
-        v[L::Reference] = l.office + u'-' + day.toString(QStringLiteral("yyyyMMdd")) + u'-' + l.voucherType + number;
+        QString compactDay = isoDay; // yyyyMMdd
+        compactDay.remove(u'-');
+        v[L::Reference] = office_ + u'-' + compactDay + u'-' + method.voucherType + number;
         v[L::CashFlowMark] = QStringLiteral("6");
         v[L::Item1Category] = QStringLiteral("项目核算");
-        v[L::Item1Code] = l.item1Code;
-        v[L::Item1Name] = l.item1Name;
+        v[L::Item1Code] = mapping_.item1Code;
+        v[L::Item1Name] = mapping_.item1Name;
         v[L::SourceId] = QString::number(l.voucherId);
         e.values = std::move(v);
         return e;
@@ -178,13 +221,16 @@ private:
 
     const AuxValues &aux_;
     IncomeVoucherConversion::Department department_;
+    Mappings::Department mapping_;
+    QString office_;
     QHash<QString, int> counters_;
 };
 
+// The lines of the departments' vouchers; the joins leave out what has no mapping,
+// whose values the run has read already. %1 is the departments' placeholders.
 const QString LinesQuery = QStringLiteral(
-    "SELECT v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", l.\"科目代号\", l.\"摘要\", l.\"贷方金额\","
-    " v.\"收款方式\", m.\"对应部门代号\", m.\"对应部门名称\", m.\"对应公司代码\", r.\"对应凭证类型\", r.\"借方科目\","
-    " o.\"gyd_dh\""
+    "SELECT v.\"收款部门编号\", v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", v.\"收款方式\","
+    " l.\"科目代号\", l.\"摘要\", l.\"贷方金额\""
     " FROM \"收入凭证\" v"
     " JOIN \"收入凭证明细\" l ON v.\"ID\" = l.\"凭证ID\""
     " JOIN \"财务部门第三方软件对照表\" m ON v.\"收款部门编号\" = m.\"MIS部门代号\""
@@ -192,51 +238,56 @@ const QString LinesQuery = QStringLiteral(
     " JOIN \"设置管理处\" o ON v.\"收款部门编号\" = o.\"对应部门代号\""
     " WHERE v.\"转帐\" = 0 AND v.\"交审日期\" IS NOT NULL AND v.\"审批同意\" = 1"
     " AND v.\"作废日期\" IS NULL AND v.\"上传日期\" IS NULL"
-    " AND v.\"收款部门编号\" = ? AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
-    // The voucher's ID keeps vouchers with equal dates apart; the line's ID keeps the
-    // lines in the order they were written.
-    " ORDER BY m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
+    " AND v.\"收款部门编号\" IN (%1) AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
+    // Each department's rows together; within one the voucher's ID keeps vouchers with
+    // equal dates apart, the line's ID keeps the lines in the order they were written.
+    " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
 
-QList<SourceLine> readLines(Database &db, const QString &department, const QDateTime &from, const QDateTime &until)
+// Departments asked for in one statement: well below the servers' limits on parameters.
+constexpr qsizetype DepartmentsPerStatement = 500;
+
+// The departments' lines, by department (joinKey of the code), each in the order read.
+QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &departments, const QDateTime &from,
+                                            const QDateTime &until)
 {
-    QList<SourceLine> lines;
-    QSqlQuery q = db.exec(LinesQuery, {department, from, until});
+    QHash<QString, QList<SourceLine>> lines;
     const SqlDialect &dialect = db.dialect();
-    while (q.next()) {
-        SourceLine l;
-        l.voucherId = q.value(0).toInt();
-        l.number = q.value(1).toString();
-        l.voucherDate = dialect.storedDate(q.value(2));
-        l.submitted = dialect.storedDateTime(q.value(3));
-        l.account = q.value(4).toString();
-        l.summary = q.value(5).toString();
-        l.credit = Money::fromVariant(q.value(6));
-        l.receiptMethod = q.value(7).toString();
-        l.item1Code = q.value(8).toString();
-        l.item1Name = q.value(9).toString();
-        l.company = q.value(10).toString();
-        l.voucherType = q.value(11).toString();
-        l.debitAccount = q.value(12).toString();
-        l.office = q.value(13).toString();
-        lines << std::move(l);
+    for (qsizetype first = 0; first < departments.size(); first += DepartmentsPerStatement) {
+        const QStringList codes = departments.mid(first, DepartmentsPerStatement);
+        QVariantList params(codes.cbegin(), codes.cend());
+        params << from << until;
+        QStringList marks(codes.size(), QStringLiteral("?"));
+        QSqlQuery q = db.exec(LinesQuery.arg(marks.join(u',')), params);
+        QList<SourceLine> *department = nullptr;
+        QString departmentCode;
+        while (q.next()) {
+            const QString code = q.value(0).toString();
+            if (!department || code != departmentCode) {
+                departmentCode = code;
+                department = &lines[joinKey(code)]; // valid until the next insertion
+            }
+            SourceLine l;
+            l.voucherId = q.value(1).toInt();
+            // The lines of a voucher come together: its header is read once.
+            if (!department->isEmpty() && department->last().voucherId == l.voucherId) {
+                const SourceLine &previous = department->last();
+                l.number = previous.number;
+                l.voucherDate = previous.voucherDate;
+                l.submitted = previous.submitted;
+                l.receiptMethod = previous.receiptMethod;
+            } else {
+                l.number = q.value(2).toString();
+                l.voucherDate = dialect.storedDate(q.value(3));
+                l.submitted = dialect.storedDateTime(q.value(4));
+                l.receiptMethod = q.value(5).toString();
+            }
+            l.account = q.value(6).toString();
+            l.summary = q.value(7).toString();
+            l.credit = Money::fromVariant(q.value(8));
+            department->append(std::move(l));
+        }
     }
     return lines;
-}
-
-int countRows(Database &db, const QString &table, const QString &column, const QString &value)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(table, column), {value})
-        .toInt();
-}
-
-QSet<QString> repeatedReceiptMethods(Database &db)
-{
-    QSet<QString> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT \"收款方式\" FROM \"财务部门对应第三方收款类型\""
-                                         " GROUP BY \"收款方式\" HAVING COUNT(*) > 1"));
-    while (q.next())
-        out.insert(q.value(0).toString());
-    return out;
 }
 
 void addOnce(QStringList &list, const QString &text)
@@ -280,34 +331,44 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
         return result;
     const QDateTime from(std::max(range.from, start), QTime(0, 0));
     const QDateTime until(range.to.addDays(1), QTime(0, 0));
+    const Mappings mappings = Mappings::read(db_);
     const AuxValues aux = AuxValues::read(db_);
-    const QSet<QString> repeatedMethods = repeatedReceiptMethods(db_);
+
+    QStringList codes;
+    for (const Department &department : departments)
+        codes << department.code;
+    const QHash<QString, QList<SourceLine>> linesOf = readLines(db_, codes, from, until);
+    qsizetype lineCount = 0;
+    for (const QList<SourceLine> &lines : linesOf)
+        lineCount += lines.size();
+    result.entries.reserve(lineCount * 2); // at most a debit line per credit line
 
     for (const Department &department : departments) {
-        const QList<SourceLine> lines = readLines(db_, department.code, from, until);
+        const QList<SourceLine> lines = linesOf.value(joinKey(department.code));
         if (lines.isEmpty())
             continue;
-        // A repeated mapping row would repeat every line: such vouchers are named instead.
-        const bool repeatedDepartment =
-            countRows(db_, QStringLiteral("财务部门第三方软件对照表"), QStringLiteral("MIS部门代号"), department.code) > 1;
-        const bool repeatedOffice =
-            countRows(db_, QStringLiteral("设置管理处"), QStringLiteral("对应部门代号"), department.code) > 1;
-        if (repeatedDepartment)
+        // Lines came, so the department has its mapping and office rows; more than one
+        // of either would repeat every line: such vouchers are named instead.
+        const QString code = joinKey(department.code);
+        const QList<Mappings::Department> mapping = mappings.departments.value(code);
+        const QStringList office = mappings.offices.value(code);
+        if (mapping.size() > 1)
             addOnce(result.leftOut, QStringLiteral("部门 ") + department.code + u' ' + department.name);
-        if (repeatedOffice)
+        if (office.size() > 1)
             addOnce(result.leftOut, QStringLiteral("管理处 ") + department.code + u' ' + department.name);
-        if (repeatedDepartment || repeatedOffice)
+        if (mapping.size() != 1 || office.size() != 1)
             continue;
 
-        VoucherWriter writer(aux, department);
+        VoucherWriter writer(aux, department, mapping.first(), office.first());
         for (qsizetype i = 0; i < lines.size();) {
             qsizetype end = i;
             while (end < lines.size() && lines[end].voucherId == lines[i].voucherId)
                 ++end;
-            if (repeatedMethods.contains(lines[i].receiptMethod))
-                addOnce(result.leftOut, QStringLiteral("收款方式 ") + lines[i].receiptMethod);
+            const QList<Mappings::Method> method = mappings.methods.value(joinKey(lines[i].receiptMethod));
+            if (method.size() == 1)
+                writer.write(std::span(lines.constData() + i, size_t(end - i)), method.first(), result.entries);
             else
-                writer.write(lines.mid(i, end - i), result.entries);
+                addOnce(result.leftOut, QStringLiteral("收款方式 ") + lines[i].receiptMethod);
             i = end;
         }
     }

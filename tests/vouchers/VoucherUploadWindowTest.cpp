@@ -260,7 +260,7 @@ void VoucherUploadWindowTest::failedListIsEmptiedAndShown()
     Rig rig;
     rig.listJuly({QStringLiteral("02 江南花园管理处")});
     QCOMPARE(rig.grid()->rows(), 6);
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= 6; ++n) {
         rig.prompt.clear();
         rig.session.db().failStatementForTest(n);
         rig.click("Command1");
