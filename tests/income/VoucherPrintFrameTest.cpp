@@ -1,4 +1,5 @@
 #include "DemoWindowRig.h"
+#include "FinanceLogins.h"
 #include "PageTurner.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
@@ -45,18 +46,8 @@ private:
 
 const QString OneFieldLayout = LayoutRows::layout(1, 100, 150) + LayoutRows::field(1, 1, QStringLiteral("凭证编号"));
 
-LoginFields cashier()
-{
-    LoginFields login;
-    login.gUserNo = QStringLiteral("1001");
-    login.gUserName = QStringLiteral("陈静");
-    login.gDeptName = QStringLiteral("财务部");
-    login.gPostName = QStringLiteral("出纳");
-    return login;
-}
-
 struct Rig : DemoWindowRig<SampleVoucherWindow> {
-    Rig(int pages, const QString &sql = OneFieldLayout) : DemoWindowRig(Fixture{sql, cashier()}, pages)
+    Rig(int pages, const QString &sql = OneFieldLayout) : DemoWindowRig(Fixture{sql, financeCashier()}, pages)
     {
         QTRY_VERIFY(!window->drawn.isEmpty() || !window->isVisible());
     }

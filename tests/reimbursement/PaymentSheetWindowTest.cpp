@@ -1,6 +1,7 @@
 #include "DemoApplicationRig.h"
 #include "DemoWindowRig.h"
 #include "ExportWindow.h"
+#include "FinanceLogins.h"
 #include "FlexGrid.h"
 #include "PaymentSheetFixture.h"
 #include "PaymentSheetWindow.h"
@@ -58,19 +59,9 @@ QList<QStringList> dataRows(const FlexGrid *grid)
     return rows;
 }
 
-LoginFields cashier()
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1001");
-    f.gUserName = QStringLiteral("陈静");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostName = QStringLiteral("出纳");
-    return f;
-}
-
 struct Rig : DemoWindowRig<PaymentSheetWindow> {
     explicit Rig(VoucherPrintRequest &voucherPrint = unusedVoucherPrint())
-        : DemoWindowRig(Fixture{PaymentSheetFixture, cashier()}, voucherPrint)
+        : DemoWindowRig(Fixture{PaymentSheetFixture, financeCashier()}, voucherPrint)
     {
     }
 

@@ -1,7 +1,8 @@
 #include "DemoWindowRig.h"
-#include "PdfText.h"
+#include "FinanceLogins.h"
 #include "PaymentVoucherFixture.h"
 #include "PaymentVoucherWindow.h"
+#include "PdfText.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
 
@@ -14,18 +15,9 @@ namespace {
 
 struct Rig : DemoWindowRig<PaymentVoucherWindow> {
     explicit Rig(const VoucherPrintJob &job, const QString &layout = paymentLayout())
-        : DemoWindowRig(Fixture{QString::fromUtf8(PaymentVoucherCompany) + layout, cashier()}, job)
+        : DemoWindowRig(Fixture{QString::fromUtf8(PaymentVoucherCompany) + layout, financeCashier()}, job)
     {
         QTest::qWait(0); // the preparation runs one turn after the window shows
-    }
-    static LoginFields cashier()
-    {
-        LoginFields f;
-        f.gUserNo = QStringLiteral("1001");
-        f.gUserName = QStringLiteral("陈静");
-        f.gDeptName = QStringLiteral("财务部");
-        f.gPostName = QStringLiteral("出纳");
-        return f;
     }
     QString field(const char *keyword)
     {

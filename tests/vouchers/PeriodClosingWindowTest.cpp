@@ -1,4 +1,5 @@
 #include "DemoWindowRig.h"
+#include "FinanceLogins.h"
 #include "FlexGrid.h"
 #include "PeriodClosingFixture.h"
 #include "PeriodClosingWindow.h"
@@ -14,18 +15,8 @@ namespace {
 
 const QString Question = QStringLiteral("您确定要封帐吗？");
 
-LoginFields manager()
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1003");
-    f.gUserName = QStringLiteral("刘芳");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostName = QStringLiteral("财务经理");
-    return f;
-}
-
 struct Rig : DemoWindowRig<PeriodClosingWindow> {
-    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(PeriodClosingCompany), manager()}) {}
+    Rig() : DemoWindowRig(Fixture{QString::fromUtf8(PeriodClosingCompany), financeManager()}) {}
 
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid1"); }
     QTreeWidget *tree() { return get<QTreeWidget>("TreeView1"); }

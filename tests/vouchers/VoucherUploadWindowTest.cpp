@@ -1,4 +1,5 @@
 #include "DemoWindowRig.h"
+#include "FinanceLogins.h"
 #include "FlexGrid.h"
 #include "GridExportTestBook.h"
 #include "TestRegistry.h"
@@ -45,20 +46,10 @@ INSERT INTO "上级部门new" ("职能部门编号", "上级部门编号", "起�
     ('0501', '05', '2015-01-01', NULL), ('050101', '0501', '2015-01-01', NULL), ('0101', '01', '2015-01-01', NULL);
 )SQL";
 
-LoginFields clerk()
-{
-    LoginFields f;
-    f.gUserNo = QStringLiteral("1002");
-    f.gUserName = QStringLiteral("王海涛");
-    f.gDeptName = QStringLiteral("财务部");
-    f.gPostName = QStringLiteral("会计");
-    return f;
-}
-
 const QString Title = QStringLiteral("系统提示");
 
 struct Rig : DemoWindowRig<VoucherUploadWindow> {
-    explicit Rig(const QString &sql) : DemoWindowRig(Fixture{sql, clerk()}) {}
+    explicit Rig(const QString &sql) : DemoWindowRig(Fixture{sql, financeAccountant()}) {}
     Rig() : Rig(QString::fromUtf8(Settings) + QString::fromUtf8(VoucherMappings) + QString::fromUtf8(Vouchers)) {}
 
     FlexGrid *grid() { return get<FlexGrid>("MSFlexGrid1"); }
