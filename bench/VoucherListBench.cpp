@@ -1,8 +1,8 @@
-// The voucher upload on a generated company (CompanyGenerator with ten years of income
-// vouchers and the accounting program's mappings; NORVANE_BENCH_SIZE=full for the large
-// one): the list of one month over all departments against its selection query sent
-// bare with the sqlite3 C API on the same connection, once per department as the old
-// program sent it (the list asks for all departments in one statement); and the
+// The voucher list of the upload window on a generated company (CompanyGenerator with
+// ten years of income vouchers and the accounting program's mappings;
+// NORVANE_BENCH_SIZE=full for the large one): the list of one month over all departments
+// against its selection query sent bare with the sqlite3 C API on the same connection,
+// once per department (the list asks for all departments in one statement); and the
 // workbook of 100,000 entries against libxlsxwriter writing the same cells and formats.
 // The selection finds a department's vouchers through the index on department and
 // submission time, their lines and mappings through indexes.
