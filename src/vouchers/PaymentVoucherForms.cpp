@@ -90,10 +90,13 @@ std::optional<PaymentVoucherHeader> PaymentVoucherForms::header(qint64 formId) c
 QList<PaymentVoucherLine> PaymentVoucherForms::lines(qint64 formId) const
 {
     QList<PaymentVoucherLine> out;
+    // A form's lines mostly share a few accounts: their code and name are kept shared
+    // instead of converted row by row.
+    Database::Rows::RepeatedText code, name;
     try {
         for (Database::Rows rows = db_.read(LinesSql, {formId}); rows.next();)
-            out << PaymentVoucherLine{rows.text(0), rows.text(1), rows.text(2), Money::fromVariant(rows.value(3)),
-                                      Money::fromVariant(rows.value(4))};
+            out << PaymentVoucherLine{rows.text(0), rows.text(1, code), rows.text(2, name),
+                                      Money::fromVariant(rows.value(3)), Money::fromVariant(rows.value(4))};
     } catch (const Money::Unreadable &e) {
         // Shown as the database's error: the stored amount itself is damaged.
         throw DbError(QStringLiteral("报销单明细中的金额“%1”不是数字").arg(e.value()));
