@@ -98,6 +98,16 @@ struct PaymentVoucherPage::DetailColumns {
     struct Column {
         std::optional<LayoutFont> font;
         VoucherLayout::CellArray *cells = nullptr;
+        // Where the next row's cell is or goes: rows are filled in order, so each is
+        // found next to the last one instead of searched for.
+        VoucherLayout::CellArray::iterator next;
+
+        PageCell &row(int n)
+        {
+            const auto at = cells->try_emplace(next, n);
+            next = std::next(at);
+            return at->second;
+        }
     };
     std::array<Column, 3> text, amounts;
 
@@ -115,6 +125,9 @@ struct PaymentVoucherPage::DetailColumns {
                 text[k].cells = &page.cellArray(textCellNames().at(qsizetype(k)));
             if (amounts[k].font)
                 amounts[k].cells = &page.cellArray(amountCells[k]);
+            for (Column *column : {&text[k], &amounts[k]})
+                if (column->cells)
+                    column->next = column->cells->begin();
         }
     }
 };
@@ -224,7 +237,7 @@ PaymentVoucherPage::Filled PaymentVoucherPage::FillVoucherPage(VoucherLayout &pa
     fillHeader(page, form.header, h, icon);
 
     Money debitSum, taxSum, totalSum;
-    const DetailColumns columns(page);
+    DetailColumns columns(page);
     CellWidths widths(measure_);
     for (int n = 1; n <= form.lines.size(); ++n) {
         const PaymentVoucherLine &line = form.lines.at(n - 1);
@@ -288,16 +301,16 @@ void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHea
 }
 
 Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line,
-                                   const DetailColumns &columns, CellWidths &widths, double h) const
+                                   DetailColumns &columns, CellWidths &widths, double h) const
 {
     const LayoutGrid &grid = page.grid;
     const double rowTop = grid.y(n + 1);
     const QString *values[] = {&line.summary, &line.accountCode, &line.accountName};
     for (int k = 1; k <= 3; ++k) {
-        const DetailColumns::Column &column = columns.text[size_t(k - 1)];
+        DetailColumns::Column &column = columns.text[size_t(k - 1)];
         if (!column.font)
             continue;
-        PageCell &cell = (*column.cells)[n];
+        PageCell &cell = column.row(n);
         const QString &value = *values[k - 1];
         cell.text = value;
         cell.font = *column.font;
@@ -318,9 +331,9 @@ Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVouc
     const Money amounts[] = {line.amount, line.tax, rowTotal};
     const int amountColumns[] = {DebitColumn, TaxColumn, TotalColumn};
     for (size_t i = 0; i < 3; ++i) {
-        const DetailColumns::Column &column = columns.amounts[i];
+        DetailColumns::Column &column = columns.amounts[i];
         if (column.font)
-            showLabel((*column.cells)[n], amounts[i].toString(2), {grid.x(amountColumns[i]) + 1, rowTop + 2.25},
+            showLabel(column.row(n), amounts[i].toString(2), {grid.x(amountColumns[i]) + 1, rowTop + 2.25},
                       *column.font, grid.width(amountColumns[i]) - 1);
     }
     return rowTotal;

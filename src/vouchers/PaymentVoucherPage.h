@@ -82,7 +82,7 @@ private:
     struct DetailColumns;
     class CellWidths;
     // Fills row n; returns its total.
-    Money fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, const DetailColumns &columns,
+    Money fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, DetailColumns &columns,
                    CellWidths &widths, double h) const;
     void fillApprovals(VoucherLayout &page, const QStringList &lines, double h) const;
 
