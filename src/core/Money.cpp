@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -115,13 +116,22 @@ QString Money::toString(int decimals) const
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(units_)
                                        : static_cast<std::uint64_t>(units_);
     magnitude = (magnitude + static_cast<std::uint64_t>(step) / 2) / static_cast<std::uint64_t>(step);
-    std::uint64_t perYuan = static_cast<std::uint64_t>(Scale / step);
-    QString out = QString::number(magnitude / perYuan);
+    // Written from the last digit backwards into one buffer: pages show amounts by the
+    // thousand, and one allocation per text is what they cost.
+    const bool minus = negative && magnitude != 0;
+    char16_t buffer[32];
+    char16_t *at = std::end(buffer);
+    for (int d = 0; d < decimals; ++d, magnitude /= 10)
+        *--at = char16_t(u'0' + magnitude % 10);
     if (decimals > 0)
-        out += u'.' + QString::number(magnitude % perYuan).rightJustified(decimals, u'0');
-    if (negative && magnitude != 0)
-        out.prepend(u'-');
-    return out;
+        *--at = u'.';
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (minus)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar *>(at), std::end(buffer) - at);
 }
 
 QString Money::plainText() const

@@ -317,7 +317,7 @@ Database::Rows Database::read(const QString &sql, const QVariantList &params)
     return Rows(*this, sql, params);
 }
 
-Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params)
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : db_(&db), sql_(sql)
 {
     if (sqlite3 *handle = db.nativeSqlite()) {
         db.countStatement(sql);
@@ -335,7 +335,8 @@ Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &param
 }
 
 Database::Rows::Rows(Rows &&other) noexcept
-    : query_(std::move(other.query_)), native_(std::exchange(other.native_, nullptr)),
+    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
+      native_(std::exchange(other.native_, nullptr)),
       stored_(std::move(other.stored_))
 {
 }
@@ -343,6 +344,27 @@ Database::Rows::Rows(Rows &&other) noexcept
 Database::Rows::~Rows()
 {
     sqlite3_finalize(native_);
+}
+
+void Database::Rows::done()
+{
+    if (native_)
+        sqlite3_reset(native_); // also lets go of the file's read lock
+    else
+        query_.finish();
+}
+
+void Database::Rows::rerun(const QVariantList &params)
+{
+    done();
+    if (!native_) {
+        query_ = db_->exec(sql_, params);
+        return;
+    }
+    db_->countStatement(sql_);
+    sqlite3_clear_bindings(native_); // the stored values are about to go away
+    stored_ = storedForms(db_->dialect(), params);
+    bindStored(native_, stored_);
 }
 
 bool Database::Rows::next()

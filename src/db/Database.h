@@ -116,9 +116,17 @@ public:
         };
         QString text(int col, RepeatedText &last) const;
 
+        // A look-up sent many times over keeps its statement prepared: done() drops
+        // what is left of a run's rows and frees the connection for other statements,
+        // rerun() runs the statement again from the start with other values.
+        void done();
+        void rerun(const QVariantList &params);
+
     private:
         friend class Database;
         Rows(Database &db, const QString &sql, const QVariantList &params);
+        Database *db_;
+        QString sql_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
         QVariantList stored_; // the bound values, which the statement reads in place

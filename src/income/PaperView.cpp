@@ -65,9 +65,10 @@ protected:
         for (const KeywordField &field : page->fields)
             if (field.visible)
                 drawLabel(p, field.text, field.topLeft, field.font);
-        for (const auto &[key, cell] : page->cells())
-            if (cell.visible)
-                drawCell(p, cell);
+        for (const auto &[name, array] : page->cells())
+            for (const auto &[number, cell] : array)
+                if (cell.visible)
+                    drawCell(p, cell);
     }
 
 private:

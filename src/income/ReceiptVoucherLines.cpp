@@ -10,8 +10,12 @@ QList<VoucherLine> readReceiptVoucherLines(Database &db, int voucherId)
                                               " INNER JOIN \"收入凭证\" v ON l.\"凭证ID\" = v.\"ID\""
                                               " WHERE l.\"凭证ID\" = ? ORDER BY l.\"ID\""),
                                {voucherId});
+    // The lines of a voucher mostly share a few accounts: their code and name are kept
+    // shared instead of converted row by row.
+    Database::Rows::RepeatedText code, name;
     QList<VoucherLine> lines;
     while (q.next())
-        lines.append({q.text(0), q.text(1), q.text(2), Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4))});
+        lines.append({q.text(0), q.text(1, code), q.text(2, name), Money::fromVariant(q.value(3)),
+                      Money::fromVariant(q.value(4))});
     return lines;
 }

@@ -1,7 +1,6 @@
 #include "VoucherLayout.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -34,23 +33,30 @@ LayoutGrid LayoutGrid::of(const QList<RuledLine> &lines)
 
 const PageCell *VoucherLayout::findCell(const QString &name, int number) const
 {
-    const auto it = cells_.find({name, number});
-    return it == cells_.end() ? nullptr : &it->second;
+    const auto array = cells_.find(name);
+    if (array == cells_.end())
+        return nullptr;
+    const auto it = array->second.find(number);
+    return it == array->second.end() ? nullptr : &it->second;
 }
 
 void VoucherLayout::clearCells()
 {
-    for (auto &[key, cell] : cells_) {
-        cell.text.clear();
-        cell.visible = false;
-    }
+    for (auto &[name, array] : cells_)
+        for (auto &[number, cell] : array) {
+            cell.text.clear();
+            cell.visible = false;
+        }
 }
 
 QList<const PageCell *> VoucherLayout::cellsNamed(const QString &name) const
 {
     QList<const PageCell *> out;
-    for (auto it = cells_.lower_bound({name, std::numeric_limits<int>::min()});
-         it != cells_.end() && it->first.first == name; ++it)
-        out << &it->second;
+    const auto array = cells_.find(name);
+    if (array == cells_.end())
+        return out;
+    out.reserve(qsizetype(array->second.size()));
+    for (const auto &[number, cell] : array->second)
+        out << &cell;
     return out;
 }

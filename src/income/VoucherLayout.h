@@ -85,14 +85,19 @@ struct VoucherLayout {
     // column by its row, a single label by 0. A cell is made on first use and keeps
     // what the last fill left in it.
     using CellKey = std::pair<QString, int>;
-    PageCell &cell(const QString &name, int number = 0) { return cells_[{name, number}]; }
+    using CellArray = std::map<int, PageCell>; // the cells of one name by their number
+    PageCell &cell(const QString &name, int number = 0) { return cells_[name][number]; }
+    // The cells of one name, for a filler that addresses a column of them by row
+    // without looking the name up for every cell. Stays valid while the layout lives.
+    CellArray &cellArray(const QString &name) { return cells_[name]; }
     const PageCell *findCell(const QString &name, int number = 0) const;
     // Every cell of one name, by its number.
     QList<const PageCell *> cellsNamed(const QString &name) const;
-    const std::map<CellKey, PageCell> &cells() const { return cells_; }
+    // Every cell, by name and then number.
+    const std::map<QString, CellArray> &cells() const { return cells_; }
     // Every cell emptied and hidden, kept for the next fill to reuse.
     void clearCells();
 
 private:
-    std::map<CellKey, PageCell> cells_;
+    std::map<QString, CellArray> cells_;
 };

@@ -18,6 +18,8 @@ struct VoucherLine {
     Money debit;         // 借方金额
     Money credit;        // 贷方金额
 };
+// Moved bytewise when a list of thousands of lines grows.
+Q_DECLARE_TYPEINFO(VoucherLine, Q_RELOCATABLE_TYPE);
 
 // The header of an income voucher (收入凭证) as the audit shows and decides it.
 struct VoucherHeader {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <map>
+
 namespace {
 
 // The attachment sheets per line of the form, and the form's header with its
@@ -42,12 +44,44 @@ const QString CurrentHolderSql = QStringLiteral(
     R"(SELECT e."姓名" FROM "岗位员工new" p INNER JOIN "员工档案" e ON p."员工代号" = e."工号")"
     R"( WHERE p."岗位代号" = ? AND p."离岗日期" IS NULL)");
 
-// The first row's first column as text, empty when there is no row.
-QString firstText(Database &db, const QString &sql, const QVariantList &params)
-{
-    Database::Rows rows = db.read(sql, params);
-    return rows.next() ? rows.text(0) : QString();
-}
+// The name look-ups of one read: each statement is prepared on its first use and sent
+// again for every further code, as a route looks up a name per step.
+class NameLookups {
+public:
+    explicit NameLookups(Database &db) : db_(db) {}
+
+    QString name(const QString &code, NameKind kind, const std::optional<QDate> &day)
+    {
+        switch (kind) {
+        case NameKind::Department:
+            return PaymentVoucherForms::oneLine(firstText(DepartmentSql, {code}));
+        case NameKind::PostHolder:
+            if (!day)
+                return firstText(CurrentHolderSql, {code});
+            return firstText(HolderOnDaySql,
+                             {code, QDateTime(day->addDays(1), QTime(0, 0)), QDateTime(*day, QTime(0, 0))});
+        }
+        return {};
+    }
+
+private:
+    // The first row's first column as text, empty when there is no row.
+    QString firstText(const QString &sql, const QVariantList &params)
+    {
+        auto found = statements_.find(&sql);
+        if (found == statements_.end())
+            found = statements_.try_emplace(&sql, db_.read(sql, params)).first;
+        else
+            found->second.rerun(params);
+        Database::Rows &rows = found->second;
+        const QString text = rows.next() ? rows.text(0) : QString();
+        rows.done();
+        return text;
+    }
+
+    Database &db_;
+    std::map<const QString *, Database::Rows> statements_; // by the SQL constant
+};
 
 } // namespace
 
@@ -90,10 +124,13 @@ std::optional<PaymentVoucherHeader> PaymentVoucherForms::header(qint64 formId) c
 QList<PaymentVoucherLine> PaymentVoucherForms::lines(qint64 formId) const
 {
     QList<PaymentVoucherLine> out;
+    // A form's lines mostly share a few accounts: their code and name are kept shared
+    // instead of converted row by row.
+    Database::Rows::RepeatedText code, name;
     try {
         for (Database::Rows rows = db_.read(LinesSql, {formId}); rows.next();)
-            out << PaymentVoucherLine{rows.text(0), rows.text(1), rows.text(2), Money::fromVariant(rows.value(3)),
-                                      Money::fromVariant(rows.value(4))};
+            out << PaymentVoucherLine{rows.text(0), rows.text(1, code), rows.text(2, name),
+                                      Money::fromVariant(rows.value(3)), Money::fromVariant(rows.value(4))};
     } catch (const Money::Unreadable &e) {
         // Shown as the database's error: the stored amount itself is damaged.
         throw DbError(QStringLiteral("报销单明细中的金额“%1”不是数字").arg(e.value()));
@@ -113,27 +150,20 @@ QStringList PaymentVoucherForms::approvals(qint64 formId) const
     // The names are looked up once the steps' read is finished; a route passes through
     // the same departments again and again, each looked up once.
     QHash<QString, QString> departments;
+    NameLookups lookups(db_);
     QStringList out;
     for (const Step &s : steps) {
         auto department = departments.constFind(s.department);
         if (department == departments.constEnd())
-            department = departments.insert(s.department, LookupName(s.department, NameKind::Department));
-        out << *department + u' ' + LookupName(s.post, NameKind::PostHolder, s.day);
+            department = departments.insert(s.department, lookups.name(s.department, NameKind::Department, {}));
+        out << *department + u' ' + lookups.name(s.post, NameKind::PostHolder, s.day);
     }
     return out;
 }
 
 QString PaymentVoucherForms::LookupName(const QString &code, NameKind kind, const std::optional<QDate> &day) const
 {
-    switch (kind) {
-    case NameKind::Department:
-        return oneLine(firstText(db_, DepartmentSql, {code}));
-    case NameKind::PostHolder:
-        if (!day)
-            return firstText(db_, CurrentHolderSql, {code});
-        return firstText(db_, HolderOnDaySql, {code, QDateTime(day->addDays(1), QTime(0, 0)), QDateTime(*day, QTime(0, 0))});
-    }
-    return {};
+    return NameLookups(db_).name(code, kind, day);
 }
 
 QString PaymentVoucherForms::oneLine(const QString &name)

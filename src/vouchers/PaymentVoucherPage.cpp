@@ -90,34 +90,60 @@ const QStringList &textKeywords()
 
 } // namespace
 
-// The fonts of the detail cells, from the heading fields of their columns: columns 1 to
-// 3 by 摘要, 科目代码 and 科目名称, the amounts by 借方金额, 税额 and 合计. A column
-// without its field gets no cells; of two fields of one keyword the later counts.
-struct PaymentVoucherPage::DetailFonts {
-    std::array<std::optional<LayoutFont>, 3> text, amounts;
+// The detail cells of a page by column, with their fonts from the heading fields of
+// their columns: columns 1 to 3 by 摘要, 科目代码 and 科目名称, the amounts by 借方金额,
+// 税额 and 合计. A column without its field gets no cells; of two fields of one keyword
+// the later counts. Each column's cells are looked up by name once per fill.
+struct PaymentVoucherPage::DetailColumns {
+    struct Column {
+        std::optional<LayoutFont> font;
+        VoucherLayout::CellArray *cells = nullptr;
+        // Where the next row's cell is or goes: rows are filled in order, so each is
+        // found next to the last one instead of searched for.
+        VoucherLayout::CellArray::iterator next;
 
-    explicit DetailFonts(const VoucherLayout &page)
+        PageCell &row(int n)
+        {
+            const auto at = cells->try_emplace(next, n);
+            next = std::next(at);
+            return at->second;
+        }
+    };
+    std::array<Column, 3> text, amounts;
+
+    explicit DetailColumns(VoucherLayout &page)
     {
         for (const KeywordField &f : page.fields) {
             if (const qsizetype k = textKeywords().indexOf(f.keyword); k >= 0)
-                text[size_t(k)] = sizedAs(f);
+                text[size_t(k)].font = sizedAs(f);
             if (const qsizetype k = amountKeywords().indexOf(f.keyword); k >= 0)
-                amounts[size_t(k)] = sizedAs(f);
+                amounts[size_t(k)].font = sizedAs(f);
+        }
+        const QString amountCells[] = {debitCell(), taxCell(), totalCell()};
+        for (size_t k = 0; k < 3; ++k) {
+            if (text[k].font)
+                text[k].cells = &page.cellArray(textCellNames().at(qsizetype(k)));
+            if (amounts[k].font)
+                amounts[k].cells = &page.cellArray(amountCells[k]);
+            for (Column *column : {&text[k], &amounts[k]})
+                if (column->cells)
+                    column->next = column->cells->begin();
         }
     }
 };
 
-// The widths of one page's cell texts, each distinct text measured once: the lines of a
-// form often repeat their account's code and name, and a measure shapes the text.
+// The widths a text cell's fit is judged by, each distinct text measured once: the
+// lines of a form often repeat their account's code and name, and a measure shapes the
+// text. A text is measured with one more wide character after it.
 class PaymentVoucherPage::CellWidths {
 public:
     explicit CellWidths(const TextMeasure &measure) : measure_(measure) {}
-    double of(const QString &text)
+    double fitWidth(const QString &text)
     {
         const auto found = widths_.constFind(text);
         if (found != widths_.constEnd())
             return *found;
-        return *widths_.insert(text, measure_.width(text));
+        return *widths_.insert(text, measure_.width(text + WideCharacter));
     }
 
 private:
@@ -211,11 +237,11 @@ PaymentVoucherPage::Filled PaymentVoucherPage::FillVoucherPage(VoucherLayout &pa
     fillHeader(page, form.header, h, icon);
 
     Money debitSum, taxSum, totalSum;
-    const DetailFonts fonts(page);
+    DetailColumns columns(page);
     CellWidths widths(measure_);
     for (int n = 1; n <= form.lines.size(); ++n) {
         const PaymentVoucherLine &line = form.lines.at(n - 1);
-        totalSum += fillLine(page, n, line, fonts, widths, h);
+        totalSum += fillLine(page, n, line, columns, widths, h);
         debitSum += line.amount;
         taxSum += line.tax;
     }
@@ -274,22 +300,22 @@ void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHea
     });
 }
 
-Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, const DetailFonts &fonts,
-                                   CellWidths &widths, double h) const
+Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line,
+                                   DetailColumns &columns, CellWidths &widths, double h) const
 {
     const LayoutGrid &grid = page.grid;
     const double rowTop = grid.y(n + 1);
     const QString *values[] = {&line.summary, &line.accountCode, &line.accountName};
     for (int k = 1; k <= 3; ++k) {
-        const std::optional<LayoutFont> &font = fonts.text[size_t(k - 1)];
-        if (!font)
+        DetailColumns::Column &column = columns.text[size_t(k - 1)];
+        if (!column.font)
             continue;
-        PageCell &cell = page.cell(textCellNames().at(k - 1), n);
+        PageCell &cell = column.row(n);
         const QString &value = *values[k - 1];
         cell.text = value;
-        cell.font = *font;
+        cell.font = *column.font;
         // The text with one more wide character must fit, or it takes two lines.
-        const bool twoLines = widths.of(value + WideCharacter) > grid.width(k);
+        const bool twoLines = widths.fitWidth(value) > grid.width(k);
         if (twoLines) {
             cell.font.points = TwoLinePoints;
             cell.box = QRectF(grid.x(k) + 1, rowTop + 0.5, grid.width(k) - 1.25, 2 * h);
@@ -302,13 +328,14 @@ Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVouc
 
     // The row total adds the two amounts as they show.
     const Money rowTotal = toCents(line.amount) + toCents(line.tax);
-    const std::pair<QString, Money> amounts[] = {{debitCell(), line.amount}, {taxCell(), line.tax},
-                                                 {totalCell(), rowTotal}};
-    const int columns[] = {DebitColumn, TaxColumn, TotalColumn};
-    for (int i = 0; i < 3; ++i)
-        if (const std::optional<LayoutFont> &font = fonts.amounts[size_t(i)])
-            showLabel(page.cell(amounts[i].first, n), amounts[i].second.toString(2),
-                      {grid.x(columns[i]) + 1, rowTop + 2.25}, *font, grid.width(columns[i]) - 1);
+    const Money amounts[] = {line.amount, line.tax, rowTotal};
+    const int amountColumns[] = {DebitColumn, TaxColumn, TotalColumn};
+    for (size_t i = 0; i < 3; ++i) {
+        DetailColumns::Column &column = columns.amounts[i];
+        if (column.font)
+            showLabel(column.row(n), amounts[i].toString(2), {grid.x(amountColumns[i]) + 1, rowTop + 2.25},
+                      *column.font, grid.width(amountColumns[i]) - 1);
+    }
     return rowTotal;
 }
 

@@ -79,10 +79,10 @@ private:
                                    const QStringList &approvalLines) const;
     void fillHeader(VoucherLayout &page, const PaymentVoucherHeader &header, double h,
                     std::optional<AttachmentIcon> &icon) const;
-    struct DetailFonts;
+    struct DetailColumns;
     class CellWidths;
     // Fills row n; returns its total.
-    Money fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, const DetailFonts &fonts,
+    Money fillLine(VoucherLayout &page, int n, const PaymentVoucherLine &line, DetailColumns &columns,
                    CellWidths &widths, double h) const;
     void fillApprovals(VoucherLayout &page, const QStringList &lines, double h) const;
 

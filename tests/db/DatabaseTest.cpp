@@ -28,6 +28,7 @@ private slots:
     void readsValueAsNumber_data();
     void readsValueAsNumber();
     void repeatedTextIsSharedOnlyWhileEqual();
+    void rerunReadsWithNewValues();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
@@ -258,6 +259,24 @@ void DatabaseTest::repeatedTextIsSharedOnlyWhileEqual()
     QCOMPARE(read, stored + QStringList{QString()});
     QCOMPARE(data[1], data[0]); // the same text as the row before: no new copy
     QVERIFY(data[2] != data[1]);
+}
+
+void DatabaseTest::rerunReadsWithNewValues()
+{
+    TestDatabase t;
+    Database::Rows rows = t.db().read(
+        QStringLiteral("SELECT column1 FROM (VALUES ('一', 1), ('二', 2), ('三', 3)) WHERE column2 >= ? ORDER BY column2"), {2});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QStringLiteral("二"));
+    rows.done(); // one row left unread
+    rows.rerun({3});
+    QStringList read;
+    while (rows.next())
+        read << rows.text(0);
+    QCOMPARE(read, QStringList{QStringLiteral("三")});
+    // Every run is a statement of its own.
+    t.db().failStatementForTest(1);
+    QVERIFY_THROWS_EXCEPTION(DbError, rows.rerun({1}));
 }
 
 void DatabaseTest::preparedStatementBindsEveryType()

@@ -49,9 +49,10 @@ QString shownCell(const VoucherLayout &page, const QString &name, int n = 0)
 QStringList shownCells(const VoucherLayout &page)
 {
     QStringList out;
-    for (const auto &[key, cell] : page.cells())
-        if (cell.visible)
-            out << shownCell(page, key.first, key.second);
+    for (const auto &[name, array] : page.cells())
+        for (const auto &[number, cell] : array)
+            if (cell.visible)
+                out << shownCell(page, name, number);
     return out;
 }
 
