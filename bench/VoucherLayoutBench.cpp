@@ -1,8 +1,7 @@
 // Loading a voucher layout of many ruled lines, fixed texts and keyword fields (1,000
 // each; NORVANE_BENCH_SIZE=full for 10,000) against the loader's statements sent bare
 // with the sqlite3 C API on the same connection: the four table checks, the layout
-// row, and the three reads of its rows, each value read into a plain variable (the
-// loader's count of the rows, which only sizes its lists, is its own cost). A second
+// row, and the three reads of its rows, each value read into a plain variable. A second
 // layout of as many rows sits in the same tables, so each read must find its layout's
 // rows through the 格式ID index.
 #include "BenchDatabase.h"

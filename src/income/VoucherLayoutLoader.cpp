@@ -156,24 +156,6 @@ Database::Rows rowsOf(Database &db, const QString &table, const QStringList &col
                    {layoutId});
 }
 
-// Makes the layout's lists at the size of its rows in one go: a layout of thousands of
-// rows would otherwise be moved over to new memory each time a list grows, costing
-// more than counting its rows through the 格式ID index.
-void reserveRows(Database &db, VoucherLayout &layout, int layoutId)
-{
-    const auto count = [](const QString &table) {
-        return QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE \"格式ID\" = ?)").arg(SqlDialect::quoted(table));
-    };
-    Database::Rows counts =
-        db.read(QStringLiteral("SELECT %1, %2, %3").arg(count(LineTable), count(TextTable), count(FieldTable)),
-                {layoutId, layoutId, layoutId});
-    if (!counts.next())
-        return;
-    layout.lines.reserve(qsizetype(counts.number(0).value_or(0)));
-    layout.texts.reserve(qsizetype(counts.number(1).value_or(0)));
-    layout.fields.reserve(qsizetype(counts.number(2).value_or(0)));
-}
-
 // The first keyword field that needs more ruled lines than the layout has, if any.
 std::optional<QString> gridRefusal(const VoucherLayout &layout, const QList<int> &fieldIds)
 {
@@ -232,7 +214,6 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     VoucherLayout layout;
     layout.id = id;
     layout.paper = QSizeF(width, height);
-    reserveRows(db_, layout, id);
 
     for (Database::Rows lines = rowsOf(db_, LineTable, LineColumns, id); lines.next();) {
         const LayoutRow row(lines, LineColumns, LineTable);
@@ -248,7 +229,6 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     }
 
     QList<int> fieldIds;
-    fieldIds.reserve(layout.fields.capacity());
     for (Database::Rows fields = rowsOf(db_, FieldTable, FieldColumns, id); fields.next();) {
         const LayoutRow row(fields, FieldColumns, FieldTable);
         const QString keyword = row.repeatedText(FieldAt::Content, keywordText);

@@ -6,27 +6,35 @@
 
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
-    const QString number = error.nativeCode();
-    const QString separated = number.isEmpty() ? error.message() : number + u' ' + error.message();
+    showErrorParts(prompt, error.nativeCode(), error.message(), form);
+}
+
+void showErrorParts(Prompt &prompt, const QString &number, const QString &description, DbErrorForm form)
+{
+    const QString separated = number.isEmpty() ? description : number + u' ' + description;
     switch (form) {
     case DbErrorForm::Common:
         prompt.message(separated, AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::RunTogether:
-        prompt.message(number + error.message(), AppInfo::fileName(), Prompt::Icon::Information);
+        prompt.message(number + description, AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::Untitled:
         prompt.message(separated, QString(), Prompt::Icon::None);
         break;
     case DbErrorForm::DescriptionOnly:
-        prompt.message(error.message(), AppInfo::fileName(), Prompt::Icon::Information);
+        prompt.message(description, AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::Labelled:
-        prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + error.message(),
+        prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + description,
                        QStringLiteral("提示"), Prompt::Icon::Information);
         break;
     case DbErrorForm::Numbered:
-        prompt.message(QStringLiteral("错误号:") + number + QStringLiteral(" 错误描述: ") + error.message(),
+        prompt.message(QStringLiteral("错误号:") + number + QStringLiteral(" 错误描述: ") + description,
+                       QStringLiteral("系统提示"), Prompt::Icon::Information);
+        break;
+    case DbErrorForm::Coded:
+        prompt.message(QStringLiteral("错误码: ") + number + QStringLiteral(" 错误描述: ") + description,
                        QStringLiteral("系统提示"), Prompt::Icon::Information);
         break;
     }

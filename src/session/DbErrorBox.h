@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class DbError;
@@ -21,10 +23,16 @@ enum class DbErrorForm {
     // "错误号:" and the number, " 错误描述: " and the description, titled "系统提示" (the
     // voucher print window).
     Numbered,
+    // "错误码: " and the number, " 错误描述: " and the description, titled "系统提示" (the
+    // voucher upload window).
+    Coded,
 };
 
 // Shows a failed database action in the given form.
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form = DbErrorForm::Common);
+// The same box for a failure that is no database error (a file not written): its
+// number, if any, and its description.
+void showErrorParts(Prompt &prompt, const QString &number, const QString &description, DbErrorForm form);
 
 // Runs a database action; a DbError it throws is shown in the given form and leaves
 // the caller's state as the action left it. Says whether the action ran through.

@@ -49,11 +49,6 @@ QString VoucherUpload::countText(int entries)
     return QStringLiteral("凭证明细数据共【") + QString::number(entries) + QStringLiteral("】条");
 }
 
-QString VoucherUpload::errorText(const QString &number, const QString &description)
-{
-    return QStringLiteral("错误码: ") + number + QStringLiteral(" 错误描述: ") + description;
-}
-
 QString VoucherUpload::title()
 {
     return QStringLiteral("系统提示");

@@ -29,8 +29,7 @@ public:
     static QString rangeRefusal(const QDate &from, const QDate &to);
     static QString readingText();
     static QString countText(int entries);
-    // The window's error box: the error's number and its description.
-    static QString errorText(const QString &number, const QString &description);
+    // The title of the window's messages.
     static QString title();
 
 private:

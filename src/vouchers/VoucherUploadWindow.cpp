@@ -1,6 +1,7 @@
 #include "VoucherUploadWindow.h"
 
 #include "Controls.h"
+#include "DbErrorBox.h"
 #include "Database.h"
 #include "DateText.h"
 #include "DepartmentTickRules.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -237,16 +239,14 @@ void VoucherUploadWindow::resizeEvent(QResizeEvent *event)
 
 void VoucherUploadWindow::firstActivation()
 {
+    Prompt &prompt = session_.prompt();
     QString refusal;
-    try {
-        refusal = logic_.checkSettings();
+    if (attempt(prompt, [&] { refusal = logic_.checkSettings(); }, DbErrorForm::Coded)) {
         if (refusal.isEmpty()) {
             loadTree();
             return;
         }
-        session_.prompt().message(refusal, VoucherUpload::title(), Prompt::Icon::Information);
-    } catch (const DbError &e) {
-        showError(e.nativeCode(), e.message());
+        prompt.message(refusal, VoucherUpload::title(), Prompt::Icon::Information);
     }
     // Closed one turn later: the window is still being shown.
     QTimer::singleShot(0, this, [this] { closeWorkWindow(this); });
@@ -260,11 +260,8 @@ void VoucherUploadWindow::loadTree()
     options.subDepartmentPicture = 2;
     options.removeLineBreaks = true;
     options.expandFirst = true;
-    try {
-        DepartmentTree::FillDepartmentTree(tree_, session_.db(), options);
-    } catch (const DbError &e) {
-        showError(e.nativeCode(), e.message());
-    }
+    attempt(session_.prompt(), [&] { DepartmentTree::FillDepartmentTree(tree_, session_.db(), options); },
+            DbErrorForm::Coded);
     ticks_->setAll(false);
     rules_->reset();
 }
@@ -291,25 +288,26 @@ void VoucherUploadWindow::listVouchers()
     }
 
     IncomeVoucherConversion::Result result;
-    {
-        WaitCursor wait;
-        status_->setText(VoucherUpload::readingText());
-        placeWaitPanel();
-        waitPanel_->show();
-        waitPanel_->raise();
-        clearEntries();
-        waitPanel_->repaint();
-        try {
+    // The wait panel and cursor are gone before a failure is shown.
+    const bool listed = attempt(
+        prompt,
+        [&] {
+            WaitCursor wait;
+            status_->setText(VoucherUpload::readingText());
+            placeWaitPanel();
+            waitPanel_->show();
+            waitPanel_->raise();
+            const auto hidePanel = qScopeGuard([this] { waitPanel_->hide(); });
+            clearEntries();
+            waitPanel_->repaint();
             result = logic_.list(departments, from, to);
-        } catch (const DbError &e) {
-            // Nothing half-built stays to be exported or uploaded.
-            waitPanel_->hide();
-            status_->setText(VoucherUpload::countText(0));
-            showError(e.nativeCode(), e.message());
-            return;
-        }
-        showEntries(result.entries);
-        waitPanel_->hide();
+            showEntries(result.entries);
+        },
+        DbErrorForm::Coded);
+    if (!listed) {
+        // The list was emptied first: nothing half-built stays to be exported or uploaded.
+        status_->setText(VoucherUpload::countText(0));
+        return;
     }
     if (!result.leftOut.isEmpty())
         prompt.message(IncomeVoucherConversion::leftOutText(result.leftOut), VoucherUpload::title(),
@@ -361,7 +359,7 @@ void VoucherUploadWindow::writeWorkbook(const QString &path)
     if (written)
         session_.prompt().message(VoucherWorkbook::writtenText(), VoucherUpload::title(), Prompt::Icon::Information);
     else
-        showError(QString(), written.error);
+        showErrorParts(session_.prompt(), QString(), written.error, DbErrorForm::Coded);
 }
 
 void VoucherUploadWindow::placeWaitPanel()
@@ -375,8 +373,3 @@ void VoucherUploadWindow::setButtonsShown(bool shown)
         b->setVisible(shown);
 }
 
-void VoucherUploadWindow::showError(const QString &number, const QString &description)
-{
-    session_.prompt().message(VoucherUpload::errorText(number, description), VoucherUpload::title(),
-                              Prompt::Icon::Information);
-}

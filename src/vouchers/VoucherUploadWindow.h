@@ -54,7 +54,6 @@ private:
     void writeWorkbook(const QString &path);
     void placeWaitPanel();
     void setButtonsShown(bool shown);
-    void showError(const QString &number, const QString &description);
 
     Session &session_;
     VoucherUpload logic_;

@@ -281,9 +281,8 @@ void VoucherLayoutLoaderTest::reportsThatNoLayoutIsSet()
 void VoucherLayoutLoaderTest::showsADatabaseError()
 {
     TestDatabase t(oneLayout());
-    // Four tests that a table exists, the layout, the count of its rows, then its lines,
-    // texts and fields.
-    const int statements = 9;
+    // Four tests that a table exists, the layout, then its lines, texts and fields.
+    const int statements = 8;
     for (int failing = 1; failing <= statements; ++failing) {
         ScriptedPrompt prompt;
         t.db().failStatementForTest(failing);
