@@ -55,7 +55,6 @@ const std::array<DetailColumn, 6> &detailColumns()
 }
 
 constexpr int DebitColumn = 4, CreditColumn = 5, TotalColumn = 7;
-constexpr double SplitPoints = 9;
 
 QString withColon(const QString &caption, const QString &value)
 {
@@ -181,7 +180,7 @@ void ReceiptVoucherPage::fillRows(VoucherLayout &layout, int page) const
                 if (paper_.width(c.fitCharacter + cell.text) > grid.width(c.column)) {
                     cell.box.moveTop(rowTop + (c.value == Value::Name ? 0.3 : 0.5));
                     cell.box.setHeight(2 * h);
-                    cell.font.points = SplitPoints;
+                    cell.font.points = PageCell::TwoLinePoints;
                 }
                 cell.visible = !cell.text.trimmed().isEmpty();
             }

@@ -69,6 +69,10 @@ struct PageCell {
     LayoutFont font;
     bool wraps = false; // a text box whose text runs on within its width
     bool visible = false;
+
+    // A text cell whose text does not fit its column takes two lines in this size, on
+    // screen and on paper.
+    static constexpr double TwoLinePoints = 9;
 };
 
 // One voucher page in millimetres, as loaded from a user-defined layout and then filled

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double SplitPoints = 9;
 constexpr double SplitTopOffset = 0.5;
 
 void printAt(PageSurface &s, const QPointF &topLeft, const QString &text)
@@ -36,7 +35,7 @@ void printTextCell(PageSurface &s, const PageCell &cell, double columnWidth)
         printAt(s, cell.box.topLeft(), text);
         return;
     }
-    s.setFontSize(SplitPoints);
+    s.setFontSize(PageCell::TwoLinePoints);
     const auto characters = float(text.size());
     // Single precision, as the count was always worked out.
     const float fitting = float(columnWidth) / (float(s.textWidth(text)) / characters) - 1.0f;

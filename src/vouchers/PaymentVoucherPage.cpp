@@ -23,8 +23,6 @@ const QString WideCharacter = QString::fromUtf8("宽");
 // An approval line ends once it is this wide, in millimetres.
 constexpr double ApprovalLineWidth = 108;
 constexpr int ApprovalLabels = 3;
-// A text cell whose text does not fit its column takes two lines in this size.
-constexpr double TwoLinePoints = 9;
 
 // The labels the print window designs with their own font: the payee and counterparty
 // blocks and the approval lines.
@@ -317,7 +315,7 @@ Money PaymentVoucherPage::fillLine(VoucherLayout &page, int n, const PaymentVouc
         // The text with one more wide character must fit, or it takes two lines.
         const bool twoLines = widths.fitWidth(value) > grid.width(k);
         if (twoLines) {
-            cell.font.points = TwoLinePoints;
+            cell.font.points = PageCell::TwoLinePoints;
             cell.box = QRectF(grid.x(k) + 1, rowTop + 0.5, grid.width(k) - 1.25, 2 * h);
         } else {
             cell.box = QRectF(grid.x(k) + 1, rowTop + 2, grid.width(k) - 1.25, 0);
