@@ -77,10 +77,8 @@ private slots:
     void receiveFailedRepeatsTheSameBytes();
     void receivedAnsweringTheClosingSendsItAgain();
     void repetitionsStopAtTheLimit();
-    void finalRepliesEndTheUpload_data();
-    void finalRepliesEndTheUpload();
-    void repliesOutOfTurnStopTheUpload_data();
-    void repliesOutOfTurnStopTheUpload();
+    void repliesEndTheUpload_data();
+    void repliesEndTheUpload();
     void splitReplyIsReadWhole();
     void refusedConnectionReportsAndPausesBeforeTryingAgain();
     void reconnectionPausesGrowToFiveSeconds();
@@ -180,19 +178,28 @@ void VoucherUploadClientTest::repetitionsStopAtTheLimit()
     QCOMPARE(rig.saved, 0);
 }
 
-void VoucherUploadClientTest::finalRepliesEndTheUpload_data()
+void VoucherUploadClientTest::repliesEndTheUpload_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("afterMessage");
     QTest::addColumn<QString>("result");
+    // The final replies.
     const QString disagree = QStringLiteral("本次上传凭证金额不一致,请重新上传!");
     const QString failed = QStringLiteral("上传凭证数据保存失败,请检查接口程序!");
     QTest::newRow("amounts disagree at the closing") << FakeInterfacePeer::gbk("金额不一致") << 3 << disagree;
     QTest::newRow("save failed") << FakeInterfacePeer::gbk("保存失败") << 3 << failed;
     QTest::newRow("amounts disagree at an entry") << FakeInterfacePeer::gbk("金额不一致") << 1 << disagree;
+    // Replies out of turn or unknown.
+    const QString outOfTurn = QStringLiteral("接口程序的回复不合次序,本次上传已停止!");
+    QTest::newRow("saved answering an entry") << FakeInterfacePeer::gbk("已保存") << 1 << outOfTurn;
+    QTest::newRow("two replies at once") << FakeInterfacePeer::gbk("已接收已接收") << 0 << outOfTurn;
+    QTest::newRow("saved and more at the closing") << FakeInterfacePeer::gbk("已保存已保存") << 3 << outOfTurn;
+    QTest::newRow("garbled") << FakeInterfacePeer::gbk("OK") << 1
+                             << QStringLiteral("接口程序的回复无法识别,本次上传已停止!");
 }
 
-void VoucherUploadClientTest::finalRepliesEndTheUpload()
+// The upload ends at the reply, saving nothing and no longer waiting for a save result.
+void VoucherUploadClientTest::repliesEndTheUpload()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, afterMessage);
@@ -206,34 +213,6 @@ void VoucherUploadClientTest::finalRepliesEndTheUpload()
     QCOMPARE(rig.result, result);
     QCOMPARE(rig.saved, 0);
     QVERIFY(!rig.awaiting);
-}
-
-void VoucherUploadClientTest::repliesOutOfTurnStopTheUpload_data()
-{
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("afterMessage");
-    QTest::addColumn<QString>("result");
-    const QString outOfTurn = QStringLiteral("接口程序的回复不合次序,本次上传已停止!");
-    QTest::newRow("saved answering an entry") << FakeInterfacePeer::gbk("已保存") << 1 << outOfTurn;
-    QTest::newRow("two replies at once") << FakeInterfacePeer::gbk("已接收已接收") << 0 << outOfTurn;
-    QTest::newRow("saved and more at the closing") << FakeInterfacePeer::gbk("已保存已保存") << 3 << outOfTurn;
-    QTest::newRow("garbled") << FakeInterfacePeer::gbk("OK") << 1
-                             << QStringLiteral("接口程序的回复无法识别,本次上传已停止!");
-}
-
-void VoucherUploadClientTest::repliesOutOfTurnStopTheUpload()
-{
-    QFETCH(QByteArray, reply);
-    QFETCH(int, afterMessage);
-    QFETCH(QString, result);
-    FakeInterfacePeer peer;
-    peer.answerWith([&](int i, const QByteArray &m) { return i == afterMessage ? reply : FakeInterfacePeer::acceptAll(i, m); });
-    Rig rig(peer);
-    QVERIFY(rig.upload(3));
-    QTest::qWait(50);
-    QCOMPARE(peer.messages.size(), afterMessage + 1);
-    QCOMPARE(rig.result, result);
-    QCOMPARE(rig.saved, 0);
 }
 
 void VoucherUploadClientTest::splitReplyIsReadWhole()
