@@ -1,15 +1,22 @@
 #include "RatioReporter.h"
 
 #include <cstdio>
+#include <string>
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &r : runs) {
-        if (r.run_type != Run::RT_Iteration || r.iterations <= 0)
+        const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+        if ((r.run_type != Run::RT_Iteration && !median) || r.iterations <= 0)
             continue;
         Measured &m = measured_[r.run_name.function_name];
+        if (m.median && !median)
+            continue;
+        // A median's accumulated time is the median of its repetitions' accumulated
+        // times, which all ran the same number of iterations.
         m.seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+        m.median = median;
         for (const auto &[name, counter] : r.counters)
             m.counters[name] = counter.value;
     }
@@ -42,9 +49,19 @@ void RatioReporter::Finalize()
     }
 }
 
-int runWithRatios(int argc, char **argv, std::vector<Ratio> ratios)
+int runWithRatios(int argc, char **argv, std::vector<Ratio> ratios, int interleavedRepetitions)
 {
-    benchmark::Initialize(&argc, argv);
+    // Flags given later override earlier ones, so the defaults go first.
+    std::vector<std::string> defaults;
+    if (interleavedRepetitions > 0)
+        defaults = {"--benchmark_repetitions=" + std::to_string(interleavedRepetitions),
+                    "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
+    std::vector<char *> args(argv, argv + argc);
+    for (std::string &flag : defaults)
+        args.insert(args.begin() + 1 + (&flag - defaults.data()), flag.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

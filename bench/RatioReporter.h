@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-// A ratio to print after the run: of the candidate's mean real time to the baseline's,
+// A ratio to print after the run: of the candidate's mean real time to the baseline's
+// (of the medians of their repetitions' means when they were repeated),
 // or, when `per` names a counter both set, of their times per unit of that counter
 // (per book listed, say) for two runs over different amounts of rows.
 struct Ratio {
@@ -29,6 +30,7 @@ public:
 private:
     struct Measured {
         double seconds = 0;
+        bool median = false; // seconds is the median over repetitions
         std::map<std::string, double> counters;
     };
     std::vector<Ratio> ratios_;
@@ -36,4 +38,7 @@ private:
 };
 
 // Runs every registered benchmark with the reporter; returns the process exit code.
-int runWithRatios(int argc, char **argv, std::vector<Ratio> ratios);
+// With interleavedRepetitions, each benchmark is run that many times, the runs of all
+// of them shuffled together, so that a machine growing slower or faster during the run
+// weighs on both sides of a ratio alike; the command line can still say otherwise.
+int runWithRatios(int argc, char **argv, std::vector<Ratio> ratios, int interleavedRepetitions = 0);

@@ -80,7 +80,7 @@ void readValues(sqlite3_stmt *statement)
 } // namespace
 
 int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
-                         std::string &error, Values values)
+                         std::string &error, Values values, int rowLimit)
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
@@ -90,7 +90,7 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
     for (int i = 0; i < params.size(); ++i)
         bind(statement, i + 1, db, params[i]);
     int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (rows != rowLimit && sqlite3_step(statement) == SQLITE_ROW) {
         if (values == Values::Read)
             readValues(statement);
         ++rows;

@@ -56,10 +56,11 @@ public:
     // values must do.
     enum class Values { Skipped, Read };
     // A query of the Database run bare on that connection: prepared, its values bound as
-    // above, stepped to its end, finalised. Returns its rows, or -1 with SQLite's
+    // above, stepped to its end (or over its first rowLimit rows, as a caller that
+    // wants only those reads it), finalised. Returns its rows, or -1 with SQLite's
     // message in `error`.
     static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
-                         std::string &error, Values values = Values::Skipped);
+                         std::string &error, Values values = Values::Skipped, int rowLimit = -1);
     // The benchmark loop of such a bare query: each iteration steps it to its end; the
     // rows of the last run go into the named counter. Skips on another engine or an error.
     static void measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,

@@ -1,9 +1,10 @@
 // Loading a voucher layout of many ruled lines, fixed texts and keyword fields (1,000
 // each; NORVANE_BENCH_SIZE=full for 10,000) against the loader's statements sent bare
 // with the sqlite3 C API on the same connection: the four table checks, the layout
-// row, and the three reads of its rows, each value read into a plain variable. A second
-// layout of as many rows sits in the same tables, so each read must find its layout's
-// rows through the 格式ID index.
+// row with the counts of its rows, and the three reads of its rows, each value read into
+// a plain variable. A second layout of as many rows sits in the same tables, so each
+// read and count must find its layout's rows through the 格式ID index. The two sides run
+// in repetitions shuffled together, their medians compared.
 #include "BenchDatabase.h"
 #include "BenchSize.h"
 #include "QueryPlan.h"
@@ -82,7 +83,12 @@ Database &db()
 }
 
 const QString TableSql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-const QString LayoutSql = QStringLiteral("SELECT \"ID\", \"高\", \"宽\" FROM \"凭证自定义格式\" ORDER BY \"ID\"");
+const QString LayoutSql = QStringLiteral(
+    "SELECT \"ID\", \"高\", \"宽\","
+    " (SELECT COUNT(*) FROM \"凭证自定义格式线\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+    " (SELECT COUNT(*) FROM \"凭证自定义格式文字\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+    " (SELECT COUNT(*) FROM \"凭证自定义格式内容\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\")"
+    " FROM \"凭证自定义格式\" ORDER BY \"ID\"");
 const QString LinesSql = QStringLiteral(
     "SELECT \"ID\", \"X1\", \"Y1\", \"X2\", \"Y2\", \"W\" FROM \"凭证自定义格式线\" WHERE \"格式ID\" = ? ORDER BY \"ID\"");
 const QString TextsSql = QStringLiteral("SELECT \"ID\", \"内容\", \"L\", \"T\", \"字体\", \"字号\", \"粗体\""
@@ -109,15 +115,15 @@ void BM_LoadLayoutBare(benchmark::State &state)
 {
     sqlite3 *handle = RawSqlite::handleOf(db());
     std::string error;
-    const auto run = [&](const QString &sql, const QVariantList &params) {
-        return RawSqlite::stepToEnd(handle, db(), sql.toUtf8(), params, error, RawSqlite::Values::Read);
+    const auto run = [&](const QString &sql, const QVariantList &params, int rowLimit = -1) {
+        return RawSqlite::stepToEnd(handle, db(), sql.toUtf8(), params, error, RawSqlite::Values::Read, rowLimit);
     };
     int drawn = 0;
     for (auto _ : state) {
         bool ok = true;
         for (const char *table : {"凭证自定义格式", "凭证自定义格式线", "凭证自定义格式文字", "凭证自定义格式内容"})
             ok = ok && run(TableSql, {QString::fromUtf8(table)}) == 1;
-        ok = ok && run(LayoutSql, {}) >= 0;
+        ok = ok && run(LayoutSql, {}, 1) == 1; // the loader reads the first layout only
         drawn = 0;
         for (const QString *sql : {&LinesSql, &TextsSql, &FieldsSql}) {
             const int rows = ok ? run(*sql, {1}) : -1;
@@ -132,16 +138,20 @@ void BM_LoadLayoutBare(benchmark::State &state)
     state.counters["rows"] = double(drawn);
 }
 
-// Each of the three reads seeks its layout's rows in the 格式ID index.
+// Each of the three reads, and each count of their rows, seeks the layout's rows in the
+// 格式ID index.
 bool plansUseIndexes()
 {
+    const QString layoutIndex = QStringLiteral("格式ID");
+    const QStringList layoutPlan = printedQueryPlan(db(), "layout", LayoutSql, {});
     bool ok = true;
     for (const auto &[caption, sql, table] : {std::tuple{"lines", &LinesSql, "凭证自定义格式线"},
                                               std::tuple{"texts", &TextsSql, "凭证自定义格式文字"},
                                               std::tuple{"fields", &FieldsSql, "凭证自定义格式内容"}}) {
         const QStringList plan = printedQueryPlan(db(), caption, *sql, {1});
         const QString alias = QString::fromUtf8(table);
-        ok = ok && searchesByIndex(plan, alias, QStringLiteral("格式ID")) && !scansWhole(plan, alias);
+        ok = ok && searchesByIndex(plan, alias, layoutIndex) && !scansWhole(plan, alias)
+            && searchesByIndex(layoutPlan, alias, layoutIndex) && !scansWhole(layoutPlan, alias);
     }
     return ok;
 }
@@ -158,5 +168,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a layout read does not seek its layout's rows by index\n");
         return 1;
     }
-    return runWithRatios(argc, argv, {{"BM_LoadLayout", "BM_LoadLayoutBare"}});
+    return runWithRatios(argc, argv, {{"BM_LoadLayout", "BM_LoadLayoutBare"}}, 9);
 }

@@ -410,19 +410,27 @@ QString Database::Rows::text(int col) const
     return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(native_, col)) : QString();
 }
 
-QString Database::Rows::text(int col, RepeatedText &last) const
+QString Database::Rows::text(int col, SharedTexts &texts) const
 {
     if (!native_)
         return text(col);
     const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(native_, col));
     if (!chars)
         return QString();
-    const QByteArrayView utf8(chars, sqlite3_column_bytes(native_, col));
-    if (utf8 != last.utf8_) {
-        last.utf8_ = utf8.toByteArray();
-        last.text_ = QString::fromUtf8(utf8);
+    const qsizetype bytes = sqlite3_column_bytes(native_, col);
+    if (QByteArrayView(chars, bytes) == texts.lastUtf8_)
+        return texts.last_;
+    // Looked up in place: the raw bytes are neither copied nor converted.
+    auto seen = texts.seen_.constFind(QByteArray::fromRawData(chars, bytes));
+    if (seen == texts.seen_.cend()) {
+        QString text = QString::fromUtf8(chars, bytes);
+        if (texts.seen_.size() >= SharedTexts::Limit)
+            return text;
+        seen = texts.seen_.insert(QByteArray(chars, bytes), std::move(text));
     }
-    return last.text_;
+    texts.lastUtf8_ = seen.key();
+    texts.last_ = seen.value();
+    return texts.last_;
 }
 
 bool Database::Rows::isNull(int col) const

@@ -4,6 +4,7 @@
 #include "SqlDialect.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -106,15 +107,18 @@ public:
         bool isNull(int col) const;
         std::optional<double> number(int col) const;
 
-        // The last text read from a column whose rows mostly repeat a few texts (a
-        // font's name, a keyword): a text equal to it is handed out shared, without a
-        // conversion or an allocation.
-        class RepeatedText {
+        // The texts read from a column whose rows repeat a few texts (a font's name, a
+        // keyword, an account): each is converted once and then handed out shared,
+        // without an allocation. Texts beyond the first few hundred distinct ones are
+        // converted each time instead of kept.
+        class SharedTexts {
             friend class Rows;
-            QByteArray utf8_;
-            QString text_;
+            static constexpr qsizetype Limit = 256;
+            QHash<QByteArray, QString> seen_;
+            QByteArray lastUtf8_; // the last one handed out, tried first
+            QString last_;
         };
-        QString text(int col, RepeatedText &last) const;
+        QString text(int col, SharedTexts &texts) const;
 
         // A look-up sent many times over keeps its statement prepared: done() drops
         // what is left of a run's rows and frees the connection for other statements,

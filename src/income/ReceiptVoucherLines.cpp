@@ -12,7 +12,7 @@ QList<VoucherLine> readReceiptVoucherLines(Database &db, int voucherId)
                                {voucherId});
     // The lines of a voucher mostly share a few accounts: their code and name are kept
     // shared instead of converted row by row.
-    Database::Rows::RepeatedText code, name;
+    Database::Rows::SharedTexts code, name;
     QList<VoucherLine> lines;
     while (q.next())
         lines.append({q.text(0), q.text(1, code), q.text(2, name), Money::fromVariant(q.value(3)),

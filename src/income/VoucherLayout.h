@@ -16,6 +16,8 @@ struct LayoutFont {
     double points = 9;
     bool bold = false;
 };
+// The layout's elements are moved bytewise when a list of thousands of them grows.
+Q_DECLARE_TYPEINFO(LayoutFont, Q_RELOCATABLE_TYPE);
 
 // A ruled line of the layout, its width a whole number of pixels on screen and of
 // printer dots on paper.
@@ -32,6 +34,7 @@ struct FixedText {
     QPointF topLeft;
     LayoutFont font;
 };
+Q_DECLARE_TYPEINFO(FixedText, Q_RELOCATABLE_TYPE);
 
 // A place where a filler writes a value of the voucher. The keyword says which value;
 // the text shown starts as the keyword and is what the filler replaces.
@@ -43,6 +46,7 @@ struct KeywordField {
     LayoutFont font;
     bool visible = true;
 };
+Q_DECLARE_TYPEINFO(KeywordField, Q_RELOCATABLE_TYPE);
 
 // The columns and rows the ruled lines make, numbered from 1 as the fillers count them:
 // column k lies between vertical lines k and k + 1, detail line i of a page lies below

@@ -51,7 +51,7 @@ struct Refused {
 // them. The reads of texts and fields end with the font's name, size and bold flag.
 const QStringList LayoutColumns = {QStringLiteral("ID"), QStringLiteral("高"), QStringLiteral("宽")};
 namespace LayoutAt {
-enum { Height = 1, Width };
+enum { Height = 1, Width, Lines, Texts, Fields }; // then the counts of its rows in the other tables
 }
 const QStringList LineColumns = {QStringLiteral("ID"), QStringLiteral("X1"), QStringLiteral("Y1"),
                                  QStringLiteral("X2"), QStringLiteral("Y2"), QStringLiteral("W")};
@@ -71,6 +71,13 @@ namespace FieldAt {
 enum { Content = 1, Left, Top, Width, Font };
 }
 
+// The font names of a layout's rows, which are a few: as read, and the last one found
+// not blank.
+struct FontNames {
+    Database::Rows::SharedTexts read;
+    QString accepted;
+};
+
 // The columns of one row of a layout table, each turned into what the page needs; the
 // first value that cannot be refuses the layout, naming the row by its ID and the
 // column by its name. Values are read by their place in the statement's columns with
@@ -81,13 +88,17 @@ public:
     LayoutRow(const Database::Rows &rows, const QStringList &columns, const QString &table)
         : rows_(rows), columns_(columns), table_(table)
     {
-        const std::optional<double> id = rows_.number(0);
-        if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
-            throw Refused{VoucherLayoutLoader::missingValueMessage(table_, {}, columns_.at(0))};
-        id_ = int(*id);
     }
 
-    int id() const { return id_; }
+    // The row's ID, read only when the layout or a message needs it; invalid when the
+    // row has none.
+    QVariant id() const
+    {
+        const std::optional<double> id = rows_.number(0);
+        if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
+            return {};
+        return int(*id);
+    }
 
     double number(int at, bool positive = false) const
     {
@@ -112,15 +123,19 @@ public:
             refuse(at);
         return rows_.text(at);
     }
-    // A text that most rows share with the row before, such as a font's name.
-    QString repeatedText(int at, Database::Rows::RepeatedText &last, bool nonBlank = false) const
+    // A text of the few that most rows repeat, such as a keyword.
+    QString sharedText(int at, Database::Rows::SharedTexts &texts) const
     {
         if (rows_.isNull(at))
             refuse(at);
-        QString t = rows_.text(at, last);
-        if (nonBlank && t.trimmed().isEmpty())
-            refuse(at);
-        return t;
+        return rows_.text(at, texts);
+    }
+
+    // A count of rows, for sizing a list: anything but a count is taken as none.
+    qsizetype count(int at) const
+    {
+        const std::optional<double> n = rows_.number(at);
+        return n && *n > 0 && *n <= std::numeric_limits<int>::max() ? qsizetype(*n) : 0;
     }
 
     // True or non-zero.
@@ -128,21 +143,26 @@ public:
 
     QPointF point(int xAt) const { return {number(xAt), number(xAt + 1)}; }
     // The font's name, size and bold flag, from its name's column on.
-    LayoutFont font(int nameAt, Database::Rows::RepeatedText &lastName) const
+    LayoutFont font(int nameAt, FontNames &names) const
     {
-        return {repeatedText(nameAt, lastName, true), number(nameAt + 1, true), flag(nameAt + 2)};
+        const QString name = sharedText(nameAt, names.read);
+        if (name != names.accepted) {
+            if (name.trimmed().isEmpty())
+                refuse(nameAt);
+            names.accepted = name;
+        }
+        return {name, number(nameAt + 1, true), flag(nameAt + 2)};
     }
 
 private:
     [[noreturn]] void refuse(int at) const
     {
-        throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id_, columns_.at(at))};
+        throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id(), columns_.at(at))};
     }
 
     const Database::Rows &rows_;
     const QStringList &columns_;
     const QString &table_;
-    int id_ = 0;
 };
 
 // The rows of one layout in one table, in the order of their IDs.
@@ -156,21 +176,29 @@ Database::Rows rowsOf(Database &db, const QString &table, const QStringList &col
                    {layoutId});
 }
 
-// The first keyword field that needs more ruled lines than the layout has, if any.
-std::optional<QString> gridRefusal(const VoucherLayout &layout, const QList<int> &fieldIds)
+// The first layout with the counts of its rows in the three other tables.
+QString layoutSql()
 {
-    const qsizetype verticals = layout.grid.columnX.size();
-    const qsizetype horizontals = layout.grid.rowY.size();
-    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
-        const QString &keyword = layout.fields.at(i).keyword;
-        const GridUse use = gridUse(keyword);
-        if (use.detailRows && horizontals < RowLinesNeeded)
-            return VoucherLayoutLoader::tooFewLinesMessage(fieldIds.at(i), keyword, false, RowLinesNeeded,
-                                                           horizontals);
-        if (use.column > 0 && verticals < use.column + 1)
-            return VoucherLayoutLoader::tooFewLinesMessage(fieldIds.at(i), keyword, true, use.column + 1,
-                                                           verticals);
-    }
+    QStringList columns;
+    for (const QString &c : LayoutColumns)
+        columns << SqlDialect::quoted(c);
+    for (const QString &table : {LineTable, TextTable, FieldTable})
+        columns << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE \"格式ID\" = %2.\"ID\")")
+                       .arg(SqlDialect::quoted(table), SqlDialect::quoted(LayoutTable));
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
+        .arg(columns.join(QStringLiteral(", ")), SqlDialect::quoted(LayoutTable));
+}
+
+// Why a keyword field needs more ruled lines than the layout has, if it does.
+std::optional<QString> gridRefusal(const LayoutGrid &grid, const LayoutRow &field, const QString &keyword)
+{
+    const qsizetype verticals = grid.columnX.size();
+    const qsizetype horizontals = grid.rowY.size();
+    const GridUse use = gridUse(keyword);
+    if (use.detailRows && horizontals < RowLinesNeeded)
+        return VoucherLayoutLoader::tooFewLinesMessage(field.id(), keyword, false, RowLinesNeeded, horizontals);
+    if (use.column > 0 && verticals < use.column + 1)
+        return VoucherLayoutLoader::tooFewLinesMessage(field.id(), keyword, true, use.column + 1, verticals);
     return std::nullopt;
 }
 
@@ -192,28 +220,33 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
         if (!db_.scalar(db_.dialect().tableExists(), {table}).isValid())
             return {std::nullopt, missingTableMessage(table)};
     try {
-        int id = 0;
-        double height = 0, width = 0;
+        VoucherLayout layout;
         {
-            Database::Rows q = db_.read(QStringLiteral("SELECT \"ID\", \"高\", \"宽\" FROM \"凭证自定义格式\" ORDER BY \"ID\""));
+            Database::Rows q = db_.read(layoutSql());
             if (!q.next())
                 return {std::nullopt, noLayoutMessage()};
             const LayoutRow row(q, LayoutColumns, LayoutTable);
-            id = row.id();
-            height = row.number(LayoutAt::Height, true);
-            width = row.number(LayoutAt::Width, true);
+            const QVariant id = row.id();
+            if (!id.isValid())
+                throw Refused{missingValueMessage(LayoutTable, {}, LayoutColumns.at(0))};
+            layout.id = id.toInt();
+            layout.paper = QSizeF(row.number(LayoutAt::Width, true), row.number(LayoutAt::Height, true));
+            // The lists are made at their size at once: growing them row by row would
+            // move a layout of thousands of rows to new memory again and again.
+            layout.lines.reserve(row.count(LayoutAt::Lines));
+            layout.texts.reserve(row.count(LayoutAt::Texts));
+            layout.fields.reserve(row.count(LayoutAt::Fields));
         }
-        return {read(id, height, width), {}};
+        read(layout);
+        return {std::move(layout), {}};
     } catch (const Refused &refused) {
         return {std::nullopt, refused.message};
     }
 }
 
-VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) const
+void VoucherLayoutLoader::read(VoucherLayout &layout) const
 {
-    VoucherLayout layout;
-    layout.id = id;
-    layout.paper = QSizeF(width, height);
+    const int id = layout.id;
 
     for (Database::Rows lines = rowsOf(db_, LineTable, LineColumns, id); lines.next();) {
         const LayoutRow row(lines, LineColumns, LineTable);
@@ -221,25 +254,23 @@ VoucherLayout VoucherLayoutLoader::read(int id, double height, double width) con
     }
     layout.grid = LayoutGrid::of(layout.lines);
 
-    Database::Rows::RepeatedText fontName, keywordText;
+    FontNames fontNames;
+    Database::Rows::SharedTexts keywords;
     for (Database::Rows texts = rowsOf(db_, TextTable, TextColumns, id); texts.next();) {
         const LayoutRow row(texts, TextColumns, TextTable);
         layout.texts << FixedText{row.text(TextAt::Content), row.point(TextAt::Left),
-                                  row.font(TextAt::Font, fontName)};
+                                  row.font(TextAt::Font, fontNames)};
     }
 
-    QList<int> fieldIds;
     for (Database::Rows fields = rowsOf(db_, FieldTable, FieldColumns, id); fields.next();) {
         const LayoutRow row(fields, FieldColumns, FieldTable);
-        const QString keyword = row.repeatedText(FieldAt::Content, keywordText);
+        const QString keyword = row.sharedText(FieldAt::Content, keywords);
+        // The lines come first, so a field is checked against the grid as it is read.
+        if (const auto refusal = gridRefusal(layout.grid, row, keyword))
+            throw Refused{*refusal};
         layout.fields << KeywordField{keyword, keyword, row.point(FieldAt::Left), row.number(FieldAt::Width),
-                                      row.font(FieldAt::Font, fontName), true};
-        fieldIds << row.id();
+                                      row.font(FieldAt::Font, fontNames), true};
     }
-
-    if (const auto refusal = gridRefusal(layout, fieldIds))
-        throw Refused{*refusal};
-    return layout;
 }
 
 std::optional<VoucherLayout> VoucherLayoutLoader::loadForWindow(Prompt &prompt) const

@@ -43,7 +43,8 @@ public:
                                       qsizetype present);
 
 private:
-    VoucherLayout read(int id, double height, double width) const;
+    // The rows of the layout whose ID and paper are set, into its lists.
+    void read(VoucherLayout &layout) const;
 
     Database &db_;
 };

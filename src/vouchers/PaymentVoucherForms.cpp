@@ -126,7 +126,7 @@ QList<PaymentVoucherLine> PaymentVoucherForms::lines(qint64 formId) const
     QList<PaymentVoucherLine> out;
     // A form's lines mostly share a few accounts: their code and name are kept shared
     // instead of converted row by row.
-    Database::Rows::RepeatedText code, name;
+    Database::Rows::SharedTexts code, name;
     try {
         for (Database::Rows rows = db_.read(LinesSql, {formId}); rows.next();)
             out << PaymentVoucherLine{rows.text(0), rows.text(1, code), rows.text(2, name),

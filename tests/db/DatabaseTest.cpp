@@ -27,7 +27,7 @@ private slots:
     void readStepsRowsWithBoundValues();
     void readsValueAsNumber_data();
     void readsValueAsNumber();
-    void repeatedTextIsSharedOnlyWhileEqual();
+    void sharedTextsAreConvertedOnce();
     void rerunReadsWithNewValues();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
@@ -241,24 +241,33 @@ void DatabaseTest::readsValueAsNumber()
         QCOMPARE(*read, number.toDouble());
 }
 
-void DatabaseTest::repeatedTextIsSharedOnlyWhileEqual()
+void DatabaseTest::sharedTextsAreConvertedOnce()
 {
     TestDatabase t;
     const QStringList stored = {QStringLiteral("宋体"), QStringLiteral("宋体"), QStringLiteral("黑体"),
                                 QStringLiteral("宋体")};
     Database::Rows rows = t.db().read(QStringLiteral("SELECT column1 FROM (VALUES (?), (?), (?), (?), (NULL))"),
                                       {stored[0], stored[1], stored[2], stored[3]});
-    Database::Rows::RepeatedText last;
+    Database::Rows::SharedTexts texts;
     QStringList read;
     QList<const QChar *> data;
     while (rows.next()) {
-        const QString text = rows.text(0, last);
+        const QString text = rows.text(0, texts);
         read << text;
         data << text.constData();
     }
     QCOMPARE(read, stored + QStringList{QString()});
-    QCOMPARE(data[1], data[0]); // the same text as the row before: no new copy
-    QVERIFY(data[2] != data[1]);
+    // Each text read before is handed out as the same copy, also after another one.
+    QCOMPARE(data[1], data[0]);
+    QCOMPARE(data[3], data[0]);
+    QVERIFY(data[2] != data[0]);
+
+    // Past the texts it keeps, each is still read as it stands.
+    Database::Rows many = t.db().read(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n"
+                                                     " WHERE k < 600) SELECT '文' || (k % 300) FROM n"));
+    Database::Rows::SharedTexts manyTexts;
+    for (int k = 1; many.next(); ++k)
+        QCOMPARE(many.text(0, manyTexts), QStringLiteral("文%1").arg(k % 300));
 }
 
 void DatabaseTest::rerunReadsWithNewValues()
