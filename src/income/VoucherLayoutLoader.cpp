@@ -176,18 +176,14 @@ Database::Rows rowsOf(Database &db, const QString &table, const QStringList &col
                    {layoutId});
 }
 
-// The first layout with the counts of its rows in the three other tables.
-QString layoutSql()
-{
-    QStringList columns;
-    for (const QString &c : LayoutColumns)
-        columns << SqlDialect::quoted(c);
-    for (const QString &table : {LineTable, TextTable, FieldTable})
-        columns << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE \"格式ID\" = %2.\"ID\")")
-                       .arg(SqlDialect::quoted(table), SqlDialect::quoted(LayoutTable));
-    return QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
-        .arg(columns.join(QStringLiteral(", ")), SqlDialect::quoted(LayoutTable));
-}
+// The layouts, the first one first, each with the counts of its rows in the three other
+// tables; only the first row is read.
+const QString LayoutSql = QStringLiteral(
+    "SELECT \"ID\", \"高\", \"宽\","
+    " (SELECT COUNT(*) FROM \"凭证自定义格式线\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+    " (SELECT COUNT(*) FROM \"凭证自定义格式文字\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+    " (SELECT COUNT(*) FROM \"凭证自定义格式内容\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\")"
+    " FROM \"凭证自定义格式\" ORDER BY \"ID\"");
 
 // Why a keyword field needs more ruled lines than the layout has, if it does.
 std::optional<QString> gridRefusal(const LayoutGrid &grid, const LayoutRow &field, const QString &keyword)
@@ -222,7 +218,7 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
     try {
         VoucherLayout layout;
         {
-            Database::Rows q = db_.read(layoutSql());
+            Database::Rows q = db_.read(LayoutSql);
             if (!q.next())
                 return {std::nullopt, noLayoutMessage()};
             const LayoutRow row(q, LayoutColumns, LayoutTable);
