@@ -21,7 +21,6 @@ std::int64_t unitsPerStep(int decimals)
 // The units of a stored amount, or nothing when it is no amount or does not fit.
 std::optional<std::int64_t> storedUnits(const QVariant &value)
 {
-    std::int64_t units = 0;
     switch (value.typeId()) {
     case QMetaType::ULongLong:
         if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max()))
@@ -30,18 +29,14 @@ std::optional<std::int64_t> storedUnits(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-        if (__builtin_mul_overflow(value.toLongLong(), Money::Scale, &units))
-            return std::nullopt;
-        return units;
+        if (const std::optional<Money> m = Money::fromStored(std::int64_t(value.toLongLong())))
+            return m->units();
+        return std::nullopt;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // 2^63 is exact as a double, and every double below it rounds to a value that fits.
-        constexpr double limit = 9223372036854775808.0;
-        const double scaled = value.toDouble() * Money::Scale;
-        if (!(scaled >= -limit && scaled < limit)) // NaN too
-            return std::nullopt;
-        return std::llround(scaled);
-    }
+    case QMetaType::Float:
+        if (const std::optional<Money> m = Money::fromStored(value.toDouble()))
+            return m->units();
+        return std::nullopt;
     default:
         if (const std::optional<Money> m = Money::parse(value.toString()))
             return m->units();
@@ -96,6 +91,24 @@ std::optional<Money> Money::parse(const QString &text)
     if (magnitude > limit)
         return std::nullopt;
     return Money(static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude));
+}
+
+std::optional<Money> Money::fromStored(std::int64_t yuan)
+{
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(yuan, Scale, &units))
+        return std::nullopt;
+    return Money(units);
+}
+
+std::optional<Money> Money::fromStored(double yuan)
+{
+    // 2^63 is exact as a double, and every double below it rounds to a value that fits.
+    constexpr double limit = 9223372036854775808.0;
+    const double scaled = yuan * Scale;
+    if (!(scaled >= -limit && scaled < limit)) // NaN too
+        return std::nullopt;
+    return Money(std::llround(scaled));
 }
 
 Money Money::fromVariant(const QVariant &value)

@@ -43,6 +43,10 @@ public:
     // rounded to the nearest unit (SQLite keeps NUMERIC columns as REAL). Null is zero.
     // Throws Unreadable for anything else, so a damaged amount never reads as zero.
     static Money fromVariant(const QVariant &value);
+    // A stored whole number or floating value as fromVariant reads it; nothing when it
+    // is out of range.
+    static std::optional<Money> fromStored(std::int64_t yuan);
+    static std::optional<Money> fromStored(double yuan);
 
     constexpr std::int64_t units() const { return units_; }
     constexpr bool isZero() const { return units_ == 0; }

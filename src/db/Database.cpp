@@ -460,6 +460,28 @@ std::optional<double> Database::Rows::number(int col) const
     return n;
 }
 
+Money Database::Rows::money(int col) const
+{
+    if (native_) {
+        std::optional<Money> m;
+        switch (sqlite3_column_type(native_, col)) {
+        case SQLITE_NULL:
+            return Money();
+        case SQLITE_INTEGER:
+            m = Money::fromStored(std::int64_t(sqlite3_column_int64(native_, col)));
+            break;
+        case SQLITE_FLOAT:
+            m = Money::fromStored(sqlite3_column_double(native_, col));
+            break;
+        default:
+            break;
+        }
+        if (m)
+            return *m;
+    }
+    return Money::fromVariant(value(col)); // a text, or a value that throws as it reads
+}
+
 void Database::execControl(const QString &sql)
 {
     QSqlQuery query(QSqlDatabase::database(name_, false));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionTarget.h"
+#include "Money.h"
 #include "SqlDialect.h"
 
 #include <QByteArray>
@@ -106,6 +107,9 @@ public:
         // as one (a text as QVariant::toDouble takes it; a truth value is 1 or 0).
         bool isNull(int col) const;
         std::optional<double> number(int col) const;
+        // An amount as Money::fromVariant reads it (null is zero; a value that is no
+        // amount throws Money::Unreadable).
+        Money money(int col) const;
 
         // The texts read from a column whose rows repeat a few texts (a font's name, a
         // keyword, an account): each is converted once and then handed out shared,

@@ -15,7 +15,6 @@ QList<VoucherLine> readReceiptVoucherLines(Database &db, int voucherId)
     Database::Rows::SharedTexts code, name;
     QList<VoucherLine> lines;
     while (q.next())
-        lines.append({q.text(0), q.text(1, code), q.text(2, name), Money::fromVariant(q.value(3)),
-                      Money::fromVariant(q.value(4))});
+        lines.append({q.text(0), q.text(1, code), q.text(2, name), q.money(3), q.money(4)});
     return lines;
 }

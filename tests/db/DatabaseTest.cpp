@@ -27,6 +27,8 @@ private slots:
     void readStepsRowsWithBoundValues();
     void readsValueAsNumber_data();
     void readsValueAsNumber();
+    void readsValueAsMoney_data();
+    void readsValueAsMoney();
     void sharedTextsAreConvertedOnce();
     void rerunReadsWithNewValues();
     void secondClientWaitsForWriteLock();
@@ -239,6 +241,34 @@ void DatabaseTest::readsValueAsNumber()
     QCOMPARE(read.has_value(), number.isValid());
     if (read)
         QCOMPARE(*read, number.toDouble());
+}
+
+void DatabaseTest::readsValueAsMoney_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("units"); // -1: not an amount
+
+    QTest::newRow("whole yuan") << QVariant(12) << qint64(120000);
+    QTest::newRow("real rounded to the unit") << QVariant(12.3456789) << qint64(123457);
+    QTest::newRow("null is zero") << QVariant() << qint64(0);
+    QTest::newRow("decimal text") << QVariant(QStringLiteral("1,234.5")) << qint64(12345000);
+    QTest::newRow("text that is no amount") << QVariant(QStringLiteral("abc")) << qint64(-1);
+    QTest::newRow("whole number past the range") << QVariant(qint64(1) << 62) << qint64(-1);
+    QTest::newRow("real past the range") << QVariant(1e300) << qint64(-1);
+}
+
+// The typed read gives what the generic read of the same value gives, refusals included.
+void DatabaseTest::readsValueAsMoney()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, units);
+    TestDatabase t;
+    Database::Rows rows = t.db().read(QStringLiteral("SELECT ?"), {stored});
+    QVERIFY(rows.next());
+    if (units < 0)
+        QVERIFY_THROWS_EXCEPTION(Money::Unreadable, rows.money(0));
+    else
+        QCOMPARE(rows.money(0).units(), units);
 }
 
 void DatabaseTest::sharedTextsAreConvertedOnce()
