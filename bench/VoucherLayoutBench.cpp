@@ -83,12 +83,8 @@ Database &db()
 }
 
 const QString TableSql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-const QString LayoutSql = QStringLiteral(
-    "SELECT \"ID\", \"高\", \"宽\","
-    " (SELECT COUNT(*) FROM \"凭证自定义格式线\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
-    " (SELECT COUNT(*) FROM \"凭证自定义格式文字\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
-    " (SELECT COUNT(*) FROM \"凭证自定义格式内容\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\")"
-    " FROM \"凭证自定义格式\" ORDER BY \"ID\"");
+// The loader's own statement: its counts are part of what a load must read.
+const QString LayoutSql = VoucherLayoutLoader::layoutStatement();
 const QString LinesSql = QStringLiteral(
     "SELECT \"ID\", \"X1\", \"Y1\", \"X2\", \"Y2\", \"W\" FROM \"凭证自定义格式线\" WHERE \"格式ID\" = ? ORDER BY \"ID\"");
 const QString TextsSql = QStringLiteral("SELECT \"ID\", \"内容\", \"L\", \"T\", \"字体\", \"字号\", \"粗体\""

@@ -176,15 +176,6 @@ Database::Rows rowsOf(Database &db, const QString &table, const QStringList &col
                    {layoutId});
 }
 
-// The layouts, the first one first, each with the counts of its rows in the three other
-// tables; only the first row is read.
-const QString LayoutSql = QStringLiteral(
-    "SELECT \"ID\", \"高\", \"宽\","
-    " (SELECT COUNT(*) FROM \"凭证自定义格式线\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
-    " (SELECT COUNT(*) FROM \"凭证自定义格式文字\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
-    " (SELECT COUNT(*) FROM \"凭证自定义格式内容\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\")"
-    " FROM \"凭证自定义格式\" ORDER BY \"ID\"");
-
 // Why a keyword field needs more ruled lines than the layout has, if it does.
 std::optional<QString> gridRefusal(const LayoutGrid &grid, const LayoutRow &field, const QString &keyword)
 {
@@ -218,7 +209,7 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
     try {
         VoucherLayout layout;
         {
-            Database::Rows q = db_.read(LayoutSql);
+            Database::Rows q = db_.read(layoutStatement());
             if (!q.next())
                 return {std::nullopt, noLayoutMessage()};
             const LayoutRow row(q, LayoutColumns, LayoutTable);
@@ -277,6 +268,16 @@ std::optional<VoucherLayout> VoucherLayoutLoader::loadForWindow(Prompt &prompt) 
     if (!result.layout)
         prompt.message(result.refusal, title(), Prompt::Icon::Information);
     return result.layout;
+}
+
+QString VoucherLayoutLoader::layoutStatement()
+{
+    return QStringLiteral(
+        "SELECT \"ID\", \"高\", \"宽\","
+        " (SELECT COUNT(*) FROM \"凭证自定义格式线\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+        " (SELECT COUNT(*) FROM \"凭证自定义格式文字\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\"),"
+        " (SELECT COUNT(*) FROM \"凭证自定义格式内容\" WHERE \"格式ID\" = \"凭证自定义格式\".\"ID\")"
+        " FROM \"凭证自定义格式\" ORDER BY \"ID\"");
 }
 
 QString VoucherLayoutLoader::title()

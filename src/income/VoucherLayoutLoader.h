@@ -32,6 +32,10 @@ public:
     // notice or the database error through showDbError; the window then closes.
     std::optional<VoucherLayout> loadForWindow(Prompt &prompt) const;
 
+    // The statement that reads the layouts, the first one first, each with the counts of
+    // its rows in the three other tables; only the first row is read.
+    static QString layoutStatement();
+
     // The texts shown; refusals are notices with the information icon under title().
     static QString title();
     static QString missingTableMessage(const QString &table);
