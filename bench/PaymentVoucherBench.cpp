@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "FormGenerator.h"
 #include "PaperFontMeasure.h"
+#include "PaymentVoucherForms.h"
 #include "PaymentVoucherWindow.h"
 #include "PaymentVouchers.h"
 #include "Prompt.h"
@@ -196,29 +197,13 @@ void BM_FillLargeForm(benchmark::State &state)
     state.counters["lines"] = LargeFormLines;
 }
 
-// The statements of one fill, as the fill sends them.
-const QString HeaderSql = QStringLiteral(
-    R"(SELECT f."报销日期", f."凭证编号", f."付款方式", d."职能部门名称", f."银行卡号", f."对方单位名称",)"
-    R"( f."对方帐号", f."对方银行", f."制单人", f."报销人", a."附件数量", a."报销单明细ID")"
-    R"( FROM "报销单表" f)"
-    R"( INNER JOIN "职能部门new" d ON f."部门代号" = d."职能部门编号")"
-    R"( LEFT JOIN (SELECT SUM(x."附件数量") AS "附件数量", l."报销单ID", l."ID" AS "报销单明细ID")"
-    R"(   FROM "报销附件" x INNER JOIN "报销单明细" l ON x."报销单明细ID" = l."ID")"
-    R"(   WHERE l."报销单ID" = ? GROUP BY l."报销单ID", l."ID") a ON f."报销单ID" = a."报销单ID")"
-    R"( WHERE f."报销单ID" = ? ORDER BY a."报销单明细ID")");
-const QString LinesSql = QStringLiteral(
-    R"(SELECT l."摘要", l."科目代号", a."科目名称", l."金额", l."税额" FROM "报销单明细" l)"
-    R"( LEFT JOIN "财务科目" a ON l."科目代号" = a."科目代号")"
-    R"( WHERE l."报销单ID" = ? ORDER BY l."ID")");
-const QString ApprovalsSql = QStringLiteral(
-    R"(SELECT "部门代号", "岗位代号", "审批日期" FROM "报销单审批")"
-    R"( WHERE "报销单ID" = ? AND "审批日期" IS NOT NULL ORDER BY "审批环节序号" DESC)");
-const QString DepartmentSql =
-    QStringLiteral(R"(SELECT "职能部门名称" FROM "职能部门new" WHERE "职能部门编号" = ?)");
-const QString HolderOnDaySql = QStringLiteral(
-    R"(SELECT e."姓名" FROM "岗位员工new" p INNER JOIN "员工档案" e ON p."员工代号" = e."工号")"
-    R"( WHERE p."岗位代号" = ? AND p."入岗日期" < ? AND (p."离岗日期" IS NULL OR p."离岗日期" >= ?))"
-    R"( ORDER BY p."入岗日期")");
+// The statements of one fill, as the fill sends them (taken once the program's own
+// constants are made, not while the benchmark's are).
+const PaymentVoucherForms::Statements &fillSql()
+{
+    static const PaymentVoucherForms::Statements sql = PaymentVoucherForms::statements();
+    return sql;
+}
 
 struct Lookup {
     QString department, post;
@@ -227,7 +212,7 @@ struct Lookup {
 QList<Lookup> lookups()
 {
     QList<Lookup> out;
-    for (Database::Rows rows = generated().db.read(ApprovalsSql, {generated().largeForm}); rows.next();)
+    for (Database::Rows rows = generated().db.read(fillSql().approvals, {generated().largeForm}); rows.next();)
         out << Lookup{rows.text(0), rows.text(1)};
     return out;
 }
@@ -243,12 +228,12 @@ void BM_FillLargeFormBare(benchmark::State &state)
     std::string error;
     constexpr auto Read = RawSqlite::Values::Read; // the values the window reads
     for (auto _ : state) {
-        bool ok = RawSqlite::stepToEnd(handle, db, HeaderSql.toUtf8(), {id, id}, error, Read) >= 0
-            && RawSqlite::stepToEnd(handle, db, LinesSql.toUtf8(), {id}, error, Read) >= 0
-            && RawSqlite::stepToEnd(handle, db, ApprovalsSql.toUtf8(), {id}, error, Read) >= 0;
+        bool ok = RawSqlite::stepToEnd(handle, db, fillSql().header.toUtf8(), {id, id}, error, Read) >= 0
+            && RawSqlite::stepToEnd(handle, db, fillSql().lines.toUtf8(), {id}, error, Read) >= 0
+            && RawSqlite::stepToEnd(handle, db, fillSql().approvals.toUtf8(), {id}, error, Read) >= 0;
         for (const Lookup &s : steps)
-            ok = ok && RawSqlite::stepToEnd(handle, db, DepartmentSql.toUtf8(), {s.department}, error, Read) >= 0
-                && RawSqlite::stepToEnd(handle, db, HolderOnDaySql.toUtf8(), QVariantList{s.post} + DayParams, error, Read)
+            ok = ok && RawSqlite::stepToEnd(handle, db, fillSql().department.toUtf8(), {s.department}, error, Read) >= 0
+                && RawSqlite::stepToEnd(handle, db, fillSql().holderOnDay.toUtf8(), QVariantList{s.post} + DayParams, error, Read)
                     >= 0;
         if (!ok) {
             state.SkipWithError(error.c_str());
@@ -263,10 +248,10 @@ void checkPlans()
 {
     Database &db = generated().db;
     const qint64 id = generated().largeForm;
-    const QStringList header = printedQueryPlan(db, "header", HeaderSql, {id, id});
-    const QStringList lines = printedQueryPlan(db, "lines", LinesSql, {id});
-    const QStringList approvals = printedQueryPlan(db, "approvals", ApprovalsSql, {id});
-    const QStringList holder = printedQueryPlan(db, "post holder", HolderOnDaySql, QVariantList{"P1"} + DayParams);
+    const QStringList header = printedQueryPlan(db, "header", fillSql().header, {id, id});
+    const QStringList lines = printedQueryPlan(db, "lines", fillSql().lines, {id});
+    const QStringList approvals = printedQueryPlan(db, "approvals", fillSql().approvals, {id});
+    const QStringList holder = printedQueryPlan(db, "post holder", fillSql().holderOnDay, QVariantList{"P1"} + DayParams);
     if (scansWhole(header, QStringLiteral("f")) || scansWhole(header, QStringLiteral("l"))
         || scansWhole(header, QStringLiteral("x")) || !searchesByIndex(lines, QStringLiteral("l"), QStringLiteral("报销单ID"))
         || !searchesByIndex(approvals, QStringLiteral("报销单审批"), QStringLiteral("报销单ID"))

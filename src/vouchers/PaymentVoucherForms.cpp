@@ -166,6 +166,11 @@ QString PaymentVoucherForms::LookupName(const QString &code, NameKind kind, cons
     return NameLookups(db_).name(code, kind, day);
 }
 
+PaymentVoucherForms::Statements PaymentVoucherForms::statements()
+{
+    return {HeaderSql, LinesSql, ApprovalsSql, DepartmentSql, HolderOnDaySql};
+}
+
 QString PaymentVoucherForms::oneLine(const QString &name)
 {
     QString out = name;

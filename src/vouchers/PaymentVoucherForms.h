@@ -81,6 +81,14 @@ public:
     // A department name shows on one line.
     static QString oneLine(const QString &name);
 
+    // The statements a read sends, for running them bare beside it: the header (the
+    // form's ID twice), the lines and the approval steps (its ID), a department's name
+    // (its code) and the holder of a post on a day (the post, the day twice).
+    struct Statements {
+        QString header, lines, approvals, department, holderOnDay;
+    };
+    static Statements statements();
+
 private:
     Database &db_;
 };
