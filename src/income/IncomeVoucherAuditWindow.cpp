@@ -76,7 +76,7 @@ IncomeVoucherAuditWindow::IncomeVoucherAuditWindow(Session &session, QWidget *pa
     QWidget *buttons = buildButtons();
 
     const LoginContext &ctx = session_.context();
-    auto *status = new WorkStatusBar(this, ctx.gDeptName, ctx.gPostName);
+    auto *status = new WorkStatusBar(this, ctx.gUserName, ctx.gDeptName, ctx.gPostName);
     status->setObjectName(QStringLiteral("StatusBar2"));
 
     auto *grid = new QGridLayout(this);

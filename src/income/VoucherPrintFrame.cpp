@@ -10,6 +10,7 @@
 #include "VoucherLayoutLoader.h"
 #include "VoucherPages.h"
 #include "WaitCursor.h"
+#include "WorkStatusBar.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -95,17 +96,13 @@ QWidget *VoucherPrintFrame::buildNavigation()
     return panel;
 }
 
-// 操作员, 部门 and 岗位 with the login's values, a fixed text and the day opened.
+// 操作员, 部门 and 岗位 with the login's values, a fixed text, the date and the time.
 QStatusBar *VoucherPrintFrame::buildStatusBar(const QString &fixedStatus)
 {
-    auto *bar = named<QStatusBar>(this, QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
     const LoginContext &login = session_.context();
-    const QStringList panels = {QStringLiteral("操作员"), login.gUserName, QStringLiteral("部门"), login.gDeptName,
-                                QStringLiteral("岗位"), login.gPostName, fixedStatus,
-                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
-    for (const QString &text : panels)
-        bar->addWidget(new QLabel(text, bar), text == fixedStatus ? 1 : 0);
+    auto *bar = new WorkStatusBar(this, login.gUserName, login.gDeptName, login.gPostName);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setMessage(fixedStatus);
     return bar;
 }
 

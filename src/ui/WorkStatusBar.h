@@ -23,6 +23,8 @@ public:
 
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
+    // The message panel, wherever the operator panels put it.
+    void setMessage(const QString &text) { setPanelText(Message + first_, text); }
 
 private:
     void build(int count);
