@@ -6,6 +6,7 @@
 #include "IncomeVoucherAuditWindow.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
+#include "WorkStatusBar.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -150,6 +151,10 @@ void IncomeVoucherAuditWindowTest::opensOnThePendingTree()
     QCOMPARE(r.text("Label4"), QStringLiteral("制单人"));
     QCOMPARE(r.text("Label6(0)"), QStringLiteral("总计：0.00"));
     QCOMPARE(r.box("Text4(3)"), QStringLiteral("0.00"));
+    const auto *status = r.get<WorkStatusBar>("StatusBar2");
+    QCOMPARE(status->panelCount(), 9);
+    QCOMPARE(status->panelText(1), QStringLiteral("操作员"));
+    QVERIFY(!status->panelText(2).isEmpty());
 }
 
 void IncomeVoucherAuditWindowTest::showsTheVoucherPageByPage()

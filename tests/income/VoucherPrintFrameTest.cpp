@@ -182,6 +182,8 @@ private slots:
         for (QLabel *l : rig.get<QStatusBar>("StatusBar1")->findChildren<QLabel *>())
             panels << l->text();
         QCOMPARE(panels.mid(0, 7), (QStringList{"操作员", "陈静", "部门", "财务部", "岗位", "出纳", "示例"}));
+        QCOMPARE(panels.size(), 9); // then the date and the time
+        QCOMPARE(panels[7], QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
 };
 
