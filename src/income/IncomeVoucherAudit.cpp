@@ -186,8 +186,8 @@ QList<InvoiceLine> IncomeVoucherAudit::invoiceLines(const QString &book, const I
                    {book, receipts.first});
     QList<InvoiceLine> out;
     while (q.next()) {
-        out.append({q.text(0), q.text(1), q.text(2), quantityText(q.value(3)), Money::fromVariant(q.value(4)),
-                    Money::fromVariant(q.value(5)), Money::fromVariant(q.value(6)), q.text(7)});
+        out.append({q.text(0), q.text(1), q.text(2), quantityText(q.value(3)), q.money(4), q.money(5), q.money(6),
+                    q.text(7)});
     }
     return out;
 }

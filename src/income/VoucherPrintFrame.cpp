@@ -52,7 +52,7 @@ QWidget *VoucherPrintFrame::buildButtons(Buttons place)
 {
     auto *strip = named<QWidget>(this, QStringLiteral("Picture3"));
     auto *row = new QHBoxLayout(strip);
-    auto *print = named<QPushButton>(strip, QStringLiteral("Command1"), QStringLiteral("打印"));
+    auto *print = print_ = named<QPushButton>(strip, QStringLiteral("Command1"), QStringLiteral("打印"));
     auto *setUp = named<QPushButton>(strip, QStringLiteral("Command2"), QStringLiteral("打印机设置"));
     auto *quit = named<QPushButton>(strip, QStringLiteral("Command3"), QStringLiteral("退出"));
     if (place == Buttons::AtTop) {

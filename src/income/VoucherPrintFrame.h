@@ -72,6 +72,7 @@ protected:
     const PageTurner &turner() const { return turner_; }
     QLabel *counter() const { return counter_; }
     QPushButton *pageButton(int index) const { return pageButtons_[size_t(index)]; }
+    QPushButton *printButton() const { return print_; }
 
 private:
     void onPageButton(int index);
@@ -86,6 +87,7 @@ private:
     bool prepared_ = false;
 
     PaperView *paper_;                           // Picture1
+    QPushButton *print_ = nullptr;               // Command1
     QLabel *counter_ = nullptr;                  // Label1
     std::array<QPushButton *, 4> pageButtons_{}; // Command4(0..3)
 };

@@ -29,8 +29,6 @@ PaymentVoucherWindow::PaymentVoucherWindow(Session &session, VoucherPrintJob job
     refusal_->setStyleSheet(QStringLiteral("color: red"));
     refusal_->move(8, 8);
     refusal_->hide();
-    // The frame's print button, disabled while the form on view cannot be printed.
-    print_ = findChild<QPushButton *>(QStringLiteral("Command1"));
     connect(attachments_, &QToolButton::clicked, this, &PaymentVoucherWindow::openAttachments);
 }
 
@@ -51,7 +49,7 @@ void PaymentVoucherWindow::prepare()
     if (vouchers_.count() > 0)
         showPage(1);
     else
-        print_->setEnabled(false);
+        printButton()->setEnabled(false);
 }
 
 void PaymentVoucherWindow::showPage(int page)
@@ -64,7 +62,7 @@ void PaymentVoucherWindow::showPage(int page)
     refusal_->setVisible(!shown.refusal.isEmpty());
     refusal_->raise();
     showIcon(filled ? shown.icon : std::nullopt);
-    print_->setEnabled(filled && shown.printable());
+    printButton()->setEnabled(filled && shown.printable());
     cells_ = PaymentVoucherPage::printCells(this->page());
     refreshPaper();
 }
@@ -76,7 +74,7 @@ VoucherPrintCells PaymentVoucherWindow::printCells() const
 
 void PaymentVoucherWindow::showPrintFailure(const QString &reason)
 {
-    showDbError(session().prompt(), DbError(reason), DbErrorForm::Numbered);
+    showErrorParts(session().prompt(), QString(), reason, DbErrorForm::Numbered);
 }
 
 void PaymentVoucherWindow::showIcon(const std::optional<AttachmentIcon> &icon)

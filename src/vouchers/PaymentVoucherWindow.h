@@ -6,7 +6,6 @@
 #include "VoucherPrintRequest.h"
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 class Session;
 
@@ -21,9 +20,6 @@ class PaymentVoucherWindow final : public VoucherPrintFrame {
     Q_OBJECT
 public:
     PaymentVoucherWindow(Session &session, VoucherPrintJob job, QWidget *parent = nullptr);
-
-    // The page on view as the paper shows it.
-    const VoucherLayout &shownPage() { return page(); }
 
 protected:
     void prepare() override;
@@ -43,7 +39,6 @@ private:
 
     QToolButton *attachments_; // Image1
     QLabel *refusal_;          // why the form on view is not shown
-    QPushButton *print_;       // Command1
 };
 
 // The request the payment windows are given: it shows this window modally.

@@ -131,9 +131,7 @@ void VoucherUploadClient::startAttempt()
     if (!open_)
         return;
     if (socket_->state() != QAbstractSocket::UnconnectedState) {
-        ownClose_ = true;
-        socket_->abort();
-        ownClose_ = false;
+        closeSocket(Closing::Abort);
     }
     socket_->connectToHost(host_, options_.port);
     emit socketStatusChanged(stateNumber());
@@ -172,9 +170,7 @@ void VoucherUploadClient::onError(QAbstractSocket::SocketError error)
     emit socketStatusChanged(socket_->errorString() + u'(' + QString::number(number) + u')');
     emit connectionStatusChanged(number == 10061 ? QStringLiteral("凭证接口程序未运行!")
                                                  : QStringLiteral("凭证接口程序已关闭!"));
-    ownClose_ = true;
-    socket_->abort();
-    ownClose_ = false;
+    closeSocket(Closing::Abort);
     if (isUploading())
         finish(DroppedText);
     scheduleReconnect();
@@ -315,8 +311,16 @@ void VoucherUploadClient::close()
     }
     open_ = false;
     phase_ = Phase::Over;
+    closeSocket(Closing::Graceful);
+}
+
+void VoucherUploadClient::closeSocket(Closing how)
+{
     ownClose_ = true;
-    socket_->disconnectFromHost();
+    if (how == Closing::Abort)
+        socket_->abort();
+    else
+        socket_->disconnectFromHost();
     ownClose_ = false;
 }
 

@@ -87,6 +87,10 @@ private:
     void repeat();
     void finish(const QString &result);
     QString stateNumber() const;
+    // Closes the socket at once or after what is written went out, without taking the
+    // end of the connection for the peer's doing.
+    enum class Closing { Abort, Graceful };
+    void closeSocket(Closing how);
 
     QString host_;
     Options options_;

@@ -6,6 +6,7 @@
 #include "DragByBackground.h"
 #include "Prompt.h"
 #include "Session.h"
+#include "VoucherUpload.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString Title = QStringLiteral("系统提示");
 
 } // namespace
 
@@ -94,7 +94,7 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     if (entries.isEmpty())
         return;
     Prompt &prompt = session_.prompt();
-    prompt.message(InterfaceUpload::confirmAccountsText(), Title, Prompt::Icon::Warning);
+    prompt.message(InterfaceUpload::confirmAccountsText(), VoucherUpload::title(), Prompt::Icon::Warning);
     std::optional<QString> host;
     if (!attempt(prompt, [&] { host = logic_.interfaceHostSetting(); }))
         return;
@@ -115,7 +115,6 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLineEdit::setText);
     connect(client_, &VoucherUploadClient::saved, this, &VoucherUploadPanel::onSaved);
     connect(client_, &VoucherUploadClient::awaitingSaveChanged, this, [this](bool awaiting) {
-        awaitingSave_ = awaiting;
         if (awaiting)
             waitCursor_ = std::make_unique<WaitCursor>();
         else
@@ -140,7 +139,7 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
 void VoucherUploadPanel::connectToInterface()
 {
     if (connection_[0]->text().isEmpty()) {
-        session_.prompt().message(InterfaceUpload::emptyHostText(), Title, Prompt::Icon::Information);
+        session_.prompt().message(InterfaceUpload::emptyHostText(), VoucherUpload::title(), Prompt::Icon::Information);
         return;
     }
     client_->connectToInterface();
@@ -150,14 +149,14 @@ void VoucherUploadPanel::startUpload()
 {
     Prompt &prompt = session_.prompt();
     if (!client_->isConnected()) {
-        prompt.message(InterfaceUpload::notConnectedText(), Title, Prompt::Icon::Information);
+        prompt.message(InterfaceUpload::notConnectedText(), VoucherUpload::title(), Prompt::Icon::Information);
         return;
     }
     if (const auto refusal = VoucherInterfaceMessages::firstRefusal(lines_)) {
-        prompt.message(*refusal, Title, Prompt::Icon::Warning);
+        prompt.message(*refusal, VoucherUpload::title(), Prompt::Icon::Warning);
         return;
     }
-    if (!prompt.question(InterfaceUpload::startQuestion(), Title))
+    if (!prompt.question(InterfaceUpload::startQuestion(), VoucherUpload::title()))
         return;
     started_ = true;
     updateControls();
@@ -171,19 +170,18 @@ void VoucherUploadPanel::onSaved()
     try {
         logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo);
     } catch (const DbError &error) {
-        prompt.message(InterfaceUpload::notMarkedText(lines_, error), Title, Prompt::Icon::Critical);
+        prompt.message(InterfaceUpload::notMarkedText(lines_, error), VoucherUpload::title(), Prompt::Icon::Critical);
         return;
     }
     lines_.clear();
     emit uploaded();
-    prompt.message(InterfaceUpload::markedText(), Title, Prompt::Icon::Information);
+    prompt.message(InterfaceUpload::markedText(), VoucherUpload::title(), Prompt::Icon::Information);
 }
 
 void VoucherUploadPanel::closePanel()
 {
     if (client_)
         client_->close();
-    awaitingSave_ = false;
     waitCursor_.reset();
     started_ = false;
     hide();
@@ -193,8 +191,10 @@ void VoucherUploadPanel::closePanel()
 
 void VoucherUploadPanel::updateControls()
 {
+    // Closing is refused while the interface program is saving the upload.
+    const bool awaitingSave = client_ && client_->isAwaitingSave();
     start_->setEnabled(!started_);
-    close_->setEnabled(!awaitingSave_);
-    closeImage_->setEnabled(!awaitingSave_);
-    waitNotice_->setVisible(awaitingSave_);
+    close_->setEnabled(!awaitingSave);
+    closeImage_->setEnabled(!awaitingSave);
+    waitNotice_->setVisible(awaitingSave);
 }

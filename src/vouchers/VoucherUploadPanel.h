@@ -53,7 +53,6 @@ private:
     VoucherUploadClient *client_ = nullptr;
     QList<VoucherInterfaceLine> lines_;
     bool started_ = false;
-    bool awaitingSave_ = false;
     std::unique_ptr<WaitCursor> waitCursor_;
 
     QToolButton *closeImage_;               // Image1(0)

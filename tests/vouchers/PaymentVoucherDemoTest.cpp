@@ -41,7 +41,7 @@ QPointer<QTimer> watchVouchers(Seen &seen, int forms)
         seen.counter = byName<QLabel>(w, QStringLiteral("Label1"))->text();
         seen.counterShown = byName<QLabel>(w, QStringLiteral("Label1"))->isVisible();
         for (int k = 1; k <= forms; ++k) {
-            const VoucherLayout &page = window->shownPage();
+            const VoucherLayout &page = *window->pageOnView();
             seen.numbers << fieldText(page, QStringLiteral("凭证编号"));
             const PageCell *approval = page.findCell(QStringLiteral("Label3"), 0);
             seen.approvals << (approval ? approval->text : QString());

@@ -21,7 +21,7 @@ struct Rig : DemoWindowRig<PaymentVoucherWindow> {
     }
     QString field(const char *keyword)
     {
-        for (const KeywordField &f : window->shownPage().fields)
+        for (const KeywordField &f : window->pageOnView()->fields)
             if (f.keyword == QString::fromUtf8(keyword))
                 return f.text;
         return {};
