@@ -3,6 +3,7 @@
 #include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
+#include "SqlFragment.h"
 
 #include <QHash>
 #include <QSet>
@@ -227,7 +228,7 @@ private:
 };
 
 // The lines of the departments' vouchers; the joins leave out what has no mapping,
-// whose values the run has read already. %1 is the departments' placeholders.
+// whose values the run has read already. %1 is the condition on the departments.
 const QString LinesQuery = QStringLiteral(
     "SELECT v.\"收款部门编号\", v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", v.\"收款方式\","
     " l.\"科目代号\", l.\"摘要\", l.\"贷方金额\""
@@ -238,7 +239,7 @@ const QString LinesQuery = QStringLiteral(
     " JOIN \"设置管理处\" o ON v.\"收款部门编号\" = o.\"对应部门代号\""
     " WHERE v.\"转帐\" = 0 AND v.\"交审日期\" IS NOT NULL AND v.\"审批同意\" = 1"
     " AND v.\"作废日期\" IS NULL AND v.\"上传日期\" IS NULL"
-    " AND v.\"收款部门编号\" IN (%1) AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
+    " AND %1 AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
     // Each department's rows together; within one the voucher's ID keeps vouchers with
     // equal dates apart, the line's ID keeps the lines in the order they were written.
     " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
@@ -254,10 +255,9 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
     const SqlDialect &dialect = db.dialect();
     for (qsizetype first = 0; first < departments.size(); first += DepartmentsPerStatement) {
         const QStringList codes = departments.mid(first, DepartmentsPerStatement);
-        QVariantList params(codes.cbegin(), codes.cend());
-        params << from << until;
-        QStringList marks(codes.size(), QStringLiteral("?"));
-        QSqlQuery q = db.exec(LinesQuery.arg(marks.join(u',')), params);
+        const SqlFragment ticked =
+            SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(codes.cbegin(), codes.cend()));
+        QSqlQuery q = db.exec(LinesQuery.arg(ticked.sql), ticked.params + QVariantList{from, until});
         QList<SourceLine> *department = nullptr;
         QString departmentCode;
         while (q.next()) {

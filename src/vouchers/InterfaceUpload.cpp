@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "SqlFragment.h"
+#include "SystemSetup.h"
 #include "ThirdPartyAccounts.h"
 #include "Transaction.h"
 
@@ -51,11 +52,10 @@ InterfaceUpload::InterfaceUpload(Database &db) : db_(db) {}
 
 std::optional<QString> InterfaceUpload::interfaceHostSetting() const
 {
-    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "Value" FROM "SystemSetup" WHERE "Code" = ?)"),
-                           {QStringLiteral("财务凭证接口IP")});
-    if (!q.next())
+    const std::optional<QVariant> host = SystemSetup::value(db_, QStringLiteral("财务凭证接口IP"));
+    if (!host)
         return std::nullopt;
-    return q.value(0).toString();
+    return host->toString();
 }
 
 QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &entries) const

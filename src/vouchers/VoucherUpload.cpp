@@ -1,16 +1,16 @@
 #include "VoucherUpload.h"
 
-#include "Database.h"
+#include "SystemSetup.h"
 
 namespace {
 
 // The value of a setting; none when the row is missing or its value is null or blank.
 std::optional<QString> setting(Database &db, const QString &code)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT \"Value\" FROM \"SystemSetup\" WHERE \"Code\" = ?"), {code});
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    const std::optional<QVariant> v = SystemSetup::value(db, code);
+    if (!v || v->isNull() || v->toString().trimmed().isEmpty())
         return std::nullopt;
-    return v.toString().trimmed();
+    return v->toString().trimmed();
 }
 
 } // namespace
