@@ -369,7 +369,6 @@ void IncomeVoucherAuditWindow::ClearControl()
 {
     shown_.reset();
     page_ = 0;
-    attachedSheets_.clear();
     bills_->clearRows();
     highlightedBill_ = 0;
     invoiceLines_->clearRows();
@@ -427,8 +426,7 @@ void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
         bills_->widenColumnsToText(1, bills_->rows() - 1, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
         const int totals = bills_->addRow(list.totals);
         bills_->widenColumnsToText(totals, totals, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
-        attachedSheets_ = QString::number(list.sheets);
-        header_[5]->setText(attachedSheets_);
+        header_[5]->setText(QString::number(list.sheets));
     }
     bills_->setUpdatesEnabled(true);
 }
@@ -601,19 +599,16 @@ void IncomeVoucherAuditWindow::printVoucher()
     if (!shown_)
         return;
     const VoucherHeader &h = shown_->header;
-    const VoucherPages &pages = shown_->pages;
-    const bool hasLines = pages.pageCount() > 0;
     ReceiptVoucherRequest request;
     request.voucherId = h.id;
     request.number = h.number;
     request.date = h.date.date();
     request.department = h.departmentName;
     request.method = h.methodText();
-    request.submitted = h.submitted;
-    request.attachedSheets = attachedSheets_;
+    request.attachedSheets = header_[5]->text();
     request.makerLine = h.makerText();
-    request.creditTotalLine = hasLines ? pages.creditTotalText() : VoucherPages::clearedTotalText();
-    request.debitTotalLine = hasLines ? pages.debitTotalText() : VoucherPages::clearedTotalText();
+    request.creditTotalLine = grandTotals_[0]->text();
+    request.debitTotalLine = grandTotals_[1]->text();
     request.transfer = h.transfer;
     auto *dialog = new ReceiptVoucherPrintWindow(session_, std::move(request), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

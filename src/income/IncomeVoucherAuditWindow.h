@@ -75,7 +75,6 @@ private:
     bool mayAudit_ = false;
     std::optional<ShownVoucher> shown_; // the voucher on display
     int page_ = 0;                      // its page on display, from 1; 0 for none
-    QString attachedSheets_;            // the number of bills attached to it, as shown
 
     QLineEdit *keyword_;      // Text6
     QListWidget *found_;      // List1

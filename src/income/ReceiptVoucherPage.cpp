@@ -140,7 +140,7 @@ void ReceiptVoucherPage::fillHeader(VoucherLayout &layout, int page) const
         else if (key == WayKey || key == ClaimantKey)
             field.visible = false; // only the reimbursement voucher fills them
         else if (key == ApprovalKey) {
-            field.text = QStringLiteral("审批:") + r.approval;
+            field.text = QStringLiteral("审批:"); // the audit has no approval text to give
             // The voucher's totals under the approval: debit first, credit below it.
             PageCell &debit = layout.cell(TotalLines, DebitLine);
             debit.visible = true;

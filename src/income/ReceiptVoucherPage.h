@@ -5,7 +5,6 @@
 #include "VoucherPages.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 
 class TextMeasure;
@@ -18,10 +17,8 @@ struct ReceiptVoucherRequest {
     QDate date;                // 凭证日期; null when the voucher has none
     QString department;        // the receiving department's name
     QString method;            // the 收款方式 shown for the voucher
-    QDateTime submitted;       // 交审日期
     QString attachedSheets;    // the number of bills attached
     QString makerLine;         // "制单人：" and the maker
-    QString approval;          // the approval text (the audit has none to give)
     QString creditTotalLine;   // "贷方总计：…元", the whole voucher
     QString debitTotalLine;    // "借方总计：…元", the whole voucher
     bool transfer = false;     // 收入凭证.转帐
