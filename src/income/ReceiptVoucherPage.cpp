@@ -5,6 +5,7 @@
 #include "TextMeasure.h"
 
 #include <array>
+#include <optional>
 
 const QString ReceiptVoucherPage::SummaryCells = QStringLiteral("txtZY");
 const QString ReceiptVoucherPage::CodeCells = QStringLiteral("txtKMDH");
@@ -157,33 +158,37 @@ void ReceiptVoucherPage::fillRows(VoucherLayout &layout, int page) const
     const QList<VoucherLine> lines = pages_.page(page);
     const LayoutGrid &grid = layout.grid;
     const double h = paper_.height(QStringLiteral("高"));
-    for (int row = 1; row <= VoucherPages::LinesPerPage; ++row) {
-        const VoucherLine *line = row <= lines.size() ? &lines[row - 1] : nullptr;
-        // A layout with a detail field has the rows (its load sees to it); one without
-        // fills no cell and needs none.
-        const double rowTop = row + 1 <= grid.rowY.size() ? grid.y(row + 1) : 0;
-        for (const DetailColumn &c : detailColumns()) {
-            for (const KeywordField &field : layout.fields) {
-                if (field.keyword != c.keyword)
-                    continue;
-                PageCell &cell = layout.cell(c.cells, row);
-                cell.text = valueOf(c.value, line);
-                cell.font = cellFont(field.font.points);
-                if (c.fitCharacter.isNull()) {
-                    cell.box = QRectF(grid.x(c.column) + 1, rowTop + 2.25, grid.width(c.column) - 1, 0);
-                    cell.visible = true;
-                    continue;
-                }
-                cell.wraps = true;
-                // The height stays as the last page left it unless this text splits.
-                cell.box = QRectF(grid.x(c.column) + 1, rowTop + 2, grid.width(c.column) - 1.25, cell.box.height());
-                if (paper_.width(c.fitCharacter + cell.text) > grid.width(c.column)) {
-                    cell.box.moveTop(rowTop + (c.value == Value::Name ? 0.3 : 0.5));
-                    cell.box.setHeight(2 * h);
-                    cell.font.points = PageCell::TwoLinePoints;
-                }
-                cell.visible = !cell.text.trimmed().isEmpty();
+    for (const DetailColumn &c : detailColumns()) {
+        // A column's cells take the size of its field's font (of the last, should the
+        // layout hold several); a layout without the field fills no cell of it.
+        std::optional<double> points;
+        for (const KeywordField &field : layout.fields)
+            if (field.keyword == c.keyword)
+                points = field.font.points;
+        if (!points)
+            continue;
+        VoucherLayout::CellArray &cells = layout.cellArray(c.cells);
+        for (int row = 1; row <= VoucherPages::LinesPerPage; ++row) {
+            const VoucherLine *line = row <= lines.size() ? &lines[row - 1] : nullptr;
+            // A layout with a detail field has the rows (its load sees to it).
+            const double rowTop = grid.y(row + 1);
+            PageCell &cell = cells[row];
+            cell.text = valueOf(c.value, line);
+            cell.font = cellFont(*points);
+            if (c.fitCharacter.isNull()) {
+                cell.box = QRectF(grid.x(c.column) + 1, rowTop + 2.25, grid.width(c.column) - 1, 0);
+                cell.visible = true;
+                continue;
             }
+            cell.wraps = true;
+            // The height stays as the last page left it unless this text splits.
+            cell.box = QRectF(grid.x(c.column) + 1, rowTop + 2, grid.width(c.column) - 1.25, cell.box.height());
+            if (paper_.width(c.fitCharacter + cell.text) > grid.width(c.column)) {
+                cell.box.moveTop(rowTop + (c.value == Value::Name ? 0.3 : 0.5));
+                cell.box.setHeight(2 * h);
+                cell.font.points = PageCell::TwoLinePoints;
+            }
+            cell.visible = !cell.text.trimmed().isEmpty();
         }
     }
 }
