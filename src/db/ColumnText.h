@@ -40,4 +40,11 @@ inline bool same(const QString &a, const QString &b)
     return typed(a).compare(typed(b), Qt::CaseInsensitive) == 0;
 }
 
+// The one text of all the keys that are the same, for looking keys up in a hash as
+// the server's joins match them.
+inline QString folded(const QString &text)
+{
+    return typed(text).toCaseFolded();
+}
+
 } // namespace UniqueKey

@@ -27,12 +27,6 @@ struct SourceLine {
     Money credit;
 };
 
-// A code as the server's joins compare it: letter case and trailing blanks aside.
-QString joinKey(const QString &code)
-{
-    return withoutTrailingBlanks(code).toCaseFolded();
-}
-
 // The mapping rows, read once per run by the codes they are joined on. A code that
 // has several rows would repeat every line joined to it.
 struct Mappings {
@@ -52,15 +46,15 @@ struct Mappings {
         QSqlQuery d = db.exec(QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\", \"对应公司代码\""
                                              " FROM \"财务部门第三方软件对照表\""));
         while (d.next())
-            m.departments[joinKey(d.value(0).toString())].append(
+            m.departments[UniqueKey::folded(d.value(0).toString())].append(
                 {d.value(1).toString(), d.value(2).toString(), d.value(3).toString()});
         QSqlQuery o = db.exec(QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\""));
         while (o.next())
-            m.offices[joinKey(o.value(0).toString())].append(o.value(1).toString());
+            m.offices[UniqueKey::folded(o.value(0).toString())].append(o.value(1).toString());
         QSqlQuery r = db.exec(QStringLiteral(
             "SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
         while (r.next())
-            m.methods[joinKey(r.value(0).toString())].append({r.value(1).toString(), r.value(2).toString()});
+            m.methods[UniqueKey::folded(r.value(0).toString())].append({r.value(1).toString(), r.value(2).toString()});
         return m;
     }
 };
@@ -264,7 +258,7 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
             const QString code = q.value(0).toString();
             if (!department || code != departmentCode) {
                 departmentCode = code;
-                department = &lines[joinKey(code)]; // valid until the next insertion
+                department = &lines[UniqueKey::folded(code)]; // valid until the next insertion
             }
             SourceLine l;
             l.voucherId = q.value(1).toInt();
@@ -344,12 +338,12 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
     result.entries.reserve(lineCount * 2); // at most a debit line per credit line
 
     for (const Department &department : departments) {
-        const QList<SourceLine> lines = linesOf.value(joinKey(department.code));
+        const QList<SourceLine> lines = linesOf.value(UniqueKey::folded(department.code));
         if (lines.isEmpty())
             continue;
         // Lines came, so the department has its mapping and office rows; more than one
         // of either would repeat every line: such vouchers are named instead.
-        const QString code = joinKey(department.code);
+        const QString code = UniqueKey::folded(department.code);
         const QList<Mappings::Department> mapping = mappings.departments.value(code);
         const QStringList office = mappings.offices.value(code);
         if (mapping.size() > 1)
@@ -364,7 +358,7 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
             qsizetype end = i;
             while (end < lines.size() && lines[end].voucherId == lines[i].voucherId)
                 ++end;
-            const QList<Mappings::Method> method = mappings.methods.value(joinKey(lines[i].receiptMethod));
+            const QList<Mappings::Method> method = mappings.methods.value(UniqueKey::folded(lines[i].receiptMethod));
             if (method.size() == 1)
                 writer.write(std::span(lines.constData() + i, size_t(end - i)), method.first(), result.entries);
             else

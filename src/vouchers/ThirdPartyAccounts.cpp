@@ -28,5 +28,5 @@ ThirdPartyAccounts::Account ThirdPartyAccounts::of(const QString &accountCode, c
 
 QString ThirdPartyAccounts::key(const QString &accountCode, const QString &departmentCode)
 {
-    return withoutTrailingBlanks(accountCode).toUpper() + u'\x1f' + withoutTrailingBlanks(departmentCode).toUpper();
+    return UniqueKey::folded(accountCode) + u'\x1f' + UniqueKey::folded(departmentCode);
 }
