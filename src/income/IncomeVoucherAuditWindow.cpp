@@ -218,8 +218,7 @@ QGroupBox *IncomeVoucherAuditWindow::buildBills()
     bills_ = named<FlexGrid>(splitter_, QStringLiteral("MSFlexGrid1"));
     bills_->setFormatString(AttachedBills::format());
     bills_->setFixedCols(1);
-    for (int c = 0; c < bills_->cols(); ++c)
-        bills_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    bills_->setRowAlignment(0, FlexGrid::CenterCenter);
     bills_->setColWidthTwips(AttachedBills::KeyColumn, 0);
     bills_->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     bills_->setMergeCol(1, true);
@@ -237,8 +236,7 @@ QGroupBox *IncomeVoucherAuditWindow::buildBills()
     invoiceLines_ = named<FlexGrid>(detail_, QStringLiteral("MSFlexGrid3"));
     invoiceLines_->setFormatString(InvoiceLines::format());
     invoiceLines_->setFixedCols(1);
-    for (int c = 0; c < invoiceLines_->cols(); ++c)
-        invoiceLines_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    invoiceLines_->setRowAlignment(0, FlexGrid::CenterCenter);
     for (int c : {InvoiceLines::ItemColumn, InvoiceLines::SummaryColumn, InvoiceLines::AccountColumn})
         invoiceLines_->setColAlignment(c, FlexGrid::LeftCenter);
     invoiceLines_->setColAlignment(InvoiceLines::UnitColumn, FlexGrid::CenterCenter);

@@ -89,8 +89,7 @@ FlexGrid *grid(QWidget *parent, const QString &name, const QString &layout, bool
     g->setFormatString(layout);
     g->setFixedCols(1);
     if (centreHeadings)
-        for (int c = 0; c < g->cols(); ++c)
-            g->setCellAlignment(0, c, FlexGrid::CenterCenter);
+        g->setRowAlignment(0, FlexGrid::CenterCenter);
     return g;
 }
 

@@ -43,8 +43,7 @@ FlexGrid *makeGrid(QWidget *parent, const char *name, const QString &format, int
     auto *grid = named<FlexGrid>(parent, QString::fromUtf8(name));
     grid->setFormatString(format);
     grid->setFixedCols(1);
-    for (int c = 0; c < grid->cols(); ++c)
-        grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    grid->setRowAlignment(0, FlexGrid::CenterCenter);
     grid->setKeyColumn(keyColumn);
     grid->setRowCount(2); // the heading and one empty row, until lists are built
     return grid;

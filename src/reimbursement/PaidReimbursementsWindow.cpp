@@ -75,8 +75,7 @@ PaidReimbursementsWindow::Page PaidReimbursementsWindow::buildPage(List list, in
     p.grid = named<FlexGrid>(p.page, QString::fromUtf8(names[1]));
     p.grid->setFormatString(PaidReimbursements::format(list));
     p.grid->setFixedCols(1);
-    for (int c = 0; c < p.grid->cols(); ++c)
-        p.grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    p.grid->setRowAlignment(0, FlexGrid::CenterCenter);
 
     auto *layout = new QGridLayout(p.page);
     if (list == List::Cash) {

@@ -1,5 +1,6 @@
 #include "PaymentListPanel.h"
 
+#include "BusyOverlay.h"
 #include "Controls.h"
 #include "Database.h"
 #include "DbErrorBox.h"
@@ -57,30 +58,6 @@ QString u8(const char *text)
 const QColor OddRowBack(208, 248, 255);
 constexpr int WidenMarginTwips = 90;
 
-// "正在处理,请稍等......" over the list (objectName "Picture6") while a payment is
-// written, taken down however the run ends.
-class BusyOverlay {
-public:
-    explicit BusyOverlay(QWidget *over) : label_(named<QLabel>(over, QStringLiteral("Picture6"),
-                                                              QStringLiteral("正在处理,请稍等......")))
-    {
-        label_->setFrameShape(QFrame::Box);
-        label_->setAlignment(Qt::AlignCenter);
-        label_->setAutoFillBackground(true);
-        label_->resize(label_->sizeHint() + QSize(80, 40));
-        label_->move((over->width() - label_->width()) / 2, (over->height() - label_->height()) / 2);
-        label_->show();
-        label_->raise();
-        label_->repaint();
-    }
-    ~BusyOverlay() { delete label_; }
-    BusyOverlay(const BusyOverlay &) = delete;
-    BusyOverlay &operator=(const BusyOverlay &) = delete;
-
-private:
-    QLabel *label_;
-};
-
 } // namespace
 
 PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, VoucherPrintRequest &vouchers,
@@ -91,8 +68,7 @@ PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, Vouch
     grid_ = named<FlexGrid>(this, u8(n.grid));
     grid_->setFormatString(PaymentLists::formatString(method));
     grid_->setFixedCols(1);
-    for (int c = 0; c < grid_->cols(); ++c)
-        grid_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    grid_->setRowAlignment(0, FlexGrid::CenterCenter);
     for (int c = grid_->cols() - 3; c < grid_->cols(); ++c)
         grid_->setColWidthTwips(c, 0);
     // Cash and online forms are ticked with a picture, cheque forms with "√".
@@ -332,7 +308,7 @@ void PaymentListPanel::onConfirm()
     in.forms = tickedForms();
     std::optional<PaymentConfirmation::Result> done;
     if (!write([&] {
-            BusyOverlay busy(this);
+            const BusyOverlay busy(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
             WaitCursor wait;
             done = PaymentConfirmation::confirm(session_.db(), in);
         }, Prompt::Icon::Warning))

@@ -128,8 +128,7 @@ QFrame *PaymentWindow::buildDetailPanel()
     panel->setAutoFillBackground(true);
     lines_ = named<FlexGrid>(panel, QStringLiteral("MSFlexGrid4"));
     lines_->setFormatString(FormLines::formatString());
-    for (int c = 0; c < lines_->cols(); ++c)
-        lines_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    lines_->setRowAlignment(0, FlexGrid::CenterCenter);
     lines_->setColWidthTwips(FormLines::LineKey, 0);
     panel->resize(lines_->twipsToPixels(DetailWidthTwips), lines_->twipsToPixels(DetailHeightTwips));
 

@@ -363,6 +363,11 @@ void FlexGrid::setCellAlignment(int row, int col, int code)
     editStyle(row, col, [code](FlexGridModel::CellStyle &s) { s.alignment = code; });
 }
 
+void FlexGrid::setRowAlignment(int row, int code)
+{
+    model_->editRowStyles(row, [code](FlexGridModel::CellStyle &s) { s.alignment = code; });
+}
+
 void FlexGrid::setMergeCells(MergeMode mode)
 {
     mergeMode_ = mode;

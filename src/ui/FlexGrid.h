@@ -97,6 +97,8 @@ public:
     void setColAlignment(int col, int code);
     int cellAlignment(int row, int col) const;
     void setCellAlignment(int row, int col, int code);
+    // The same alignment for every cell of a row (a heading row centred, say).
+    void setRowAlignment(int row, int code);
 
     // Merged runs.
     MergeMode mergeCells() const { return mergeMode_; }

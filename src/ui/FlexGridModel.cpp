@@ -164,6 +164,41 @@ void FlexGridModel::setStyle(int row, int col, const CellStyle &style)
     emit dataChanged(m, m);
 }
 
+void FlexGridModel::editRowStyles(int row, const std::function<void(CellStyle &)> &edit)
+{
+    if (row < 0 || row >= int(rows_.size()) || cols_ == 0)
+        return;
+    // Old look -> edited look; a row holds only a few distinct looks.
+    std::vector<std::pair<quint32, quint32>> edited;
+    const auto editedIndex = [&](quint32 old) {
+        for (const auto &[from, to] : edited)
+            if (from == old)
+                return to;
+        CellStyle style = styles_[old]; // a copy: styleIndex may grow styles_
+        edit(style);
+        const quint32 to = styleIndex(style);
+        edited.emplace_back(old, to);
+        return to;
+    };
+    Row &r = rows_[row];
+    if (r.styles.empty()) {
+        const quint32 to = editedIndex(0);
+        if (to == 0)
+            return;
+        r.styles.assign(cols_, to);
+    } else {
+        bool changed = false;
+        for (quint32 &s : r.styles) {
+            const quint32 to = editedIndex(s);
+            changed = changed || to != s;
+            s = to;
+        }
+        if (!changed)
+            return;
+    }
+    emit dataChanged(index(row, 0), index(row, cols_ - 1));
+}
+
 qint64 FlexGridModel::rowData(int row) const
 {
     return row >= 0 && row < int(rows_.size()) ? rows_[row].data : 0;

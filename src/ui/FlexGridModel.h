@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
     const CellStyle &style(int row, int col) const;
     void setStyle(int row, int col, const CellStyle &style);
+    // Edits the look of every cell of a row with one change signal; `edit` runs once
+    // per distinct look the row holds, not once per cell.
+    void editRowStyles(int row, const std::function<void(CellStyle &)> &edit);
 
     qint64 rowData(int row) const;
     void setRowData(int row, qint64 value);

@@ -1,5 +1,6 @@
 #include "VoucherUploadWindow.h"
 
+#include "BusyOverlay.h"
 #include "Controls.h"
 #include "DbErrorBox.h"
 #include "Database.h"
@@ -19,13 +20,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,12 +46,6 @@ VoucherWorkbook::GridCopy copyOf(const FlexGrid &grid)
     for (int c = 0; c < grid.cols(); ++c)
         copy.widthsTwips << grid.colWidthTwips(c);
     return copy;
-}
-
-void centreHeadings(FlexGrid *grid)
-{
-    for (int c = 0; c < grid->cols(); ++c)
-        grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
 }
 
 } // namespace
@@ -160,7 +153,7 @@ QWidget *VoucherUploadWindow::buildList()
     status_ = named<QLabel>(listPanel_, QStringLiteral("Label1(3)"), QStringLiteral("部门"));
     grid_ = named<FlexGrid>(listPanel_, QStringLiteral("MSFlexGrid1"));
     grid_->setFormatString(L::formatString());
-    centreHeadings(grid_);
+    grid_->setRowAlignment(0, FlexGrid::CenterCenter);
     grid_->setColWidthTwips(L::Spare, 0);
     grid_->setColWidthTwips(L::SourceId, 0);
     connect(grid_, &FlexGrid::cellClicked, this, [this](int row, int) {
@@ -171,18 +164,8 @@ QWidget *VoucherUploadWindow::buildList()
     });
     cashFlow_ = named<FlexGrid>(listPanel_, QStringLiteral("MSFlexGrid2"));
     cashFlow_->setFormatString(CashFlowImportLayout::formatString());
-    centreHeadings(cashFlow_);
+    cashFlow_->setRowAlignment(0, FlexGrid::CenterCenter);
     cashFlow_->hide();
-
-    // The wait panel floats over the grid, outside the layout.
-    waitPanel_ = named<QFrame>(listPanel_, QStringLiteral("Picture6"));
-    waitPanel_->setStyleSheet(QStringLiteral("QWidget#Picture6 { background: white; border: 1px solid gray; }"));
-    auto *waitText = named<QLabel>(waitPanel_, QStringLiteral("Label4"), QStringLiteral("正在提取凭证数据，请稍等......"));
-    auto *waitLayout = new QVBoxLayout(waitPanel_);
-    waitLayout->setContentsMargins(24, 16, 24, 16);
-    waitLayout->addWidget(waitText);
-    waitPanel_->adjustSize();
-    waitPanel_->hide();
 
     auto *column = new QVBoxLayout(listPanel_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -229,12 +212,6 @@ void VoucherUploadWindow::showEvent(QShowEvent *event)
         activated_ = true;
         firstActivation();
     }
-}
-
-void VoucherUploadWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeWaitPanel();
 }
 
 void VoucherUploadWindow::firstActivation()
@@ -294,12 +271,9 @@ void VoucherUploadWindow::listVouchers()
         [&] {
             WaitCursor wait;
             status_->setText(VoucherUpload::readingText());
-            placeWaitPanel();
-            waitPanel_->show();
-            waitPanel_->raise();
-            const auto hidePanel = qScopeGuard([this] { waitPanel_->hide(); });
+            const BusyOverlay busy(listPanel_, QStringLiteral("Picture6"),
+                                   QStringLiteral("正在提取凭证数据，请稍等......"), QStringLiteral("Label4"));
             clearEntries();
-            waitPanel_->repaint();
             result = logic_.list(departments, from, to);
             showEntries(result.entries);
         },
@@ -360,11 +334,6 @@ void VoucherUploadWindow::writeWorkbook(const QString &path)
         session_.prompt().message(VoucherWorkbook::writtenText(), VoucherUpload::title(), Prompt::Icon::Information);
     else
         showErrorParts(session_.prompt(), QString(), written.error, DbErrorForm::Coded);
-}
-
-void VoucherUploadWindow::placeWaitPanel()
-{
-    waitPanel_->move((listPanel_->width() - waitPanel_->width()) / 2, (listPanel_->height() - waitPanel_->height()) / 2);
 }
 
 void VoucherUploadWindow::setButtonsShown(bool shown)

@@ -39,7 +39,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildTitle();
@@ -52,7 +51,6 @@ private:
     void showEntries(const QList<VoucherEntry> &entries);
     void exportWorkbook();
     void writeWorkbook(const QString &path);
-    void placeWaitPanel();
     void setButtonsShown(bool shown);
 
     Session &session_;
@@ -70,7 +68,6 @@ private:
     QLabel *status_;        // Label1(3)
     FlexGrid *grid_;        // MSFlexGrid1
     FlexGrid *cashFlow_;    // MSFlexGrid2, never shown
-    QWidget *waitPanel_;    // Picture6
     QPushButton *list_;     // Command1
     QPushButton *export_;   // Command7
     QPushButton *upload_;   // Command3

@@ -16,6 +16,7 @@ private slots:
     void textMatrixGetAndSet();
     void formatStringLaysOutColumns();
     void looksTravelWithTheirRows();
+    void rowAlignmentReachesEveryColumnOfItsRowOnly();
     void eachPictureDrawsItsOwnLook();
     void hiddenKeyColumn();
     void marks_data();
@@ -149,6 +150,31 @@ void FlexGridTest::looksTravelWithTheirRows()
     QVERIFY(!grid.cellBackColor(2, 1).isValid());
     grid.setRows({cells({"fresh"})});
     QCOMPARE(grid.cellPicture(1, 0), FlexGrid::Picture::None);
+}
+
+void FlexGridTest::rowAlignmentReachesEveryColumnOfItsRowOnly()
+{
+    FlexGrid grid;
+    grid.setFormatString(QStringLiteral("序|<名称|>金额|^状态"));
+    grid.setRows({cells({"1", "a", "1.00", "x"}), cells({"2", "b", "2.00", "y"})});
+    // Row 1 has looks of its own already; row 0 has none.
+    grid.setCellFontBold(1, 2, true);
+    grid.setCellBackColor(1, 3, Qt::yellow);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setRowAlignment(1, FlexGrid::CenterCenter);
+    grid.setRowAlignment(0, FlexGrid::RightBottom);
+    QCOMPARE(changed.size(), 2);
+    for (int c = 0; c < grid.cols(); ++c) {
+        QCOMPARE(grid.cellAlignment(0, c), int(FlexGrid::RightBottom));
+        QCOMPARE(grid.cellAlignment(1, c), int(FlexGrid::CenterCenter));
+        QCOMPARE(grid.cellAlignment(2, c), grid.colAlignment(c));
+    }
+    // The other looks of the row stay with their cells.
+    QVERIFY(grid.cellFontBold(1, 2));
+    QVERIFY(!grid.cellFontBold(1, 3));
+    QCOMPARE(grid.cellBackColor(1, 3), QColor(Qt::yellow));
+    QVERIFY(!grid.cellBackColor(1, 2).isValid());
+    QVERIFY(!grid.cellFontBold(2, 2));
 }
 
 // The attachment picture shows in its cell, unlike the mark pictures and an empty cell.

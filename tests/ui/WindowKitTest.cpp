@@ -1,9 +1,11 @@
+#include "BusyOverlay.h"
 #include "FreeStandingWindow.h"
 #include "TestRegistry.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -61,6 +63,7 @@ private slots:
     void freeWindowWithoutAreaStaysWhereItIs();
     void singleInstanceUntilClosed();
     void waitCursorIsRestoredWhenAnExceptionLeaves();
+    void busyOverlayIsCentredAndGoneWhenAnExceptionLeaves();
 };
 
 void WindowKitTest::childIsCentredOnceAfterItsFrameIsFitted()
@@ -147,6 +150,33 @@ void WindowKitTest::waitCursorIsRestoredWhenAnExceptionLeaves()
     } catch (const std::runtime_error &) {
     }
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void WindowKitTest::busyOverlayIsCentredAndGoneWhenAnExceptionLeaves()
+{
+    QWidget over;
+    over.resize(600, 400);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    try {
+        const BusyOverlay busy(&over, QStringLiteral("Picture6"), QStringLiteral("正在提取凭证数据，请稍等......"),
+                               QStringLiteral("Label4"));
+        const QList<QWidget *> shown = over.findChildren<QWidget *>(QStringLiteral("Picture6"));
+        QCOMPARE(shown.size(), 1);
+        QWidget *notice = shown.first();
+        QVERIFY(notice->isVisible());
+        QVERIFY(qAbs(notice->geometry().center().x() - over.rect().center().x()) <= 1);
+        QVERIFY(qAbs(notice->geometry().center().y() - over.rect().center().y()) <= 1);
+        auto *text = notice->findChild<QLabel *>(QStringLiteral("Label4"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("正在提取凭证数据，请稍等......"));
+        // The whole text shows, not clipped by the box.
+        QVERIFY(notice->width() > text->sizeHint().width() && notice->height() > text->sizeHint().height());
+        throw std::runtime_error("listing failed");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(over.findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
+    QVERIFY(over.findChildren<QWidget *>(QStringLiteral("Label4")).isEmpty());
 }
 
 NORVANE_TEST_CLASS(WindowKitTest)

@@ -202,7 +202,7 @@ void VoucherUploadWindowTest::listShowsTheTickedDepartmentsEntries()
     // Columns are widened to their texts, never narrowed below their headings.
     QVERIFY(rig.grid()->colWidthTwips(L::Reference) > rig.grid()->textWidthTwips(rig.grid()->text(1, L::Reference)));
     QVERIFY(rig.grid()->colWidthTwips(L::Summary) >= rig.grid()->textWidthTwips(QStringLiteral("江南花园收增值税销项税额")));
-    QVERIFY(!rig.get<QWidget>("Picture6")->isVisible());
+    QVERIFY(rig.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(rig.prompt.texts().isEmpty());
     QVERIFY(rig.get<QPushButton>("Command3")->isEnabled());
@@ -262,7 +262,7 @@ void VoucherUploadWindowTest::failedListIsEmptiedAndShown()
         QCOMPARE(rig.grid()->rows(), 1);
         QVERIFY(rig.window->entries().isEmpty());
         QCOMPARE(rig.status(), QStringLiteral("凭证明细数据共【0】条"));
-        QVERIFY(!rig.get<QWidget>("Picture6")->isVisible());
+        QVERIFY(rig.window->findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
     rig.session.db().failStatementForTest(0);

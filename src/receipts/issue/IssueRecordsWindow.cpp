@@ -29,12 +29,6 @@ namespace {
 // The margin a row's texts get when they widen a column.
 constexpr int WidenMarginTwips = 110;
 
-void centreHeadings(FlexGrid *grid)
-{
-    for (int c = 0; c < grid->cols(); ++c)
-        grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
-}
-
 } // namespace
 
 ChosenRecordPrint<IssueRecordsWindow::Chosen>::Draw IssueRecordsWindow::drawList(IssueListPage::Variant variant)
@@ -59,7 +53,7 @@ IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
     lineList_->setFormatString(IssueRecordLists::lineFormat());
     for (FlexGrid *grid : {recordList_, lineList_}) {
         grid->setFixedCols(1);
-        centreHeadings(grid);
+        grid->setRowAlignment(0, FlexGrid::CenterCenter);
     }
 
     auto *lists = new QHBoxLayout;

@@ -124,8 +124,7 @@ QWidget *IssueWindow::buildListsPanel()
     issueList_->setFixedCols(1);
     issueList_->setRowSelection(true);
     for (FlexGrid *grid : {stock_, issueList_})
-        for (int c = 0; c < grid->cols(); ++c)
-            grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
+        grid->setRowAlignment(0, FlexGrid::CenterCenter);
 
     moveIn_ = named<QPushButton>(panel, QStringLiteral("Command6"), QStringLiteral(">"));
     moveBack_ = named<QPushButton>(panel, QStringLiteral("Command7"), QStringLiteral("<"));

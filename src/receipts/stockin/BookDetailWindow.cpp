@@ -258,8 +258,7 @@ void BookDetailWindow::layOutLines(const QStringList &fields)
     lines_->clearRows();
     lines_->setFormatString(lineFormat(fields));
     lines_->setColWidthTwips(lines_->cols() - 1, 0);
-    for (int c = 0; c < lines_->cols(); ++c)
-        lines_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    lines_->setRowAlignment(0, FlexGrid::CenterCenter);
     summaryColumn_ = int(fields.indexOf(QStringLiteral("摘要")));
     summaryHeading_ = summaryColumn_ < 0 ? 0 : lines_->colWidthTwips(summaryColumn_);
     stretchSummary();

@@ -63,8 +63,7 @@ StockInWindow::StockInWindow(Session &session, QWidget *parent)
     grid_->setFormatString(BookList::formatString());
     for (int c = BookList::LastShown + 1; c < BookList::ColumnCount; ++c)
         grid_->setColWidthTwips(c, 0);
-    for (int c = 0; c <= BookList::LastShown; ++c)
-        grid_->setCellAlignment(0, c, FlexGrid::CenterCenter);
+    grid_->setRowAlignment(0, FlexGrid::CenterCenter);
     WheelRowScroll::attach(grid_);
 
     auto *right = new QVBoxLayout;

@@ -31,12 +31,6 @@ constexpr int LineMarginTwips = 120;
 constexpr int LastWidenedRecordColumn = 4;
 constexpr int BookColumn = 2;
 
-void centreHeadings(FlexGrid *grid)
-{
-    for (int c = 0; c < grid->cols(); ++c)
-        grid->setCellAlignment(0, c, FlexGrid::CenterCenter);
-}
-
 } // namespace
 
 ChosenRecordPrint<WriteOffRecordsWindow::Chosen>::Draw WriteOffRecordsWindow::drawList(WriteOffListPage::Variant variant)
@@ -62,7 +56,7 @@ WriteOffRecordsWindow::WriteOffRecordsWindow(Session &session, QWidget *parent)
     lineList_->setRowSelection(true);
     for (FlexGrid *grid : {recordList_, lineList_}) {
         grid->setFixedCols(1);
-        centreHeadings(grid);
+        grid->setRowAlignment(0, FlexGrid::CenterCenter);
     }
 
     auto *left = new QVBoxLayout;
