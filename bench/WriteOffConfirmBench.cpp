@@ -110,9 +110,25 @@ void BM_ConfirmWriteOffBare(benchmark::State &state)
                 marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
             }
             const QString of = QStringLiteral(" AND \"入库单编号\" IN (") + marks + u')';
-            ok = run(QStringLiteral("UPDATE \"票据\" SET \"作废日期\" = ?, \"作废原因\" = ?, \"核销日期\" = ?, \"核销人\" = ?"
-                                    " WHERE \"作废日期\" IS NULL AND \"开票日期\" IS NULL") + of,
-                     QVariantList{in.date, QStringLiteral("核销时作废"), in.date, in.userNo} + numbers)
+            // Each line only while its book is held as listed, as the confirmation writes it.
+            for (const WriteOffBooks::HeldBook &b : in.books.mid(from, WriteOffConfirmation::BatchSize)) {
+                if (!ok)
+                    break;
+                ok = run(QStringLiteral("INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\","
+                                        " \"作废份数\", \"未用份数\", \"开票金额合计\", \"预开份数\", \"预开金额合计\")"
+                                        " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM \"票据领用清单\" l INNER JOIN \"票据入库单\" b"
+                                        " ON b.\"入库单编号\" = l.\"入库单编号\" WHERE l.\"ID\" = ?"
+                                        " AND upper(rtrim(b.\"入库单编号\")) = upper(rtrim(?)) AND b.\"状态\" = ?"
+                                        " AND l.\"归还日期\" IS NULL AND (SELECT COUNT(*) FROM \"票据核销\" w"
+                                        " WHERE w.\"入库单编号\" = b.\"入库单编号\") = ?"),
+                         {in.number, b.number, 4, b.issued, b.voided, b.blank, b.issuedAmount.toSqlText(), b.unpaid,
+                          b.unpaidAmount.toSqlText(), b.issueLineId, b.number, QStringLiteral("领用"), b.writeOffLines})
+                    && sqlite3_changes(handle) == 1;
+            }
+            ok = ok
+                && run(QStringLiteral("UPDATE \"票据\" SET \"作废日期\" = ?, \"作废原因\" = ?, \"核销日期\" = ?, \"核销人\" = ?"
+                                      " WHERE \"作废日期\" IS NULL AND \"开票日期\" IS NULL") + of,
+                       QVariantList{in.date, QStringLiteral("核销时作废"), in.date, in.userNo} + numbers)
                 && run(QStringLiteral("UPDATE \"票据\" SET \"核销日期\" = ?, \"核销人\" = ? WHERE \"金额\" IS NOT NULL"
                                       " AND \"核销日期\" IS NULL AND \"核销人\" IS NULL AND \"开票日期\" IS NOT NULL") + of,
                        QVariantList{in.date, in.userNo} + numbers)
@@ -121,15 +137,6 @@ void BM_ConfirmWriteOffBare(benchmark::State &state)
                        QVariantList{in.date, in.date} + ids)
                 && run(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = ? WHERE 1 = 1") + of,
                        QVariantList{QStringLiteral("核销")} + numbers);
-            for (const WriteOffBooks::HeldBook &b : in.books.mid(from, WriteOffConfirmation::BatchSize)) {
-                if (!ok)
-                    break;
-                ok = run(QStringLiteral("INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\","
-                                        " \"作废份数\", \"未用份数\", \"开票金额合计\", \"预开份数\", \"预开金额合计\")"
-                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {in.number, b.number, 4, b.issued, b.voided, b.blank, b.issuedAmount.toSqlText(), b.unpaid,
-                          b.unpaidAmount.toSqlText()});
-            }
         }
         return ok;
     });

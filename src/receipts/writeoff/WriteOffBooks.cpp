@@ -30,27 +30,38 @@ QString amountOf(const QString &condition)
 
 } // namespace
 
+SqlFragment heldCondition()
+{
+    return {QStringLiteral("b.\"状态\" = ? AND l.\"归还日期\" IS NULL"), {QStringLiteral("领用")}};
+}
+
+QString writeOffLinesOf(const QString &lockHint)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM \"票据核销\" w") + lockHint
+        + QStringLiteral(" WHERE w.\"入库单编号\" = b.\"入库单编号\")");
+}
+
 ListQuery listQuery(const Filter &filter)
 {
     const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
+    const SqlFragment held = heldCondition();
     QString sql = QStringLiteral("SELECT l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\", i.\"领用日期\","
                                  " b.\"起始编号\", b.\"终止编号\", b.\"份数\", ")
         + countOf(Issued) + QStringLiteral(", ") + countOf(QStringLiteral("r.\"作废日期\" IS NOT NULL"))
         + QStringLiteral(", ") + countOf(Blank) + QStringLiteral(", ") + amountOf(Issued) + QStringLiteral(", ")
         + countOf(Unpaid) + QStringLiteral(", ") + amountOf(Unpaid) + QStringLiteral(", ")
-        + countOf(QStringLiteral("r.\"核销日期\" IS NOT NULL"))
+        + countOf(QStringLiteral("r.\"核销日期\" IS NOT NULL")) + QStringLiteral(", ") + writeOffLinesOf()
         + QStringLiteral(" FROM \"票据领用记录\" i"
                          " INNER JOIN \"票据领用清单\" l ON i.\"票据领用记录编号\" = l.\"领用记录编号\""
                          " INNER JOIN \"票据入库单\" b ON l.\"入库单编号\" = b.\"入库单编号\""
                          " INNER JOIN \"票据\" r ON b.\"入库单编号\" = r.\"入库单编号\""
                          " INNER JOIN (")
         + types.sql
-        + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\""
-                         " WHERE b.\"状态\" = ? AND l.\"归还日期\" IS NULL AND b.\"管理人ID\" = ?"
-                         " AND i.\"领用部门代号\" = ?");
-    QVariantList params = types.params;
-    params << QStringLiteral("领用") << filter.managerId << filter.departmentCode;
+        + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\" WHERE ") + held.sql
+        + QStringLiteral(" AND b.\"管理人ID\" = ? AND i.\"领用部门代号\" = ?");
+    QVariantList params = types.params + held.params;
+    params << filter.managerId << filter.departmentCode;
     if (filter.typeCode) {
         sql += QStringLiteral(" AND t.\"票据类型代号\" = ?");
         params << *filter.typeCode;
@@ -85,6 +96,7 @@ QList<HeldBook> list(Database &db, const Filter &filter)
         b.unpaid = q.value(12).toInt();
         b.unpaidAmount = Money::fromVariant(q.value(13));
         b.writtenOff = q.value(14).toInt();
+        b.writeOffLines = q.value(15).toInt();
         out << b;
     }
     return out;

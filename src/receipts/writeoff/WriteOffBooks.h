@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "SqlFragment.h"
 
 #include <QDate>
 #include <QList>
@@ -36,6 +37,7 @@ struct HeldBook {
     int unpaid = 0;       // 预开数: issued, pre-issued and not paid (among `issued`)
     Money unpaidAmount;   // 预开金额
     int writtenOff = 0;   // 核销数
+    int writeOffLines = 0; // the book's write-off lines (票据核销) when listed
 };
 
 // The totals of some books, as the window shows them and the write-off record stores them.
@@ -44,6 +46,14 @@ struct Totals {
     Money issuedAmount, unpaidAmount;
 };
 Totals totalsOf(const QList<HeldBook> &books);
+
+// The state the list shows a book in, over its issue line l and its book b: the book
+// issued and the line open.
+SqlFragment heldCondition();
+// The number of write-off lines of book b, its tables read with the given lock hint. A
+// write-off without return leaves the book held on its open line, so this count is what
+// tells that the book was written off since it was listed.
+QString writeOffLinesOf(const QString &lockHint = QString());
 
 // The list's statement with its bound values.
 struct ListQuery {

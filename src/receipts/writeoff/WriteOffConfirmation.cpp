@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QRegularExpression>
@@ -46,6 +47,8 @@ int WriteOffConfirmation::receiptsWrittenOff(const WriteOffBooks::HeldBook &book
 
 std::optional<WriteOffConfirmation::Refusal> WriteOffConfirmation::check(const Input &in)
 {
+    if (in.books.isEmpty())
+        return Refusal{nothingMarkedMessage()};
     if (!in.options.voidUnpaid) {
         for (qsizetype i = 0; i < in.books.size(); ++i)
             if (in.books[i].unpaid > 0)
@@ -72,7 +75,12 @@ std::variant<WriteOffConfirmation::Done, WriteOffConfirmation::Refusal> WriteOff
     }
     writeRecord(in, done);
     for (qsizetype from = 0; from < in.books.size(); from += BatchSize) {
-        writeBatch(in, done.number, in.books.mid(from, BatchSize));
+        const QList<WriteOffBooks::HeldBook> batch = in.books.mid(from, BatchSize);
+        // A book taken since it was listed leaves nothing of the record: the transaction
+        // rolls back on the way out.
+        if (const std::optional<qsizetype> taken = writeLines(done.number, in.options, batch))
+            return Refusal{takenMessage(batch[*taken].number), int(from + *taken)};
+        writeMoves(in, batch);
         ++done.batches;
     }
     tx.commit();
@@ -100,8 +108,35 @@ void WriteOffConfirmation::writeRecord(const Input &in, const Done &done)
               in.options.voidBlank ? 1 : 0, in.options.voidUnpaid ? 1 : 0, in.reason});
 }
 
-void WriteOffConfirmation::writeBatch(const Input &in, const QString &number,
-                                      const QList<WriteOffBooks::HeldBook> &books)
+std::optional<qsizetype> WriteOffConfirmation::writeLines(const QString &number, const Options &options,
+                                                         const QList<WriteOffBooks::HeldBook> &books)
+{
+    // Read under the update lock, so that on the server a second client's line for the
+    // same book waits for this transaction and then finds the book taken.
+    const QString lock = db_.dialect().updateLockHint();
+    const SqlFragment held = WriteOffBooks::heldCondition();
+    Database::Statement line = db_.prepare(
+        QStringLiteral("INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\", \"作废份数\","
+                       " \"未用份数\", \"开票金额合计\", \"预开份数\", \"预开金额合计\")"
+                       " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM \"票据领用清单\" l")
+        + lock + QStringLiteral(" INNER JOIN \"票据入库单\" b") + lock
+        + QStringLiteral(" ON b.\"入库单编号\" = l.\"入库单编号\" WHERE l.\"ID\" = ? AND ")
+        + db_.dialect().sameKey(QStringLiteral("b.\"入库单编号\"")) + QStringLiteral(" AND ") + held.sql
+        + QStringLiteral(" AND ") + WriteOffBooks::writeOffLinesOf(lock) + QStringLiteral(" = ?"));
+    for (qsizetype i = 0; i < books.size(); ++i) {
+        const WriteOffBooks::HeldBook &b = books[i];
+        const QVariantList values{number,           b.number,    receiptsWrittenOff(b, options),
+                                  b.issued,         b.voided,    b.blank,
+                                  b.issuedAmount.toSqlText(),    b.unpaid,
+                                  b.unpaidAmount.toSqlText(),    b.issueLineId,
+                                  b.number};
+        if (line.exec(values + held.params + QVariantList{b.writeOffLines}) != 1)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void WriteOffConfirmation::writeMoves(const Input &in, const QList<WriteOffBooks::HeldBook> &books)
 {
     QVariantList numbers, lineIds;
     for (const WriteOffBooks::HeldBook &b : books) {
@@ -133,12 +168,6 @@ void WriteOffConfirmation::writeBatch(const Input &in, const QString &number,
                      + ofBooks,
                  QVariantList{QStringLiteral("在库"), QStringLiteral("核销")} + numbers);
     }
-    Database::Statement line = db_.prepare(QStringLiteral(
-        "INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\", \"作废份数\", \"未用份数\","
-        " \"开票金额合计\", \"预开份数\", \"预开金额合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const WriteOffBooks::HeldBook &b : books)
-        line.exec({number, b.number, receiptsWrittenOff(b, in.options), b.issued, b.voided, b.blank,
-                   b.issuedAmount.toSqlText(), b.unpaid, b.unpaidAmount.toSqlText()});
 }
 
 QString WriteOffConfirmation::voidBlankQuestion()
@@ -154,6 +183,16 @@ QString WriteOffConfirmation::voidUnpaidQuestion()
 QString WriteOffConfirmation::unpaidMessage()
 {
     return QStringLiteral("存在未收款的预开票据，不能核销，请核对");
+}
+
+QString WriteOffConfirmation::nothingMarkedMessage()
+{
+    return QStringLiteral("请先选择要核销的票据本");
+}
+
+QString WriteOffConfirmation::takenMessage(const QString &book)
+{
+    return QStringLiteral("票据本 %1 已被他人核销或归还，本次核销未保存").arg(book);
 }
 
 QString WriteOffConfirmation::badNumberMessage()

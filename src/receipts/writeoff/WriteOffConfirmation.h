@@ -54,12 +54,14 @@ public:
 
     explicit WriteOffConfirmation(Database &db);
 
-    // The checks that need no database: books with unpaid pre-issued receipts while
-    // they are not to be voided, and the shape of the number.
+    // The checks that need no database: no book at all, books with unpaid pre-issued
+    // receipts while they are not to be voided, and the shape of the number.
     static std::optional<Refusal> check(const Input &in);
-    // Checks, then writes (at least one book) everything in one transaction; a refusal or a DbError leaves
+    // Checks, then writes everything in one transaction; a refusal or a DbError leaves
     // the database as it was. The number is the box's if free, else the next free
-    // serial after it under the same prefix.
+    // serial after it under the same prefix. Each book is written off only while it is
+    // held as it was listed (issued on its open issue line, with no write-off since);
+    // a book written off or returned meanwhile refuses the whole record, naming it.
     std::variant<Done, Refusal> confirm(const Input &in);
 
     // Receipts written off with the book: each receipt once.
@@ -67,6 +69,8 @@ public:
 
     static QString voidBlankQuestion();
     static QString voidUnpaidQuestion();
+    static QString nothingMarkedMessage();
+    static QString takenMessage(const QString &book);
     static QString unpaidMessage();
     static QString badNumberMessage();
     static QString doneMessage();
@@ -75,7 +79,12 @@ public:
 private:
     qint64 freeSerial(const Input &in, qint64 serial) const;
     void writeRecord(const Input &in, const Done &done);
-    void writeBatch(const Input &in, const QString &number, const QList<WriteOffBooks::HeldBook> &books);
+    // The books' write-off lines, each written only while its book is held as listed;
+    // the position of the first book that is not, if any.
+    std::optional<qsizetype> writeLines(const QString &number, const Options &options,
+                                        const QList<WriteOffBooks::HeldBook> &books);
+    // The voiding, stamping and return of the books.
+    void writeMoves(const Input &in, const QList<WriteOffBooks::HeldBook> &books);
 
     Database &db_;
 };

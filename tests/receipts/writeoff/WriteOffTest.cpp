@@ -6,6 +6,7 @@
 #include "WriteOffFixture.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -63,6 +64,37 @@ int count(Database &db, const QString &sql, const QVariantList &params = {})
     return db.scalar(sql, params).toInt();
 }
 
+// Everything a write-off writes, as text: the records and lines, every receipt's void and
+// write-off columns, every issue line's dates and every book's status.
+QStringList writtenState(Database &db)
+{
+    const QStringList queries{
+        QStringLiteral("SELECT * FROM \"票据核销记录\" ORDER BY \"核销记录编号\""),
+        QStringLiteral("SELECT * FROM \"票据核销\" ORDER BY \"ID\""),
+        QStringLiteral("SELECT \"ID\", \"作废日期\", \"作废原因\", \"核销日期\", \"核销人\" FROM \"票据\" ORDER BY \"ID\""),
+        QStringLiteral("SELECT \"ID\", \"核销日期\", \"归还日期\" FROM \"票据领用清单\" ORDER BY \"ID\""),
+        QStringLiteral("SELECT \"入库单编号\", \"状态\" FROM \"票据入库单\" ORDER BY \"ID\"")};
+    QStringList out;
+    for (const QString &sql : queries) {
+        QSqlQuery q = db.exec(sql);
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// How HB-02 is taken after a list holding it was read.
+enum class Taker {
+    OtherClient, // another client writes it off
+    OtherWindow, // another window of the same client writes it off
+    LineReturned,         // its issue line is closed
+    BackInStock,          // the book's status is no longer 领用
+};
+
 } // namespace
 
 class WriteOffTest : public QObject {
@@ -73,6 +105,7 @@ private slots:
     void listsOnlyWhatTheFilterAsks();
     void proposesTheNextNumber_data();
     void proposesTheNextNumber();
+    void refusesAnEmptyList();
     void refusesUnpaidReceiptsKept();
     void refusesAMisshapenNumber_data();
     void refusesAMisshapenNumber();
@@ -86,6 +119,9 @@ private slots:
     void faultAtAnyStatementLeavesNothing_data();
     void faultAtAnyStatementLeavesNothing();
     void twoClientsGetDifferentNumbers();
+    void refusesABookTakenSinceListed_data();
+    void refusesABookTakenSinceListed();
+    void writesOffAKeptBookAgainWhenListedAnew();
 };
 
 void WriteOffTest::listsEveryReceiptState()
@@ -170,6 +206,19 @@ void WriteOffTest::proposesTheNextNumber()
     const WriteOffBooks::Proposal p = WriteOffBooks::propose(t.db(), typedPrefix);
     QCOMPARE(p.text(), number);
     QCOMPARE(p.prefix, prefix);
+}
+
+void WriteOffTest::refusesAnEmptyList()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    const Confirmation::Input in = input(t.db(), {});
+    QVERIFY(in.books.isEmpty());
+    const auto outcome = Confirmation(t.db()).confirm(in);
+    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, QStringLiteral("请先选择要核销的票据本"));
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+    QCOMPARE(WriteOffBooks::propose(t.db(), QStringLiteral("HX")).text(), QStringLiteral("HX00001"));
 }
 
 void WriteOffTest::refusesUnpaidReceiptsKept()
@@ -440,6 +489,74 @@ void WriteOffTest::twoClientsGetDifferentNumbers()
     QCOMPARE(a.number, QStringLiteral("HX00001"));
     QCOMPARE(b.number, QStringLiteral("HX00002"));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 2);
+}
+
+void WriteOffTest::refusesABookTakenSinceListed_data()
+{
+    QTest::addColumn<int>("taker");
+    QTest::addColumn<bool>("takerReturns"); // the return option of the taking write-off
+    QTest::addColumn<bool>("returnBooks");  // the return option of the stale list's
+    QTest::newRow("another client returned it") << int(Taker::OtherClient) << true << true;
+    QTest::newRow("another client kept it out") << int(Taker::OtherClient) << false << true;
+    QTest::newRow("both keeping it out") << int(Taker::OtherClient) << false << false;
+    QTest::newRow("another window returned it") << int(Taker::OtherWindow) << true << false;
+    QTest::newRow("another window kept it out") << int(Taker::OtherWindow) << false << false;
+    QTest::newRow("its issue line closed") << int(Taker::LineReturned) << false << true;
+    QTest::newRow("back in stock") << int(Taker::BackInStock) << false << false;
+}
+
+void WriteOffTest::refusesABookTakenSinceListed()
+{
+    QFETCH(int, taker);
+    QFETCH(bool, takerReturns);
+    QFETCH(bool, returnBooks);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    std::unique_ptr<Database> other = t.secondClient();
+    // Both lists read before either confirmed; HB-03 is taken by nobody.
+    const Confirmation::Input stale = input(db, {"HB-03", "HB-02"}, {true, false, returnBooks});
+    Database &takerDb = taker == int(Taker::OtherWindow) ? db : *other;
+    const Confirmation::Input first = input(takerDb, {"HB-02"}, {false, false, takerReturns});
+    switch (Taker(taker)) {
+    case Taker::OtherClient:
+    case Taker::OtherWindow:
+        QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(takerDb).confirm(first)));
+        break;
+    case Taker::LineReturned:
+        other->exec(QStringLiteral("UPDATE \"票据领用清单\" SET \"归还日期\" = '2026-06-30' WHERE \"ID\" = 2"));
+        break;
+    case Taker::BackInStock:
+        other->exec(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = '在库' WHERE \"入库单编号\" = 'HB-02'"));
+        break;
+    }
+    const QStringList before = writtenState(db);
+    Confirmation::Input again = stale;
+    again.number = WriteOffBooks::propose(db, QStringLiteral("HX")).text();
+    const auto outcome = Confirmation(db).confirm(again);
+    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, QStringLiteral("票据本 HB-02 已被他人核销或归还，本次核销未保存"));
+    QCOMPARE(refusal->book, 1);
+    // Nothing of the record: no record or line, HB-03's receipts not voided, no date
+    // overwritten, and the number still free.
+    QCOMPARE(writtenState(db), before);
+    QCOMPARE(WriteOffBooks::propose(db, QStringLiteral("HX")).text(), again.number);
+}
+
+void WriteOffTest::writesOffAKeptBookAgainWhenListedAnew()
+{
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(input(db, {"HB-02"}))));
+    // Listed again after a write-off that kept it out, the book is written off once more.
+    Confirmation::Input again = input(db, {"HB-02"}, {false, false, true});
+    QCOMPARE(again.books.size(), 1);
+    QCOMPARE(again.books.first().writeOffLines, 1);
+    again.number = QStringLiteral("HX00002");
+    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(again)));
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据核销\" WHERE \"入库单编号\" = 'HB-02'")), 2);
+    QCOMPARE(text(db, QStringLiteral("SELECT \"状态\" FROM \"票据入库单\" WHERE \"入库单编号\" = 'HB-02'")),
+             QStringLiteral("核销"));
 }
 
 NORVANE_TEST_CLASS(WriteOffTest)

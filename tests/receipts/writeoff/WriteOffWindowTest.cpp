@@ -91,6 +91,7 @@ private slots:
     void confirmsAndTakesTheBooksOffTheList();
     void prefixEditorRebuildsTheNumber();
     void failedWriteKeepsTheListToRetry();
+    void bookTakenMeanwhileKeepsTheList();
     void printsTheSheetOfTheMarkedBooks();
     void writesOffADemoBookFromTheMenu();
     void opensTheGroupsRecordsOnTheDemo();
@@ -254,6 +255,26 @@ void WriteOffWindowTest::failedWriteKeepsTheListToRetry()
     r.click("Command2");
     QCOMPARE(r.prompt.texts().last(), QStringLiteral("票据核销处理完成！"));
     QCOMPARE(r.books().size(), 2);
+}
+
+void WriteOffWindowTest::bookTakenMeanwhileKeepsTheList()
+{
+    Rig r;
+    r.open02();
+    r.clickRow(1);
+    r.clickRow(3);
+    r.tick("Check3");
+    // HB-02 (row 3) returned by another window after the list was read.
+    r.session.db().exec(QStringLiteral("UPDATE \"票据领用清单\" SET \"归还日期\" = '2026-06-30' WHERE \"ID\" = 2"));
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("票据本 HB-02 已被他人核销或归还，本次核销未保存")});
+    QCOMPARE(r.grid()->row(), 3);
+    QCOMPARE(r.grid()->rowSel(), 3);
+    QCOMPARE(r.books().size(), 3);
+    QCOMPARE(r.grid()->text(1, WriteOffWindow::Mark), QStringLiteral("√"));
+    QCOMPARE(r.text("Text8"), QStringLiteral("00001"));
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据核销记录\"")).toInt(), 0);
+    QCOMPARE(r.status("HB-03"), QStringLiteral("领用"));
 }
 
 void WriteOffWindowTest::printsTheSheetOfTheMarkedBooks()
