@@ -3,8 +3,8 @@
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
-#include "ReceiptTypes.h"
 #include "SqlDialect.h"
+#include "SqlFragment.h"
 #include "Transaction.h"
 
 #include <QRegularExpression>
@@ -34,6 +34,15 @@ const QString LatestWriteOff = QStringLiteral(
     " FROM \"票据核销\" w3 INNER JOIN \"票据核销记录\" r3 ON r3.\"核销记录编号\" = w3.\"核销记录编号\""
     " WHERE w3.\"入库单编号\" = b.\"入库单编号\"))");
 
+// The state the list shows a book in, over the book (its table or alias): written off
+// for good and not yet cancelled. Such a book is issued no more, so its issue line
+// cannot move either.
+SqlFragment cancellable(const QString &book)
+{
+    return {book + QStringLiteral(".\"税务注销日期\" IS NULL AND ") + book + QStringLiteral(".\"状态\" = ?"),
+            {QStringLiteral("核销")}};
+}
+
 // The serial a typed number carries: the digits after the proposal's prefix; none when
 // the number has another shape.
 std::optional<qint64> serialOf(const QString &number, const QString &prefix)
@@ -48,8 +57,8 @@ std::optional<qint64> serialOf(const QString &number, const QString &prefix)
 
 QList<Book> list(Database &db, const std::optional<QString> &typeCode)
 {
-    const SqlFragment types =
-        ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
+    // The standard types only (票据类型): a custom format's books are not cancelled here.
+    const SqlFragment state = cancellable(QStringLiteral("b"));
     QString sql = QStringLiteral("SELECT b.\"ID\", b.\"入库单编号\", t.\"票据类型\", b.\"起始编号\", b.\"终止编号\","
                                  " b.\"份数\", b.\"入库时间\", i.\"领用日期\", d.\"职能部门名称\", e.\"姓名\","
                                  " l.\"归还日期\", l.\"核销日期\", r.\"核销说明\""
@@ -61,13 +70,10 @@ QList<Book> list(Database &db, const std::optional<QString> &typeCode)
         + LatestWriteOff
         + QStringLiteral(" INNER JOIN \"职能部门new\" d ON d.\"职能部门编号\" = i.\"领用部门代号\""
                          " INNER JOIN \"员工档案\" e ON e.\"工号\" = i.\"领用人代号\""
-                         " INNER JOIN (")
-        + types.sql
-        + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\""
-                         " WHERE b.\"税务注销日期\" IS NULL AND l.\"归还日期\" IS NOT NULL"
-                         " AND l.\"核销日期\" IS NOT NULL AND b.\"状态\" = ?");
-    QVariantList params = types.params;
-    params << QStringLiteral("核销");
+                         " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
+                         " WHERE l.\"归还日期\" IS NOT NULL AND l.\"核销日期\" IS NOT NULL AND ")
+        + state.sql;
+    QVariantList params = state.params;
     if (typeCode) {
         sql += QStringLiteral(" AND b.\"票据类型编号\" = ?");
         params << *typeCode;
@@ -111,8 +117,10 @@ Proposal propose(Database &db)
     return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
 }
 
-std::optional<Saved> save(Database &db, const Input &in)
+std::variant<Saved, Refusal> save(Database &db, const Input &in)
 {
+    if (in.books.isEmpty())
+        return Refusal{nothingMarkedMessage()};
     QList<Book> books;
     QSet<QString> seen;
     for (const Book &b : in.books)
@@ -124,7 +132,7 @@ std::optional<Saved> save(Database &db, const Input &in)
     Transaction tx(db);
     const QString number = in.number.trimmed();
     if (NumberAllocator(db, Records).isTaken(number))
-        return std::nullopt;
+        return Refusal{numberTakenMessage()};
     const std::optional<qint64> serial = serialOf(number, in.proposal.prefix);
     const QVariant nullText(QMetaType(QMetaType::QString));
     db.exec(QStringLiteral("INSERT INTO \"票据税务注销记录\" (\"注销记录编号\", \"字\", \"流水号\", \"注销日期\","
@@ -133,12 +141,16 @@ std::optional<Saved> save(Database &db, const Input &in)
             {number, in.proposal.prefix.isEmpty() ? nullText : QVariant(in.proposal.prefix),
              serial ? QVariant(*serial) : QVariant(QMetaType(QMetaType::LongLong)), in.date, int(books.size()),
              in.userNo, in.note.isEmpty() ? nullText : QVariant(in.note), in.userNo, in.today});
-    Database::Statement stamp =
-        db.prepare(QStringLiteral("UPDATE \"票据入库单\" SET \"税务注销日期\" = ? WHERE \"入库单编号\" = ?"));
+    // Each book is stamped only while it is as listed; one cancelled meanwhile leaves
+    // nothing of the record, the transaction rolling back on the way out.
+    const SqlFragment state = cancellable(QStringLiteral("\"票据入库单\""));
+    Database::Statement stamp = db.prepare(
+        QStringLiteral("UPDATE \"票据入库单\" SET \"税务注销日期\" = ? WHERE \"ID\" = ? AND ") + state.sql);
     Database::Statement line = db.prepare(QStringLiteral(
         "INSERT INTO \"票据税务注销清单\" (\"注销记录编号\", \"入库单编号\", \"注销份数\") VALUES (?, ?, ?)"));
     for (const Book &b : books) {
-        stamp.exec({in.date, b.number});
+        if (stamp.exec(QVariantList{in.date, b.id} + state.params) != 1)
+            return Refusal{takenMessage(b.number)};
         line.exec({number, b.number, b.receipts});
     }
     tx.commit();
@@ -153,6 +165,16 @@ QString question()
 QString numberTakenMessage()
 {
     return QStringLiteral("你输入的注销记录编号已经存在，请输入新的编号");
+}
+
+QString nothingMarkedMessage()
+{
+    return QStringLiteral("请先选择要注销的票据本");
+}
+
+QString takenMessage(const QString &book)
+{
+    return QStringLiteral("票据本 %1 已被他人注销，本次注销未保存").arg(book);
 }
 
 QString doneMessage()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class Database;
 
@@ -24,8 +25,9 @@ struct Book {
     QString writeOffNote;            // of the latest write-off record, empty when none
 };
 
-// The books with status 核销, returned and written off and not yet cancelled, once each,
-// in order of type code, number length and number; only of one type when given.
+// The books of the standard receipt types with status 核销, returned and written off and
+// not yet cancelled, once each, in order of type code, number length and number; only of
+// one type when given.
 QList<Book> list(Database &db, const std::optional<QString> &typeCode = std::nullopt);
 
 struct Proposal {
@@ -50,13 +52,19 @@ struct Input {
 struct Saved {
     Proposal next; // the proposal after this record
 };
-// Writes the record, its lines and the books' cancellation dates in one transaction;
-// nothing when the number is stored already (none then). A book given twice is
-// cancelled once.
-std::optional<Saved> save(Database &db, const Input &in);
+struct Refusal {
+    QString message;
+};
+// Writes the record, its lines and the books' cancellation dates in one transaction. A
+// book given twice is cancelled once. Refused, with nothing written and no number used,
+// when no book is given, when the number is stored already, and when a book is no longer
+// as listed (cancelled by another client meanwhile; the message names it).
+std::variant<Saved, Refusal> save(Database &db, const Input &in);
 
 QString question();
+QString nothingMarkedMessage();
 QString numberTakenMessage();
+QString takenMessage(const QString &book);
 QString doneMessage();
 
 } // namespace TaxCancellation

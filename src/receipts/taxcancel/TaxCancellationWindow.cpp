@@ -168,15 +168,15 @@ void TaxCancellationWindow::onConfirm()
     in.userNo = session_.context().gUserNo;
     in.note = note_->text();
     attempt(prompt, [&] {
-        const std::optional<TaxCancellation::Saved> saved = TaxCancellation::save(session_.db(), in);
-        if (!saved) {
-            prompt.message(TaxCancellation::numberTakenMessage(), AppInfo::title(), Prompt::Icon::None);
+        const auto outcome = TaxCancellation::save(session_.db(), in);
+        if (const auto *refusal = std::get_if<TaxCancellation::Refusal>(&outcome)) {
+            prompt.message(refusal->message, AppInfo::title(), Prompt::Icon::None);
             return;
         }
         removeMarkedRows();
         count_->clear();
         note_->clear();
-        showProposal(saved->next);
+        showProposal(std::get<TaxCancellation::Saved>(outcome).next);
         prompt.message(TaxCancellation::doneMessage(), QStringLiteral("提醒"), Prompt::Icon::Information);
     });
 }

@@ -49,6 +49,28 @@ QStringList rows(Database &db, const QString &sql)
     return out;
 }
 
+// What a save stored, none when it was refused.
+std::optional<TaxCancellation::Saved> saved(const std::variant<TaxCancellation::Saved, TaxCancellation::Refusal> &outcome)
+{
+    const auto *s = std::get_if<TaxCancellation::Saved>(&outcome);
+    return s ? std::optional(*s) : std::nullopt;
+}
+
+// The message of a refused save, empty when it was saved.
+QString refusal(const std::variant<TaxCancellation::Saved, TaxCancellation::Refusal> &outcome)
+{
+    const auto *r = std::get_if<TaxCancellation::Refusal>(&outcome);
+    return r ? r->message : QString();
+}
+
+// What a cancellation writes: the records, their lines and the books' cancellation dates.
+QStringList writtenState(Database &db)
+{
+    return rows(db, QStringLiteral("SELECT \"注销记录编号\", \"流水号\" FROM \"票据税务注销记录\" ORDER BY 1"))
+        + rows(db, QStringLiteral("SELECT \"注销记录编号\", \"入库单编号\" FROM \"票据税务注销清单\" ORDER BY \"ID\""))
+        + rows(db, QStringLiteral("SELECT \"入库单编号\", \"税务注销日期\" FROM \"票据入库单\" ORDER BY \"ID\""));
+}
+
 } // namespace
 
 class TaxCancellationTest : public QObject {
@@ -65,6 +87,9 @@ private slots:
     void storesTheSerialOfTheStoredNumber();
     void cancelsABookGivenTwiceOnce();
     void failedWriteLeavesNothing();
+    void refusesAnEmptyList();
+    void refusesABookCancelledSinceListed_data();
+    void refusesABookCancelledSinceListed();
     void theDemoHasABookToCancel();
 };
 
@@ -77,6 +102,7 @@ void TaxCancellationTest::listsOnlyCancellableBooks_data()
     QTest::newRow("SJ01") << QStringLiteral("SJ01") << QStringList{"A2", "TW", "A10"};
     QTest::newRow("DE05") << QStringLiteral("DE05") << QStringList{"D1"};
     QTest::newRow("unknown type") << QStringLiteral("XX") << QStringList{};
+    QTest::newRow("a custom format's code") << QStringLiteral("ZF") << QStringList{};
 }
 
 void TaxCancellationTest::listsOnlyCancellableBooks()
@@ -134,9 +160,9 @@ void TaxCancellationTest::savesTheRecordLinesAndStamps()
 {
     TestDatabase t(QString::fromUtf8(TaxCancellationCompany));
     Database &db = t.db();
-    const auto saved = TaxCancellation::save(db, input(db, {"A2", "D1"}));
-    QVERIFY(saved);
-    QCOMPARE(saved->next.text(), QStringLiteral("00002"));
+    const auto stored = saved(TaxCancellation::save(db, input(db, {"A2", "D1"})));
+    QVERIFY(stored);
+    QCOMPARE(stored->next.text(), QStringLiteral("00002"));
     QCOMPARE(rows(db, QStringLiteral("SELECT \"注销记录编号\", \"字\", \"流水号\", date(\"注销日期\"), \"注销数量\","
                                      " \"注销人\", \"注销说明\", \"CzyDH\", date(\"updatedate\")"
                                      " FROM \"票据税务注销记录\"")),
@@ -159,11 +185,10 @@ void TaxCancellationTest::refusesATakenNumberWritingNothing()
     t.run(QStringLiteral("INSERT INTO \"票据税务注销记录\" (\"注销记录编号\", \"流水号\") VALUES ('00005', 5)"));
     TaxCancellation::Input in = input(db, {"A2"});
     in.number = QStringLiteral("00005 ");
-    QVERIFY(!TaxCancellation::save(db, in));
+    QCOMPARE(refusal(TaxCancellation::save(db, in)), QStringLiteral("你输入的注销记录编号已经存在，请输入新的编号"));
     QCOMPARE(t.count(QStringLiteral("票据税务注销记录")), 1);
     QCOMPARE(t.count(QStringLiteral("票据税务注销清单")), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"税务注销日期\" IS NOT NULL")).toInt(), 1);
-    QCOMPARE(TaxCancellation::numberTakenMessage(), QStringLiteral("你输入的注销记录编号已经存在，请输入新的编号"));
 }
 
 void TaxCancellationTest::storesTheSerialOfTheStoredNumber_data()
@@ -185,11 +210,11 @@ void TaxCancellationTest::storesTheSerialOfTheStoredNumber()
     Database &db = t.db();
     TaxCancellation::Input in = input(db, {"A2"});
     in.number = typed;
-    const auto saved = TaxCancellation::save(db, in);
-    QVERIFY(saved);
+    const auto stored = saved(TaxCancellation::save(db, in));
+    QVERIFY(stored);
     QCOMPARE(rows(db, QStringLiteral("SELECT \"注销记录编号\", \"流水号\" FROM \"票据税务注销记录\"")),
              QStringList{typed + u'|' + serial});
-    QCOMPARE(saved->next.text(), next);
+    QCOMPARE(stored->next.text(), next);
 }
 
 void TaxCancellationTest::cancelsABookGivenTwiceOnce()
@@ -198,7 +223,7 @@ void TaxCancellationTest::cancelsABookGivenTwiceOnce()
     Database &db = t.db();
     TaxCancellation::Input in = input(db, {"TW"});
     in.books << in.books.first();
-    QVERIFY(TaxCancellation::save(db, in));
+    QVERIFY(saved(TaxCancellation::save(db, in)));
     QCOMPARE(rows(db, QStringLiteral("SELECT \"入库单编号\" FROM \"票据税务注销清单\"")), QStringList{"TW"});
     QCOMPARE(db.scalar(QStringLiteral("SELECT \"注销数量\" FROM \"票据税务注销记录\"")).toInt(), 1);
 }
@@ -214,6 +239,44 @@ void TaxCancellationTest::failedWriteLeavesNothing()
     QCOMPARE(t.count(QStringLiteral("票据税务注销记录")), 0);
     QCOMPARE(t.count(QStringLiteral("票据税务注销清单")), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"税务注销日期\" IS NOT NULL")).toInt(), 1);
+}
+
+void TaxCancellationTest::refusesAnEmptyList()
+{
+    TestDatabase t(QString::fromUtf8(TaxCancellationCompany));
+    Database &db = t.db();
+    const TaxCancellation::Input in = input(db, {});
+    QVERIFY(in.books.isEmpty());
+    QCOMPARE(refusal(TaxCancellation::save(db, in)), QStringLiteral("请先选择要注销的票据本"));
+    QCOMPARE(t.count(QStringLiteral("票据税务注销记录")), 0);
+    QCOMPARE(TaxCancellation::propose(db).text(), QStringLiteral("00001"));
+}
+
+void TaxCancellationTest::refusesABookCancelledSinceListed_data()
+{
+    QTest::addColumn<bool>("otherClient");
+    QTest::newRow("by another client") << true;
+    QTest::newRow("by another window of this client") << false;
+}
+
+void TaxCancellationTest::refusesABookCancelledSinceListed()
+{
+    QFETCH(bool, otherClient);
+    TestDatabase t(QString::fromUtf8(TaxCancellationCompany));
+    Database &db = t.db();
+    std::unique_ptr<Database> second = t.secondClient();
+    Database &other = otherClient ? *second : db;
+    // Both lists read before either saved: this one D1 and A2, the other A2.
+    TaxCancellation::Input stale = input(db, {"D1", "A2"});
+    const TaxCancellation::Input first = input(other, {"A2"});
+    QVERIFY(saved(TaxCancellation::save(other, first)));
+    const QStringList before = writtenState(db);
+    stale.number = TaxCancellation::propose(db).text();
+    QCOMPARE(refusal(TaxCancellation::save(db, stale)), QStringLiteral("票据本 A2 已被他人注销，本次注销未保存"));
+    // Nothing of it: no record or line, D1 not stamped, the number still free.
+    QCOMPARE(writtenState(db), before);
+    QCOMPARE(TaxCancellation::propose(db).text(), stale.number);
+    QCOMPARE(numbers(TaxCancellation::list(db)), (QStringList{"D1", "TW", "A10"}));
 }
 
 void TaxCancellationTest::theDemoHasABookToCancel()
