@@ -125,11 +125,9 @@ std::optional<qsizetype> WriteOffConfirmation::writeLines(const QString &number,
         + QStringLiteral(" AND ") + WriteOffBooks::writeOffLinesOf(lock) + QStringLiteral(" = ?"));
     for (qsizetype i = 0; i < books.size(); ++i) {
         const WriteOffBooks::HeldBook &b = books[i];
-        const QVariantList values{number,           b.number,    receiptsWrittenOff(b, options),
-                                  b.issued,         b.voided,    b.blank,
-                                  b.issuedAmount.toSqlText(),    b.unpaid,
-                                  b.unpaidAmount.toSqlText(),    b.issueLineId,
-                                  b.number};
+        const QVariantList values{number, b.number, receiptsWrittenOff(b, options), b.issued, b.voided, b.blank,
+                                  b.issuedAmount.toSqlText(), b.unpaid, b.unpaidAmount.toSqlText(),
+                                  b.issueLineId, b.number};
         if (line.exec(values + held.params + QVariantList{b.writeOffLines}) != 1)
             return i;
     }
