@@ -47,12 +47,16 @@ struct Input {
     QList<Book> books;
 };
 
+// The refusal of a number or note longer than its column; none when both fit.
+std::optional<QString> check(const Input &in);
+
 struct Saved {
     Proposal next; // the proposal after this record
 };
 // Writes the record, its lines and the books' cancellation dates in one transaction;
 // nothing when the number is stored already (none then). A book given twice is
-// cancelled once.
+// cancelled once. An input that check() refuses is not to come here: the server would
+// fail on it.
 std::optional<Saved> save(Database &db, const Input &in);
 
 QString question();

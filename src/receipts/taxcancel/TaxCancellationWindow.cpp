@@ -167,6 +167,10 @@ void TaxCancellationWindow::onConfirm()
     in.today = QDate::currentDate();
     in.userNo = session_.context().gUserNo;
     in.note = note_->text();
+    if (const std::optional<QString> refusal = TaxCancellation::check(in)) {
+        prompt.message(*refusal, AppInfo::title(), Prompt::Icon::None);
+        return;
+    }
     attempt(prompt, [&] {
         const std::optional<TaxCancellation::Saved> saved = TaxCancellation::save(session_.db(), in);
         if (!saved) {
