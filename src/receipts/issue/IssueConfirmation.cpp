@@ -1,5 +1,6 @@
 #include "IssueConfirmation.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
@@ -54,6 +55,9 @@ std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkBooksAndNumber
         const QString typed = UniqueKey::typed(in.typedNumber);
         if (typed.isEmpty() || typed == automaticNumberText())
             return Refusal{Field::Number, QStringLiteral("请输入领用记录编号")};
+        if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据领用记录"), QStringLiteral("票据领用记录编号"),
+                                                typed, QStringLiteral("领用记录编号")))
+            return Refusal{Field::Number, *tooLong};
     }
     return std::nullopt;
 }

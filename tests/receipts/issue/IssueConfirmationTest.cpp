@@ -245,6 +245,9 @@ void IssueConfirmationTest::refusesInOrder_data()
     QTest::newRow("blank number") << "02" << "1006" << b1 << "   " << "请输入领用记录编号" << int(Field::Number);
     QTest::newRow("the placeholder") << "02" << "1006" << b1 << "<保存时自动生成>" << "请输入领用记录编号"
                                      << int(Field::Number);
+    QTest::newRow("a number longer than its column")
+        << "02" << "1006" << b1 << QStringLiteral("PL-").repeated(17) << "领用记录编号不能超过50个字符（现有51个）"
+        << int(Field::Number);
     QTest::newRow("a book taken already") << "02" << "1006" << QStringList{"B1", "B4"} << "auto"
                                           << "票据本 B4 已不在库，领用未完成" << int(Field::Books);
 }
