@@ -2,6 +2,7 @@
 
 #include "ListPen.h"
 #include "PageSurface.h"
+#include "PrintPreview.h"
 #include "VbRules.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ struct Layout {
     QString typeAt, bookAt, stockInAt, rangeAt, writtenOffEnd, issuedAt, amountAt;
     bool amountRightAligned = false;
     bool pageBreaks = false;
+    double anchorPoints = BodyPoints; // the size of 宋体 the anchors are measured in
 };
 
 const Layout &layoutOf(Variant variant)
@@ -59,7 +61,8 @@ const Layout &layoutOf(Variant variant)
         spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 2}}),
         Headings,
         true,
-        true};
+        true,
+        BodyPoints};
     static const Layout preview{
         QStringLiteral("票据核销记录"),
         0,
@@ -74,7 +77,8 @@ const Layout &layoutOf(Variant variant)
         spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}, {"入库时间", 7}, {"编号范围", 18}, {"核销份数", 3},
                 {"开票份数", 10}, {"金额", 0}}),
         false,
-        false};
+        false,
+        PrintPreview::ownFontPoints()};
     return variant == Variant::Print ? print : preview;
 }
 
@@ -134,22 +138,26 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
     // Below the last book: a rule, the total, a rule and the closing line.
     const double closingHeight = 3 * lineHeight / 4 + roundedHeight / 3 + 2 * lineHeight;
     const double gap = l.pageBreaks ? bookGap(surface, pen.y(), lineHeight, closingHeight) : lineHeight / 4;
+    // The anchors' widths in the font they are measured in; the cells in the body font.
+    surface.setFontSize(l.anchorPoints);
+    const double typeX = left + pen.width(l.typeAt), bookX = left + pen.width(l.bookAt),
+                 stockInX = left + pen.width(l.stockInAt), rangeX = left + pen.width(l.rangeAt),
+                 writtenOffEndX = left + pen.width(l.writtenOffEnd), issuedX = left + pen.width(l.issuedAt),
+                 amountX = left + pen.width(l.amountAt);
+    surface.setFontSize(BodyPoints);
     for (qsizetype i = 0; i < document.books.size(); ++i) {
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
         const double y = double(vbRound(pen.y() + gap));
         const QString amount = ListTexts::printedAmount(cell(7));
         pen.write(left, y, cell(0));
-        pen.write(left + pen.width(l.typeAt), y, cell(1));
-        pen.write(left + pen.width(l.bookAt), y, cell(2));
-        pen.write(left + pen.width(l.stockInAt), y, cell(3));
-        pen.write(left + pen.width(l.rangeAt), y, cell(4));
-        pen.writeEndingAt(l.writtenOffEnd, y, cell(5), left);
-        pen.write(left + pen.width(l.issuedAt), y, cell(6));
-        if (l.amountRightAligned)
-            pen.writeEndingAt(l.amountAt, y, amount, left);
-        else
-            pen.write(left + pen.width(l.amountAt), y, amount);
+        pen.write(typeX, y, cell(1));
+        pen.write(bookX, y, cell(2));
+        pen.write(stockInX, y, cell(3));
+        pen.write(rangeX, y, cell(4));
+        pen.write(writtenOffEndX - pen.width(cell(5)), y, cell(5));
+        pen.write(issuedX, y, cell(6));
+        pen.write(l.amountRightAligned ? amountX - pen.width(amount) : amountX, y, amount);
         if (l.pageBreaks && (i + 1) % BooksPerPage == 0)
             surface.newPage(); // the next book stands a gap below the top
     }

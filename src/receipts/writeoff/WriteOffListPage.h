@@ -26,7 +26,8 @@ struct WriteOffListDocument {
 // print date and a place to sign. The printed list centres its table, breaks the page
 // after every 50th book, repeating nothing, and closes its books up as far as a page
 // needs to hold them; the preview is one page with the table at the left edge and
-// columns of its own. Lengths are the surface's twips.
+// columns of its own, measured in the preview window's own font so that they fit the
+// page. Lengths are the surface's twips.
 namespace WriteOffListPage {
 
 enum class Variant { Print, Preview };

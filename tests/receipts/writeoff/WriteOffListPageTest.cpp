@@ -1,3 +1,4 @@
+#include "PrintPreviewWindow.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "WriteOffListPage.h"
@@ -43,6 +44,7 @@ private slots:
     void everyLineStandsInsideThePage_data();
     void everyLineStandsInsideThePage();
     void booksAQuarterLineApartWhereThePageHasRoom();
+    void thePreviewHoldsItsColumnsOnItsPage();
 };
 
 void WriteOffListPageTest::everyLineStandsInsideThePage_data()
@@ -89,6 +91,29 @@ void WriteOffListPageTest::booksAQuarterLineApartWhereThePageHasRoom()
     RecordingSurface s(11186, 8000);
     WriteOffListPage::draw(s, WriteOffListPage::Variant::Preview, listOf(2), QDate(2025, 4, 2));
     QCOMPARE(drawn(s, QStringLiteral("B-2"))->y - drawn(s, QStringLiteral("B-1"))->y, line + line / 4);
+}
+
+// The preview page shows every cell whole, the widest values included, as the print
+// does on its sheet.
+void WriteOffListPageTest::thePreviewHoldsItsColumnsOnItsPage()
+{
+    WriteOffListDocument d = listOf(1);
+    d.books[0] = QStringList{"50", "增值税普通发票", "2024-00000001", "2024-01-10", "03124001-03124025", "25", "24",
+                             "123456.00"};
+    const QSize page = PrintPreviewWindow::pageTwips();
+    RecordingSurface s(page.width(), page.height());
+    WriteOffListPage::draw(s, WriteOffListPage::Variant::Preview, d, QDate(2025, 4, 2));
+    RecordingSurface probe;
+    probe.setOldFaceMetrics(true);
+    double previousEnd = -1;
+    for (const QString &cell : d.books[0]) {
+        const RecordingSurface::Text *t = drawn(s, cell);
+        QVERIFY2(t, qPrintable(cell));
+        probe.setFont(t->fontName, t->fontSize, t->bold);
+        const double end = t->x + probe.textWidth(t->text);
+        QVERIFY2(t->x > previousEnd && end <= page.width(), qPrintable(cell));
+        previousEnd = end;
+    }
 }
 
 NORVANE_TEST_CLASS(WriteOffListPageTest)
