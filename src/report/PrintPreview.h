@@ -31,9 +31,6 @@ public:
 
     static QString issueRecordsTag() { return QStringLiteral("票据领用记录"); }
     static QString writeOffRecordsTag() { return QStringLiteral("票据核销记录"); }
-    // The preview window's own font, 宋体 at this size (the old forms' default), in
-    // which a record list may measure where its columns start.
-    static constexpr double ownFontPoints() { return 9; }
 
     // The record window `owner` (which is `source`) drew the page under its identity.
     void setRequest(const QString &tag, QObject *owner, PreviewSource *source);

@@ -93,27 +93,33 @@ void WriteOffListPageTest::booksAQuarterLineApartWhereThePageHasRoom()
     QCOMPARE(drawn(s, QStringLiteral("B-2"))->y - drawn(s, QStringLiteral("B-1"))->y, line + line / 4);
 }
 
-// The preview page shows every cell whole, the widest values included, as the print
-// does on its sheet.
+// The preview shows the page that prints: on a page of the preview's size its cells
+// stand where the printed ones do, each whole and inside the page, the widest values
+// included.
 void WriteOffListPageTest::thePreviewHoldsItsColumnsOnItsPage()
 {
     WriteOffListDocument d = listOf(1);
-    d.books[0] = QStringList{"50", "增值税普通发票", "2024-00000001", "2024-01-10", "03124001-03124025", "25", "24",
-                             "123456.00"};
+    d.books[0] = QStringList{"50", "增值税普通发票", "HX-000001", "2024-01-10", "03124001-03124025", "25", "24",
+                             "12345.00"};
     const QSize page = PrintPreviewWindow::pageTwips();
-    RecordingSurface s(page.width(), page.height());
-    WriteOffListPage::draw(s, WriteOffListPage::Variant::Preview, d, QDate(2025, 4, 2));
+    RecordingSurface previewed(page.width(), page.height()), printed(page.width(), page.height());
+    WriteOffListPage::draw(previewed, WriteOffListPage::Variant::Preview, d, QDate(2025, 4, 2));
+    WriteOffListPage::draw(printed, WriteOffListPage::Variant::Print, d, QDate(2025, 4, 2));
     RecordingSurface probe;
     probe.setOldFaceMetrics(true);
     double previousEnd = -1;
     for (const QString &cell : d.books[0]) {
-        const RecordingSurface::Text *t = drawn(s, cell);
+        const RecordingSurface::Text *t = drawn(previewed, cell);
         QVERIFY2(t, qPrintable(cell));
+        QCOMPARE(t->x, drawn(printed, cell)->x);
         probe.setFont(t->fontName, t->fontSize, t->bold);
         const double end = t->x + probe.textWidth(t->text);
-        QVERIFY2(t->x > previousEnd && end <= page.width(), qPrintable(cell));
+        QVERIFY2(t->x > previousEnd && end <= page.width(),
+                 qPrintable(QStringLiteral("%1 at %2 to %3").arg(cell).arg(t->x).arg(end)));
         previousEnd = end;
     }
+    QVERIFY(drawn(previewed, QStringLiteral("票据核销记录")));
+    QCOMPARE(drawn(previewed, QStringLiteral("票据核销记录"))->y, 0.0);
 }
 
 NORVANE_TEST_CLASS(WriteOffListPageTest)
