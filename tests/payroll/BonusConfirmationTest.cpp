@@ -106,8 +106,9 @@ void BonusConfirmationTest::storesTypedAndChangedCardsWhenAsked()
     in.rows = list.rows();
     in.storeCards = true;
     BonusConfirmation::confirm(t.db(), in);
+    // The blank bank is stored as the server's driver binds it: NULL.
     QCOMPARE(cards(t.db()), (QStringList{"3|0007|工商银行|6222'0000000009", "5|0007|建设银行|6217000000000002",
-                                         "7|1002|农业银行|6228000000000003", "8|1005||6230000000000004"}));
+                                         "7|1002|农业银行|6228000000000003", "8|1005|NULL|6230000000000004"}));
     QCOMPARE(issueLines(t.db()).last(), QStringLiteral("JF-2026-00000001|1005|赵敏|30.00|NULL|6230000000000004"));
 }
 
