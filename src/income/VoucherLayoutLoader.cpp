@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbErrorBox.h"
 #include "Prompt.h"
+#include "Refusal.h"
 #include "VbRules.h"
 
 #include <QStringList>
@@ -41,11 +42,6 @@ GridUse gridUse(const QString &keyword)
             return use;
     return {};
 }
-
-// A layout that cannot be used, with the message that says why.
-struct Refused {
-    QString message;
-};
 
 // The columns each read selects, the row's ID first, and the places of the values in
 // them. The reads of texts and fields end with the font's name, size and bold flag.
@@ -157,7 +153,7 @@ public:
 private:
     [[noreturn]] void refuse(int at) const
     {
-        throw Refused{VoucherLayoutLoader::missingValueMessage(table_, id(), columns_.at(at))};
+        throw Refused({VoucherLayoutLoader::missingValueMessage(table_, id(), columns_.at(at))});
     }
 
     const Database::Rows &rows_;
@@ -215,7 +211,7 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
             const LayoutRow row(q, LayoutColumns, LayoutTable);
             const QVariant id = row.id();
             if (!id.isValid())
-                throw Refused{missingValueMessage(LayoutTable, {}, LayoutColumns.at(0))};
+                throw Refused({missingValueMessage(LayoutTable, {}, LayoutColumns.at(0))});
             layout.id = id.toInt();
             layout.paper = QSizeF(row.number(LayoutAt::Width, true), row.number(LayoutAt::Height, true));
             // The lists are made at their size at once: growing them row by row would
@@ -227,7 +223,7 @@ VoucherLayoutLoader::Result VoucherLayoutLoader::load() const
         read(layout);
         return {std::move(layout), {}};
     } catch (const Refused &refused) {
-        return {std::nullopt, refused.message};
+        return {std::nullopt, refused.message()};
     }
 }
 
@@ -254,7 +250,7 @@ void VoucherLayoutLoader::read(VoucherLayout &layout) const
         const QString keyword = row.sharedText(FieldAt::Content, keywords);
         // The lines come first, so a field is checked against the grid as it is read.
         if (const auto refusal = gridRefusal(layout.grid, row, keyword))
-            throw Refused{*refusal};
+            throw Refused({*refusal});
         layout.fields << KeywordField{keyword, keyword, row.point(FieldAt::Left), row.number(FieldAt::Width),
                                       row.font(FieldAt::Font, fontNames), true};
     }

@@ -47,7 +47,7 @@ void paySheets(Database &db, const Input &in, const QString &number)
     for (const QString &sheet : in.sheets) {
         detail.exec({number, sheet});
         if (paid.exec(QVariantList{in.today, sheet} + payable.params) != 1)
-            throw Refused(sheetNotPayableMessage(sheet));
+            throw Refused({.message = sheetNotPayableMessage(sheet), .icon = Prompt::Icon::Warning});
     }
 }
 
@@ -99,7 +99,7 @@ QString prefix(int year)
 Result confirm(Database &db, const Input &in)
 {
     if (auto refusal = tooLongCard(in))
-        throw Refused(*refusal);
+        throw Refused({.message = *refusal, .icon = Prompt::Icon::Warning});
     Transaction tx(db);
     if (in.storeCards && in.method == cardMethod())
         storeCards(db, in.rows);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BonusPaymentList.h"
-#include "BonusRefused.h"
+#include "Refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -36,8 +36,6 @@ struct Result {
     QString number;
     qint64 serial = 0;
 };
-
-using Refused = BonusRefused;
 
 // Throws Refused, with nothing written, when a row's bank or card is longer than its
 // column; with everything rolled back, when a sheet is no longer payable (another

@@ -16,7 +16,7 @@ QDate typedDate(const QString &text)
 {
     const std::optional<QDate> d = DateText::typedDay(text);
     if (!d)
-        throw BonusIssues::Refused(BonusIssues::notADateMessage(text));
+        throw Refused({.message = BonusIssues::notADateMessage(text), .icon = Prompt::Icon::Warning});
     return *d;
 }
 

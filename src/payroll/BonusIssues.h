@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BonusRefused.h"
 #include "Money.h"
+#include "Refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -49,8 +49,6 @@ struct BonusEmployeeLine {
 // one issue, and the employee lines of one sheet or of several.
 class BonusIssues {
 public:
-    using Refused = BonusRefused;
-
     explicit BonusIssues(Database &db) : db_(db) {}
 
     // The issues whose 发放日期 lies from the first day to the whole of the last, both

@@ -1,7 +1,6 @@
 #include "BonusPaymentWindow.h"
 
 #include "BonusConfirmation.h"
-#include "BonusRefused.h"
 #include "BonusGrids.h"
 #include "BonusWorkbooks.h"
 #include "Controls.h"
@@ -485,21 +484,11 @@ void BonusPaymentWindow::confirm()
     for (QTreeWidgetItem *node : ticks_->ticked())
         in.sheets << node->data(0, Qt::UserRole).toString();
     in.rows = list_.rows();
-    std::optional<QString> refusal;
-    const bool ran = attempt(session_.prompt(), [&] {
-        WaitCursor wait;
-        try {
+    if (!attempt(session_.prompt(), [&] {
+            WaitCursor wait;
             BonusConfirmation::confirm(session_.db(), in);
-        } catch (const BonusRefused &r) {
-            refusal = r.message();
-        }
-    });
-    if (!ran)
+        }))
         return;
-    if (refusal) {
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
-        return;
-    }
     loadSheets();
 }
 
@@ -562,13 +551,8 @@ void BonusPaymentWindow::dropCalendar(int box)
 void BonusPaymentWindow::loadIssues()
 {
     QList<PaidBonusIssue> issues;
-    try {
-        if (!attempt(session_.prompt(), [&] { issues = issues_.issues(dateBoxes_[0]->text(), dateBoxes_[1]->text()); }))
-            return;
-    } catch (const BonusRefused &r) {
-        session_.prompt().message(r.message(), QString(), Prompt::Icon::Warning);
+    if (!attempt(session_.prompt(), [&] { issues = issues_.issues(dateBoxes_[0]->text(), dateBoxes_[1]->text()); }))
         return;
-    }
     issueGrid_->setRows(BonusIssues::issueCells(issues));
 }
 

@@ -78,7 +78,7 @@ void markPaid(Database &db, const QStringList &batch, const QString &table, cons
                                    + SalarySheets::payableCondition() + QStringLiteral(" AND ") + ofSheets.sql)
                             .exec(QVariantList{today, table} + ofSheets.params);
     if (changed != keys.size())
-        throw Refused(notPayableMessage(firstUnpaid(db, batch, ofSheets, table)));
+        throw Refused({.message = notPayableMessage(firstUnpaid(db, batch, ofSheets, table)), .icon = Prompt::Icon::Warning});
 }
 
 } // namespace
@@ -87,7 +87,7 @@ Result confirm(Database &db, const Input &in)
 {
     Transaction tx(db);
     if (!SalarySheets::hasRight(db, in.departmentCode, in.postCode))
-        throw Refused(SalarySheets::noRightMessage());
+        throw Refused({.message = SalarySheets::noRightMessage(), .icon = Prompt::Icon::Warning});
     const NumberAllocator::Number number = tableNumber(db, in.today);
     Result r{number.text, number.serial, in.lists.cardTotal() + in.lists.cashTotal(), in.lists};
     writeHead(db, in, r);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Refusal.h"
 #include "SalaryLists.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 class Database;
 
@@ -32,16 +31,6 @@ struct Result {
     qint64 serial = 0;
     Money total;
     SalaryLists lists; // the input's lists with their stored IDs
-};
-
-// The confirmation refused as a whole, nothing written; what() is the message.
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
 };
 
 // Writes everything in one transaction, the number taken under its write lock. Throws

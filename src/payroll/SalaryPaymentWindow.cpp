@@ -249,16 +249,7 @@ void SalaryPaymentWindow::confirm()
     const SalaryConfirmation::Input in{QDate::currentDate(), login.operatorName(), login.gDeptCode, login.gPostCode,
                                        builtFrom_, lists_};
     std::optional<SalaryConfirmation::Result> done;
-    std::optional<QString> refusal;
-    attempt(session_.prompt(), [&] {
-        try {
-            done = SalaryConfirmation::confirm(session_.db(), in);
-        } catch (const SalaryConfirmation::Refused &refused) {
-            refusal = refused.message();
-        }
-    });
-    if (refusal)
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
+    attempt(session_.prompt(), [&] { done = SalaryConfirmation::confirm(session_.db(), in); });
     if (!done)
         return;
     tableNumber_ = done->number;

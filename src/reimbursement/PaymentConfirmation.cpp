@@ -117,7 +117,8 @@ void markPaid(Database &db, const QList<PayableForm> &forms, const QString &shee
     const int changed = runBatch(db, set + payable.sql + QStringLiteral(" AND ") + ofForms.sql,
                                  QVariantList{sheet, today} + payable.params + ofForms.params);
     if (changed != distinct.size())
-        throw Refused(ReimbursementForm::notPayableMessage(firstUnpaid(db, forms, ofForms, sheet)));
+        throw Refused({.message = ReimbursementForm::notPayableMessage(firstUnpaid(db, forms, ofForms, sheet)),
+                       .icon = Prompt::Icon::Warning});
 
     const SqlFragment sources = SqlFragment::in(QStringLiteral(R"(a."报销单ID")"), ids);
     runBatch(db,
@@ -151,7 +152,7 @@ void checkBankTexts(const Input &in)
 {
     for (const PayableForm &f : in.forms) {
         if (const auto caption = BankFileText::firstUnwritable(BankFiles::fieldsOf(in.method, bankTexts(in.method, f))))
-            throw Refused(BankFileText::formRefusal(f.number, *caption));
+            throw Refused({.message = BankFileText::formRefusal(f.number, *caption), .icon = Prompt::Icon::Warning});
     }
 }
 
@@ -160,7 +161,7 @@ void checkBankTexts(const Input &in)
 Result confirm(Database &db, const Input &in)
 {
     if (in.forms.isEmpty())
-        throw Refused(nothingTickedMessage());
+        throw Refused({.message = nothingTickedMessage(), .icon = Prompt::Icon::Warning});
     checkBankTexts(in);
     Transaction tx(db);
     const NumberAllocator::Number number = sheetNumber(db, in);

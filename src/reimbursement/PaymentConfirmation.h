@@ -35,8 +35,6 @@ struct Result {
     int lines = 0;
 };
 
-using Refused = ReimbursementForm::Refused;
-
 // Writes the sheet, its lines and the forms' payment in one transaction, the number
 // taken under the write lock. Throws Refused when nothing is ticked or a form holds a
 // text that the method's bank file cannot take (BankFileText; nothing written, no

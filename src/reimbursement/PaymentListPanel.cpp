@@ -274,10 +274,10 @@ bool PaymentListPanel::numberVouchers(const QList<int> &rows)
     for (int r : rows)
         ids << grid_->rowData(r);
     QList<VoucherNumbering::Numbered> numbered;
-    if (!write([&] {
+    if (!attempt(session_.prompt(), [&] {
             WaitCursor wait;
             numbered = VoucherNumbering::number(session_.db(), ids, QDateTime::currentDateTime());
-        }, Prompt::Icon::Warning))
+        }))
         return false;
     QHash<qint64, QString> numbers;
     for (const VoucherNumbering::Numbered &n : numbered)
@@ -307,11 +307,11 @@ void PaymentListPanel::onConfirm()
     in.operatorName = session_.context().operatorName();
     in.forms = tickedForms();
     std::optional<PaymentConfirmation::Result> done;
-    if (!write([&] {
+    if (!attempt(session_.prompt(), [&] {
             const BusyOverlay busy(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
             WaitCursor wait;
             done = PaymentConfirmation::confirm(session_.db(), in);
-        }, Prompt::Icon::Warning))
+        }))
         return;
     lastSheet_ = done->sheetNumber;
     bankFile_->setEnabled(true);
@@ -330,10 +330,10 @@ bool PaymentListPanel::returnCurrentForm(const QString &reason)
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return false;
     ReturnToSubmitter giveBack(session_.db(), session_.context());
-    if (!write([&] {
+    if (!attempt(session_.prompt(), [&] {
             WaitCursor wait;
             giveBack.returnForm(grid_->rowData(row), reason, QDate::currentDate());
-        }, Prompt::Icon::None))
+        }))
         return false;
     removeRow(row);
     return true;
@@ -351,19 +351,3 @@ void PaymentListPanel::removeRow(int row)
         grid_->setText(r, 0, QString::number(r));
 }
 
-// Runs a write that the forms may refuse as a whole; a refusal is shown with the icon
-// and a database error as every error is. Says whether the write went through.
-bool PaymentListPanel::write(const std::function<void()> &action, Prompt::Icon refusalIcon)
-{
-    std::optional<QString> refusal;
-    const bool ran = attempt(session_.prompt(), [&] {
-        try {
-            action();
-        } catch (const ReimbursementForm::Refused &refused) {
-            refusal = refused.message();
-        }
-    });
-    if (refusal)
-        session_.prompt().message(*refusal, QString(), refusalIcon);
-    return ran && !refusal;
-}

@@ -71,7 +71,6 @@ private:
     void onConfirm();
     QList<PayableForm> tickedForms() const;
     void removeRow(int row);
-    bool write(const std::function<void()> &action, Prompt::Icon refusalIcon);
 
     Session &session_;
     PaymentMethod method_;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Money.h"
+#include "Refusal.h"
 #include "SqlFragment.h"
 
 #include <QDateTime>
 #include <QString>
-
-#include <stdexcept>
 
 // The three ways a reimbursement form is paid; the payment window keeps one list each.
 enum class PaymentMethod { Cash, Cheque, Online };
@@ -32,16 +31,6 @@ inline constexpr char16_t ContractPayment[] = u"合同付款";
 // and every write that moves a form on test it, so a form another cashier paid or
 // returned meanwhile is never paid twice.
 SqlFragment payableCondition();
-
-// A write refused as a whole, because of what the forms hold, with the message to show.
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 // The refusal of a form paid, returned or voided meanwhile by another cashier, named by
 // its 报销单编号.

@@ -11,10 +11,10 @@ ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) 
 void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const QDate &today)
 {
     if (reason.trimmed().isEmpty())
-        throw Refused(blankReasonMessage());
+        throw Refused({blankReasonMessage()});
     if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("报销单表"), QStringLiteral("出纳退回原因"), reason,
                                             QStringLiteral("退回原因")))
-        throw Refused(*tooLong);
+        throw Refused({*tooLong});
     // One statement, guarded by the payable state: a form another cashier paid or
     // returned since the list was loaded matches no row.
     const SqlFragment payable = ReimbursementForm::payableCondition();
@@ -25,7 +25,7 @@ void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const Q
                                + payable.sql,
                            params);
     if (q.numRowsAffected() == 0)
-        throw Refused(notPayableMessage());
+        throw Refused({notPayableMessage()});
 }
 
 QString ReturnToSubmitter::blankReasonMessage()

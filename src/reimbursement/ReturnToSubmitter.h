@@ -14,8 +14,6 @@ class ReturnToSubmitter {
 public:
     ReturnToSubmitter(Database &db, const LoginContext &context);
 
-    using Refused = ReimbursementForm::Refused;
-
     // Returns the form with the reason exactly as typed, only while it is still payable.
     // Throws Refused, with nothing written, for a blank reason, a reason longer than its
     // column, or a form paid, returned or voided meanwhile, and DbError when the update

@@ -24,7 +24,7 @@ Stored stored(Database &db, qint64 formId)
                               .arg(db.dialect().updateLockHint()),
                           {formId});
     if (!q.next())
-        throw Refused(ReimbursementForm::notPayableMessage(QString::number(formId)));
+        throw Refused({.message = ReimbursementForm::notPayableMessage(QString::number(formId)), .icon = Prompt::Icon::Warning});
     return {q.value(0).toString(), {formId, q.value(1).toString(), q.value(2).toLongLong()}};
 }
 
@@ -49,7 +49,7 @@ QList<Numbered> number(Database &db, const QList<qint64> &formIdsInGridOrder, co
                 QVariantList{n.text, n.serial, id} + payable.params);
             // The number was empty under the lock, so only the form's state can stop it.
             if (update.numRowsAffected() != 1)
-                throw Refused(ReimbursementForm::notPayableMessage(form.formNumber));
+                throw Refused({.message = ReimbursementForm::notPayableMessage(form.formNumber), .icon = Prompt::Icon::Warning});
             form.voucher.number = n.text;
             form.voucher.serial = n.serial;
         }

@@ -19,8 +19,6 @@ struct Numbered {
     qint64 serial = 0;  // 凭证流水号, 0 when a number was stored without one
 };
 
-using Refused = ReimbursementForm::Refused;
-
 // Numbers, in the order given, every form that has no voucher number yet, in one
 // transaction under the write lock: the serials follow the greatest one stored, and a
 // number already stored is skipped. A form numbered meanwhile by another cashier keeps

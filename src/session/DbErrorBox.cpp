@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "Database.h"
 #include "Prompt.h"
+#include "Refusal.h"
 
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
@@ -37,16 +38,24 @@ void showErrorParts(Prompt &prompt, const QString &number, const QString &descri
         prompt.message(QStringLiteral("错误码: ") + number + QStringLiteral(" 错误描述: ") + description,
                        QStringLiteral("系统提示"), Prompt::Icon::Information);
         break;
+    case DbErrorForm::Critical:
+        prompt.message(description, QStringLiteral("系统提示"), Prompt::Icon::Critical);
+        break;
     }
 }
 
-bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form)
+bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form,
+             const std::function<void(const Refusal &)> &onRefused)
 {
     try {
         action();
         return true;
+    } catch (const Refused &refused) {
+        showRefusal(prompt, refused.refusal());
+        if (onRefused)
+            onRefused(refused.refusal());
     } catch (const DbError &e) {
         showDbError(prompt, e, form);
-        return false;
     }
+    return false;
 }

@@ -6,6 +6,7 @@
 
 class DbError;
 class Prompt;
+struct Refusal;
 
 // How a window reports a failed database action.
 enum class DbErrorForm {
@@ -26,6 +27,9 @@ enum class DbErrorForm {
     // "错误码: " and the number, " 错误描述: " and the description, titled "系统提示" (the
     // voucher upload window).
     Coded,
+    // The description alone, titled "系统提示", with the critical icon (the upload's
+    // marking of vouchers the interface has saved).
+    Critical,
 };
 
 // Shows a failed database action in the given form.
@@ -34,6 +38,9 @@ void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form = DbErro
 // number, if any, and its description.
 void showErrorParts(Prompt &prompt, const QString &number, const QString &description, DbErrorForm form);
 
-// Runs a database action; a DbError it throws is shown in the given form and leaves
-// the caller's state as the action left it. Says whether the action ran through.
-bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form = DbErrorForm::Common);
+// Runs an action. A Refused it throws is shown in its own box, then handed to onRefused
+// (where the window sends the user back to the input); a DbError is shown in the given
+// form. Either leaves the caller's state as the action left it. Says whether the action
+// ran through.
+bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form = DbErrorForm::Common,
+             const std::function<void(const Refusal &)> &onRefused = {});

@@ -103,6 +103,15 @@ QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &en
 
 void InterfaceUpload::markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
 {
+    try {
+        mark(lines, day, userNo);
+    } catch (const DbError &error) {
+        throw DbError(notMarkedText(lines, error), error.nativeCode());
+    }
+}
+
+void InterfaceUpload::mark(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
+{
     Transaction tx(db_);
     Database::Statement mark =
         db_.prepare(QStringLiteral(R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ?)"));

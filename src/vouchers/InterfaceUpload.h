@@ -32,7 +32,7 @@ public:
 
     // Marks the income vouchers of the entries as uploaded on the day by the user, in
     // one transaction, each voucher once however many entries it has. Throws DbError
-    // and marks none when a statement fails.
+    // and marks none when a statement fails; its message is notMarkedText's.
     void markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
 
     static QString confirmAccountsText() { return QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！"); }
@@ -46,5 +46,7 @@ public:
     static QString notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error);
 
 private:
+    void mark(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
+
     Database &db_;
 };

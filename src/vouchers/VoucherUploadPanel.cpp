@@ -167,12 +167,9 @@ void VoucherUploadPanel::startUpload()
 void VoucherUploadPanel::onSaved()
 {
     Prompt &prompt = session_.prompt();
-    try {
-        logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo);
-    } catch (const DbError &error) {
-        prompt.message(InterfaceUpload::notMarkedText(lines_, error), VoucherUpload::title(), Prompt::Icon::Critical);
+    if (!attempt(prompt, [&] { logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo); },
+                 DbErrorForm::Critical))
         return;
-    }
     lines_.clear();
     emit uploaded();
     prompt.message(InterfaceUpload::markedText(), VoucherUpload::title(), Prompt::Icon::Information);

@@ -156,7 +156,7 @@ void BonusConfirmationTest::bankOrCardLongerThanItsColumnIsRefused()
     try {
         BonusConfirmation::confirm(t.db(), in);
         QFAIL("a text longer than its column was written");
-    } catch (const BonusConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QTEST(refused.message(), "message");
     }
     QCOMPARE(t.count(QStringLiteral("奖金出纳记录")), 0);
@@ -199,7 +199,7 @@ void BonusConfirmationTest::sheetPaidByAnotherClientRollsBack()
     try {
         BonusConfirmation::confirm(t.db(), in);
         QFAIL("a sheet paid meanwhile was paid again");
-    } catch (const BonusConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(),
                  QStringLiteral("奖金单B2已不是待支付状态（可能已由他人支付），本次支付未保存，请重新选择"));
     }

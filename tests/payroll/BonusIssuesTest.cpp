@@ -85,7 +85,7 @@ void BonusIssuesTest::aTextThatIsNoDateIsRefused()
         try {
             BonusIssues(t.db()).issues(QString::fromUtf8(from), QString::fromUtf8(to));
             QFAIL("a text that is no date was taken");
-        } catch (const BonusIssues::Refused &refused) {
+        } catch (const Refused &refused) {
             QCOMPARE(refused.message(), QStringLiteral("“%1”不是有效的日期，请输入正确的支付日期").arg(QString::fromUtf8(shown)));
         }
     }

@@ -227,7 +227,7 @@ void SalaryPaymentTest::sheetPaidByAnotherClientRefusesAll()
     try {
         SalaryConfirmation::confirm(t.db(), in);
         QFAIL("a paid sheet was paid again");
-    } catch (const SalaryConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("工资单S2已不是待支付的工资单（可能已由他人支付），本次支付未保存"));
     }
     QCOMPARE(t.count("工资支付表"), 0);
@@ -243,7 +243,7 @@ void SalaryPaymentTest::rightWithdrawnRefuses()
     try {
         SalaryConfirmation::confirm(t.db(), in);
         QFAIL("confirmed without the right");
-    } catch (const SalaryConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("你没有处理工资支付的权限"));
     }
     QCOMPARE(t.count("工资支付表"), 0);

@@ -132,7 +132,7 @@ void BankFileTextTest::unwritableTextRefusesThePaymentAndTheFile()
         try {
             PaymentConfirmation::confirm(t.db(), input(method, forms));
             QFAIL("the payment was not refused");
-        } catch (const PaymentConfirmation::Refused &refused) {
+        } catch (const Refused &refused) {
             QCOMPARE(refused.message(), QStringLiteral("报销单BX01的%1含有银行文件不能写入的字符，请修改后再支付").arg(caption));
         }
         QCOMPARE(t.count(QStringLiteral("报销支付确认单")), 0);

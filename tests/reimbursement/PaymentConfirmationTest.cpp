@@ -257,7 +257,7 @@ void PaymentConfirmationTest::formTakenAwayRefusesTheWhole()
     try {
         PaymentConfirmation::confirm(t.db(), input(PaymentMethod::Cash, paymentRunForms()));
         QFAIL("the confirmation was not refused");
-    } catch (const PaymentConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("报销单BX011已被支付、退回或作废，请刷新后重试"));
     }
     QCOMPARE(t.count(QStringLiteral("报销支付确认单")), 0);
@@ -297,7 +297,7 @@ void PaymentConfirmationTest::nothingTickedUsesNoNumber()
     try {
         PaymentConfirmation::confirm(t.db(), input(PaymentMethod::Cash, {}));
         QFAIL("an empty confirmation was not refused");
-    } catch (const PaymentConfirmation::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("请先选择要支付的凭证"));
     }
     QCOMPARE(t.count(QStringLiteral("报销支付确认单")), 0);

@@ -47,7 +47,7 @@ QString refusalOf(ReturnToSubmitter &&giveBack, const QString &reason)
 {
     try {
         giveBack.returnForm(7, reason, Today);
-    } catch (const ReturnToSubmitter::Refused &refused) {
+    } catch (const Refused &refused) {
         return refused.message();
     }
     return QString();

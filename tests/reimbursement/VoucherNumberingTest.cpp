@@ -126,7 +126,7 @@ void VoucherNumberingTest::formNoLongerPayableRefusesTheRun()
     try {
         VoucherNumbering::number(t.db(), {10, 11, 12}, December);
         QFAIL("the run was not refused");
-    } catch (const VoucherNumbering::Refused &refused) {
+    } catch (const Refused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("报销单BX012已被支付、退回或作废，请刷新后重试"));
     }
     QCOMPARE(storedVouchers(t.db(), {10, 11, 12}), (QStringList{"-/-", "-/-", "-/-"}));
