@@ -7,12 +7,14 @@ QList<ReceiptTypes::ReceiptType> IssueSummary::types() const
     return ReceiptTypes::standardTypes(db_, ReceiptTypes::CodeOrder::Text);
 }
 
-std::optional<IssueSummary::Refusal> IssueSummary::check(int departments, int types)
+std::optional<Refusal> IssueSummary::check(int departments, int types)
 {
     if (departments == 0)
-        return Refusal{QStringLiteral("请选择要统计的部门！"), QStringLiteral("提示")};
+        return Refusal{.message = QStringLiteral("请选择要统计的部门！"), .title = QStringLiteral("提示"),
+                       .icon = Prompt::Icon::Information};
     if (types == 0)
-        return Refusal{QStringLiteral("请选择收费项目!"), QStringLiteral("提示！")};
+        return Refusal{.message = QStringLiteral("请选择收费项目!"), .title = QStringLiteral("提示！"),
+                       .icon = Prompt::Icon::Information};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "CountTable.h"
 #include "DepartmentTree.h"
 #include "ReceiptTypes.h"
+#include "Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -24,11 +25,7 @@ public:
     // The receipt types offered, in code order, with their tax-control flag.
     QList<ReceiptTypes::ReceiptType> types() const;
 
-    // Why a run cannot start: the message and its title.
-    struct Refusal {
-        QString text, title;
-        bool operator==(const Refusal &) const = default;
-    };
+    // Why a run cannot start.
     static std::optional<Refusal> check(int departments, int types);
 
     // One row per department, in the given order, named by its name; one column per

@@ -135,7 +135,7 @@ void IssueSummaryWindow::runSummary()
         typeHeadings << node->text(0);
     }
     if (const auto refusal = IssueSummary::check(int(departments.size()), int(typeCodes.size()))) {
-        session_.prompt().message(refusal->text, refusal->title, Prompt::Icon::Information);
+        showRefusal(session_.prompt(), *refusal);
         return;
     }
     if (!attempt(session_.prompt(), [&] {

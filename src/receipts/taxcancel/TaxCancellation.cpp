@@ -1,5 +1,6 @@
 #include "TaxCancellation.h"
 
+#include "AppInfo.h"
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
@@ -15,6 +16,12 @@
 namespace TaxCancellation {
 
 namespace {
+
+// The window's refusals: plain boxes under the program's title.
+Refused refused(const QString &message)
+{
+    return Refused({.message = message, .title = AppInfo::title()});
+}
 
 const NumberAllocator::Table Records{QStringLiteral("票据税务注销记录"), QStringLiteral("注销记录编号"),
                                      QStringLiteral("流水号")};
@@ -126,10 +133,10 @@ std::optional<QString> check(const Input &in)
          {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}});
 }
 
-std::variant<Saved, Refusal> save(Database &db, const Input &in)
+Saved save(Database &db, const Input &in)
 {
     if (in.books.isEmpty())
-        return Refusal{nothingMarkedMessage()};
+        throw refused(nothingMarkedMessage());
     QList<Book> books;
     QSet<QString> seen;
     for (const Book &b : in.books)
@@ -141,7 +148,7 @@ std::variant<Saved, Refusal> save(Database &db, const Input &in)
     Transaction tx(db);
     const QString number = in.number.trimmed();
     if (NumberAllocator(db, Records).isTaken(number))
-        return Refusal{numberTakenMessage()};
+        throw refused(numberTakenMessage());
     const std::optional<qint64> serial = serialOf(number, in.proposal.prefix);
     const QVariant nullText(QMetaType(QMetaType::QString));
     db.exec(QStringLiteral("INSERT INTO \"票据税务注销记录\" (\"注销记录编号\", \"字\", \"流水号\", \"注销日期\","
@@ -159,7 +166,7 @@ std::variant<Saved, Refusal> save(Database &db, const Input &in)
         "INSERT INTO \"票据税务注销清单\" (\"注销记录编号\", \"入库单编号\", \"注销份数\") VALUES (?, ?, ?)"));
     for (const Book &b : books) {
         if (stamp.exec(QVariantList{in.date, b.id} + state.params) != 1)
-            return Refusal{takenMessage(b.number)};
+            throw refused(takenMessage(b.number));
         line.exec({number, b.number, b.receipts});
     }
     tx.commit();

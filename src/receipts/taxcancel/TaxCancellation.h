@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Refusal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -55,15 +56,12 @@ std::optional<QString> check(const Input &in);
 struct Saved {
     Proposal next; // the proposal after this record
 };
-struct Refusal {
-    QString message;
-};
 // Writes the record, its lines and the books' cancellation dates in one transaction. A
-// book given twice is cancelled once. Refused, with nothing written and no number used,
+// book given twice is cancelled once. Throws Refused, with nothing written and no number used,
 // when no book is given, when the number is stored already, and when a book is no longer
 // as listed (cancelled by another client meanwhile; the message names it). An input
 // that check() refuses is not to come here: the server would fail on it.
-std::variant<Saved, Refusal> save(Database &db, const Input &in);
+Saved save(Database &db, const Input &in);
 
 QString question();
 QString nothingMarkedMessage();

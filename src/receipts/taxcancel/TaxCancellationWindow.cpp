@@ -172,15 +172,11 @@ void TaxCancellationWindow::onConfirm()
         return;
     }
     attempt(prompt, [&] {
-        const auto outcome = TaxCancellation::save(session_.db(), in);
-        if (const auto *refusal = std::get_if<TaxCancellation::Refusal>(&outcome)) {
-            prompt.message(refusal->message, AppInfo::title(), Prompt::Icon::None);
-            return;
-        }
+        const TaxCancellation::Saved saved = TaxCancellation::save(session_.db(), in);
         removeMarkedRows();
         count_->clear();
         note_->clear();
-        showProposal(std::get<TaxCancellation::Saved>(outcome).next);
+        showProposal(saved.next);
         prompt.message(TaxCancellation::doneMessage(), QStringLiteral("提醒"), Prompt::Icon::Information);
     });
 }

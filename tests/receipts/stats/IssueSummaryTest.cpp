@@ -122,7 +122,7 @@ void IssueSummaryTest::nothingTickedIsRefused()
     const auto refusal = IssueSummary::check(departments, types);
     QCOMPARE(refusal.has_value(), !text.isEmpty());
     if (refusal)
-        QCOMPARE(*refusal, (IssueSummary::Refusal{text, title}));
+        QCOMPARE(*refusal, (Refusal{.message = text, .title = title, .icon = Prompt::Icon::Information}));
 }
 
 NORVANE_TEST_CLASS(IssueSummaryTest)

@@ -49,18 +49,25 @@ QStringList rows(Database &db, const QString &sql)
     return out;
 }
 
-// What a save stored, none when it was refused.
-std::optional<TaxCancellation::Saved> saved(const std::variant<TaxCancellation::Saved, TaxCancellation::Refusal> &outcome)
+// What the save stored, none when it was refused.
+std::optional<TaxCancellation::Saved> saved(Database &db, const TaxCancellation::Input &in)
 {
-    const auto *s = std::get_if<TaxCancellation::Saved>(&outcome);
-    return s ? std::optional(*s) : std::nullopt;
+    try {
+        return TaxCancellation::save(db, in);
+    } catch (const Refused &) {
+        return std::nullopt;
+    }
 }
 
-// The message of a refused save, empty when it was saved.
-QString refusal(const std::variant<TaxCancellation::Saved, TaxCancellation::Refusal> &outcome)
+// The message of the refused save, empty when it was saved.
+QString refusal(Database &db, const TaxCancellation::Input &in)
 {
-    const auto *r = std::get_if<TaxCancellation::Refusal>(&outcome);
-    return r ? r->message : QString();
+    try {
+        TaxCancellation::save(db, in);
+    } catch (const Refused &refused) {
+        return refused.message();
+    }
+    return QString();
 }
 
 // What a cancellation writes: the records, their lines and the books' cancellation dates.
@@ -160,7 +167,7 @@ void TaxCancellationTest::savesTheRecordLinesAndStamps()
 {
     TestDatabase t(QString::fromUtf8(TaxCancellationCompany));
     Database &db = t.db();
-    const auto stored = saved(TaxCancellation::save(db, input(db, {"A2", "D1"})));
+    const auto stored = saved(db, input(db, {"A2", "D1"}));
     QVERIFY(stored);
     QCOMPARE(stored->next.text(), QStringLiteral("00002"));
     QCOMPARE(rows(db, QStringLiteral("SELECT \"注销记录编号\", \"字\", \"流水号\", date(\"注销日期\"), \"注销数量\","
@@ -185,7 +192,7 @@ void TaxCancellationTest::refusesATakenNumberWritingNothing()
     t.run(QStringLiteral("INSERT INTO \"票据税务注销记录\" (\"注销记录编号\", \"流水号\") VALUES ('00005', 5)"));
     TaxCancellation::Input in = input(db, {"A2"});
     in.number = QStringLiteral("00005 ");
-    QCOMPARE(refusal(TaxCancellation::save(db, in)), QStringLiteral("你输入的注销记录编号已经存在，请输入新的编号"));
+    QCOMPARE(refusal(db, in), QStringLiteral("你输入的注销记录编号已经存在，请输入新的编号"));
     QCOMPARE(t.count(QStringLiteral("票据税务注销记录")), 1);
     QCOMPARE(t.count(QStringLiteral("票据税务注销清单")), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"税务注销日期\" IS NOT NULL")).toInt(), 1);
@@ -210,7 +217,7 @@ void TaxCancellationTest::storesTheSerialOfTheStoredNumber()
     Database &db = t.db();
     TaxCancellation::Input in = input(db, {"A2"});
     in.number = typed;
-    const auto stored = saved(TaxCancellation::save(db, in));
+    const auto stored = saved(db, in);
     QVERIFY(stored);
     QCOMPARE(rows(db, QStringLiteral("SELECT \"注销记录编号\", \"流水号\" FROM \"票据税务注销记录\"")),
              QStringList{typed + u'|' + serial});
@@ -223,7 +230,7 @@ void TaxCancellationTest::cancelsABookGivenTwiceOnce()
     Database &db = t.db();
     TaxCancellation::Input in = input(db, {"TW"});
     in.books << in.books.first();
-    QVERIFY(saved(TaxCancellation::save(db, in)));
+    QVERIFY(saved(db, in));
     QCOMPARE(rows(db, QStringLiteral("SELECT \"入库单编号\" FROM \"票据税务注销清单\"")), QStringList{"TW"});
     QCOMPARE(db.scalar(QStringLiteral("SELECT \"注销数量\" FROM \"票据税务注销记录\"")).toInt(), 1);
 }
@@ -247,7 +254,7 @@ void TaxCancellationTest::refusesAnEmptyList()
     Database &db = t.db();
     const TaxCancellation::Input in = input(db, {});
     QVERIFY(in.books.isEmpty());
-    QCOMPARE(refusal(TaxCancellation::save(db, in)), QStringLiteral("请先选择要注销的票据本"));
+    QCOMPARE(refusal(db, in), QStringLiteral("请先选择要注销的票据本"));
     QCOMPARE(t.count(QStringLiteral("票据税务注销记录")), 0);
     QCOMPARE(TaxCancellation::propose(db).text(), QStringLiteral("00001"));
 }
@@ -269,10 +276,10 @@ void TaxCancellationTest::refusesABookCancelledSinceListed()
     // Both lists read before either saved: this one D1 and A2, the other A2.
     TaxCancellation::Input stale = input(db, {"D1", "A2"});
     const TaxCancellation::Input first = input(other, {"A2"});
-    QVERIFY(saved(TaxCancellation::save(other, first)));
+    QVERIFY(saved(other, first));
     const QStringList before = writtenState(db);
     stale.number = TaxCancellation::propose(db).text();
-    QCOMPARE(refusal(TaxCancellation::save(db, stale)), QStringLiteral("票据本 A2 已被他人注销，本次注销未保存"));
+    QCOMPARE(refusal(db, stale), QStringLiteral("票据本 A2 已被他人注销，本次注销未保存"));
     // Nothing of it: no record or line, D1 not stamped, the number still free.
     QCOMPARE(writtenState(db), before);
     QCOMPARE(TaxCancellation::propose(db).text(), stale.number);
