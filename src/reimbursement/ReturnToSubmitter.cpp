@@ -9,7 +9,7 @@ ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) 
 
 void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const QDate &today)
 {
-    if (reason.trimmed().isEmpty())
+    if (!hasReason(reason))
         throw Refused(blankReasonMessage());
     // One statement, guarded by the payable state: a form another cashier paid or
     // returned since the list was loaded matches no row.
@@ -22,6 +22,11 @@ void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const Q
                            params);
     if (q.numRowsAffected() == 0)
         throw Refused(notPayableMessage());
+}
+
+bool ReturnToSubmitter::hasReason(const QString &reason)
+{
+    return !reason.trimmed().isEmpty();
 }
 
 QString ReturnToSubmitter::blankReasonMessage()
