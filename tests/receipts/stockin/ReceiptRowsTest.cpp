@@ -181,7 +181,7 @@ void ReceiptRowsTest::serverChunksStayWithinParameterLimit()
 
 void ReceiptRowsTest::receiptsHeldByStoredBooks_data()
 {
-    // Stored: B1 of SJ01 holding 0300001 to 0300050 (every tenth and both ends written
+    // Stored: B1 of SJ01 holding 0300001 to 0300050 (the first and every tenth written
     // here), B2 of SJ01 in another group holding 98 to 101, B3 of DE05 holding
     // 0500001 to 0500009, B4 of SJ01 holding a number with letters of that width.
     QTest::addColumn<QString>("type");
@@ -216,8 +216,6 @@ void ReceiptRowsTest::receiptsHeldByStoredBooks()
     QStringList b1;
     for (int k = 1; k <= 50; k += k == 1 ? 9 : 10)
         b1 << QStringLiteral("03%1").arg(k, 5, 10, QLatin1Char('0'));
-    b1 << QStringLiteral("0300001") << QStringLiteral("0300050");
-    b1.sort();
     TestDatabase t(heldBook(QStringLiteral("B1"), QStringLiteral("SJ01"), 1, b1)
                    + heldBook(QStringLiteral("B2"), QStringLiteral("SJ01"), 2, {"98", "99", "100", "101"})
                    + heldBook(QStringLiteral("B3"), QStringLiteral("DE05"), 1, {"0500001", "0500005", "0500009"})

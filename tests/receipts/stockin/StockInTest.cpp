@@ -160,7 +160,10 @@ void StockInTest::typedNumber()
     QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, QStringLiteral("2019-00000005"));
     QVERIFY(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = '2019-00000005'")).isNull());
-    QCOMPARE(s.addBook(book()).book.number, QStringLiteral("2019-00000006"));
+    BookInput next = book();
+    next.first = QStringLiteral("0004");
+    next.last = QStringLiteral("0006");
+    QCOMPARE(s.addBook(next).book.number, QStringLiteral("2019-00000006"));
 }
 
 void StockInTest::existingTypedNumberIsRefused_data()

@@ -397,11 +397,11 @@ void StockInWindowTest::theTickLocksOrFreesTheNumber()
         r.clickRow(1);
     }
     auto *tick = r.get<QCheckBox>("Check1");
-    QTest::mouseClick(tick, Qt::LeftButton);
+    tick->click();
     QVERIFY(!tick->isChecked());
     QTEST(r.text("Text1"), "unticked");
     QCOMPARE(r.edit("Text1")->isReadOnly(), locked);
-    QTest::mouseClick(tick, Qt::LeftButton);
+    tick->click();
     QTEST(r.text("Text1"), "ticked");
     QVERIFY(r.edit("Text1")->isReadOnly());
 }
@@ -540,7 +540,7 @@ void StockInWindowTest::editRewritesTheRowAndItsReceipts()
 {
     Rig r;
     r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("50"));
-    r.saveBook("SJ01", QStringLiteral("0051"), QStringLiteral("50"));
+    r.saveBook("SJ01", QStringLiteral("0101"), QStringLiteral("50"));
     r.clickRow(1);
     r.type("Text2", QStringLiteral("60"));
     r.edit("Text5")->setText(QStringLiteral("改为60份"));
