@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // The controls of one list, by the list's place among the three.
@@ -308,7 +310,10 @@ void PaymentListPanel::onConfirm()
     in.forms = tickedForms();
     std::optional<PaymentConfirmation::Result> done;
     if (!attempt(session_.prompt(), [&] {
-            const BusyOverlay busy(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
+            // Nothing ticked is refused at once: no notice flashes up for it.
+            std::optional<BusyOverlay> busy;
+            if (!in.forms.isEmpty())
+                busy.emplace(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
             WaitCursor wait;
             done = PaymentConfirmation::confirm(session_.db(), in);
         }))
@@ -324,19 +329,24 @@ QDateTime PaymentListPanel::paymentDate() const
     return paymentDate_->dateTime();
 }
 
-bool PaymentListPanel::returnCurrentForm(const QString &reason)
+PaymentListPanel::ReturnEnd PaymentListPanel::returnCurrentForm(const QString &reason)
 {
     const int row = grid_->row();
     if (row < grid_->fixedRows() || row >= grid_->rows())
-        return false;
+        return ReturnEnd::NotWritten;
+    if (!ReturnToSubmitter::hasReason(reason)) {
+        session_.prompt().message(ReturnToSubmitter::blankReasonMessage(), QString(), Prompt::Icon::None);
+        return ReturnEnd::NotWritten;
+    }
     ReturnToSubmitter giveBack(session_.db(), session_.context());
+    bool refused = false;
     if (!attempt(session_.prompt(), [&] {
             WaitCursor wait;
             giveBack.returnForm(grid_->rowData(row), reason, QDate::currentDate());
-        }))
-        return false;
+        }, DbErrorForm::Common, [&](const Refusal &) { refused = true; }))
+        return refused ? ReturnEnd::Refused : ReturnEnd::NotWritten;
     removeRow(row);
-    return true;
+    return ReturnEnd::Returned;
 }
 
 // Takes a row out, its tick out of the selected total, and numbers the rows below it
@@ -350,4 +360,3 @@ void PaymentListPanel::removeRow(int row)
     for (int r = row; r < grid_->rows(); ++r)
         grid_->setText(r, 0, QString::number(r));
 }
-
