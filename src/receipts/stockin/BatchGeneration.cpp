@@ -15,9 +15,8 @@
 
 namespace {
 
-using Refusal = BatchGeneration::Refusal;
-using Field = Refusal::Field;
-using Box = Refusal::Box;
+using Field = StockInRefusal::Field;
+using Box = StockInRefusal::Box;
 
 const QString BookInsert = QStringLiteral(
     "INSERT INTO \"票据入库单\" (\"管理人ID\", \"入库单编号\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\","
@@ -25,15 +24,15 @@ const QString BookInsert = QStringLiteral(
 
 // 每本份数 and 本数: a whole number of at least 1 that the 32-bit columns and counters
 // hold.
-std::variant<int, Refusal> count(const QString &text, const QString &blank, const QString &belowOne, Field field)
+std::variant<int, StockInRefusal> count(const QString &text, const QString &blank, const QString &belowOne, Field field)
 {
     if (text.trimmed().isEmpty())
-        return Refusal{blank, field, Box::Information};
+        return StockInRefusal{blank, field, Box::Information};
     const std::optional<qint64> n = StockIn::typedCount(text);
     if (!n || *n > std::numeric_limits<int>::max())
-        return Refusal{BatchGeneration::notWholeMessage(), field, Box::Information};
+        return StockInRefusal{BatchGeneration::notWholeMessage(), field, Box::Information};
     if (*n < 1)
-        return Refusal{belowOne, field, Box::Information};
+        return StockInRefusal{belowOne, field, Box::Information};
     return int(*n);
 }
 
@@ -63,40 +62,40 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
 
 BatchGeneration::BatchGeneration(Database &db, int managerId) : db_(db), managerId_(managerId) {}
 
-std::variant<BatchGeneration::Plan, Refusal> BatchGeneration::check(const BatchInput &in) const
+std::variant<BatchGeneration::Plan, StockInRefusal> BatchGeneration::check(const BatchInput &in) const
 {
     if (!in.type)
-        return Refusal{StockIn::noTypeMessage(), Field::Type, Box::Information};
+        return StockInRefusal{StockIn::noTypeMessage(), Field::Type, Box::Information};
     const auto copies = count(in.copies, QStringLiteral("请输入每本份数！"), QStringLiteral("每本份数必须大于0！"),
                               Field::Copies);
-    if (const auto *refusal = std::get_if<Refusal>(&copies))
+    if (const auto *refusal = std::get_if<StockInRefusal>(&copies))
         return *refusal;
     if (in.first.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入起始编号！"), Field::First, Box::Information};
+        return StockInRefusal{QStringLiteral("请输入起始编号！"), Field::First, Box::Information};
     if (const auto refusal = ReceiptRange::checkNumber(in.first))
-        return Refusal{*refusal, Field::First, Box::Information};
+        return StockInRefusal{*refusal, Field::First, Box::Information};
     if (in.last.isEmpty())
-        return Refusal{QStringLiteral("请输入终止编号！"), Field::Last, Box::Information};
+        return StockInRefusal{QStringLiteral("请输入终止编号！"), Field::Last, Box::Information};
     const auto books = count(in.books, QStringLiteral("请输入本数！"), QStringLiteral("本数必须大于0！"), Field::Books);
-    if (const auto *refusal = std::get_if<Refusal>(&books))
+    if (const auto *refusal = std::get_if<StockInRefusal>(&books))
         return *refusal;
     // At most 18 digits and 2^31 - 1 books of 2^31 - 1 receipts: no overflow below.
     const int width = int(in.first.size());
     const qint64 first = in.first.toLongLong();
     const qint64 lastOfBatch = first + qint64(std::get<int>(books)) * std::get<int>(copies) - 1;
     if (QString::number(lastOfBatch).size() > width)
-        return Refusal{tooWideMessage(width), Field::First, Box::Information};
+        return StockInRefusal{tooWideMessage(width), Field::First, Box::Information};
     if (in.type->taxControlled && !in.machineChosen)
-        return Refusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+        return StockInRefusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
     if (in.rule == BatchInput::Rule::None)
-        return Refusal{QStringLiteral("请选择票据本编号规则"), Field::None, Box::Plain};
+        return StockInRefusal{QStringLiteral("请选择票据本编号规则"), Field::None, Box::Plain};
     qint64 serial = 0;
     if (in.rule == BatchInput::Rule::Serial) {
         const QString start = in.serialStart.trimmed();
         if (ReceiptRange::checkNumber(start))
-            return Refusal{QStringLiteral("请输入票据本起始编号"), Field::None, Box::Plain};
+            return StockInRefusal{QStringLiteral("请输入票据本起始编号"), Field::None, Box::Plain};
         if (!onlyZeros(in.serialPattern.trimmed()))
-            return Refusal{QStringLiteral("格式只能由0组成"), Field::None, Box::Plain};
+            return StockInRefusal{QStringLiteral("格式只能由0组成"), Field::None, Box::Plain};
         serial = start.toLongLong();
     }
 
@@ -108,16 +107,16 @@ std::variant<BatchGeneration::Plan, Refusal> BatchGeneration::check(const BatchI
     });
     if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), widest->number,
                                             QStringLiteral("入库单编号")))
-        return Refusal{*tooLong, Field::Prefix, Box::Information};
+        return StockInRefusal{*tooLong, Field::Prefix, Box::Information};
     // Two equal numbers in one batch cannot come from either rule with at least one
     // receipt a book; the check stays so that no rule change can slip one through.
     if (const QStringList repeated = repeatedNumbers(plan.books); !repeated.isEmpty())
-        return Refusal{repeatedMessage(repeated), Field::None, Box::Plain};
+        return StockInRefusal{repeatedMessage(repeated), Field::None, Box::Plain};
     if (const QStringList stored = existing(plan.books); !stored.isEmpty())
-        return Refusal{existingMessage(stored), Field::None, Box::Plain};
+        return StockInRefusal{existingMessage(stored), Field::None, Box::Plain};
     const ReceiptRange receipts{first, lastOfBatch, width};
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, receipts))
-        return Refusal{ReceiptRows::heldMessage(*held), Field::First, Box::Plain};
+        return StockInRefusal{ReceiptRows::heldMessage(*held), Field::First, Box::Plain};
     return plan;
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-using Refusal = BatchGeneration::Refusal;
 
 QLabel *redNote(const QString &text, QWidget *parent)
 {
@@ -212,11 +211,11 @@ BatchInput BatchGenerationDialog::input() const
 void BatchGenerationDialog::onConfirm()
 {
     attempt(session_.prompt(), [this] {
-        const std::variant<BatchGeneration::Plan, Refusal> checked = [this] {
+        const std::variant<BatchGeneration::Plan, StockInRefusal> checked = [this] {
             WaitCursor wait;
             return logic_.check(input());
         }();
-        if (const auto *refusal = std::get_if<Refusal>(&checked)) {
+        if (const auto *refusal = std::get_if<StockInRefusal>(&checked)) {
             refuse(*refusal);
             return;
         }
@@ -266,21 +265,21 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
                    outcome.end == BatchGeneration::Outcome::End::Cancelled ? Prompt::Icon::None : Prompt::Icon::Warning);
 }
 
-void BatchGenerationDialog::refuse(const Refusal &refusal)
+void BatchGenerationDialog::refuse(const StockInRefusal &refusal)
 {
     showRefusal(session_.prompt(), refusal);
     QWidget *focus = nullptr;
     switch (refusal.field) {
-    case Refusal::Field::Type: focus = typeList_; break;
-    case Refusal::Field::Copies: focus = copies_; break;
-    case Refusal::Field::First: focus = first_; break;
-    case Refusal::Field::Last: focus = last_; break;
-    case Refusal::Field::Books: focus = books_; break;
-    case Refusal::Field::Machine: focus = machines_; break;
-    case Refusal::Field::Prefix: focus = prefix_; break;
-    case Refusal::Field::Number: // a single book's, never a batch's
-    case Refusal::Field::Remark:
-    case Refusal::Field::None: break;
+    case StockInRefusal::Field::Type: focus = typeList_; break;
+    case StockInRefusal::Field::Copies: focus = copies_; break;
+    case StockInRefusal::Field::First: focus = first_; break;
+    case StockInRefusal::Field::Last: focus = last_; break;
+    case StockInRefusal::Field::Books: focus = books_; break;
+    case StockInRefusal::Field::Machine: focus = machines_; break;
+    case StockInRefusal::Field::Prefix: focus = prefix_; break;
+    case StockInRefusal::Field::Number: // a single book's, never a batch's
+    case StockInRefusal::Field::Remark:
+    case StockInRefusal::Field::None: break;
     }
     if (focus)
         focus->setFocus();

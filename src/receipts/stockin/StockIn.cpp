@@ -19,9 +19,8 @@
 
 namespace {
 
-using Refusal = StockIn::Refusal;
-using Field = Refusal::Field;
-using Box = Refusal::Box;
+using Field = StockInRefusal::Field;
+using Box = StockInRefusal::Box;
 
 const QString InStock = QStringLiteral("在库");
 const QString WrittenOff = QStringLiteral("核销");
@@ -100,7 +99,7 @@ Issues issuesOf(Database &db, const QString &bookNumber)
     return out;
 }
 
-StockIn::SaveResult refused(Refusal refusal)
+StockIn::SaveResult refused(StockInRefusal refusal)
 {
     StockIn::SaveResult result;
     result.refusal = std::move(refusal);
@@ -189,36 +188,36 @@ bool BookRow::editable() const
 
 StockIn::StockIn(Database &db) : db_(db) {}
 
-std::optional<Refusal> StockIn::check(const BookInput &in)
+std::optional<StockInRefusal> StockIn::check(const BookInput &in)
 {
     // A typed number is the text without trailing blanks, which the server ignores; the
     // placeholder of an automatic number is no number either.
     if (!in.autoNumber && (UniqueKey::typed(in.number).isEmpty() || in.number == autoNumberPlaceholder()))
-        return Refusal{QStringLiteral("请输入入库单编号"), Field::Number, Box::Information};
+        return StockInRefusal{QStringLiteral("请输入入库单编号"), Field::Number, Box::Information};
     if (in.first.isEmpty())
-        return Refusal{QStringLiteral("请输入起始编号"), Field::First, Box::Information};
+        return StockInRefusal{QStringLiteral("请输入起始编号"), Field::First, Box::Information};
     if (in.last.isEmpty())
-        return Refusal{QStringLiteral("请输入终止编号"), Field::Last, Box::Information};
+        return StockInRefusal{QStringLiteral("请输入终止编号"), Field::Last, Box::Information};
     if (!in.type)
-        return Refusal{noTypeMessage(), Field::Type, Box::Information};
+        return StockInRefusal{noTypeMessage(), Field::Type, Box::Information};
     if (in.type->taxControlled && !in.machineChosen)
-        return Refusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+        return StockInRefusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
     if (auto refusal = ReceiptRange::checkNumber(in.first))
-        return Refusal{*refusal, Field::First, Box::Information};
+        return StockInRefusal{*refusal, Field::First, Box::Information};
     if (auto refusal = ReceiptRange::checkNumber(in.last))
-        return Refusal{*refusal, Field::Last, Box::Information};
+        return StockInRefusal{*refusal, Field::Last, Box::Information};
     if (const auto range = ReceiptRange::parse(in.first, in.last); std::holds_alternative<QString>(range))
-        return Refusal{std::get<QString>(range), Field::Last, Box::Information};
+        return StockInRefusal{std::get<QString>(range), Field::Last, Box::Information};
     if (!copiesValue(in.copies))
-        return Refusal{QStringLiteral("每本份数只能是整数"), Field::Copies, Box::Information};
+        return StockInRefusal{QStringLiteral("每本份数只能是整数"), Field::Copies, Box::Information};
     const QString books = QStringLiteral("票据入库单");
     if (!in.autoNumber) {
         if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("入库单编号"), UniqueKey::typed(in.number),
                                                 QStringLiteral("入库单编号")))
-            return Refusal{*tooLong, Field::Number, Box::Information};
+            return StockInRefusal{*tooLong, Field::Number, Box::Information};
     }
     if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("备注"), in.remark, QStringLiteral("备注")))
-        return Refusal{*tooLong, Field::Remark, Box::Information};
+        return StockInRefusal{*tooLong, Field::Remark, Box::Information};
     return std::nullopt;
 }
 
@@ -303,17 +302,17 @@ std::optional<QString> StockIn::deleteBook(qint64 id)
     return std::nullopt;
 }
 
-std::optional<Refusal> StockIn::checkQuery(const BookFilter &f)
+std::optional<StockInRefusal> StockIn::checkQuery(const BookFilter &f)
 {
     if (!f.type)
-        return Refusal{noTypeMessage(), Field::Type, Box::Plain};
+        return StockInRefusal{noTypeMessage(), Field::Type, Box::Plain};
     if (f.receiptNumber) {
         if (f.receiptNumber->isEmpty())
-            return Refusal{noReceiptNumberMessage(), Field::None, Box::Plain};
+            return StockInRefusal{noReceiptNumberMessage(), Field::None, Box::Plain};
         return std::nullopt;
     }
     if (f.machine && f.machine->isEmpty())
-        return Refusal{QString(), Field::Machine, Box::Plain}; // stops without a word
+        return StockInRefusal{QString(), Field::Machine, Box::Plain}; // stops without a word
     return std::nullopt;
 }
 
