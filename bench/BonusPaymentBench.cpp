@@ -53,7 +53,7 @@ void BM_BonusList(benchmark::State &state)
 
 void BM_BonusListBare(benchmark::State &state)
 {
-    const SqlFragment query = BonusPayment::listQuery(generated().sheets);
+    const SqlFragment query = BonusPayment::listQueries(generated().sheets).first(); // 50 sheets: one run
     RawSqlite::measureBare(state, generated().file->db, query.sql, query.params, "rows");
 }
 

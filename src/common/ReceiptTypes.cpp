@@ -17,21 +17,22 @@ const QStringList LineFields = {QStringLiteral("品名"), QStringLiteral("规格
                                 QStringLiteral("摘要"), QStringLiteral("单位"), QStringLiteral("数量"),
                                 QStringLiteral("单价"), QStringLiteral("金额")};
 
-// What a custom format puts in each column of the list.
-QString customValue(const QString &column)
+// What a custom format puts in each column of the list. Its class is a bound text: the
+// server would read a literal through the database's code page, which may lack it.
+SqlFragment customValue(const QString &column)
 {
-    static const QHash<QString, QString> values = {
-        {QStringLiteral("票据类型代号"), QStringLiteral("\"编号字\"")},
-        {QStringLiteral("票据类型"), QStringLiteral("\"格式名称\"")},
-        {QStringLiteral("类别"), QStringLiteral("'Z收据'")},
-        {QStringLiteral("份数"), QStringLiteral("\"份数\"")},
-        {QStringLiteral("项目"), QStringLiteral("1")},
-        {QStringLiteral("摘要"), QStringLiteral("1")},
-        {QStringLiteral("数量"), QStringLiteral("1")},
-        {QStringLiteral("单价"), QStringLiteral("1")},
-        {QStringLiteral("金额"), QStringLiteral("1")},
+    static const QHash<QString, SqlFragment> values = {
+        {QStringLiteral("票据类型代号"), {QStringLiteral("\"编号字\""), {}}},
+        {QStringLiteral("票据类型"), {QStringLiteral("\"格式名称\""), {}}},
+        {QStringLiteral("类别"), {QStringLiteral("?"), {QStringLiteral("Z收据")}}},
+        {QStringLiteral("份数"), {QStringLiteral("\"份数\""), {}}},
+        {QStringLiteral("项目"), {QStringLiteral("1"), {}}},
+        {QStringLiteral("摘要"), {QStringLiteral("1"), {}}},
+        {QStringLiteral("数量"), {QStringLiteral("1"), {}}},
+        {QStringLiteral("单价"), {QStringLiteral("1"), {}}},
+        {QStringLiteral("金额"), {QStringLiteral("1"), {}}},
     };
-    return values.value(column, QStringLiteral("0"));
+    return values.value(column, {QStringLiteral("0"), {}});
 }
 
 const QString GroupTypes =
@@ -81,8 +82,11 @@ SqlFragment ReceiptTypeSql(const QStringList &columns, std::optional<int> manage
 {
     SqlFragment f = standardSql(columns, managerId);
     QStringList custom;
-    for (const QString &c : columns)
-        custom << customValue(c) + QStringLiteral(" AS ") + SqlDialect::quoted(c);
+    for (const QString &c : columns) {
+        const SqlFragment value = customValue(c);
+        custom << value.sql + QStringLiteral(" AS ") + SqlDialect::quoted(c);
+        f.params += value.params;
+    }
     f.sql += QStringLiteral(" UNION ALL SELECT ") + custom.join(QStringLiteral(", "))
         + QStringLiteral(" FROM \"票据自定义格式\" WHERE (\"票据管理\" = 1)");
     if (managerId) {

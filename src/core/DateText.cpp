@@ -27,7 +27,7 @@ std::optional<QDate> typedDay(const QString &text)
         return std::nullopt;
     const bool separated = m.capturedLength(2) > 0;
     const QDate d(m.captured(1).toInt(), m.captured(separated ? 2 : 4).toInt(), m.captured(separated ? 3 : 5).toInt());
-    return d.isValid() ? std::optional(d) : std::nullopt;
+    return d.isValid() && d >= firstStoredDay() ? std::optional(d) : std::nullopt;
 }
 
 } // namespace DateText

@@ -98,6 +98,8 @@ bool Database::open()
         return false;
     }
     lastError_.clear();
+    if (sqlite3 *handle = nativeSqlite())
+        sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, SqlDialect::MaxBoundValues);
     if (creating) {
         try {
             Schema::create(*this);
@@ -186,6 +188,22 @@ QVariantList storedForms(const SqlDialect &dialect, const QVariantList &params)
     return stored;
 }
 
+// Whether a value goes in as NULL: a null text or byte array too, as the server's
+// driver and Qt's own SQLite driver bind them, so that both engines store the same row.
+bool bindsAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
 // Binds the values in their stored forms; texts and bytes are bound without a copy,
 // so `stored` must outlive the statement's use of them.
 void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
@@ -193,7 +211,7 @@ void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
     for (int i = 0; i < stored.size(); ++i) {
         const QVariant &v = stored[i];
         const int at = i + 1;
-        if (v.isNull()) {
+        if (bindsAsNull(v)) {
             sqlite3_bind_null(statement, at);
             continue;
         }

@@ -50,7 +50,9 @@ public:
     QString textLength(const QString &expression) const override { return QStringLiteral("length(%1)").arg(expression); }
     QString contains(const QString &haystack, const QString &needle) const override
     {
-        return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
+        // A mark before the haystack: an empty needle is found at the mark alone, and
+        // so nowhere, as the server's CHARINDEX finds it.
+        return QStringLiteral("instr(char(1) || %1, %2) > 1").arg(haystack, needle);
     }
     QString digitsAsNumber(const QString &column) const override
     {
@@ -85,10 +87,17 @@ public:
     QString commitTransaction() const override { return QStringLiteral("COMMIT TRANSACTION"); }
     QString rollbackTransaction() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
     QString insertReturningId(const QString &table, const QStringList &columns,
-                              const QString &idColumn) const override
+                              const QString & /*idColumn*/) const override
     {
-        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)")
-            .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
+        // SCOPE_IDENTITY() is the identity this batch inserted, whatever a trigger on the
+        // table inserts elsewhere (an OUTPUT clause is refused on a table with a trigger).
+        // Without the insert's row count the select's row is the batch's first result, on
+        // which the driver stands after the execute. NOCOUNT is turned off again for the
+        // row counts of the statements after: a prepared call would restore it, a plain
+        // batch would not.
+        return QStringLiteral("SET NOCOUNT ON; INSERT INTO %1 (%2) VALUES (%3); SELECT SCOPE_IDENTITY();"
+                              " SET NOCOUNT OFF")
+            .arg(quoted(table), columnList(columns), placeholders(columns.size()));
     }
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
@@ -106,8 +115,11 @@ public:
     }
     QString digitsAsNumber(const QString &column) const override
     {
-        // TRY_CONVERT as well, since the server does not promise to test the condition first.
-        return QStringLiteral("CASE WHEN %1 <> N'' AND %1 NOT LIKE N'%[^0-9]%' THEN TRY_CONVERT(float, %1) END")
+        // CASE tests its condition before the conversion, which a stray text would stop
+        // the statement in. The test compares code points: the usual width-insensitive
+        // collation would take a full-width digit for a digit, which the conversion refuses.
+        return QStringLiteral("CASE WHEN %1 <> N'' AND %1 COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'"
+                              " THEN CONVERT(float, %1) END")
             .arg(column);
     }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }

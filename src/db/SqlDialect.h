@@ -24,8 +24,10 @@ public:
     virtual QString commitTransaction() const = 0;
     virtual QString rollbackTransaction() const = 0;
 
-    // An INSERT of the given columns (one "?" each) whose single result row is the
-    // new row's identity column.
+    // An INSERT of the given columns (one "?" each) whose single result row holds the
+    // new row's identity, `idColumn` being the table's identity column: RETURNING on the
+    // embedded file; on the server one batch of the insert and SCOPE_IDENTITY(), read
+    // by the same query (SQL Server 2000 and later, safe under the table's triggers).
     virtual QString insertReturningId(const QString &table, const QStringList &columns,
                                       const QString &idColumn) const = 0;
 
@@ -50,7 +52,8 @@ public:
 
     // The length of a text expression, for "shortest codes first" orders.
     virtual QString textLength(const QString &expression) const = 0;
-    // Whether the text expression `needle` occurs in `haystack` (an empty needle does).
+    // Whether the text expression `needle` occurs in `haystack`: an empty needle occurs
+    // nowhere, as the server's CHARINDEX has it; Null when either is Null.
     virtual QString contains(const QString &haystack, const QString &needle) const = 0;
     // The number a text column of digits holds, for comparing such numbers whatever
     // their leading zeros; Null when the text is empty or holds anything but digits, so
@@ -74,4 +77,9 @@ public:
     // A LIKE pattern matching `text` literally, for "LIKE ? ESCAPE '!'": the escape
     // character is '!', and '[' is escaped for the server's LIKE, which reads it as a set.
     static QString likeLiteral(const QString &text);
+
+    // The most values one statement binds on the server: 2,100 to a call, less the three
+    // of the prepared call (sp_prepexec) that carries the statement. The embedded file
+    // is held to it too, so that a statement the server would refuse fails there as well.
+    static constexpr int MaxBoundValues = 2097;
 };

@@ -2,28 +2,25 @@
 
 #include "PageSurface.h"
 
-
 namespace {
 
 // Sized in twips as the printed page is, then read back in millimetres.
-constexpr double TwipsPerPoint = 20;
 constexpr double TwipsPerMillimetre = 1440 / 25.4;
 
-} // namespace
-
-namespace {
-
-QFont paperFont()
+PageSurface::Face paperFace()
 {
-    QFont f(PageSurface::resolveFamily(PaperFontMeasure::font().name));
-    f.setPixelSize(int(PaperFontMeasure::font().points * TwipsPerPoint));
-    f.setBold(PaperFontMeasure::font().bold);
-    return f;
+    const LayoutFont font = PaperFontMeasure::font();
+    return PageSurface::face(font.name, font.points, font.bold, VoucherLayout::OldFaceMetrics);
 }
 
 } // namespace
 
-PaperFontMeasure::PaperFontMeasure() : font_(paperFont()), metrics_(font_) {}
+PaperFontMeasure::PaperFontMeasure() : PaperFontMeasure(paperFace()) {}
+
+PaperFontMeasure::PaperFontMeasure(const PageSurface::Face &face)
+    : font_(face.font), metrics_(font_), lineTwips_(face.lineTwips)
+{
+}
 
 LayoutFont PaperFontMeasure::font()
 {
@@ -38,5 +35,5 @@ double PaperFontMeasure::width(const QString &text) const
 double PaperFontMeasure::height(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return metrics_.height() * double(lines) / TwipsPerMillimetre;
+    return lineTwips_ * double(lines) / TwipsPerMillimetre;
 }

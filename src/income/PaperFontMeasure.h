@@ -1,14 +1,16 @@
 #pragma once
 
+#include "PageSurface.h"
 #include "TextMeasure.h"
 #include "VoucherLayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
-// Measures in the voucher paper's own font, 宋体 at 9 points as the installed face that
-// stands for it, in millimetres and at the resolution the printed page is measured
-// in, so a text fits its column on screen exactly when it does on paper.
+// Measures in the voucher paper's own font, 宋体 at 9 points as the printed page draws
+// it (with the old faces' metrics), in millimetres and at the
+// resolution the printed page is measured in, so a text fits its column on screen
+// exactly when it does on paper.
 class PaperFontMeasure final : public TextMeasure {
 public:
     PaperFontMeasure();
@@ -20,6 +22,9 @@ public:
     static LayoutFont font();
 
 private:
+    explicit PaperFontMeasure(const PageSurface::Face &face);
+
     QFont font_;
     QFontMetricsF metrics_;
+    double lineTwips_;
 };

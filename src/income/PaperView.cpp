@@ -3,21 +3,21 @@
 #include "PageSurface.h"
 #include "VoucherLayout.h"
 
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <cmath>
 
 namespace {
 
-QFont screenFont(const LayoutFont &font)
+constexpr double TwipsPerMillimetre = 1440 / 25.4;
+
+// A layout font as the printed page draws it.
+PageSurface::Face printedFace(const LayoutFont &font)
 {
-    QFont f(PageSurface::resolveFamily(font.name));
-    f.setPointSizeF(font.points);
-    f.setBold(font.bold);
-    return f;
+    return PageSurface::face(font.name, font.points, font.bold, VoucherLayout::OldFaceMetrics);
 }
 
 // Disabled while there is nothing to scroll, as a scroll bar that stays in place is.
@@ -60,6 +60,9 @@ protected:
             p.drawLine(at(line.from), at(line.to));
         }
         p.setPen(ink);
+        // Texts in the printed page's faces and twips, so that they stand as they print.
+        const QPointF scale = perMillimetre() / TwipsPerMillimetre;
+        p.scale(scale.x(), scale.y());
         for (const FixedText &text : page->texts)
             drawLabel(p, text.text, text.topLeft, text.font);
         for (const KeywordField &field : page->fields)
@@ -79,26 +82,43 @@ private:
     }
 
     // A label's text runs on from its top left corner on one line, as it prints.
-    void drawLabel(QPainter &p, const QString &text, const QPointF &topLeft, const LayoutFont &font)
+    static void drawLabel(QPainter &p, const QString &text, const QPointF &topLeft, const LayoutFont &font)
     {
-        const QFont f = screenFont(font);
-        p.setFont(f);
-        p.drawText(at(topLeft) + QPointF(0, QFontMetricsF(f, this).ascent()), text);
+        const PageSurface::Face face = printedFace(font);
+        p.setFont(face.font);
+        p.drawText(topLeft * TwipsPerMillimetre + QPointF(0, face.ascentTwips), text);
     }
 
-    // A text box wraps its text within its width, down to its height where it has one.
-    void drawCell(QPainter &p, const PageCell &cell)
+    // A text box wraps its text within its width, its lines as high as on paper, down
+    // to its height where it has one.
+    void drawCell(QPainter &p, const PageCell &cell) const
     {
         if (!cell.wraps || cell.box.width() <= 0) {
             drawLabel(p, cell.text, cell.box.topLeft(), cell.font);
             return;
         }
-        const QPointF topLeft = at(cell.box.topLeft());
-        const QPointF bottomRight = at(cell.box.bottomRight());
-        const double bottom = cell.box.height() > 0 ? bottomRight.y() : height();
-        p.setFont(screenFont(cell.font));
-        p.drawText(QRectF(topLeft, QPointF(bottomRight.x(), bottom)),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, cell.text);
+        const PageSurface::Face face = printedFace(cell.font);
+        const QPointF topLeft = cell.box.topLeft() * TwipsPerMillimetre;
+        const double width = cell.box.width() * TwipsPerMillimetre;
+        const double height = (cell.box.height() > 0 ? cell.box.height() : page->paper.height() - cell.box.top())
+            * TwipsPerMillimetre;
+        QTextLayout lines(cell.text, face.font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAnywhere);
+        lines.setTextOption(wrap);
+        lines.beginLayout();
+        for (double top = 0;; top += face.lineTwips) {
+            QTextLine line = lines.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, top + face.ascentTwips - line.ascent()));
+        }
+        lines.endLayout();
+        p.save();
+        p.setClipRect(QRectF(topLeft, QSizeF(width, height)));
+        lines.draw(&p, topLeft);
+        p.restore();
     }
 };
 

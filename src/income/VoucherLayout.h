@@ -82,6 +82,11 @@ struct PageCell {
 // One voucher page in millimetres, as loaded from a user-defined layout and then filled
 // for one voucher: what the paper view shows and a print draws.
 struct VoucherLayout {
+    // The page is measured, shown and printed with the old faces' metrics (PageSurface):
+    // a line of text is as high as its font's size, as it was in 宋体, so that a cell of
+    // two lines stays inside its row.
+    static constexpr bool OldFaceMetrics = true;
+
     int id = 0;
     QSizeF paper;
     QList<RuledLine> lines;

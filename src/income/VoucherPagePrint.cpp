@@ -51,6 +51,7 @@ void printTextCell(PageSurface &s, const PageCell &cell, double columnWidth)
 bool PrintVoucherPage(PageSurface &s, const VoucherLayout &page, const VoucherPrintCells &cells)
 {
     s.setScaleMode(PageSurface::ScaleMode::Millimetres);
+    s.setOldFaceMetrics(VoucherLayout::OldFaceMetrics);
     for (const FixedText &text : page.texts) {
         setFont(s, text.font);
         printAt(s, text.topLeft, text.text);

@@ -26,7 +26,8 @@ struct VoucherPrintCells {
 };
 
 // Prints the voucher page as its fill left it, as one document of one page, in
-// millimetres from the printable area's top left corner: the fixed texts, the shown
+// millimetres from the printable area's top left corner and with the page's font
+// metrics: the fixed texts, the shown
 // keyword fields, the cells as `cells` lists them, the ruled lines. Each text and field
 // brings its own font; what sets none prints in the font in force. True when the
 // document reached the device; otherwise the surface says why.

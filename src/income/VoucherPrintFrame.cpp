@@ -129,6 +129,8 @@ bool VoucherPrintFrame::loadLayout()
         return false;
     }
     paper_->setPage(&*page_);
+    // The set-up starts from the layout's paper, so that the page prints whole.
+    printer_.setPageLayout(paperPageLayout(page_->paper));
     return true;
 }
 

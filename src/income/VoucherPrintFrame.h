@@ -20,7 +20,7 @@ class Session;
 // navigation in the strip under the paper (Label1 and Command4(0..3)), the buttons
 // 打印 (Command1), 打印机设置 (Command2) and 退出 (Command3), the status bar of the
 // login (StatusBar1) and the printer that the set-up chooses and the print button
-// prints on. A window says what happens when it is first shown and how a page is
+// prints on, which starts on the paper of the layout loaded. A window says what happens when it is first shown and how a page is
 // drawn, and which of its cells print.
 class VoucherPrintFrame : public QDialog {
     Q_OBJECT

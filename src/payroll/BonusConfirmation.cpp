@@ -1,6 +1,7 @@
 #include "BonusConfirmation.h"
 
 #include "BonusPayment.h"
+#include "ColumnSizes.h"
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "Transaction.h"
@@ -60,6 +61,24 @@ void writeLines(Database &db, const Input &in, const QString &number)
                    nullWhenEmpty(r.card)});
 }
 
+// The refusal of a bank or card text longer than the columns it is written to, naming
+// the employee whose row holds it.
+std::optional<QString> tooLongCard(const Input &in)
+{
+    const bool storing = in.storeCards && in.method == cardMethod();
+    for (const BonusListRow &r : in.rows) {
+        const QString whose = (r.name.isEmpty() ? r.employeeNo : r.name) + QStringLiteral("的");
+        const QList<ColumnSizes::Typed> texts = {{QStringLiteral("银行"), r.bank, whose + QStringLiteral("银行")},
+                                                 {QStringLiteral("卡号"), r.card, whose + QStringLiteral("卡号")}};
+        if (auto refusal = ColumnSizes::firstTooLong(QStringLiteral("奖金出纳记录清单"), texts))
+            return refusal;
+        if (storing && !r.saved)
+            if (auto refusal = ColumnSizes::firstTooLong(QStringLiteral("银行卡设置"), texts))
+                return refusal;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString cardMethod()
@@ -79,6 +98,8 @@ QString prefix(int year)
 
 Result confirm(Database &db, const Input &in)
 {
+    if (auto refusal = tooLongCard(in))
+        throw Refused(*refusal);
     Transaction tx(db);
     if (in.storeCards && in.method == cardMethod())
         storeCards(db, in.rows);

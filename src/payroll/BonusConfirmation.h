@@ -39,9 +39,10 @@ struct Result {
 
 using Refused = BonusRefused;
 
-// Throws Refused, with everything rolled back, when a sheet is no longer payable
-// (another client paid it since the tree was read), and DbError on a failed
-// statement, rolled back as well.
+// Throws Refused, with nothing written, when a row's bank or card is longer than its
+// column; with everything rolled back, when a sheet is no longer payable (another
+// client paid it since the tree was read); and DbError on a failed statement, rolled
+// back as well.
 Result confirm(Database &db, const Input &in);
 
 // "JF-", the year, "-" and the serial in eight digits.

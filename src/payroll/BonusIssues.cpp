@@ -7,6 +7,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QDate typedDate(const QString &text)
@@ -27,23 +30,19 @@ QString joined(const QVariant &code, const QVariant &name)
     return code.toString() + u' ' + name.toString();
 }
 
-QList<BonusEmployeeLine> readLines(QSqlQuery &q, bool withEmployees)
+BonusEmployeeLine lineAt(const QSqlQuery &q, bool withEmployees)
 {
-    QList<BonusEmployeeLine> out;
-    while (q.next()) {
-        BonusEmployeeLine l;
-        l.employeeNo = q.value(0).toString();
-        l.name = q.value(1).toString();
-        l.post = joined(q.value(2), q.value(3));
-        l.department = joined(q.value(4), q.value(5));
-        l.amount = Money::fromVariant(q.value(6));
-        if (withEmployees) {
-            l.category = q.value(7).toString();
-            l.identity = q.value(8).toString();
-        }
-        out << l;
+    BonusEmployeeLine l;
+    l.employeeNo = q.value(0).toString();
+    l.name = q.value(1).toString();
+    l.post = joined(q.value(2), q.value(3));
+    l.department = joined(q.value(4), q.value(5));
+    l.amount = Money::fromVariant(q.value(6));
+    if (withEmployees) {
+        l.category = q.value(7).toString();
+        l.identity = q.value(8).toString();
     }
-    return out;
+    return l;
 }
 
 const QString LineColumns = QStringLiteral(R"(d."员工编号", d."姓名", d."岗位编号", d."岗位名称", d."部门编号", d."部门名称", d."金额")");
@@ -102,23 +101,35 @@ QList<BonusEmployeeLine> BonusIssues::lines(const QString &sheet) const
     QSqlQuery q = db_.exec(QStringLiteral("SELECT ") + LineColumns
                                + QStringLiteral(R"( FROM "奖金单详细" d WHERE d."奖金单编号" = ? ORDER BY d."ID")"),
                            {sheet});
-    return readLines(q, false);
+    QList<BonusEmployeeLine> out;
+    while (q.next())
+        out << lineAt(q, false);
+    return out;
 }
 
 QList<BonusEmployeeLine> BonusIssues::linesWithEmployees(const QStringList &sheets) const
 {
-    if (sheets.isEmpty())
-        return {};
-    QVariantList numbers;
-    for (const QString &s : sheets)
-        numbers << s;
-    const SqlFragment ofSheets = SqlFragment::in(QStringLiteral(R"(d."奖金单编号")"), numbers);
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT ") + LineColumns
-                               + QStringLiteral(R"(, e."员工类别", e."身份证号码" FROM "奖金单详细" d)"
-                                                R"( LEFT JOIN "员工档案" e ON d."员工编号" = e."工号" WHERE )")
-                               + ofSheets.sql + QStringLiteral(R"( ORDER BY d."ID")"),
-                           ofSheets.params);
-    return readLines(q, true);
+    // The sheets are read in runs within the server's limit on a statement's values,
+    // each run's lines in ID order; those of several runs are merged into that order.
+    const QList<SqlFragment> runs =
+        SqlFragment::inBatches(QStringLiteral(R"(d."奖金单编号")"), QVariantList(sheets.begin(), sheets.end()));
+    QList<std::pair<qint64, BonusEmployeeLine>> found;
+    for (const SqlFragment &ofSheets : runs) {
+        QSqlQuery q = db_.exec(QStringLiteral("SELECT ") + LineColumns
+                                   + QStringLiteral(R"(, e."员工类别", e."身份证号码", d."ID" FROM "奖金单详细" d)"
+                                                    R"( LEFT JOIN "员工档案" e ON d."员工编号" = e."工号" WHERE )")
+                                   + ofSheets.sql + QStringLiteral(R"( ORDER BY d."ID")"),
+                               ofSheets.params);
+        while (q.next())
+            found.emplace_back(q.value(9).toLongLong(), lineAt(q, true));
+    }
+    if (runs.size() > 1)
+        std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<BonusEmployeeLine> out;
+    out.reserve(found.size());
+    for (auto &line : found)
+        out << std::move(line.second);
+    return out;
 }
 
 QString BonusIssues::fundingLabel(const QVariant &budget, const QVariant &namedDepartment, const QVariant &ownDepartment)

@@ -7,27 +7,39 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
-// The ticked sheets' lines summed per employee number and name, unordered.
-SqlFragment groupedLines(const QStringList &sheets)
+// The rows of several runs as one grouped read gives them: those of one employee
+// number and name summed, ordered by number and name.
+QList<BonusListRow> merged(QList<BonusListRow> rows)
 {
-    QVariantList numbers;
-    for (const QString &s : sheets)
-        numbers << s;
-    const SqlFragment ofSheets = SqlFragment::in(QStringLiteral(R"("奖金单编号")"), numbers);
-    return {QStringLiteral(R"(SELECT "员工编号", "姓名", SUM("金额") AS "金额" FROM "奖金单详细" WHERE )") + ofSheets.sql
-                + QStringLiteral(R"( GROUP BY "员工编号", "姓名")"),
-            ofSheets.params};
+    std::stable_sort(rows.begin(), rows.end(), [](const BonusListRow &a, const BonusListRow &b) {
+        return std::tie(a.employeeNo, a.name) < std::tie(b.employeeNo, b.name);
+    });
+    QList<BonusListRow> out;
+    for (BonusListRow &r : rows) {
+        if (!out.isEmpty() && out.last().employeeNo == r.employeeNo && out.last().name == r.name)
+            out.last().amount += r.amount;
+        else
+            out << std::move(r);
+    }
+    return out;
 }
 
 } // namespace
 
-SqlFragment BonusPayment::listQuery(const QStringList &sheets)
+QList<SqlFragment> BonusPayment::listQueries(const QStringList &sheets)
 {
-    SqlFragment grouped = groupedLines(sheets);
-    grouped.sql += QStringLiteral(R"( ORDER BY "员工编号", "姓名")");
-    return grouped;
+    QList<SqlFragment> queries =
+        SqlFragment::inBatches(QStringLiteral(R"("奖金单编号")"), QVariantList(sheets.begin(), sheets.end()));
+    for (SqlFragment &q : queries) {
+        q.sql = QStringLiteral(R"(SELECT "员工编号", "姓名", SUM("金额") AS "金额" FROM "奖金单详细" WHERE )") + q.sql
+            + QStringLiteral(R"( GROUP BY "员工编号", "姓名" ORDER BY "员工编号", "姓名")");
+    }
+    return queries;
 }
 
 SqlFragment BonusPayment::payableCondition()
@@ -49,17 +61,19 @@ QList<PayableBonusSheet> BonusPayment::payableSheets() const
 
 QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
 {
-    if (sheets.isEmpty())
-        return {};
-    const SqlFragment list = listQuery(sheets);
-    QSqlQuery q = db_.exec(list.sql, list.params);
+    const QList<SqlFragment> queries = listQueries(sheets);
     QList<BonusListRow> rows;
-    while (q.next()) {
-        BonusListRow &r = rows.emplace_back();
-        r.employeeNo = q.value(0).toString();
-        r.name = q.value(1).toString();
-        r.amount = Money::fromVariant(q.value(2));
+    for (const SqlFragment &list : queries) {
+        QSqlQuery q = db_.exec(list.sql, list.params);
+        while (q.next()) {
+            BonusListRow &r = rows.emplace_back();
+            r.employeeNo = q.value(0).toString();
+            r.name = q.value(1).toString();
+            r.amount = Money::fromVariant(q.value(2));
+        }
     }
+    if (queries.size() > 1)
+        rows = merged(std::move(rows));
     if (!rows.isEmpty())
         proposeCards(rows);
     return rows;

@@ -31,8 +31,9 @@ public:
     QList<BonusListRow> paymentList(const QStringList &sheets) const;
 
     // The ticked sheets' lines summed per employee number and name (number, name, sum),
-    // ordered as the list is: the list's query without its cards.
-    static SqlFragment listQuery(const QStringList &sheets);
+    // ordered as the list is: the list's query without its cards, one statement per run
+    // of sheets (SqlFragment::inBatches).
+    static QList<SqlFragment> listQueries(const QStringList &sheets);
     // The condition a 奖金单 row must meet to be paid.
     static SqlFragment payableCondition();
     static QString nothingTickedMessage();

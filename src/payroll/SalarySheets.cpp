@@ -8,6 +8,10 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace SalarySheets {
 
 namespace {
@@ -52,18 +56,34 @@ QList<UnpaidSheet> unpaidSheets(Database &db)
 
 SalaryLists buildLists(Database &db, const QStringList &sheets)
 {
-    if (sheets.isEmpty())
-        return {};
-    const SqlFragment of = SqlFragment::in(QStringLiteral(R"(l."工资单编号")"), QVariantList(sheets.begin(), sheets.end()));
-    // A line without an employee record is paid all the same, so it is listed too.
-    Database::Rows q = db.read(QStringLiteral(R"(SELECT l."员工编号", e."姓名", l."实发金额", l."入卡金额", l."卡号", l."全部入卡")"
-                                         R"( FROM "工资单明细" l LEFT JOIN "员工档案" e ON l."员工编号" = e."工号" WHERE )")
-                                + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
-                            of.params);
+    // The sheets are read in runs within the server's limit on a statement's values,
+    // each run's lines in employee order. The lines of several runs are put in the order
+    // one read would give before they are split; those of one go straight in.
+    const QList<SqlFragment> runs =
+        SqlFragment::inBatches(QStringLiteral(R"(l."工资单编号")"), QVariantList(sheets.begin(), sheets.end()));
     SalaryListBuilder lists;
-    while (q.next())
-        lists.add({q.text(0), q.text(1), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3)), q.text(4),
-                   q.value(5).toInt() != 0});
+    QList<std::pair<SalaryLine, qint64>> merged;
+    for (const SqlFragment &of : runs) {
+        // A line without an employee record is paid all the same, so it is listed too.
+        Database::Rows q = db.read(
+            QStringLiteral(R"(SELECT l."员工编号", e."姓名", l."实发金额", l."入卡金额", l."卡号", l."全部入卡", l."ID")"
+                           R"( FROM "工资单明细" l LEFT JOIN "员工档案" e ON l."员工编号" = e."工号" WHERE )")
+                + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
+            of.params);
+        while (q.next()) {
+            SalaryLine line{q.text(0), q.text(1), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3)),
+                            q.text(4), q.value(5).toInt() != 0};
+            if (runs.size() == 1)
+                lists.add(line);
+            else
+                merged.emplace_back(std::move(line), q.value(6).toLongLong());
+        }
+    }
+    std::stable_sort(merged.begin(), merged.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.first.employee, a.second) < std::tie(b.first.employee, b.second);
+    });
+    for (const auto &line : std::as_const(merged))
+        lists.add(line.first);
     return lists.take();
 }
 

@@ -20,7 +20,6 @@ public:
     int current() const { return current_; }
     bool showsRecord() const { return current_ >= 1 && current_ <= count(); }
     const AttachmentRecord &shown() const { return records_[current_ - 1]; }
-    const QList<AttachmentRecord> &records() const { return records_; }
 
     // The sum of the records' sheet counts, a text that is no number counting 0.
     QString totalSheets() const;

@@ -1,5 +1,6 @@
 #include "AttachmentRecords.h"
 
+#include "ColumnSizes.h"
 #include "Database.h"
 #include "LoginContext.h"
 #include "Transaction.h"
@@ -103,7 +104,13 @@ std::optional<AttachmentRecords::Refusal> AttachmentRecords::checkSave(const Att
         return amountNotNumber();
     if (!sheetsOf(in.sheets))
         return sheetsNotWhole();
-    return std::nullopt;
+    // Measured as written: without surrounding blanks.
+    return ColumnSizes::firstTooLong(QStringLiteral("报销附件"),
+                                     {{QStringLiteral("附件类型"), in.type.trimmed(), QStringLiteral("附件类型")},
+                                      {QStringLiteral("票据编号"), in.billNumber.trimmed(), QStringLiteral("票据编号")},
+                                      {QStringLiteral("签报号"), in.fileNumber.trimmed(), QStringLiteral("文件号")},
+                                      {QStringLiteral("合同编号"), in.contractNumber.trimmed(), QStringLiteral("合同编号")},
+                                      {QStringLiteral("备注"), in.remark.trimmed(), QStringLiteral("备注")}});
 }
 
 std::optional<AttachmentRecords::Refusal> AttachmentRecords::checkBeforeMove(const AttachmentInput &in)

@@ -57,9 +57,9 @@ public:
     QList<AttachmentRecord> records(qint64 lineId) const;
     std::optional<AttachmentRecord> record(qint64 id) const;
 
-    // The checks of a save: an amount whose leading number is 0 is missing; an amount
-    // or a sheet count that the columns cannot take is refused here rather than by the
-    // database.
+    // The checks of a save: an amount whose leading number is 0 is missing; an amount,
+    // a sheet count or a text that the columns cannot take is refused here rather than
+    // by the database.
     static std::optional<Refusal> checkSave(const AttachmentInput &in);
     // The checks when edits are saved on leaving a record: the amount, then the sheet
     // count, must be there; then those of the save.

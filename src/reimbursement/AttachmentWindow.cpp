@@ -385,11 +385,7 @@ bool AttachmentWindow::offerToSave()
 
 void AttachmentWindow::onPrevious()
 {
-    // The record the list stands on (the last one at the position for a new record);
-    // one without an attachment type counts as nothing to go back to.
-    const bool nothingToShow = browsing_.isEmpty()
-        || browsing_.records()[std::min(browsing_.current(), browsing_.count()) - 1].type.isEmpty();
-    if (nothingToShow) {
+    if (browsing_.isEmpty()) {
         clearEditors();
         counter_->setText(AttachmentBrowsing::clearedText());
         browsing_.rewind();

@@ -19,9 +19,10 @@ using Text = std::optional<QString>;
 enum Column { Bank, Card, Name, Payee, ChequeNumber, Account, DepartmentName, ColumnCount };
 
 // The paid lines of a sheet that reach their form and its department, in sheet order:
-// the texts of Column and the amount last.
+// the texts of Column, the amount and the form's number.
 const QString PaidLinesSql = QStringLiteral(
-    R"(SELECT l."银行", l."卡号", l."姓名", l."单位", l."支票号码", d."帐号", d."职能部门名称", l."金额")"
+    R"(SELECT l."银行", l."卡号", l."姓名", l."单位", l."支票号码", d."帐号", d."职能部门名称", l."金额",)"
+    R"( f."报销单编号")"
     R"( FROM "报销支付确认清单" l)"
     R"( INNER JOIN "报销单表" f ON f."凭证编号" = l."凭证编号")"
     R"( INNER JOIN "职能部门new" d ON d."职能部门编号" = f."部门代号")"
@@ -62,17 +63,20 @@ QString orFill(const Text &value, const QString &fill = {})
 // Lines agreeing in every grouped column make one line of the file, with their amounts
 // summed; a group whose amounts are all Null has none. Grouped here rather than by the
 // database: the texts compare exactly on both databases, and the sum is made in Money
-// (the embedded file would sum its NUMERIC amounts as doubles).
+// (the embedded file would sum its NUMERIC amounts as doubles). The group's first line
+// names it when one of its texts cannot be written.
 struct PaidGroup {
     QList<Text> columns;
     std::optional<Money> amount;
+    QString form; // the first line's form number
+    int line = 0; // the first line's place among those read, from 1
 };
 
 QList<PaidGroup> paidGroups(Database &db, const QString &sheetNumber, int groupedColumns)
 {
     QList<PaidGroup> groups;
     QSqlQuery q = db.exec(PaidLinesSql, {sheetNumber});
-    while (q.next()) {
+    for (int line = 1; q.next(); ++line) {
         QList<Text> columns;
         for (int c = 0; c < ColumnCount; ++c)
             columns << textAt(q, c);
@@ -81,11 +85,21 @@ QList<PaidGroup> paidGroups(Database &db, const QString &sheetNumber, int groupe
             return std::equal(columns.begin(), columns.begin() + groupedColumns, g.columns.begin());
         });
         if (group == groups.end())
-            group = groups.insert(groups.end(), PaidGroup{columns, {}});
+            group = groups.insert(groups.end(), PaidGroup{columns, {}, orFill(textAt(q, ColumnCount + 1)), line});
         if (amount)
             group->amount = group->amount.value_or(Money()) + *amount;
     }
     return groups;
+}
+
+BankFiles::PaidTexts textsOf(const PaidGroup &g)
+{
+    return {.bank = orFill(g.columns[Bank]),
+            .card = orFill(g.columns[Card]),
+            .name = orFill(g.columns[Name]),
+            .payee = orFill(g.columns[Payee]),
+            .account = orFill(g.columns[Account]),
+            .department = orFill(g.columns[DepartmentName])};
 }
 
 // "#0.00": at least one integer digit and two decimals; empty for no amount.
@@ -148,18 +162,21 @@ BankFiles::BankFiles(Database &db, BankFileSettings settings) : db_(db), setting
 std::variant<BankFiles::File, BankFiles::Refusal> BankFiles::file(const QString &sheetNumber, PaymentMethod method,
                                                                  const QString &stamp) const
 {
-    QList<QByteArray> lines;
+    Lines made;
     switch (method) {
     case PaymentMethod::Cash:
-        lines = cashLines(sheetNumber);
+        made = cashLines(sheetNumber);
         break;
     case PaymentMethod::Online:
-        lines = onlineLines(sheetNumber);
+        made = onlineLines(sheetNumber);
         break;
     case PaymentMethod::Cheque:
-        lines = chequeLines(sheetNumber);
+        made = chequeLines(sheetNumber);
         break;
     }
+    if (const auto *refusal = std::get_if<Refusal>(&made))
+        return *refusal;
+    const QList<QByteArray> &lines = std::get<QList<QByteArray>>(made);
     if (lines.isEmpty())
         return noLinesMessage(sheetNumber);
     File f{fileName(method, stamp, sheetNumber), {}};
@@ -168,10 +185,31 @@ std::variant<BankFiles::File, BankFiles::Refusal> BankFiles::file(const QString 
     return f;
 }
 
-QList<QByteArray> BankFiles::cashLines(const QString &sheetNumber) const
+QList<BankFileText::Field> BankFiles::fieldsOf(PaymentMethod method, const PaidTexts &line)
+{
+    const QString account = QStringLiteral("部门帐号");
+    const QString payee = QStringLiteral("对方单位名称");
+    switch (method) {
+    case PaymentMethod::Cash:
+        return {{account, line.account}, {QStringLiteral("银行卡号"), line.card}, {QStringLiteral("报销人"), line.name}};
+    case PaymentMethod::Online:
+        return {{QStringLiteral("部门名称"), line.department},
+                {account, line.account},
+                {QStringLiteral("对方帐号"), line.card},
+                {payee, line.payee},
+                {QStringLiteral("对方银行"), line.bank}};
+    case PaymentMethod::Cheque:
+        return {{payee, line.payee}, {QStringLiteral("用途"), line.purpose}};
+    }
+    Q_UNREACHABLE();
+}
+
+BankFiles::Lines BankFiles::cashLines(const QString &sheetNumber) const
 {
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, DepartmentName)) {
+        if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Cash, textsOf(g))))
+            return BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption);
         const QStringList fields = {yuan(g.amount),
                                     orFill(g.columns[Account], NoAccount),
                                     orFill(g.columns[Card], NoCard),
@@ -183,12 +221,14 @@ QList<QByteArray> BankFiles::cashLines(const QString &sheetNumber) const
     return lines;
 }
 
-QList<QByteArray> BankFiles::onlineLines(const QString &sheetNumber) const
+BankFiles::Lines BankFiles::onlineLines(const QString &sheetNumber) const
 {
     // The bank's format starts a line with a line number; every line carries 1.
     const QString lineNumber = QStringLiteral("001");
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, ColumnCount)) {
+        if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Online, textsOf(g))))
+            return BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption);
         const QStringList fields = {lineNumber,
                                     orFill(g.columns[DepartmentName]),
                                     orFill(g.columns[Account], NoAccount),
@@ -208,10 +248,12 @@ QList<QByteArray> BankFiles::onlineLines(const QString &sheetNumber) const
     return lines;
 }
 
-QList<QByteArray> BankFiles::chequeLines(const QString &sheetNumber) const
+BankFiles::Lines BankFiles::chequeLines(const QString &sheetNumber) const
 {
-    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT "单位", "用途", "金额" FROM "报销支付确认清单")"
-                                          R"( WHERE "报销支付单编号" = ? ORDER BY "ID")"),
+    // Every line is listed; the number of the form it reaches, if any, names it.
+    QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT l."单位", l."用途", l."金额",)"
+                                          R"( (SELECT MIN(f."报销单编号") FROM "报销单表" f WHERE f."凭证编号" = l."凭证编号"))"
+                                          R"( FROM "报销支付确认清单" l WHERE l."报销支付单编号" = ? ORDER BY l."ID")"),
                            {sheetNumber});
     TabbedLines list;
     list.line(gbk(QStringLiteral("支票开票清单")));
@@ -226,10 +268,13 @@ QList<QByteArray> BankFiles::chequeLines(const QString &sheetNumber) const
     list.endLine();
     list.line(Rule);
     bool anyRow = false;
-    while (q.next()) {
+    for (int line = 1; q.next(); ++line) {
         anyRow = true;
-        list.at(1, orFill(textAt(q, 0)));
-        list.at(50, orFill(textAt(q, 1)));
+        const PaidTexts texts{.payee = orFill(textAt(q, 0)), .purpose = orFill(textAt(q, 1))};
+        if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Cheque, texts)))
+            return BankFileText::sheetRefusal(sheetNumber, orFill(textAt(q, 3)), line, *caption);
+        list.at(1, texts.payee);
+        list.at(50, texts.purpose);
         list.at(100, rightAligned(yuan(amountOf(q)), AmountWidth));
         list.endLine();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankFileSettings.h"
+#include "BankFileText.h"
 #include "ReimbursementForm.h"
 
 #include <QByteArray>
@@ -21,7 +22,8 @@ class Database;
 //   cheque   "支票_…": a printable list with a ruled table of the sheet's lines and an
 //            empty column for the cheque numbers, written in by hand.
 // The text is in the Chinese Windows code page (GBK), each line ended by CR LF, with no
-// byte-order mark, as the bank's programs read it.
+// byte-order mark, as the bank's programs read it. The texts a file takes from the forms
+// follow BankFileText: a sheet holding one that cannot be written gives no file.
 class BankFiles {
 public:
     explicit BankFiles(Database &db, BankFileSettings settings = {});
@@ -33,8 +35,19 @@ public:
     using Refusal = QString;
 
     // The sheet's file, named with the stamp and the sheet number; a Refusal when the
-    // sheet has no line to write. Throws DbError when the lines cannot be read.
+    // sheet has no line to write or a line holds a text the file cannot take. Throws
+    // DbError when the lines cannot be read.
     std::variant<File, Refusal> file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const;
+
+    // The texts of one paid line that the files may take: the line's payee columns
+    // (银行, 卡号, 姓名, 单位, 用途) and the paying department's 帐号 and 职能部门名称,
+    // empty for NULL. Named in braces: a text left out is empty.
+    struct PaidTexts {
+        QString bank{}, card{}, name{}, payee{}, purpose{}, account{}, department{};
+    };
+    // The texts the method's file takes from a paid line, in the order it writes them,
+    // each named by the field of the form (or of its department) that it comes from.
+    static QList<BankFileText::Field> fieldsOf(PaymentMethod method, const PaidTexts &line);
 
     // The stamp of a file written right after a payment confirmation: the payment date
     // and time as 14 digits, "yyyyMMddHHmmss".
@@ -51,9 +64,11 @@ public:
     static QString noLinesMessage(const QString &sheetNumber);
 
 private:
-    QList<QByteArray> cashLines(const QString &sheetNumber) const;
-    QList<QByteArray> onlineLines(const QString &sheetNumber) const;
-    QList<QByteArray> chequeLines(const QString &sheetNumber) const;
+    // A file's lines, or the refusal of a text it cannot take.
+    using Lines = std::variant<QList<QByteArray>, Refusal>;
+    Lines cashLines(const QString &sheetNumber) const;
+    Lines onlineLines(const QString &sheetNumber) const;
+    Lines chequeLines(const QString &sheetNumber) const;
 
     Database &db_;
     BankFileSettings settings_;

@@ -1,5 +1,6 @@
 #include "PaymentConfirmation.h"
 
+#include "BankFiles.h"
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "Transaction.h"
@@ -127,12 +128,40 @@ void markPaid(Database &db, const QList<PayableForm> &forms, const QString &shee
              QVariantList{sheet, today} + sources.params);
 }
 
+// The texts of a form that the method's bank file takes, as its line and its
+// department will give them.
+BankFiles::PaidTexts bankTexts(PaymentMethod method, const PayableForm &f)
+{
+    switch (method) {
+    case PaymentMethod::Cash:
+        return {.bank = f.cardBank, .card = f.cardNumber, .name = f.claimant, .account = f.departmentAccount,
+                .department = f.department};
+    case PaymentMethod::Cheque:
+        return {.payee = f.payee};
+    case PaymentMethod::Online:
+        return {.bank = f.payeeBank, .card = f.payeeAccount, .payee = f.payee, .account = f.departmentAccount,
+                .department = f.department};
+    }
+    Q_UNREACHABLE();
+}
+
+// A form whose bank-file texts cannot all be written refuses the payment before any
+// statement runs.
+void checkBankTexts(const Input &in)
+{
+    for (const PayableForm &f : in.forms) {
+        if (const auto caption = BankFileText::firstUnwritable(BankFiles::fieldsOf(in.method, bankTexts(in.method, f))))
+            throw Refused(BankFileText::formRefusal(f.number, *caption));
+    }
+}
+
 } // namespace
 
 Result confirm(Database &db, const Input &in)
 {
     if (in.forms.isEmpty())
         throw Refused(nothingTickedMessage());
+    checkBankTexts(in);
     Transaction tx(db);
     const NumberAllocator::Number number = sheetNumber(db, in);
     Result r{number.text, number.serial, Money(), int(in.forms.size())};

@@ -38,8 +38,9 @@ struct Result {
 using Refused = ReimbursementForm::Refused;
 
 // Writes the sheet, its lines and the forms' payment in one transaction, the number
-// taken under the write lock. Throws Refused when nothing is ticked (nothing written,
-// no number used) or when a form is no longer payable (another cashier paid, returned
+// taken under the write lock. Throws Refused when nothing is ticked or a form holds a
+// text that the method's bank file cannot take (BankFileText; nothing written, no
+// number used), or when a form is no longer payable (another cashier paid, returned
 // or voided it since the list was read: everything rolled back), and DbError on a
 // failed statement, a number stored twice included (rolled back as well).
 Result confirm(Database &db, const Input &in);

@@ -39,7 +39,7 @@ SqlFragment listQuery(const Filter &filter)
         + linesOf(QStringLiteral("t"))
         + QStringLiteral(R"(), "职能部门new"."职能部门名称", "报销单表"."报销人", "报销单表"."发卡银行",)"
                          R"( "报销单表"."银行卡种类", "报销单表"."银行卡号", "报销单表"."对方单位名称",)"
-                         R"( "报销单表"."对方银行", "报销单表"."对方帐号")"
+                         R"( "报销单表"."对方银行", "报销单表"."对方帐号", "职能部门new"."帐号")"
                          R"( FROM "报销单表" INNER JOIN "职能部门new")"
                          R"( ON "报销单表"."部门代号" = "职能部门new"."职能部门编号")"
                          R"( WHERE "报销单表"."付款方式" = ? AND )")
@@ -86,6 +86,7 @@ Loaded load(Database &db, const Filter &filter)
         f.payee = q.value(14).toString();
         f.payeeBank = q.value(15).toString();
         f.payeeAccount = q.value(16).toString();
+        f.departmentAccount = q.value(17).toString();
         out.unpaid += f.total();
         out.forms << f;
     }

@@ -62,6 +62,7 @@ struct PayableForm {
     Money amount;          // the lines' 金额
     Money tax;             // the lines' 税额
     QString department;    // 职能部门名称
+    QString departmentAccount; // its 帐号, which the cash and online bank files carry
     // Cash forms: the claimant and the card the money goes to.
     QString claimant;   // 报销人
     QString cardBank;   // 发卡银行

@@ -1,5 +1,6 @@
 #include "ReturnToSubmitter.h"
 
+#include "ColumnSizes.h"
 #include "Database.h"
 #include "LoginContext.h"
 
@@ -11,6 +12,9 @@ void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const Q
 {
     if (reason.trimmed().isEmpty())
         throw Refused(blankReasonMessage());
+    if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("报销单表"), QStringLiteral("出纳退回原因"), reason,
+                                            QStringLiteral("退回原因")))
+        throw Refused(*tooLong);
     // One statement, guarded by the payable state: a form another cashier paid or
     // returned since the list was loaded matches no row.
     const SqlFragment payable = ReimbursementForm::payableCondition();

@@ -17,8 +17,9 @@ public:
     using Refused = ReimbursementForm::Refused;
 
     // Returns the form with the reason exactly as typed, only while it is still payable.
-    // Throws Refused, with nothing written, for a blank reason or a form paid, returned
-    // or voided meanwhile, and DbError when the update fails.
+    // Throws Refused, with nothing written, for a blank reason, a reason longer than its
+    // column, or a form paid, returned or voided meanwhile, and DbError when the update
+    // fails.
     void returnForm(qint64 formId, const QString &reason, const QDate &today);
 
     static QString blankReasonMessage();

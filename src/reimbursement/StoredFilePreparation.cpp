@@ -8,17 +8,12 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
+#include <variant>
 
 namespace StoredFilePreparation {
 
 namespace {
-
-// The reduced size ⌈W / k⌉ × ⌈H / k⌉.
-QSize reduced(QSize size, qint64 k)
-{
-    return {int((size.width() + k - 1) / k), int((size.height() + k - 1) / k)};
-}
 
 QByteArray jpeg(const QImage &image)
 {
@@ -29,13 +24,21 @@ QByteArray jpeg(const QImage &image)
     return bytes;
 }
 
-// The refusal of a file too large to store, found before a byte of it is read.
-std::optional<QString> sizeRefusal(const QString &path)
+// The whole file, or why it is not stored: too large (found before a byte of it is
+// read), unreadable or empty.
+std::variant<QByteArray, QString> wholeFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.size() > MaxFileBytes)
+    QFile file(path);
+    if (file.size() > MaxFileBytes)
         return tooLarge();
-    return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+    if (bytes.isEmpty())
+        return emptyFile();
+    return bytes;
 }
 
 } // namespace
@@ -56,40 +59,54 @@ QString tooLarge()
     return QStringLiteral("附件文件大于100MB，不能保存。");
 }
 
+QString unreadable(const QString &reason)
+{
+    return QStringLiteral("所选文件不能读取，不能保存：%1").arg(reason);
+}
+
+QString emptyFile()
+{
+    return QStringLiteral("所选文件是空文件，不能保存。");
+}
+
+QString notAPicture()
+{
+    return QStringLiteral("所选文件不是能识别的图片，不能保存。");
+}
+
+QString notADocument(const QString &fileName)
+{
+    return QStringLiteral("只能添加%1文档，文件“%2”不能保存。").arg(documentTypes().join(u'、'), fileName);
+}
+
 QImage fit(const QImage &picture, QSizeF canvas)
 {
-    const double w = picture.width();
-    const double h = picture.height();
-    const bool byHeight = vbRound(w / h) <= 1;
-    const double governing = byHeight ? h : w;
-    const double limit = byHeight ? canvas.height() : canvas.width();
-    QSize target = picture.size();
-    qint64 k = 1;
-    if (governing > limit) {
-        k = std::max<qint64>(1, vbRound(governing / limit));
-        target = byHeight ? QSize(int(vbRound(w / double(k))), int(std::floor(canvas.height())))
-                          : QSize(int(std::floor(canvas.width())), int(vbRound(h / double(k))));
-    }
-    QImage out(target, QImage::Format_RGB32);
+    const double factor =
+        std::max({picture.width() / canvas.width(), picture.height() / canvas.height(), 1.0});
+    const QSize size(int(std::max<qint64>(1, vbRound(picture.width() / factor))),
+                     int(std::max<qint64>(1, vbRound(picture.height() / factor))));
+    QImage out(size, QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter painter(&out);
-    if (k == 1)
-        painter.drawImage(0, 0, picture);
-    else
-        painter.drawImage(0, 0,
-                          picture.scaled(reduced(picture.size(), k), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // QImage::scaled averages the pixels a reduction merges; drawing scaled would sample.
+    painter.drawImage(0, 0,
+                      size == picture.size() ? picture
+                                             : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return out;
 }
 
 Prepared picture(const QString &path)
 {
-    if (const auto refusal = sizeRefusal(path))
+    const auto read = wholeFile(path);
+    if (const auto *refusal = std::get_if<QString>(&read))
         return {std::nullopt, *refusal};
-    QImageReader reader(path);
+    QBuffer buffer;
+    buffer.setData(std::get<QByteArray>(read));
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QImage source = reader.read();
     if (source.isNull())
-        return {};
+        return {std::nullopt, notAPicture()};
     const QImage fitted = fit(source, PictureCanvas);
     const QImage icon = fit(fitted, IconCanvas);
     return {NewFile{AttachmentFiles::pictureSuffix(), jpeg(fitted), jpeg(icon)}, {}};
@@ -97,17 +114,14 @@ Prepared picture(const QString &path)
 
 Prepared document(const QString &path)
 {
-    if (const auto refusal = sizeRefusal(path))
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (!documentTypes().contains(suffix, Qt::CaseInsensitive))
+        return {std::nullopt, notADocument(info.fileName())};
+    const auto read = wholeFile(path);
+    if (const auto *refusal = std::get_if<QString>(&read))
         return {std::nullopt, *refusal};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return {};
-    const qsizetype point = path.lastIndexOf(u'.');
-    const QString suffix = point < 0 ? path : path.mid(point + 1);
-    return {NewFile{suffix, bytes, {}}, {}};
+    return {NewFile{suffix, std::get<QByteArray>(read), {}}, {}};
 }
 
 } // namespace StoredFilePreparation

@@ -20,29 +20,33 @@ QStringList documentTypes();
 
 // The largest file taken at all; a larger one is refused before anything is read.
 inline constexpr qint64 MaxFileBytes = 100LL * 1024 * 1024;
-QString tooLarge(); // the refusal of such a file
+
+// The refusals of a chosen file.
+QString tooLarge();
+QString unreadable(const QString &reason); // the system's reason
+QString emptyFile();
+QString notAPicture();
+QString notADocument(const QString &fileName);
 
 // The picture canvas, and the icon canvas (1125 × 845 twips: its height is not a whole
-// number of pixels, and the reduction factor is figured on the exact height).
+// number of pixels).
 inline constexpr QSize PictureCanvas{1024, 768};
 inline constexpr QSizeF IconCanvas{75.0, 845.0 / 15.0};
 
-// Fits a picture into a canvas: the canvas takes the picture's size when the picture
-// is not larger in its governing dimension (height for pictures less than one and a
-// half times as wide as tall, else width); otherwise the picture is reduced by the
-// whole factor that the governing dimension gives, rounded, and the canvas keeps that
-// dimension while the other follows the factor. Because the factor is rounded, the
-// reduced picture may fall short of the canvas (blank, white) or be cut off by it.
+// The whole picture fitted into the canvas, its aspect kept: reduced by the real factor
+// max(W / canvas width, H / canvas height, 1), each side then rounded (never below one
+// pixel), so a picture that fits is kept at its own size. Transparent parts turn white.
 QImage fit(const QImage &picture, QSizeF canvas);
 
-// The outcome of preparing a chosen file: the file to store, or a refusal to show
-// (empty when the operation just ends, as for a picture that cannot be read).
+// The outcome of preparing a chosen file: the file to store, or the refusal to show.
 struct Prepared {
     std::optional<NewFile> file;
     QString refusal;
 };
+// Any picture that decodes; it is stored as JPEG, whatever it was.
 Prepared picture(const QString &path);
-// The suffix is the text after the last point of the path, in its own case.
+// A file of one of documentTypes(), by the suffix of its name (after its last point,
+// in its own case), stored as it is.
 Prepared document(const QString &path);
 
 } // namespace StoredFilePreparation

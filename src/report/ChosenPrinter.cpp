@@ -24,6 +24,17 @@ PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSu
     return {false, surface.errorText()};
 }
 
+QPageLayout paperPageLayout(const QSizeF &millimetres)
+{
+    if (millimetres.isEmpty())
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const bool wide = millimetres.width() > millimetres.height();
+    // A page size is named upright; the orientation turns it.
+    const QSizeF upright = wide ? millimetres.transposed() : millimetres;
+    const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
 void showPrintFailure(Prompt &prompt, const QString &reason)
 {
     prompt.message(QStringLiteral("打印失败：") + reason, AppInfo::title(), Prompt::Icon::Critical);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPageLayout>
-
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -22,6 +22,12 @@ struct PrintResult {
 // ended.
 PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw,
                                  QPageLayout::Orientation orientation = QPageLayout::Portrait);
+
+// The page a layout drawn on paper of `millimetres` prints on: that paper, turned to
+// landscape where it is wider than high, without margins, so that a layout measured
+// from the printable area's top left corner prints whole. A paper without a size
+// gives A4 portrait.
+QPageLayout paperPageLayout(const QSizeF &millimetres);
 
 // Says that printing failed, and why, as every print of the program says it.
 void showPrintFailure(Prompt &prompt, const QString &reason);

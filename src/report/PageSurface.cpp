@@ -57,42 +57,41 @@ QString PageSurface::resolveFamily(const QString &name, bool fixedPitch)
     return installed(name) ? name : SansFace;
 }
 
-QFont PageSurface::deviceFont() const
+QFont PageSurface::faceFont(const QString &name, double points, bool bold, bool oldFaceMetrics)
 {
-    QFont font(resolveFamily(fontName_, oldFaceMetrics_));
-    font.setPixelSize(std::max(1, qRound(fontSize_ * TwipsPerPoint)));
-    font.setBold(fontBold_);
+    QFont font(resolveFamily(name, oldFaceMetrics));
+    font.setPixelSize(std::max(1, qRound(points * TwipsPerPoint)));
+    font.setBold(bold);
     return font;
+}
+
+PageSurface::Face PageSurface::face(const QString &name, double points, bool bold, bool oldFaceMetrics)
+{
+    Face f{faceFont(name, points, bold, oldFaceMetrics)};
+    const QFontMetricsF metrics(f.font);
+    f.lineTwips = oldFaceMetrics && f.font.family() == FixedPitchFace ? f.font.pixelSize() : metrics.height();
+    f.ascentTwips = metrics.ascent() - (metrics.height() - f.lineTwips) / 2;
+    return f;
 }
 
 double PageSurface::textWidth(const QString &text) const
 {
-    return QFontMetricsF(deviceFont()).horizontalAdvance(text) / unitTwips();
-}
-
-double PageSurface::lineTwips() const
-{
-    const QFont font = deviceFont();
-    if (oldFaceMetrics_ && font.family() == FixedPitchFace)
-        return font.pixelSize();
-    return QFontMetricsF(font).height();
+    return QFontMetricsF(faceFont(fontName_, fontSize_, fontBold_, oldFaceMetrics_)).horizontalAdvance(text)
+        / unitTwips();
 }
 
 double PageSurface::textHeight(const QString &text) const
 {
     const qsizetype lines = text.count(u'\n') + 1;
-    return lineTwips() * double(lines) / unitTwips();
+    return deviceFace().lineTwips * double(lines) / unitTwips();
 }
 
 void PageSurface::drawTextHere(const QString &text)
 {
     if (text.isEmpty() || failed())
         return;
-    const QFont font = deviceFont();
-    const QFontMetricsF metrics(font);
-    // The face's own line centred on the line measured.
-    const double ascent = metrics.ascent() - (metrics.height() - lineTwips()) / 2;
-    drawText(QPointF(x_ * unitTwips(), y_ * unitTwips()), ascent, text, font);
+    const Face f = deviceFace();
+    drawText(QPointF(x_ * unitTwips(), y_ * unitTwips()), f.ascentTwips, text, f.font);
 }
 
 void PageSurface::printLine(const QString &text)

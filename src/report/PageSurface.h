@@ -79,6 +79,19 @@ public:
     // The installed face that stands for a font name.
     static QString resolveFamily(const QString &name, bool fixedPitch = false);
 
+    // A font as a surface draws it, in twips: the installed face sized in twips, the
+    // height of one line and where the baseline stands below the top of the line (the
+    // face's own line centred on it). Screens that show a printed layout draw with it,
+    // so that they show what prints.
+    struct Face {
+        QFont font;
+        double lineTwips = 0;
+        double ascentTwips = 0;
+    };
+    static Face face(const QString &name, double points, bool bold, bool oldFaceMetrics);
+    // Only the font of that face, for measuring widths.
+    static QFont faceFont(const QString &name, double points, bool bold, bool oldFaceMetrics);
+
 protected:
     // Device side, all in twips; `font` has its pixel size in twips. A text's baseline
     // stands `ascent` below the top of its line.
@@ -89,16 +102,14 @@ protected:
     virtual bool startPage() = 0;
     virtual bool finish() = 0;
     void setError(const QString &reason);
-    // The font as drawn: the resolved face, its size in twips.
-    QFont deviceFont() const;
+    // The current font as drawn.
+    Face deviceFace() const { return face(fontName_, fontSize_, fontBold_, oldFaceMetrics_); }
 
     // Coordinates as recorded by the caller (in the current scale).
     double unitTwips() const;
 
 private:
     void drawTextHere(const QString &text);
-    // The height of one line in twips.
-    double lineTwips() const;
 
     ScaleMode scaleMode_ = ScaleMode::Twips;
     QString fontName_ = QStringLiteral("宋体");

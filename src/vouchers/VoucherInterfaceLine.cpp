@@ -1,6 +1,6 @@
 #include "VoucherInterfaceLine.h"
 
-#include <QStringEncoder>
+#include "Gbk.h"
 
 #include <array>
 
@@ -75,11 +75,7 @@ QString farewell()
 
 std::optional<QByteArray> encoded(const QString &text)
 {
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
+    return Gbk::encoded(text);
 }
 
 std::optional<QString> refusal(const VoucherInterfaceLine &line)

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ReceiptTypes;
@@ -39,6 +40,7 @@ private slots:
     void listsBothTables();
     void restrictsToGroup();
     void customFormatsMapToPlainReceipts();
+    void noTextConstantInTheStatement();
     void embedsAsDerivedTable();
     void standardTypesAloneShortestCodesFirst();
     void standardTypesInTextOrderWithTaxFlag();
@@ -90,6 +92,18 @@ void ReceiptTypesTest::customFormatsMapToPlainReceipts()
     QVERIFY(!two.sql.contains(QStringLiteral("面值")));
     QVERIFY(!two.sql.contains(QStringLiteral("ORDER BY")));
     QVERIFY(two.params.isEmpty());
+}
+
+// The server reads a text constant through the database's code page, which may lack its
+// Chinese characters: outside its quoted names the statement is plain ASCII, the texts bound.
+void ReceiptTypesTest::noTextConstantInTheStatement()
+{
+    for (const std::optional<int> group : {std::optional<int>(), std::optional<int>(1)}) {
+        QString sql = ReceiptTypeSql(allColumns(), group).sql;
+        sql.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+        for (QChar c : std::as_const(sql))
+            QVERIFY2(c.unicode() < 0x80, qPrintable(sql));
+    }
 }
 
 void ReceiptTypesTest::embedsAsDerivedTable()

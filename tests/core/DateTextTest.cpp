@@ -26,6 +26,10 @@ void DateTextTest::typedDays_data()
     QTest::newRow("digits only") << "20250110" << QDate();
     QTest::newRow("words after it") << "2025/06/30 or so" << QDate();
     QTest::newRow("sql") << "2025-01-10' OR '1'='1" << QDate();
+    // The server's DATETIME starts on 1753-01-01.
+    QTest::newRow("the server's first day") << "1753-01-01" << QDate(1753, 1, 1);
+    QTest::newRow("before the server's first day") << "1752-12-31" << QDate();
+    QTest::newRow("long before, written out") << "0999年1月5日" << QDate();
 }
 
 void DateTextTest::typedDays()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 class DatabaseTest : public QObject {
     Q_OBJECT
 private slots:
@@ -37,6 +39,10 @@ private slots:
     void badSqlReportsError();
     void failedCreationLeavesNoFile();
     void valueFreeTdsCannotReadIsRefused();
+    void nullsBindAlikeOnEveryPath_data();
+    void nullsBindAlikeOnEveryPath();
+    void boundValuesHeldToTheServersLimit_data();
+    void boundValuesHeldToTheServersLimit();
 };
 
 namespace {
@@ -176,8 +182,6 @@ void DatabaseTest::insertReturnsIdentity()
     const int second = t.db().scalar(sql, {QStringLiteral("G1"), QStringLiteral("P2")}).toInt();
     QVERIFY(first > 0);
     QCOMPARE(second, first + 1);
-    QCOMPARE(SqlDialect::sqlServer().insertReturningId(QStringLiteral("T"), {QStringLiteral("a")}, QStringLiteral("ID")),
-             QStringLiteral("INSERT INTO \"T\" (\"a\") OUTPUT INSERTED.\"ID\" VALUES (?)"));
 }
 
 void DatabaseTest::preparedInsertReturnsEachIdentity()
@@ -421,6 +425,96 @@ void DatabaseTest::valueFreeTdsCannotReadIsRefused()
     Database db(target);
     QVERIFY(!db.open());
     QCOMPARE(db.lastError(), QStringLiteral("连接设置中含有“};”，ODBC驱动程序无法读取"));
+}
+
+namespace {
+
+// The ways a value goes into a statement: the driver's statement, SQLite's own prepared
+// one (also as an insert returning its identity), and a read.
+enum class Path { Exec, Prepared, PreparedInsert, Read };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Path)
+
+void DatabaseTest::nullsBindAlikeOnEveryPath_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("storedNull");
+    const QList<std::tuple<const char *, QVariant, bool>> values = {
+        {"null text", QVariant(QString()), true},
+        {"empty text", QVariant(QStringLiteral("")), false},
+        {"text", QVariant(QStringLiteral("工商银行")), false},
+        {"null bytes", QVariant(QByteArray()), true},
+        {"no date", QVariant(QDate()), true},
+        {"no moment", QVariant(QDateTime()), true},
+        {"typed null", QVariant(QMetaType(QMetaType::QString)), true},
+    };
+    const QList<std::pair<const char *, Path>> paths = {
+        {"exec", Path::Exec}, {"prepared", Path::Prepared}, {"prepared insert", Path::PreparedInsert}, {"read", Path::Read}};
+    for (const auto &[pathName, path] : paths)
+        for (const auto &[valueName, value, storedNull] : values)
+            QTest::addRow("%s, %s", valueName, pathName) << path << value << storedNull;
+}
+
+// The server's driver binds a null text, bytes or date as NULL: the embedded file must
+// store the same row whichever way the value went in.
+void DatabaseTest::nullsBindAlikeOnEveryPath()
+{
+    QFETCH(Path, path);
+    QFETCH(QVariant, value);
+    QFETCH(bool, storedNull);
+    TestDatabase t;
+    t.db().exec(QStringLiteral("CREATE TABLE v (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, x)"));
+    const QString insert = QStringLiteral("INSERT INTO v (x) VALUES (?)");
+    switch (path) {
+    case Path::Exec:
+        t.db().exec(insert, {value});
+        break;
+    case Path::Prepared:
+        t.db().prepare(insert).exec({value});
+        break;
+    case Path::PreparedInsert:
+        QVERIFY(t.db().prepare(t.db().dialect().insertReturningId(QStringLiteral("v"), {QStringLiteral("x")},
+                                                                  QStringLiteral("ID")))
+                    .insertReturningId({value})
+                > 0);
+        break;
+    case Path::Read: {
+        Database::Rows rows = t.db().read(QStringLiteral("SELECT ? IS NULL"), {value});
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt() == 1, storedNull);
+        return;
+    }
+    }
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT x IS NULL FROM v")).toInt() == 1, storedNull);
+}
+
+void DatabaseTest::boundValuesHeldToTheServersLimit_data()
+{
+    QTest::addColumn<bool>("native");
+    QTest::newRow("driver's statement") << false;
+    QTest::newRow("SQLite's own statement") << true;
+}
+
+// A statement with more values than the server takes fails on the embedded file too.
+void DatabaseTest::boundValuesHeldToTheServersLimit()
+{
+    QFETCH(bool, native);
+    TestDatabase t;
+    const auto countOf = [&](int values) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" IN (")
+            + QStringList(values, QStringLiteral("?")).join(u',') + u')';
+        const QVariantList params(values, QStringLiteral("01"));
+        if (native) {
+            Database::Rows rows = t.db().read(sql, params);
+            return rows.next();
+        }
+        return t.db().scalar(sql, params).isValid();
+    };
+    QVERIFY(countOf(SqlDialect::MaxBoundValues));
+    QVERIFY_THROWS_EXCEPTION(DbError, countOf(SqlDialect::MaxBoundValues + 1));
 }
 
 NORVANE_TEST_CLASS(DatabaseTest)

@@ -24,6 +24,8 @@ private slots:
     void containsFindsATextInside();
     void digitsAsNumberReadsOnlyDigits_data();
     void digitsAsNumberReadsOnlyDigits();
+    void textsOfBothEngines_data();
+    void textsOfBothEngines();
 };
 
 namespace {
@@ -201,6 +203,12 @@ void SqlDialectTest::containsFindsATextInside_data()
     QTest::newRow("range end") << "0001-0009" << "0009" << true;
     QTest::newRow("absent") << "0001-0009" << "0005" << false;
     QTest::newRow("dash") << "0001" << "-" << false;
+    QTest::newRow("at the start") << "-0009" << "-" << true;
+    QTest::newRow("whole") << "0001" << "0001" << true;
+    // As the server's CHARINDEX has it.
+    QTest::newRow("empty needle") << "0001" << "" << false;
+    QTest::newRow("both empty") << "" << "" << false;
+    QTest::newRow("empty haystack") << "" << "0001" << false;
 }
 
 void SqlDialectTest::containsFindsATextInside()
@@ -211,6 +219,8 @@ void SqlDialectTest::containsFindsATextInside()
     TestDatabase t;
     const QString condition = SqlDialect::sqlite().contains(QStringLiteral("?"), QStringLiteral("?"));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT ") + condition, {haystack, needle}).toBool(), found);
+    // Negated, as the bill lists use it to tell single bills from ranges.
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT NOT ") + condition, {haystack, needle}).toBool(), !found);
 }
 
 void SqlDialectTest::digitsAsNumberReadsOnlyDigits_data()
@@ -225,6 +235,7 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits_data()
     QTest::newRow("blank inside") << text("12 5") << QVariant();
     QTest::newRow("empty") << text("") << QVariant();
     QTest::newRow("null") << nullOf(QMetaType::QString) << QVariant();
+    QTest::newRow("full-width digits") << text("１２３") << QVariant();
 }
 
 void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
@@ -239,6 +250,54 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
     QCOMPARE(read.isNull(), number.isNull());
     if (!number.isNull())
         QCOMPARE(read.toDouble(), number.toDouble());
+}
+
+namespace {
+
+enum class Text { InsertReturningId, Contains, DigitsAsNumber };
+
+QString textOf(const SqlDialect &d, Text text)
+{
+    switch (text) {
+    case Text::InsertReturningId:
+        return d.insertReturningId(QStringLiteral("T"), {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("ID"));
+    case Text::Contains:
+        return d.contains(QStringLiteral("h"), QStringLiteral("n"));
+    case Text::DigitsAsNumber:
+        return d.digitsAsNumber(QStringLiteral("c"));
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Text)
+
+// The server runs nowhere here: its texts are checked as texts, in the T-SQL of SQL
+// Server 2000, beside the embedded file's, which the tests above run.
+void SqlDialectTest::textsOfBothEngines_data()
+{
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("insert returning its identity")
+        << Text::InsertReturningId << R"(INSERT INTO "T" ("a", "b") VALUES (?, ?) RETURNING "ID")"
+        << R"(SET NOCOUNT ON; INSERT INTO "T" ("a", "b") VALUES (?, ?); SELECT SCOPE_IDENTITY(); SET NOCOUNT OFF)";
+    QTest::newRow("contains") << Text::Contains << "instr(char(1) || h, n) > 1" << "CHARINDEX(n, h) > 0";
+    QTest::newRow("digits as a number")
+        << Text::DigitsAsNumber << "CASE WHEN c <> '' AND c NOT GLOB '*[^0-9]*' THEN CAST(c AS REAL) END"
+        << "CASE WHEN c <> N'' AND c COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%' THEN CONVERT(float, c) END";
+}
+
+void SqlDialectTest::textsOfBothEngines()
+{
+    QFETCH(Text, text);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, server);
+    QCOMPARE(textOf(SqlDialect::sqlite(), text), sqlite);
+    QCOMPARE(textOf(SqlDialect::sqlServer(), text), server);
+    // As many values bound on both.
+    QCOMPARE(sqlite.count(u'?'), server.count(u'?'));
 }
 
 NORVANE_TEST_CLASS(SqlDialectTest)

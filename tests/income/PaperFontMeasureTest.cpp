@@ -9,7 +9,7 @@ class PaperFontMeasureTest : public QObject {
     Q_OBJECT
 private slots:
     // What fits a column on screen fits it on paper: the paper's font measures as the
-    // printed page measures 宋体 at 9 points.
+    // printed page measures 宋体 at 9 points, with the voucher's metrics.
     void measuresAsThePrintedPage_data()
     {
         QTest::addColumn<QString>("text");
@@ -22,6 +22,7 @@ private slots:
         QFETCH(QString, text);
         RecordingSurface paper;
         paper.setScaleMode(PageSurface::ScaleMode::Millimetres);
+        paper.setOldFaceMetrics(VoucherLayout::OldFaceMetrics);
         paper.setFont(QStringLiteral("宋体"), 9);
         const PaperFontMeasure measure;
         QCOMPARE(measure.width(text), paper.textWidth(text));
@@ -34,6 +35,8 @@ private slots:
         QVERIFY(qAbs(PaperFontMeasure().width(QStringLiteral("宽")) - 3.175) < 0.01);
         QCOMPARE(PaperFontMeasure::font().name, QStringLiteral("宋体"));
         QCOMPARE(PaperFontMeasure::font().points, 9.0);
+        // A line is as high as the font's size, as it was in 宋体.
+        QCOMPARE(PaperFontMeasure().height(QStringLiteral("高")), 3.175);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "DemoWindowRig.h"
 #include "IncomeVoucherAuditWindow.h"
 #include "PdfText.h"
+#include "PrintedVoucherCheck.h"
 #include "ReceiptVoucherPrintWindow.h"
 #include "TestRegistry.h"
 #include "VoucherLayoutFixture.h"
@@ -194,6 +195,20 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(type.mid(5)), qPrintable(text));
         QVERIFY2(text.contains(firstSummary), qPrintable(text));
+        // The whole voucher on a landscape page of the layout's paper, its right part too.
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        QVERIFY(qAbs(words[0].pageWidth - page->paper.width() * 72 / 25.4) < 1);
+        QVERIFY(qAbs(words[0].pageHeight - page->paper.height() * 72 / 25.4) < 1);
+        for (const PdfWord &w : words)
+            QVERIFY2(w.box.left() >= 0 && w.box.right() <= w.pageWidth && w.box.bottom() <= w.pageHeight,
+                     qPrintable(w.text));
+        for (const char *part : {"合计", "附件张数:", "单位:元", "制单人:"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+        // Every text in its own place, clear of the others and of the ruled lines.
+        RecordingSurface printed;
+        PrintVoucherPage(printed, *page, ReceiptVoucherPage::printCells());
+        QCOMPARE(PrintedVoucherCheck::faults(printed, page->paper), QStringList());
         QTest::mouseClick(byName<QPushButton>(print, QStringLiteral("Command3")), Qt::LeftButton);
         QTRY_VERIFY(!audit->findChild<ReceiptVoucherPrintWindow *>());
     }

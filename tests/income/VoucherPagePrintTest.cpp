@@ -1,5 +1,6 @@
 #include "PageSurface.h"
 #include "PdfText.h"
+#include "PrintedVoucherCheck.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "VoucherPagePrint.h"
@@ -72,11 +73,12 @@ const RecordingSurface::Text *recorded(const RecordingSurface &s, const QString 
     return nullptr;
 }
 
-// The width of a text at 9 points of 宋体, in millimetres.
+// The width of a text at 9 points of 宋体, in millimetres, as the voucher measures.
 double widthAtNine(const QString &text)
 {
     RecordingSurface s;
     s.setScaleMode(PageSurface::ScaleMode::Millimetres);
+    s.setOldFaceMetrics(VoucherLayout::OldFaceMetrics);
     s.setFont(Song, 9);
     return s.textWidth(text);
 }
@@ -85,6 +87,7 @@ double lineAtNine()
 {
     RecordingSurface s;
     s.setScaleMode(PageSurface::ScaleMode::Millimetres);
+    s.setOldFaceMetrics(VoucherLayout::OldFaceMetrics);
     s.setFont(Song, 9);
     return s.textHeight(QStringLiteral("高"));
 }
@@ -217,6 +220,28 @@ private slots:
         } else {
             QCOMPARE(t.size(), 2); // nothing left for the second line
         }
+    }
+
+    // A 摘要 split as the fillers place it, 0.5 below its row's top rule, stands with
+    // both of its lines between that rule and the next, 8 mm lower, as one line of 9
+    // points is 9 points high.
+    void twoLinesStayInsideTheirRow()
+    {
+        VoucherLayout page;
+        page.lines << RuledLine{{15, 48}, {70, 48}, 1} << RuledLine{{15, 56}, {70, 56}, 1}
+                   << RuledLine{{15, 48}, {15, 56}, 1} << RuledLine{{70, 48}, {70, 56}, 1};
+        page.grid = LayoutGrid::of(page.lines);
+        page.cell(QStringLiteral("txtZY"), 1) =
+            cellAt(QStringLiteral("十二月物业服务费及公共能耗分摊（A座和B座）"), 16, 48.5, 9);
+        RecordingSurface s;
+        PrintVoucherPage(s, page, printedCells());
+        QCOMPARE(s.texts().size(), 2);
+        for (const RecordingSurface::Text &t : s.texts()) {
+            const QRectF box = PrintedVoucherCheck::box(t);
+            QVERIFY2(box.top() >= 48 && box.bottom() <= 56 && box.right() <= 70,
+                     qPrintable(QStringLiteral("%1: %2 to %3").arg(t.text).arg(box.top()).arg(box.bottom())));
+        }
+        QCOMPARE(PrintedVoucherCheck::faults(s, QSizeF(240, 150)), QStringList());
     }
 
     void aColumnOfWidthZeroPrintsAllOnTheSecondLine()

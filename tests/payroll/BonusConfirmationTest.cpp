@@ -65,6 +65,8 @@ private slots:
     void writesTheIssueAsListed();
     void storesTypedAndChangedCardsWhenAsked();
     void cashStoresNoCard();
+    void bankOrCardLongerThanItsColumnIsRefused_data();
+    void bankOrCardLongerThanItsColumnIsRefused();
     void serialRunsOnAcrossYearsAndPastTakenNumbers_data();
     void serialRunsOnAcrossYearsAndPastTakenNumbers();
     void sheetPaidByAnotherClientRollsBack();
@@ -105,8 +107,9 @@ void BonusConfirmationTest::storesTypedAndChangedCardsWhenAsked()
     in.rows = list.rows();
     in.storeCards = true;
     BonusConfirmation::confirm(t.db(), in);
+    // The blank bank is stored as the server's driver binds it: NULL.
     QCOMPARE(cards(t.db()), (QStringList{"3|0007|工商银行|6222'0000000009", "5|0007|建设银行|6217000000000002",
-                                         "7|1002|农业银行|6228000000000003", "8|1005||6230000000000004"}));
+                                         "7|1002|农业银行|6228000000000003", "8|1005|NULL|6230000000000004"}));
     QCOMPARE(issueLines(t.db()).last(), QStringLiteral("JF-2026-00000001|1005|赵敏|30.00|NULL|6230000000000004"));
 }
 
@@ -120,6 +123,47 @@ void BonusConfirmationTest::cashStoresNoCard()
     QCOMPARE(cards(t.db()), UntouchedCards);
     QCOMPARE(issues(t.db()), QStringList{"JF-2026-00000001|1|2026-12-20|陈静|现金"});
     QCOMPARE(issueLines(t.db()).first(), QStringLiteral("JF-2026-00000001|0007|陈静|250.75|工商银行|6222000000000001"));
+}
+
+void BonusConfirmationTest::bankOrCardLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("bank"); // else the card
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString card = BonusConfirmation::cardMethod(), cash = BonusConfirmation::cashMethod();
+    QTest::newRow("card, stored too") << card << false << QStringLiteral("6").repeated(51)
+                                      << "赵敏的卡号不能超过50个字符（现有51个）";
+    QTest::newRow("bank") << card << true << QStringLiteral("银").repeated(101) << "赵敏的银行不能超过100个字符（现有101个）";
+    // Paid in cash, the lines still carry the bank and card.
+    QTest::newRow("cash") << cash << false << QStringLiteral("6").repeated(51) << "赵敏的卡号不能超过50个字符（现有51个）";
+}
+
+void BonusConfirmationTest::bankOrCardLongerThanItsColumnIsRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, bank);
+    QFETCH(QString, text);
+    TestDatabase t(BonusFixture::payableRun());
+    BonusConfirmation::Input in = input(t.db(), method);
+    BonusPaymentList list;
+    list.setRows(in.rows);
+    if (bank)
+        list.setBank(3, text);
+    else
+        list.setCard(3, text);
+    in.rows = list.rows();
+    in.storeCards = true;
+    try {
+        BonusConfirmation::confirm(t.db(), in);
+        QFAIL("a text longer than its column was written");
+    } catch (const BonusConfirmation::Refused &refused) {
+        QTEST(refused.message(), "message");
+    }
+    QCOMPARE(t.count(QStringLiteral("奖金出纳记录")), 0);
+    QCOMPARE(t.count(QStringLiteral("奖金出纳记录清单")), 0);
+    QCOMPARE(paidDates(t.db()), (QStringList{"B1|NULL", "B2|NULL"}));
+    QCOMPARE(cards(t.db()), UntouchedCards);
 }
 
 void BonusConfirmationTest::serialRunsOnAcrossYearsAndPastTakenNumbers_data()

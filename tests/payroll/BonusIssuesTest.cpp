@@ -1,5 +1,6 @@
 #include "BonusFixture.h"
 #include "BonusIssues.h"
+#include "ManySheets.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -52,6 +53,7 @@ private slots:
     void fundingLabels();
     void sheetsOfAnIssue();
     void linesOfOneSheetAndOfTheIssue();
+    void linesOfManySheetsAreOneRead();
 };
 NORVANE_TEST_CLASS(BonusIssuesTest)
 
@@ -139,6 +141,20 @@ void BonusIssuesTest::linesOfOneSheetAndOfTheIssue()
                                  {"2", "0101 ", " 会计", "", "1002", "", "100.00", "330104198511020317"},
                                  {"3", "0103 工程部", "GC01 工程师", "", "2001", "钱进", "80.00", ""},
                                  {"4", "0101 财务部", "CW03 会计", "", "1002", "王海涛", "50.00", "330104198511020317"}}));
+}
+
+// Lines on the last, a middle and the first of the sheets, in three reads, come in the
+// order they were stored, as from one read.
+void BonusIssuesTest::linesOfManySheetsAreOneRead()
+{
+    TestDatabase t(paidRun() + QStringLiteral(R"(
+INSERT INTO "奖金单详细" ("奖金单编号", "员工编号", "姓名", "金额") VALUES
+    ('M2500', '0007', '陈静', 1), ('M1500', '2001', '钱进', 2), ('M0001', '1002', '王海涛', 4);
+)"));
+    QStringList seen;
+    for (const BonusEmployeeLine &l : BonusIssues(t.db()).linesWithEmployees(manySheets()))
+        seen << l.employeeNo + u'|' + l.amount.toString(2) + u'|' + l.identity;
+    QCOMPARE(seen, (QStringList{"0007|1.00|330102198803151226", "2001|2.00|", "1002|4.00|330104198511020317"}));
 }
 
 #include "BonusIssuesTest.moc"

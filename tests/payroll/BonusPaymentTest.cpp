@@ -1,5 +1,6 @@
 #include "BonusFixture.h"
 #include "BonusPayment.h"
+#include "ManySheets.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -11,6 +12,7 @@ private slots:
     void payableSheets_data();
     void payableSheets();
     void listSumsPerEmployeeAndName();
+    void listOfManySheetsIsOneRead();
     void listProposesTheFirstStoredCard();
     void sheetsWithoutLinesGiveNoRows();
     void totalAndGridRows();
@@ -61,6 +63,21 @@ void BonusPaymentTest::listSumsPerEmployeeAndName()
     for (const BonusListRow &r : BonusPayment(t.db()).paymentList({"B2"}))
         onlyB2 << r.employeeNo + u'|' + r.amount.toString(2);
     QCOMPARE(onlyB2, (QStringList{"0007|50.50", "1005|30.00"}));
+}
+
+// Lines on the first, a middle and the last of the sheets, in three reads: summed and
+// ordered as in one read, the cards proposed over the whole list.
+void BonusPaymentTest::listOfManySheetsIsOneRead()
+{
+    TestDatabase t(BonusFixture::payableRun() + QStringLiteral(R"(
+INSERT INTO "奖金单详细" ("奖金单编号", "员工编号", "姓名", "金额") VALUES
+    ('M2500', '0007', '陈静', 1), ('M1500', '1005', '赵敏', 2), ('M0001', '0007', '陈静', 4),
+    ('M2500', '1002', '王海涛', 8);
+)"));
+    QStringList seen;
+    for (const BonusListRow &r : BonusPayment(t.db()).paymentList(manySheets()))
+        seen << r.employeeNo + u'|' + r.name + u'|' + r.amount.toString(2) + u'|' + r.card;
+    QCOMPARE(seen, (QStringList{"0007|陈静|5.00|6222000000000001", "1002|王海涛|8.00|6228000000000003", "1005|赵敏|2.00|"}));
 }
 
 void BonusPaymentTest::listProposesTheFirstStoredCard()

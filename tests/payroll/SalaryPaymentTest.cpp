@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "FailingStatements.h"
+#include "ManySheets.h"
 #include "SalaryConfirmation.h"
 #include "SalaryFixture.h"
 #include "SalarySheets.h"
@@ -47,6 +48,7 @@ private slots:
     void rightNeedsItsRow();
     void unpaidSheetsArePayableOnesOfKnownType();
     void listsKeepEmployeesWithoutRecord();
+    void listsOfManySheetsAreOneRead();
     void confirmationWritesTheTable();
     void numbers_data();
     void numbers();
@@ -109,6 +111,27 @@ void SalaryPaymentTest::listsKeepEmployeesWithoutRecord()
     QCOMPARE(cash, (QStringList{"E1|张三|700.00", "E9||200.50"}));
 }
 
+// Lines on the first, a middle and the last of the sheets, in three reads: 张三's two
+// card lines to one card still make one row, as they would in one read.
+void SalaryPaymentTest::listsOfManySheetsAreOneRead()
+{
+    TestDatabase t(SalaryFixture::payroll() + QStringLiteral(R"(
+INSERT INTO "工资单明细" ("工资单编号", "员工编号", "实发金额", "入卡金额", "卡号", "全部入卡") VALUES
+    ('M2500', 'E1', 100.00, 0, 'X', 1),
+    ('M1500', 'E2', 50.00,  0, 'Y', 1),
+    ('M0001', 'E1', 300.00, 0, 'X', 1),
+    ('M0001', 'E9', 20.00,  0, NULL, 0);
+)"));
+    const SalaryLists lists = SalarySheets::buildLists(t.db(), manySheets());
+    QStringList card, cash;
+    for (const CardRow &r : lists.card)
+        card << QStringList{r.employee, r.name, r.card, r.amount.toString(2)}.join(u'|');
+    for (const CashRow &r : lists.cash)
+        cash << QStringList{r.employee, r.name, r.amount.toString(2)}.join(u'|');
+    QCOMPARE(card, (QStringList{"E1|张三|X|400.00", "E2|李四|Y|50.00"}));
+    QCOMPARE(cash, QStringList{"E9||20.00"});
+}
+
 void SalaryPaymentTest::confirmationWritesTheTable()
 {
     TestDatabase t(SalaryFixture::payroll());
@@ -120,7 +143,7 @@ void SalaryPaymentTest::confirmationWritesTheTable()
     QCOMPARE(rows(t.db(), R"(SELECT "ID", "支付表编号", "员工编号", "姓名", "卡号", "入卡金额" FROM "工资支付入卡表" ORDER BY "ID")"),
              (QStringList{"1|202612-00000001|E1|张三|X|800", "2|202612-00000001|E2|李四|Y|3000"}));
     QCOMPARE(rows(t.db(), R"(SELECT "ID", "支付表编号", "员工编号", "姓名", "金额" FROM "工资支付现金表" ORDER BY "ID")"),
-             (QStringList{"1|202612-00000001|E1|张三|700", "2|202612-00000001|E9||200.5"}));
+             (QStringList{"1|202612-00000001|E1|张三|700", "2|202612-00000001|E9|NULL|200.5"})); // no record, no name
     QCOMPARE(r.lists.card[0].id, 1);
     QCOMPARE(r.lists.card[1].id, 2);
     QCOMPARE(r.lists.cash[1].id, 2);

@@ -41,6 +41,8 @@ private slots:
     void loadsTheRecordsOfOneLine();
     void checks_data();
     void checks();
+    void textsLongerThanTheirColumnsAreRefused_data();
+    void textsLongerThanTheirColumnsAreRefused();
     void addWritesTheTypedColumns();
     void addStoresTheFilesWithTheRecordOrNothing();
     void changeRewritesTheRecordInPlace();
@@ -103,6 +105,42 @@ void AttachmentRecordsTest::checks()
     const auto saved = AttachmentRecords(t.db(), ctx).add(7, in);
     QCOMPARE(saved.refusal.value_or(QString()), refusal);
     QCOMPARE(t.count(QStringLiteral("报销附件")), refusal.isEmpty() ? 1 : 0);
+}
+
+void AttachmentRecordsTest::textsLongerThanTheirColumnsAreRefused_data()
+{
+    QTest::addColumn<int>("field"); // 0 附件类型, 1 票据编号, 2 签报号, 3 合同编号, 4 备注
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    const QString fiftyOne = QStringLiteral("A").repeated(51);
+    QTest::newRow("type") << 0 << QStringLiteral("类").repeated(51) << "附件类型不能超过50个字符（现有51个）";
+    QTest::newRow("bill number") << 1 << fiftyOne << "票据编号不能超过50个字符（现有51个）";
+    QTest::newRow("file number") << 2 << fiftyOne << "文件号不能超过50个字符（现有51个）";
+    QTest::newRow("contract number") << 3 << fiftyOne << "合同编号不能超过50个字符（现有51个）";
+    QTest::newRow("remark") << 4 << QStringLiteral("备").repeated(501) << "备注不能超过500个字符（现有501个）";
+    QTest::newRow("blanks around are not stored") << 3 << QStringLiteral("  ") + fiftyOne.left(50) + QStringLiteral(" ")
+                                                  << "";
+}
+
+void AttachmentRecordsTest::textsLongerThanTheirColumnsAreRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    AttachmentInput in = typed(QStringLiteral("12"), QStringLiteral("1"));
+    QString *fields[] = {&in.type, &in.billNumber, &in.fileNumber, &in.contractNumber, &in.remark};
+    *fields[field] = text;
+    TestDatabase t(QString::fromUtf8(Lines));
+    const LoginContext ctx = clerk();
+    AttachmentRecords records(t.db(), ctx);
+    QCOMPARE(records.add(8, in).refusal.value_or(QString()), refusal);
+    QCOMPARE(records.change(1, in).refusal.value_or(QString()), refusal);
+    QCOMPARE(records.records(8).size(), refusal.isEmpty() ? 2 : 1);
+    const AttachmentRecord first = *records.record(1);
+    if (refusal.isEmpty())
+        QCOMPARE(first.contractNumber, text.trimmed());
+    else
+        QCOMPARE(first.billNumber, QStringLiteral("F-1")); // unchanged
 }
 
 void AttachmentRecordsTest::addWritesTheTypedColumns()

@@ -30,7 +30,10 @@ INSERT INTO "报销附件图片" ("ID", "附件ID", "后缀", "J图片", "J图�
 using Mode = AttachmentWindow::Mode;
 
 struct Rig : DemoWindowRig<AttachmentWindow> {
-    Rig(qint64 line, Mode mode) : DemoWindowRig(Fixture{QString::fromUtf8(Attachments), clerk()}, line, mode) {}
+    Rig(qint64 line, Mode mode, const QString &more = {})
+        : DemoWindowRig(Fixture{QString::fromUtf8(Attachments) + more, clerk()}, line, mode)
+    {
+    }
 
     static LoginFields clerk()
     {
@@ -89,6 +92,8 @@ private slots:
     void movingOffersToSaveTheEdits();
     void documentChosenWhileTypingIsSavedWithTheRecord();
     void pictureAddedThenDeleted();
+    void refusedFileSaysWhy();
+    void previousFromARecordWithoutType();
     void openingARefusedSuffix();
     void openedFileIsRemovedOnClose();
     void demoLineOpensInReviewMode();
@@ -347,6 +352,49 @@ void AttachmentWindowTest::pictureAddedThenDeleted()
     QVERIFY(!rig.get<QPushButton>("Label1(2)")->isEnabled());
     QCOMPARE(rig.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销附件图片" WHERE "ID" = 3)")).toInt(), 0);
     QCOMPARE(rig.count("报销附件图片"), 3);
+}
+
+void AttachmentWindowTest::refusedFileSaysWhy()
+{
+    QTemporaryDir dir;
+    Rig rig(11, Mode::Edit);
+    rig.prompt.answerOpenFile(writeFile(dir, QStringLiteral("扫描.Jpg"), "not a picture"));
+    rig.click("Label1(1)");
+    rig.prompt.answerOpenFile(writeFile(dir, QStringLiteral("工具.exe"), "MZ"));
+    rig.click("Label1(6)");
+    QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("所选文件不是能识别的图片，不能保存。"),
+                                              QStringLiteral("只能添加Doc、Docx、Xls、Xlsx、Pdf文档，文件“工具.exe”不能保存。")}));
+    for (const auto &shown : rig.prompt.shown())
+        if (shown.kind == ScriptedPrompt::Kind::Message)
+            QCOMPARE(shown.icon, Prompt::Icon::Warning);
+    QCOMPARE(rig.strip()->count(), 1);
+    QCOMPARE(rig.count("报销附件图片"), 3);
+}
+
+void AttachmentWindowTest::previousFromARecordWithoutType()
+{
+    // Line 13: a record and after it one whose attachment type is NULL.
+    Rig rig(13, Mode::Edit, QStringLiteral(R"(
+INSERT INTO "报销附件" ("ID", "报销单明细ID", "附件类型", "金额", "附件数量", "票据编号") VALUES
+    (5, 13, '发票', 10, 1, 'F-5'), (6, 13, NULL, 20, 2, 'F-6');
+)"));
+    rig.click("Command2");
+    QCOMPARE(rig.counter(), QStringLiteral("第 2 份  共 2 份  票据张数合计：3"));
+    QCOMPARE(rig.get<QComboBox>("Combo1")->currentText(), QString());
+    rig.click("Command1");
+    QCOMPARE(rig.counter(), QStringLiteral("第 1 份  共 2 份  票据张数合计：3"));
+    QCOMPARE(rig.box(2)->text(), QStringLiteral("F-5"));
+    QVERIFY(rig.prompt.shown().isEmpty());
+
+    // Edits of the untyped record are offered for saving before the move.
+    rig.click("Command2");
+    rig.box(2)->setText(QStringLiteral("F-6b"));
+    rig.prompt.answerQuestion(false);
+    rig.click("Command1");
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("是否要保存修改后的数据？")});
+    QCOMPARE(rig.counter(), QStringLiteral("第 1 份  共 2 份  票据张数合计：3"));
+    QCOMPARE(rig.box(2)->text(), QStringLiteral("F-5"));
+    QVERIFY(rig.get<QPushButton>("Label1(1)")->isEnabled());
 }
 
 void AttachmentWindowTest::openingARefusedSuffix()

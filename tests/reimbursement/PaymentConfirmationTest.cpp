@@ -122,10 +122,11 @@ void PaymentConfirmationTest::sheetAndLinesPerMethod_data()
     QTest::addColumn<QString>("head");
     QTest::addColumn<QStringList>("lines");
 
+    // The second form has no claimant or payee: NULL, as the server's driver binds it.
     QTest::newRow("cash") << PaymentMethod::Cash << "李明"
                           << "现金-2026-00001|1|2026-12-20 09:30:00|李明|现金|136.50"
                           << QStringList{"现金-2026-00001|o202612000001|工商银行|6222020200011234|王芳|NULL|NULL|NULL|125.50",
-                                         "现金-2026-00001|o202612000002|NULL|NULL||NULL|NULL|NULL|11.00"};
+                                         "现金-2026-00001|o202612000002|NULL|NULL|NULL|NULL|NULL|NULL|11.00"};
     // A cheque is dated when it is confirmed; the picker chose only the year.
     QTest::newRow("cheque") << PaymentMethod::Cheque << "李明"
                             << "支票-2026-00001|1|2026-12-27 15:20:05|李明|支票|136.50"
@@ -135,11 +136,11 @@ void PaymentConfirmationTest::sheetAndLinesPerMethod_data()
                             << "网上银行-2026-00001|1|2026-12-20 09:30:00|李明|网上银行|136.50"
                             << QStringList{"网上银行-2026-00001|o202612000001|建设银行徐汇支行|31001520300050012345|NULL|"
                                            "华东物业设备公司|NULL|NULL|125.50",
-                                           "网上银行-2026-00001|o202612000002|NULL|NULL|NULL||NULL|NULL|11.00"};
+                                           "网上银行-2026-00001|o202612000002|NULL|NULL|NULL|NULL|NULL|NULL|11.00"};
     QTest::newRow("the super-user's own name") << PaymentMethod::Cash << "系统管理员"
                                                << "现金-2026-00001|1|2026-12-20 09:30:00|系统管理员|现金|136.50"
                                                << QStringList{"现金-2026-00001|o202612000001|工商银行|6222020200011234|王芳|NULL|NULL|NULL|125.50",
-                                                              "现金-2026-00001|o202612000002|NULL|NULL||NULL|NULL|NULL|11.00"};
+                                                              "现金-2026-00001|o202612000002|NULL|NULL|NULL|NULL|NULL|NULL|11.00"};
 }
 
 void PaymentConfirmationTest::sheetAndLinesPerMethod()

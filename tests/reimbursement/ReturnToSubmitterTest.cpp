@@ -62,6 +62,8 @@ private slots:
     void returnStoresReasonAsTyped();
     void blankReasonIsRefused_data();
     void blankReasonIsRefused();
+    void reasonLongerThanItsColumnIsRefused_data();
+    void reasonLongerThanItsColumnIsRefused();
     void superUserReturnsUnderTheSuperUsersName();
     void formPaidOrReturnedMeanwhileIsRefused_data();
     void formPaidOrReturnedMeanwhileIsRefused();
@@ -73,6 +75,7 @@ void ReturnToSubmitterTest::returnStoresReasonAsTyped_data()
     QTest::newRow("plain") << QStringLiteral("发票抬头有误");
     QTest::newRow("blanks kept") << QStringLiteral("  缺少附件 ");
     QTest::newRow("quotes") << QStringLiteral("金额与'附件'不符\"); DROP TABLE \"报销单表\"; --");
+    QTest::newRow("as long as its column") << QStringLiteral("退").repeated(500);
 }
 
 void ReturnToSubmitterTest::returnStoresReasonAsTyped()
@@ -106,6 +109,24 @@ void ReturnToSubmitterTest::blankReasonIsRefused()
     QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), reason), QStringLiteral("请输入退回原因"));
     QCOMPARE(returnedColumns(t.db(), 7).flag.toInt(), 0);
     QVERIFY(returnedColumns(t.db(), 7).cashier.isNull());
+}
+
+void ReturnToSubmitterTest::reasonLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("501 characters") << QStringLiteral("退").repeated(501);
+    // Stored as typed, so its blanks count.
+    QTest::newRow("500 and a blank") << QStringLiteral("退").repeated(500) + QStringLiteral(" ");
+}
+
+void ReturnToSubmitterTest::reasonLongerThanItsColumnIsRefused()
+{
+    QFETCH(QString, reason);
+    TestDatabase t(Forms);
+    const LoginContext ctx = cashier();
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), reason), QStringLiteral("退回原因不能超过500个字符（现有501个）"));
+    QCOMPARE(returnedColumns(t.db(), 7).flag.toInt(), 0);
+    QVERIFY(returnedColumns(t.db(), 7).reason.isNull());
 }
 
 void ReturnToSubmitterTest::superUserReturnsUnderTheSuperUsersName()

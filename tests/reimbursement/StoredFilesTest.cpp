@@ -9,7 +9,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,55 +45,87 @@ bool near(QColor a, QColor b)
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
 }
 
+// The colours of the four corners, top left, top right, bottom left, bottom right.
+const QColor Corners[] = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(230, 220, 30)};
+
+// A grey picture with a coloured mark in each corner, a sixteenth of each side: a
+// picture cut on any side loses the marks of that side.
+QImage cornerMarked(QSize size)
+{
+    QImage image = filled(size, QColor(128, 128, 128));
+    const int w = std::max(1, size.width() / 16);
+    const int h = std::max(1, size.height() / 16);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, w, h, Corners[0]);
+    painter.fillRect(size.width() - w, 0, w, h, Corners[1]);
+    painter.fillRect(0, size.height() - h, w, h, Corners[2]);
+    painter.fillRect(size.width() - w, size.height() - h, w, h, Corners[3]);
+    return image;
+}
+
+// Whether each corner pixel of the picture shows its mark.
+bool cornersMarked(const QImage &image)
+{
+    const int r = image.width() - 1;
+    const int b = image.height() - 1;
+    return near(image.pixelColor(0, 0), Corners[0]) && near(image.pixelColor(r, 0), Corners[1])
+        && near(image.pixelColor(0, b), Corners[2]) && near(image.pixelColor(r, b), Corners[3]);
+}
+
 } // namespace
 
 class StoredFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    void fitsIntoTheCanvas_data();
-    void fitsIntoTheCanvas();
+    void fitsWholeIntoTheCanvas_data();
+    void fitsWholeIntoTheCanvas();
+    void sliverKeepsAPixel();
     void largePictureIsStoredFittedWithItsIcon();
     void documentIsStoredByteForByte();
+    void documentSuffixIsTheNames_data();
+    void documentSuffixIsTheNames();
     void fileOver100MbIsRefusedUnread();
-    void unreadablePictureEndsQuietly();
+    void chosenFileIsRefusedWithItsReason_data();
+    void chosenFileIsRefusedWithItsReason();
     void openingRefusesSuffixesOutsideTheList_data();
     void openingRefusesSuffixesOutsideTheList();
     void openingRefusesAPictureThatDoesNotDecode();
     void openedFileHoldsExactlyItsBytesUntilDiscarded();
 };
 
-void StoredFilesTest::fitsIntoTheCanvas_data()
+void StoredFilesTest::fitsWholeIntoTheCanvas_data()
 {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSizeF>("canvas");
     QTest::addColumn<QSize>("fitted");
-    QTest::addColumn<QSize>("drawn"); // the part of the canvas the reduced picture covers
     const QSizeF picture(1024, 768);
     const QSizeF icon(75, 845.0 / 15.0);
-    QTest::newRow("3000x2250: by height, k=3, blank rows below") << QSize(3000, 2250) << picture << QSize(1000, 768)
-                                                                 << QSize(1000, 750);
-    QTest::newRow("2400x800: by width, k=2, cut at 1024") << QSize(2400, 800) << picture << QSize(1024, 400)
-                                                          << QSize(1024, 400);
-    QTest::newRow("800x600 fits unchanged") << QSize(800, 600) << picture << QSize(800, 600) << QSize(800, 600);
-    QTest::newRow("one and a half times as wide: by width") << QSize(1536, 1024) << picture << QSize(1024, 512)
-                                                            << QSize(768, 512);
-    QTest::newRow("icon of the 1000x768 canvas: k=14") << QSize(1000, 768) << icon << QSize(71, 56) << QSize(71, 55);
+    QTest::newRow("1400x1000: by width") << QSize(1400, 1000) << picture << QSize(1024, 731);
+    QTest::newRow("2400x800: by width") << QSize(2400, 800) << picture << QSize(1024, 341);
+    QTest::newRow("800x600 fits unchanged") << QSize(800, 600) << picture << QSize(800, 600);
+    QTest::newRow("3000x2250: the whole canvas") << QSize(3000, 2250) << picture << QSize(1024, 768);
+    QTest::newRow("one and a half times as wide") << QSize(1536, 1024) << picture << QSize(1024, 683);
+    QTest::newRow("tall: by height") << QSize(600, 2000) << picture << QSize(230, 768);
+    QTest::newRow("icon of a full canvas") << QSize(1024, 768) << icon << QSize(75, 56);
+    QTest::newRow("icon of a wide picture") << QSize(1024, 341) << icon << QSize(75, 25);
+    QTest::newRow("icon of a small picture") << QSize(60, 40) << icon << QSize(60, 40);
 }
 
-void StoredFilesTest::fitsIntoTheCanvas()
+void StoredFilesTest::fitsWholeIntoTheCanvas()
 {
     QFETCH(QSize, picture);
     QFETCH(QSizeF, canvas);
     QFETCH(QSize, fitted);
-    QFETCH(QSize, drawn);
-    const QColor red(200, 20, 20);
-    const QImage out = StoredFilePreparation::fit(filled(picture, red), canvas);
+    const QImage out = StoredFilePreparation::fit(cornerMarked(picture), canvas);
     QCOMPARE(out.size(), fitted);
-    QVERIFY(near(out.pixelColor(drawn.width() - 1, drawn.height() - 1), red));
-    if (drawn.height() < fitted.height())
-        QCOMPARE(out.pixelColor(0, fitted.height() - 1), QColor(Qt::white));
-    if (drawn.width() < fitted.width())
-        QCOMPARE(out.pixelColor(fitted.width() - 1, 0), QColor(Qt::white));
+    QVERIFY(cornersMarked(out));
+}
+
+void StoredFilesTest::sliverKeepsAPixel()
+{
+    const QImage out = StoredFilePreparation::fit(filled(QSize(5000, 2), Qt::blue), QSizeF(1024, 768));
+    QCOMPARE(out.size(), QSize(1024, 1));
+    QVERIFY(near(out.pixelColor(1023, 0), Qt::blue));
 }
 
 void StoredFilesTest::largePictureIsStoredFittedWithItsIcon()
@@ -116,15 +150,14 @@ void StoredFilesTest::largePictureIsStoredFittedWithItsIcon()
     QVERIFY(back);
     QVERIFY(back->bytes.startsWith("\xFF\xD8")); // JPEG
     const QImage picture = QImage::fromData(back->bytes);
-    QCOMPARE(picture.size(), QSize(1000, 768));
-    QVERIFY(near(picture.pixelColor(100, 300), QColor(20, 40, 200)));
-    QVERIFY(near(picture.pixelColor(900, 300), QColor(20, 180, 40)));
-    QVERIFY(near(picture.pixelColor(500, 765), Qt::white));
+    QCOMPARE(picture.size(), QSize(1024, 768));
+    QVERIFY(near(picture.pixelColor(0, 767), QColor(20, 40, 200)));
+    QVERIFY(near(picture.pixelColor(1023, 767), QColor(20, 180, 40)));
 
     const auto thumbnails = files.thumbnails(5);
     QCOMPARE(thumbnails.size(), 1);
     QVERIFY(thumbnails[0].showsIcon());
-    QCOMPARE(QImage::fromData(thumbnails[0].icon).size(), QSize(71, 56));
+    QCOMPARE(QImage::fromData(thumbnails[0].icon).size(), QSize(75, 56));
 }
 
 void StoredFilesTest::documentIsStoredByteForByte()
@@ -166,15 +199,75 @@ void StoredFilesTest::fileOver100MbIsRefusedUnread()
     }
 }
 
-void StoredFilesTest::unreadablePictureEndsQuietly()
+void StoredFilesTest::chosenFileIsRefusedWithItsReason_data()
 {
+    QTest::addColumn<bool>("picture"); // 添加图片, else 添加文件
+    QTest::addColumn<QString>("name"); // under the test's folder
+    QTest::addColumn<QString>("made"); // "file" with the bytes, "folder", or "nothing"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // followed by the system's reason when it ends in "："
+    const QString unreadable = StoredFilePreparation::unreadable(QString());
+    const QString empty = StoredFilePreparation::emptyFile();
+    const auto notADocument = [](const char *name) { return StoredFilePreparation::notADocument(QString::fromUtf8(name)); };
+    QTest::newRow("picture: not one") << true << "坏.Jpg" << "file" << QByteArray("not a picture")
+                                      << QStringLiteral("所选文件不是能识别的图片，不能保存。");
+    QTest::newRow("picture: empty") << true << "空.Jpg" << "file" << QByteArray() << empty;
+    QTest::newRow("picture: missing") << true << "没有.Jpg" << "nothing" << QByteArray() << unreadable;
+    QTest::newRow("picture: a folder") << true << "图片.Jpg" << "folder" << QByteArray() << unreadable;
+    QTest::newRow("document: a program") << false << "工具.exe" << "file" << QByteArray("MZ") << notADocument("工具.exe");
+    QTest::newRow("document: a text") << false << "说明.txt" << "file" << QByteArray("x") << notADocument("说明.txt");
+    QTest::newRow("document: a point only in the folder")
+        << false << "a.b/evil" << "file" << QByteArray("x") << notADocument("evil");
+    QTest::newRow("document: no point") << false << "合同" << "file" << QByteArray("x") << notADocument("合同");
+    QTest::newRow("document: empty") << false << "空.pdf" << "file" << QByteArray() << empty;
+    QTest::newRow("document: missing") << false << "没有.pdf" << "nothing" << QByteArray() << unreadable;
+    QTest::newRow("document: a folder") << false << "合同.pdf" << "folder" << QByteArray() << unreadable;
+}
+
+void StoredFilesTest::chosenFileIsRefusedWithItsReason()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, name);
+    QFETCH(QString, made);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
     QTemporaryDir dir;
-    const auto broken = StoredFilePreparation::picture(writeFile(dir, QStringLiteral("坏.Jpg"), "not a picture"));
-    QVERIFY(!broken.file);
-    QCOMPARE(broken.refusal, QString());
-    const auto empty = StoredFilePreparation::document(writeFile(dir, QStringLiteral("空.pdf"), {}));
-    QVERIFY(!empty.file);
-    QCOMPARE(empty.refusal, QString());
+    const QString path = dir.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (made == u"file")
+        QVERIFY(!writeFile(dir, name, bytes).isEmpty());
+    else if (made == u"folder")
+        QVERIFY(QDir().mkpath(path));
+
+    const auto prepared = picture ? StoredFilePreparation::picture(path) : StoredFilePreparation::document(path);
+    QVERIFY(!prepared.file);
+    if (refusal.endsWith(u'：')) {
+        QVERIFY2(prepared.refusal.startsWith(refusal) && prepared.refusal.size() > refusal.size(),
+                 qPrintable(prepared.refusal));
+    } else {
+        QCOMPARE(prepared.refusal, refusal);
+    }
+}
+
+void StoredFilesTest::documentSuffixIsTheNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("in its own case") << "合同.PDF" << "PDF";
+    QTest::newRow("the last point of the name") << "报价.final.Xlsx" << "Xlsx";
+    QTest::newRow("a point in the folder too") << "a.b/合同.doc" << "doc";
+}
+
+void StoredFilesTest::documentSuffixIsTheNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+    const auto prepared = StoredFilePreparation::document(writeFile(dir, name, "%PDF"));
+    QVERIFY(prepared.file);
+    QCOMPARE(prepared.file->suffix, suffix);
+    QCOMPARE(prepared.file->content, QByteArray("%PDF"));
 }
 
 void StoredFilesTest::openingRefusesSuffixesOutsideTheList_data()

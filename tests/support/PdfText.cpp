@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QTextDocumentFragment>
 
 #include <utility>
@@ -44,20 +45,20 @@ QList<PdfWord> pdfWords(const QString &path)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     static const QRegularExpression tag(QStringLiteral(
-        R"re(<page width="[\d.]+" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<PdfWord> out;
     int page = 0;
-    double height = 0;
+    QSizeF size;
     for (const QRegularExpressionMatch &m : tag.globalMatch(QString::fromUtf8(p.readAllStandardOutput()))) {
         if (!m.captured(1).isEmpty()) {
             ++page;
-            height = m.captured(1).toDouble();
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
             continue;
         }
-        const QPointF topLeft(m.captured(2).toDouble(), m.captured(3).toDouble());
-        const QPointF bottomRight(m.captured(4).toDouble(), m.captured(5).toDouble());
-        out << PdfWord{page, asRead(QTextDocumentFragment::fromHtml(m.captured(6)).toPlainText()),
-                       QRectF(topLeft, bottomRight), height};
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        out << PdfWord{page, asRead(QTextDocumentFragment::fromHtml(m.captured(7)).toPlainText()),
+                       QRectF(topLeft, bottomRight), size.height(), size.width()};
     }
     return out;
 }

@@ -19,12 +19,13 @@ QStringList pdfPages(const QString &path);
 QString asRead(const QString &printed);
 
 // A word of a PDF file where the reader found it: its page (from 1), its box in points
-// from the page's top-left corner, and the page's height.
+// from the page's top-left corner, and the page's height and width.
 struct PdfWord {
     int page;
     QString text;
     QRectF box;
     double pageHeight;
+    double pageWidth;
 };
 
 // Every word of a PDF file, page by page; empty when the file cannot be read.

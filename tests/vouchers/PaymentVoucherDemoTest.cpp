@@ -1,8 +1,15 @@
+#include "Database.h"
 #include "DemoApplicationRig.h"
+#include "DemoDatabase.h"
 #include "FlexGrid.h"
+#include "PaperFontMeasure.h"
 #include "PaymentLists.h"
+#include "PaymentVouchers.h"
 #include "PaymentVoucherWindow.h"
+#include "PrintedVoucherCheck.h"
 #include "TestRegistry.h"
+#include "VoucherLayoutLoader.h"
+#include "VoucherPagePrint.h"
 #include "Widgets.h"
 
 #include <QCheckBox>
@@ -10,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -60,6 +68,8 @@ class PaymentVoucherDemoTest : public QObject {
 private slots:
     void paymentWindowPrintsTheMarkedCashForms();
     void sheetQueryReprintsOneForm();
+    void demoLayoutPrintsEachFormClearOfItsLabels_data();
+    void demoLayoutPrintsEachFormClearOfItsLabels();
 };
 
 void PaymentVoucherDemoTest::paymentWindowPrintsTheMarkedCashForms()
@@ -115,6 +125,45 @@ void PaymentVoucherDemoTest::sheetQueryReprintsOneForm()
     QCOMPARE(seen.numbers, QStringList{"凭证编号:o202612000110"});
     QCOMPARE(seen.printable, QList<bool>{true});
     QCOMPARE(r.prompt.texts(), QStringList());
+}
+
+void PaymentVoucherDemoTest::demoLayoutPrintsEachFormClearOfItsLabels_data()
+{
+    QTest::addColumn<qint64>("form");
+    QTest::addColumn<QStringList>("payee");
+    QTest::newRow("cash: payee and card")
+        << qint64(101) << QStringList{"付款方式:现金", "受 款 人:", "周晓燕", "6222021001012345678"};
+    QTest::newRow("cheque: a long counterparty")
+        << qint64(105) << QStringList{"付款方式:银行--支票", "对方单位:", "上海建安装饰工程有限公司"};
+    QTest::newRow("online: name, account and bank")
+        << qint64(108)
+        << QStringList{"付款方式:银行-网上银行", "对方单位:", "上海信达会计师事务所", "31001520313050012345",
+                       "建设银行上海浦东支行"};
+    QTest::newRow("three approvals") << qint64(5001) << QStringList{"审批:财务部 刘芳 / 财务部 王海涛 / 江南花园管理处 吴磊"};
+}
+
+// The demo's layout as a payment voucher prints on it: titled a payment voucher, the
+// payee block and every other text in a place of its own, inside the paper.
+void PaymentVoucherDemoTest::demoLayoutPrintsEachFormClearOfItsLabels()
+{
+    QFETCH(qint64, form);
+    QFETCH(QStringList, payee);
+    QTemporaryDir dir;
+    Database db(ConnectionTarget::sqlite(DemoDatabase::ensure(dir.path())));
+    QVERIFY(db.open());
+    std::optional<VoucherLayout> page = VoucherLayoutLoader(db).load().layout;
+    QVERIFY(page);
+    const PaperFontMeasure measure;
+    QVERIFY(PaymentVouchers(db, measure, {VoucherPrintJob::Mode::Single, {form}}).fill(*page, 1).printable());
+    RecordingSurface printed;
+    QVERIFY(PrintVoucherPage(printed, *page, PaymentVoucherPage::printCells(*page)));
+    const QStringList texts = printed.textsOnPage(1);
+    QCOMPARE(texts.first(), QStringLiteral("滨江物业总公司"));
+    QVERIFY(texts.contains(QStringLiteral("凭证类型:付款凭证")));
+    QVERIFY(!texts.join(QString()).contains(QStringLiteral("收款凭证")));
+    for (const QString &t : payee)
+        QVERIFY2(texts.contains(t), qPrintable(t + QStringLiteral(" in ") + texts.join(u'|')));
+    QCOMPARE(PrintedVoucherCheck::faults(printed, page->paper), QStringList());
 }
 
 NORVANE_TEST_CLASS(PaymentVoucherDemoTest)

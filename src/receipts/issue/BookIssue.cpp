@@ -50,14 +50,17 @@ BookIssue::StockQuery BookIssue::stockQuery(const Filter &filter) const
     // receipts are summed as they come, unsorted. The status is compared as a range of
     // one value because SQLite takes a column compared with = for a constant and then
     // no longer sees that order: it would sort every blank receipt of the group first.
-    QString sql = QStringLiteral(
-        "SELECT b.\"入库单编号\", b.\"票据类型编号\", b.\"入库时间\", b.\"起始编号\", b.\"终止编号\", t.\"定额\","
-        " COUNT(*) AS \"剩余份数\", MIN(CAST(r.\"票据编号\" AS BIGINT)) AS \"最小编号\", SUM(r.\"金额\") AS \"票面值\""
-        " FROM \"票据入库单\" b"
-        " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
-        " INNER JOIN \"票据\" r ON r.\"入库单编号\" = b.\"入库单编号\""
-        " WHERE b.\"管理人ID\" = ? AND b.\"状态\" >= ? AND b.\"状态\" <= ?"
-        " AND r.\"开票部门编号\" IS NULL AND r.\"开票日期\" IS NULL AND r.\"作废日期\" IS NULL");
+    // The lowest blank number is taken over the numbers of digits only: another program's
+    // receipt with any other number is passed over.
+    QString sql = QStringLiteral("SELECT b.\"入库单编号\", b.\"票据类型编号\", b.\"入库时间\", b.\"起始编号\","
+                                 " b.\"终止编号\", t.\"定额\", COUNT(*) AS \"剩余份数\", MIN(")
+        + db_.dialect().digitsAsNumber(QStringLiteral("r.\"票据编号\""))
+        + QStringLiteral(") AS \"最小编号\", SUM(r.\"金额\") AS \"票面值\""
+                         " FROM \"票据入库单\" b"
+                         " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
+                         " INNER JOIN \"票据\" r ON r.\"入库单编号\" = b.\"入库单编号\""
+                         " WHERE b.\"管理人ID\" = ? AND b.\"状态\" >= ? AND b.\"状态\" <= ?"
+                         " AND r.\"开票部门编号\" IS NULL AND r.\"开票日期\" IS NULL AND r.\"作废日期\" IS NULL");
     const QString inStock = QStringLiteral("在库");
     QVariantList params{managerId_, inStock, inStock};
     if (!filter.typeCode) {

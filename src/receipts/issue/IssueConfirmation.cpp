@@ -1,5 +1,6 @@
 #include "IssueConfirmation.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
@@ -54,6 +55,9 @@ std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkBooksAndNumber
         const QString typed = UniqueKey::typed(in.typedNumber);
         if (typed.isEmpty() || typed == automaticNumberText())
             return Refusal{Field::Number, QStringLiteral("请输入领用记录编号")};
+        if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据领用记录"), QStringLiteral("票据领用记录编号"),
+                                                typed, QStringLiteral("领用记录编号")))
+            return Refusal{Field::Number, *tooLong};
     }
     return std::nullopt;
 }
@@ -115,10 +119,11 @@ bool IssueConfirmation::takeFromStock(Database &db, const QString &bookNumber)
 
 IssueConfirmation::Line IssueConfirmation::blankReceipts(const QString &bookNumber)
 {
-    // Receipt numbers are digits; the lowest is compared and written as a number, so
-    // "00001001" gives 1001 and "1000" comes after "999".
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT COUNT(*) AS \"份数\", MIN(CAST(\"票据编号\" AS BIGINT)) AS \"起始编号\","
-                                          " SUM(\"金额\") AS \"金额\" FROM \"票据\" WHERE ")
+    // The lowest is compared and written as a number, so "00001001" gives 1001 and "1000"
+    // comes after "999"; a number that is not all digits (another program's) is passed over.
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT COUNT(*) AS \"份数\", MIN(")
+                               + db_.dialect().digitsAsNumber(QStringLiteral("\"票据编号\""))
+                               + QStringLiteral(") AS \"起始编号\", SUM(\"金额\") AS \"金额\" FROM \"票据\" WHERE ")
                                + ofBook(db_) + Blank,
                            {bookNumber});
     Line line;

@@ -74,7 +74,9 @@ Layout printed(double titleTop, const QList<int> &blanksAfter, bool sumsAmounts)
     return l;
 }
 
-// The preview places its cells by anchors of its own, not parts of its headings.
+// The preview places its cells by anchors of its own, not parts of its headings. Its
+// book column is as wide as its heading 入库编号 and the six blanks after it, so that a
+// book number of 13 characters keeps a blank before the stock-in time.
 Layout preview()
 {
     Layout l;
@@ -82,12 +84,12 @@ Layout preview()
     l.headings = spaced({2, 7, 6, 6, 9, 5, 8}, true);
     l.typeAt = spaced({2});
     l.bookAt = spaced({2, 7});
-    l.stockInAt = spaced({2, 7, 5});
-    l.rangeAt = spaced({2, 7, 5, 3});
-    l.copiesEnd = spaced({2, 7, 5, 3, 11}, true);
-    l.firstIssuedAt = spaced({2, 7, 5, 3, 11, 7});
-    l.amountEnd = spaced({2, 7, 5, 3, 11, 8, 11}, true);
-    l.totalEnd = spaced({2, 7, 5, 3, 12, 4, 11}, true);
+    l.stockInAt = spaced({2, 7, 6});
+    l.rangeAt = spaced({2, 7, 6, 3});
+    l.copiesEnd = spaced({2, 7, 6, 3, 11}, true);
+    l.firstIssuedAt = spaced({2, 7, 6, 3, 11, 7});
+    l.amountEnd = spaced({2, 7, 6, 3, 11, 8, 11}, true);
+    l.totalEnd = spaced({2, 7, 6, 3, 12, 4, 11}, true);
     l.pageBreaks = false;
     return l;
 }

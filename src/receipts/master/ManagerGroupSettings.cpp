@@ -1,6 +1,7 @@
 #include "ManagerGroupSettings.h"
 
 #include "CodeAndName.h"
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "ManagerGroups.h"
@@ -98,6 +99,9 @@ std::optional<QString> checkName(const QString &name, const QStringList &listed)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("请输入组名称");
+    if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据管理人组"), QStringLiteral("名称"), name,
+                                            QStringLiteral("组名称")))
+        return tooLong;
     for (const QString &l : listed)
         if (UniqueKey::same(l, name))
             return duplicateMessage(name);

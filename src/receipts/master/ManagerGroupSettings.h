@@ -52,10 +52,10 @@ public:
     using Refusal = QString;
 
     QList<Group> groups() const;
-    // A new group's name, checked against the names the window lists and, for what
-    // others added meanwhile, against the stored names under the write lock and the
-    // database's unique index. Names compare as keys (UniqueKey) and are stored without
-    // trailing blanks.
+    // A new group's name, checked against its column's size, the names the window
+    // lists and, for what others added meanwhile, against the stored names under the
+    // write lock and the database's unique index. Names compare as keys (UniqueKey) and
+    // are stored without trailing blanks.
     std::variant<Group, Refusal> addGroup(const QString &typedName, const QStringList &listed);
     std::optional<Refusal> renameGroup(int id, const QString &typedName, const QStringList &listed);
     // Removes the group with its member posts, departments and receipt types; a group

@@ -1,5 +1,6 @@
 #include "TaxMachineRegister.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
@@ -120,7 +121,13 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::check(const Input
         return QStringLiteral("请选择税控机对应部门！");
     if (in.receiptType.trimmed().isEmpty())
         return QStringLiteral("请选择对应票据类型！");
-    return std::nullopt;
+    return ColumnSizes::firstTooLong(
+        QStringLiteral("票据税控机"),
+        {{QStringLiteral("税控机编号"), in.number.trimmed(), QStringLiteral("税控机编号")},
+         {QStringLiteral("税控码"), written(in.taxCode), QStringLiteral("税控码")},
+         {QStringLiteral("税务登记号"), written(in.taxRegistration), QStringLiteral("税务登记号")},
+         {QStringLiteral("开户银行"), written(in.bank), QStringLiteral("开户银行")},
+         {QStringLiteral("银行帐号"), written(in.account), QStringLiteral("银行帐号")}});
 }
 
 std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &in)

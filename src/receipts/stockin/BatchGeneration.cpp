@@ -1,5 +1,6 @@
 #include "BatchGeneration.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "NumberAllocator.h"
 #include "StockIn.h"
@@ -101,6 +102,13 @@ std::variant<BatchGeneration::Plan, Refusal> BatchGeneration::check(const BatchI
 
     Plan plan{*in.type, in.machineChosen ? in.machineNumber : QString(), std::get<int>(copies), in.stockInDate,
               batchBooks(in, first, width, std::get<int>(copies), std::get<int>(books), serial)};
+    // The prefix and the widest serial or first receipt number must fit the column.
+    const auto widest = std::max_element(plan.books.cbegin(), plan.books.cend(), [](const Book &a, const Book &b) {
+        return a.number.size() < b.number.size();
+    });
+    if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), widest->number,
+                                            QStringLiteral("入库单编号")))
+        return Refusal{*tooLong, Field::Prefix, Box::Information};
     // Two equal numbers in one batch cannot come from either rule with at least one
     // receipt a book; the check stays so that no rule change can slip one through.
     if (const QStringList repeated = repeatedNumbers(plan.books); !repeated.isEmpty())

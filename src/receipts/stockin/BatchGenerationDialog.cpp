@@ -277,7 +277,9 @@ void BatchGenerationDialog::refuse(const Refusal &refusal)
     case Refusal::Field::Last: focus = last_; break;
     case Refusal::Field::Books: focus = books_; break;
     case Refusal::Field::Machine: focus = machines_; break;
+    case Refusal::Field::Prefix: focus = prefix_; break;
     case Refusal::Field::Number: // a single book's, never a batch's
+    case Refusal::Field::Remark:
     case Refusal::Field::None: break;
     }
     if (focus)

@@ -1,5 +1,6 @@
 #include "StockIn.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "DateText.h"
 #include "Database.h"
@@ -210,6 +211,14 @@ std::optional<Refusal> StockIn::check(const BookInput &in)
         return Refusal{std::get<QString>(range), Field::Last, Box::Information};
     if (!copiesValue(in.copies))
         return Refusal{QStringLiteral("每本份数只能是整数"), Field::Copies, Box::Information};
+    const QString books = QStringLiteral("票据入库单");
+    if (!in.autoNumber) {
+        if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("入库单编号"), UniqueKey::typed(in.number),
+                                                QStringLiteral("入库单编号")))
+            return Refusal{*tooLong, Field::Number, Box::Information};
+    }
+    if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("备注"), in.remark, QStringLiteral("备注")))
+        return Refusal{*tooLong, Field::Remark, Box::Information};
     return std::nullopt;
 }
 

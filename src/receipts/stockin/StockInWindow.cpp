@@ -446,7 +446,9 @@ void StockInWindow::refuse(const StockIn::Refusal &refusal)
     case Field::Copies: focus = copies_; break;
     case Field::Type: focus = typeTree_; break;
     case Field::Machine: focus = machines_; break;
+    case Field::Remark: focus = remark_; break;
     case Field::Books: // a batch's, never a single book's
+    case Field::Prefix:
     case Field::None: break;
     }
     if (!focus)

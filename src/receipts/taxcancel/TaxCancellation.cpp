@@ -1,5 +1,6 @@
 #include "TaxCancellation.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
@@ -115,6 +116,14 @@ Proposal propose(Database &db)
     if (!q.next())
         return {};
     return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
+}
+
+std::optional<QString> check(const Input &in)
+{
+    return ColumnSizes::firstTooLong(
+        QStringLiteral("票据税务注销记录"),
+        {{QStringLiteral("注销记录编号"), in.number.trimmed(), QStringLiteral("注销记录编号")},
+         {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}});
 }
 
 std::variant<Saved, Refusal> save(Database &db, const Input &in)

@@ -49,6 +49,9 @@ struct Input {
     QList<Book> books;
 };
 
+// The refusal of a number or note longer than its column; none when both fit.
+std::optional<QString> check(const Input &in);
+
 struct Saved {
     Proposal next; // the proposal after this record
 };
@@ -58,7 +61,8 @@ struct Refusal {
 // Writes the record, its lines and the books' cancellation dates in one transaction. A
 // book given twice is cancelled once. Refused, with nothing written and no number used,
 // when no book is given, when the number is stored already, and when a book is no longer
-// as listed (cancelled by another client meanwhile; the message names it).
+// as listed (cancelled by another client meanwhile; the message names it). An input
+// that check() refuses is not to come here: the server would fail on it.
 std::variant<Saved, Refusal> save(Database &db, const Input &in);
 
 QString question();

@@ -1,6 +1,7 @@
 #include "TaxCancellationRecordsWindow.h"
 
 #include "Controls.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
 #include "Session.h"
@@ -21,9 +22,11 @@ namespace {
 constexpr int RecordMarginTwips = 150;
 constexpr int LineMarginTwips = 120;
 
+// Invalid when the text is no day the server stores.
 QDate typedDate(const QLineEdit *box)
 {
-    return QDate::fromString(box->text().trimmed(), QStringLiteral("yyyy/M/d"));
+    const QDate d = QDate::fromString(box->text().trimmed(), QStringLiteral("yyyy/M/d"));
+    return d >= DateText::firstStoredDay() ? d : QDate();
 }
 
 } // namespace

@@ -167,6 +167,10 @@ void TaxCancellationWindow::onConfirm()
     in.today = QDate::currentDate();
     in.userNo = session_.context().gUserNo;
     in.note = note_->text();
+    if (const std::optional<QString> refusal = TaxCancellation::check(in)) {
+        prompt.message(*refusal, AppInfo::title(), Prompt::Icon::None);
+        return;
+    }
     attempt(prompt, [&] {
         const auto outcome = TaxCancellation::save(session_.db(), in);
         if (const auto *refusal = std::get_if<TaxCancellation::Refusal>(&outcome)) {

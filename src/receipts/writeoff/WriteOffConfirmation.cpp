@@ -1,5 +1,6 @@
 #include "WriteOffConfirmation.h"
 
+#include "ColumnSizes.h"
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "SqlDialect.h"
@@ -56,6 +57,12 @@ std::optional<WriteOffConfirmation::Refusal> WriteOffConfirmation::check(const I
     }
     if (!serialOf(in.number.trimmed(), in.prefix))
         return Refusal{badNumberMessage()};
+    // A number of the right shape, the prefix and a serial of some 18 digits, fits its
+    // 50 characters once the prefix fits its 20.
+    if (auto tooLong = ColumnSizes::firstTooLong(QStringLiteral("票据核销记录"),
+                                                 {{QStringLiteral("核销说明"), in.reason, QStringLiteral("核销原因")},
+                                                  {QStringLiteral("字"), in.prefix, QStringLiteral("编号字")}}))
+        return Refusal{*tooLong};
     return std::nullopt;
 }
 

@@ -55,7 +55,8 @@ public:
     explicit WriteOffConfirmation(Database &db);
 
     // The checks that need no database: no book at all, books with unpaid pre-issued
-    // receipts while they are not to be voided, and the shape of the number.
+    // receipts while they are not to be voided, the shape of the number, and texts
+    // longer than their columns.
     static std::optional<Refusal> check(const Input &in);
     // Checks, then writes everything in one transaction; a refusal or a DbError leaves
     // the database as it was. The number is the box's if free, else the next free

@@ -33,48 +33,30 @@ QString spaced(std::initializer_list<std::pair<const char *, int>> pieces)
 const QString Headings = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12},
                                  {"核销份数", 2}, {"开票份数", 9}, {"金额", 0}});
 
-// Where a variant puts a book's cells. Each anchor is a text whose width is the x of a
-// left edge or, for the right-aligned ones, of a right edge, measured from the left of
-// the table.
+// The anchors a book's cells stand by, each a leading part of the headings whose
+// width is the x of a left edge or, for the right-aligned ones, of a right edge,
+// measured from the left of the table.
+const QString TypeAt = spaced({{"序", 2}});
+const QString BookAt = spaced({{"序", 2}, {"票据类型", 7}});
+const QString StockInAt = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}});
+const QString RangeAt = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}});
+const QString WrittenOffEnd =
+    spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 0}});
+const QString IssuedAt =
+    spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 2}});
+
+// What the variants differ in. The preview shows the page that prints: its table
+// stands where the printed one does.
 struct Layout {
     QString title;
     double titleTop = 0;
-    bool centred = false; // the table centred on the page, else at its left edge
-    QString typeAt, bookAt, stockInAt, rangeAt, writtenOffEnd, issuedAt, amountAt;
-    bool amountRightAligned = false;
     bool pageBreaks = false;
 };
 
 const Layout &layoutOf(Variant variant)
 {
-    static const Layout print{
-        QStringLiteral("票据核销清单"),
-        500,
-        true,
-        spaced({{"序", 2}}),
-        spaced({{"序", 2}, {"票据类型", 7}}),
-        spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}}),
-        spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}}),
-        spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 0}}),
-        spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 2}}),
-        Headings,
-        true,
-        true};
-    static const Layout preview{
-        QStringLiteral("票据核销记录"),
-        0,
-        false,
-        spaced({{"序", 2}}),
-        spaced({{"序", 2}, {"票据类型", 10}}),
-        spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}}),
-        spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}, {"入库时间", 6}}),
-        spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}, {"入库时间", 7}, {"编号范围", 18}, {"核销份数", 1}}),
-        spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}, {"入库时间", 7}, {"编号范围", 18}, {"核销份数", 3},
-                {"开票份数", 0}}),
-        spaced({{"序", 2}, {"票据类型", 10}, {"入库编号", 8}, {"入库时间", 7}, {"编号范围", 18}, {"核销份数", 3},
-                {"开票份数", 10}, {"金额", 0}}),
-        false,
-        false};
+    static const Layout print{QStringLiteral("票据核销清单"), 500, true};
+    static const Layout preview{QStringLiteral("票据核销记录"), 0, false};
     return variant == Variant::Print ? print : preview;
 }
 
@@ -130,7 +112,7 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
     pen.rule(pen.y() + roundedHeight / 3);
     surface.printLine();
 
-    const double left = l.centred ? (pageWidth - pen.width(Headings)) / 2 : 0;
+    const double left = (pageWidth - pen.width(Headings)) / 2;
     // Below the last book: a rule, the total, a rule and the closing line.
     const double closingHeight = 3 * lineHeight / 4 + roundedHeight / 3 + 2 * lineHeight;
     const double gap = l.pageBreaks ? bookGap(surface, pen.y(), lineHeight, closingHeight) : lineHeight / 4;
@@ -138,32 +120,21 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
         const QStringList &cells = document.books[i];
         const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
         const double y = double(vbRound(pen.y() + gap));
-        const QString amount = ListTexts::printedAmount(cell(7));
         pen.write(left, y, cell(0));
-        pen.write(left + pen.width(l.typeAt), y, cell(1));
-        pen.write(left + pen.width(l.bookAt), y, cell(2));
-        pen.write(left + pen.width(l.stockInAt), y, cell(3));
-        pen.write(left + pen.width(l.rangeAt), y, cell(4));
-        pen.writeEndingAt(l.writtenOffEnd, y, cell(5), left);
-        pen.write(left + pen.width(l.issuedAt), y, cell(6));
-        if (l.amountRightAligned)
-            pen.writeEndingAt(l.amountAt, y, amount, left);
-        else
-            pen.write(left + pen.width(l.amountAt), y, amount);
+        pen.write(left + pen.width(TypeAt), y, cell(1));
+        pen.write(left + pen.width(BookAt), y, cell(2));
+        pen.write(left + pen.width(StockInAt), y, cell(3));
+        pen.write(left + pen.width(RangeAt), y, cell(4));
+        pen.writeEndingAt(WrittenOffEnd, y, cell(5), left);
+        pen.write(left + pen.width(IssuedAt), y, cell(6));
+        pen.writeEndingAt(Headings, y, ListTexts::printedAmount(cell(7)), left);
         if (l.pageBreaks && (i + 1) % BooksPerPage == 0)
             surface.newPage(); // the next book stands a gap below the top
     }
 
     pen.rule(pen.y() + lineHeight / 4);
     const QString total = QStringLiteral("合计") + QString(13, u' ') + document.total;
-    // The preview's total ends where its own wider headings would end, measured with
-    // the wider gap it was laid out with.
-    const double totalX = l.centred
-        ? pen.width(Headings) - pen.width(total)
-        : pen.width(spaced({{"序", 2}, {"票据类型", 11}, {"入库编号", 8}, {"入库时间", 7}, {"编号范围", 18},
-                            {"份数", 10}, {"开票份数", 8}, {"金额", 0}}))
-              - pen.width(QStringLiteral("合计") + QString(31, u' ') + document.total);
-    pen.write(totalX, double(vbRound(pen.y() + lineHeight / 4)), total);
+    pen.write(pen.width(Headings) - pen.width(total), double(vbRound(pen.y() + lineHeight / 4)), total);
     pen.rule(pen.y() + roundedHeight / 3);
     pen.write((pageWidth - pen.width(Headings)) / 2, double(vbRound(pen.y() + lineHeight / 4)),
               ListTexts::closingLine(printDate));

@@ -25,8 +25,8 @@ struct WriteOffListDocument {
 // after their labels, a ruled table of the books, the total and a closing line with the
 // print date and a place to sign. The printed list centres its table, breaks the page
 // after every 50th book, repeating nothing, and closes its books up as far as a page
-// needs to hold them; the preview is one page with the table at the left edge and
-// columns of its own. Lengths are the surface's twips.
+// needs to hold them; the preview is one page, titled 票据核销记录, its table where the
+// printed one stands. Lengths are the surface's twips.
 namespace WriteOffListPage {
 
 enum class Variant { Print, Preview };

@@ -110,6 +110,8 @@ private slots:
     void listsInStockBooksWithBlankReceipts();
     void countsBlankReceiptsOfEachBook_data();
     void countsBlankReceiptsOfEachBook();
+    void strayReceiptNumberIsPassedOver_data();
+    void strayReceiptNumberIsPassedOver();
     void nullFixedAmountIsNotFixed();
     void bookStandsInOneListAtATime();
     void sumsFaceValues();
@@ -178,6 +180,38 @@ void BookIssueTest::countsBlankReceiptsOfEachBook()
     // Each heading names every cell of its row.
     QCOMPARE(IssueLists::stockFormat().split(u'|').size(), cells.size());
     QCOMPARE(IssueLists::issueFormat().split(u'|').size(), issueCells.size());
+}
+
+void BookIssueTest::strayReceiptNumberIsPassedOver_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("number"); // another program's blank receipt in the book
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("a letter")
+        << "B-9" << "A0997" << QStringList{"1", "", "收据", "B-9", "2026-01-05 09:30:00", "998-1000", "4", "998", "37.50"};
+    QTest::newRow("a marker") << "B-9" << "0997(退票)"
+                              << QStringList{"1", "", "收据", "B-9", "2026-01-05 09:30:00", "998-1000", "4", "998", "37.50"};
+    QTest::newRow("full-width digits")
+        << "B-9" << "０９９７" << QStringList{"1", "", "收据", "B-9", "2026-01-05 09:30:00", "998-1000", "4", "998", "37.50"};
+    QTest::newRow("the book's only blank receipt")
+        << "B-EMPTY" << "X1" << QStringList{"1", "", "收据", "B-EMPTY", "2026-01-08", "1-0", "1", "", "0.00"};
+}
+
+// A number that is not all digits counts as a blank receipt but has no place among the
+// numbers: the lowest comes from the others, and the statement runs on the server too.
+void BookIssueTest::strayReceiptNumberIsPassedOver()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, number);
+    QFETCH(QStringList, cells);
+    TestDatabase t(QString::fromUtf8(Fixture));
+    t.db().exec(QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES (?, ?)"), {book, number});
+    BookIssue issue(t.db());
+    issue.chooseGroup(1);
+    issue.listStock({});
+    const qsizetype at = numbers(issue.stock()).indexOf(book);
+    QVERIFY(at >= 0);
+    QCOMPARE(IssueLists::stockCells(issue.stock()[at], 1), cells);
 }
 
 // Another program's database may leave a type's 定额 Null, which our schema forbids.

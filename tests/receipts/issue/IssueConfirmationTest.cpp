@@ -142,6 +142,8 @@ private slots:
     void refusesInOrder_data();
     void refusesInOrder();
     void linesHoldTheBlankReceipts();
+    void strayReceiptNumberIsPassedOver_data();
+    void strayReceiptNumberIsPassedOver();
     void writeOffAtIssue_data();
     void writeOffAtIssue();
     void failureAtAnyStatementWritesNothing();
@@ -246,6 +248,9 @@ void IssueConfirmationTest::refusesInOrder_data()
     QTest::newRow("blank number") << "02" << "1006" << b1 << "   " << "请输入领用记录编号" << int(Field::Number);
     QTest::newRow("the placeholder") << "02" << "1006" << b1 << "<保存时自动生成>" << "请输入领用记录编号"
                                      << int(Field::Number);
+    QTest::newRow("a number longer than its column")
+        << "02" << "1006" << b1 << QStringLiteral("PL-").repeated(17) << "领用记录编号不能超过50个字符（现有51个）"
+        << int(Field::Number);
     QTest::newRow("a book taken already") << "02" << "1006" << QStringList{"B1", "B4"} << "auto"
                                           << "票据本 B4 已不在库，领用未完成" << int(Field::Books);
 }
@@ -303,6 +308,31 @@ void IssueConfirmationTest::linesHoldTheBlankReceipts()
     QCOMPARE(statuses(t.db()), (QStringList{"B1:领用", "B2:领用", "B3:领用", "B4:领用", "B5:领用"}));
     // Without write-off at issue no receipt changes, fixed amount or not.
     QCOMPARE(receipts(t.db()), before);
+}
+
+void IssueConfirmationTest::strayReceiptNumberIsPassedOver_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("number"); // another program's blank receipt in the book
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a letter") << "B3" << "A0997" << "B3|5|998|50.00";
+    QTest::newRow("a marker") << "B1" << "00001000(退票)" << "B1|4|1001|0.00";
+    QTest::newRow("full-width digits") << "B1" << "０００００９９９" << "B1|4|1001|0.00";
+    QTest::newRow("the book's only blank receipt") << "B5" << "X1" << "B5|1|-|0.00";
+}
+
+// Counted with the book's blank receipts, but no lowest number: the line's first number
+// comes from the others, or stays empty.
+void IssueConfirmationTest::strayReceiptNumberIsPassedOver()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, number);
+    QFETCH(QString, line);
+    TestDatabase t(QString::fromUtf8(Books));
+    t.db().exec(QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES (?, ?)"), {book, number});
+    const auto outcome = Confirmation(t.db()).confirm(issue({Confirmation::Book{book, QStringLiteral("某收据"), false}}), Now);
+    QCOMPARE(refusalOf(outcome), QString());
+    QCOMPARE(lines(t.db(), QStringLiteral("PL-00000001")), QStringList{line});
 }
 
 void IssueConfirmationTest::writeOffAtIssue_data()

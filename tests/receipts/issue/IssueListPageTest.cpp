@@ -72,6 +72,8 @@ private slots:
     void pageBreaks();
     void totals_data();
     void totals();
+    void aBookNumberOfThirteenCharactersKeepsItsColumn_data();
+    void aBookNumberOfThirteenCharactersKeepsItsColumn();
 };
 
 void IssueListPageTest::eachVariantPlacesItsColumns_data()
@@ -99,12 +101,12 @@ void IssueListPageTest::eachVariantPlacesItsColumns_data()
                        "序  票据类型       入库编号        入库时间     编号范围            份数  可用票据起始号        金额"};
     QTest::newRow("preview") << Variant::Preview << 0.0
         << QStringList{"序  票据类型       入库编号      入库时间      编号范围         份数     可用票据起始号        金额",
-                       "序  票据类型       入库编号     ",
-                       "序  票据类型       入库编号     入库时间   ",
-                       "序  票据类型       入库编号     入库时间   编号范围           份数",
-                       "序  票据类型       入库编号     入库时间   编号范围           份数       ",
-                       "序  票据类型       入库编号     入库时间   编号范围           份数        可用票据起始号           金额",
-                       "序  票据类型       入库编号     入库时间   编号范围            份数    可用票据起始号           金额"};
+                       "序  票据类型       入库编号      ",
+                       "序  票据类型       入库编号      入库时间   ",
+                       "序  票据类型       入库编号      入库时间   编号范围           份数",
+                       "序  票据类型       入库编号      入库时间   编号范围           份数       ",
+                       "序  票据类型       入库编号      入库时间   编号范围           份数        可用票据起始号           金额",
+                       "序  票据类型       入库编号      入库时间   编号范围            份数    可用票据起始号           金额"};
 }
 
 void IssueListPageTest::eachVariantPlacesItsColumns()
@@ -244,6 +246,28 @@ void IssueListPageTest::totals()
     for (const QString &p : printed)
         QVERIFY2(drawn(s, p), qPrintable(p));
     QVERIFY(drawn(s, total));
+}
+
+void IssueListPageTest::aBookNumberOfThirteenCharactersKeepsItsColumn_data()
+{
+    QTest::addColumn<Variant>("variant");
+    // The issue window's print has three blanks after 入库编号, room for 11 characters.
+    QTest::newRow("records window print") << Variant::RecordsPrint;
+    QTest::newRow("preview") << Variant::Preview;
+}
+
+// The stock-in time starts at least a blank after the book number ends.
+void IssueListPageTest::aBookNumberOfThirteenCharactersKeepsItsColumn()
+{
+    QFETCH(Variant, variant);
+    IssueListDocument list;
+    const QString book = QStringLiteral("2024-00000001");
+    list.books << QStringList{"1", "物业服务费收据", book, "2024-01-10", "0200001-0200050", "50", "0200001", "50"};
+    RecordingSurface s;
+    IssueListPage::draw(s, variant, list, QDate(2025, 4, 1));
+    const double bookEnd = drawn(s, book)->x + width(book);
+    QVERIFY2(drawn(s, QStringLiteral("2024-01-10"))->x >= bookEnd + width(QStringLiteral(" ")) - 0.01,
+             qPrintable(QString::number(drawn(s, QStringLiteral("2024-01-10"))->x - bookEnd)));
 }
 
 NORVANE_TEST_CLASS(IssueListPageTest)

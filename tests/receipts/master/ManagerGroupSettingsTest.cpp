@@ -49,6 +49,7 @@ private slots:
     void formatsPostAndListLines_data();
     void formatsPostAndListLines();
     void groupNamesAreUnique();
+    void groupNamesFitTheirColumn();
     void namesCompareAsOnTheServer_data();
     void namesCompareAsOnTheServer();
     void secondClientCannotTakeTheSameName();
@@ -106,6 +107,21 @@ void ManagerGroupSettingsTest::groupNamesAreUnique()
     QVERIFY(!s.renameGroup(1, QStringLiteral("财务组"), listed));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
              QStringLiteral("财务组"));
+}
+
+void ManagerGroupSettingsTest::groupNamesFitTheirColumn()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    const QString over = QStringLiteral("组").repeated(51);
+    const QString message = QStringLiteral("组名称不能超过50个字符（现有51个）");
+    QCOMPARE(std::get<QString>(std::variant<ManagerGroupSettings::Group, QString>(s.addGroup(over, {}))), message);
+    QCOMPARE(s.renameGroup(1, over, {}).value_or(QString()), message);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
+             QStringLiteral("一组"));
+    // Trailing blanks are not stored, so they do not count.
+    QVERIFY(std::holds_alternative<ManagerGroupSettings::Group>(s.addGroup(over.left(50) + QStringLiteral("  "), {})));
+    QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3);
 }
 
 void ManagerGroupSettingsTest::namesCompareAsOnTheServer_data()

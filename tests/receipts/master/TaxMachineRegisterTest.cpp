@@ -48,6 +48,8 @@ private slots:
     void listsByLengthThenTextStoppedOnlyWhenAsked();
     void refusesIncompleteInput_data();
     void refusesIncompleteInput();
+    void refusesTextsLongerThanTheirColumns_data();
+    void refusesTextsLongerThanTheirColumns();
     void addsTrimmedMachineWithoutDates();
     void refusesDuplicateNumber();
     void numberStoredWithBlanksIsTaken();
@@ -102,6 +104,38 @@ void TaxMachineRegisterTest::refusesIncompleteInput()
     QTEST(r.add(in).value_or(QString()), "message");
     QTEST(r.change(in).value_or(QString()), "message");
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 4);
+}
+
+void TaxMachineRegisterTest::refusesTextsLongerThanTheirColumns_data()
+{
+    QTest::addColumn<int>("field"); // 0 number, 1 税控码, 2 税务登记号, 3 开户银行, 4 银行帐号
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: the machine is stored
+    const QString fiftyOne = QStringLiteral("9").repeated(51);
+    QTest::newRow("number") << 0 << fiftyOne << "税控机编号不能超过50个字符（现有51个）";
+    QTest::newRow("tax code") << 1 << fiftyOne << "税控码不能超过50个字符（现有51个）";
+    QTest::newRow("registration") << 2 << fiftyOne << "税务登记号不能超过50个字符（现有51个）";
+    QTest::newRow("bank") << 3 << QStringLiteral("银").repeated(101) << "开户银行不能超过100个字符（现有101个）";
+    QTest::newRow("account") << 4 << fiftyOne << "银行帐号不能超过50个字符（现有51个）";
+    QTest::newRow("blanks around are not stored") << 4 << QStringLiteral(" ") + fiftyOne.mid(1) + QStringLiteral(" ") << "";
+}
+
+void TaxMachineRegisterTest::refusesTextsLongerThanTheirColumns()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TestDatabase t(QString::fromUtf8(Fixture));
+    Register r(t.db());
+    Register::Input added = newMachine(QStringLiteral("N1")), changed = newMachine(QStringLiteral("100"));
+    for (Register::Input *in : {&added, &changed}) {
+        QString *fields[] = {&in->number, &in->taxCode, &in->taxRegistration, &in->bank, &in->account};
+        *fields[field] = text;
+    }
+    QCOMPARE(r.add(added).value_or(QString()), message);
+    QCOMPARE(r.change(changed).value_or(QString()), message);
+    QCOMPARE(t.count(QStringLiteral("票据税控机")), message.isEmpty() ? 5 : 4);
+    QCOMPARE(r.machine(QStringLiteral("100"))->account, message.isEmpty() ? text.trimmed() : QString());
 }
 
 void TaxMachineRegisterTest::addsTrimmedMachineWithoutDates()

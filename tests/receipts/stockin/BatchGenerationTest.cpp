@@ -101,6 +101,8 @@ private slots:
     void writesTheBooksOfEitherRule();
     void checksInOrder_data();
     void checksInOrder();
+    void bookNumbersMustFitTheirColumn_data();
+    void bookNumbersMustFitTheirColumn();
     void existingNumbersRefuseTheWholeBatch_data();
     void existingNumbersRefuseTheWholeBatch();
     void duplicateQueriesHoldFiveHundredNumbersEach();
@@ -303,6 +305,44 @@ void BatchGenerationTest::checksInOrder()
     QCOMPARE(refusal.text, text);
     QTEST(int(refusal.field), "field");
     QTEST(refusal.box == Box::Plain, "plain");
+}
+
+void BatchGenerationTest::bookNumbersMustFitTheirColumn_data()
+{
+    // The example batch (two books, receipts from 00000101) with another prefix, rule
+    // and serial; the refusal, empty when the batch passes.
+    QTest::addColumn<int>("prefix"); // so many letters
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("text");
+    const int serial = int(Rule::Serial), firstRule = int(Rule::FirstNumber);
+    QTest::newRow("serial rule, just fits") << 46 << serial << "5" << "";
+    QTest::newRow("serial rule, one over") << 47 << serial << "5" << "入库单编号不能超过50个字符（现有51个）";
+    QTest::newRow("the second serial outgrows the pattern")
+        << 46 << serial << "9999" << "入库单编号不能超过50个字符（现有51个）";
+    QTest::newRow("first-number rule, just fits") << 42 << firstRule << "" << "";
+    QTest::newRow("first-number rule, one over") << 43 << firstRule << "" << "入库单编号不能超过50个字符（现有51个）";
+}
+
+void BatchGenerationTest::bookNumbersMustFitTheirColumn()
+{
+    QFETCH(int, prefix);
+    QFETCH(int, rule);
+    QFETCH(QString, serial);
+    QFETCH(QString, text);
+    BatchInput in = example();
+    in.prefix = QString(prefix, u'P');
+    in.rule = Rule(rule);
+    in.serialStart = serial;
+    TestDatabase t(stockInTypes(3));
+    const auto result = BatchGeneration(t.db(), 3).check(in);
+    if (text.isEmpty()) {
+        QVERIFY(std::holds_alternative<Plan>(result));
+        QCOMPARE(std::get<Plan>(result).books.last().number.size(), 50);
+        return;
+    }
+    QVERIFY(std::holds_alternative<Refusal>(result));
+    QCOMPARE(std::get<Refusal>(result), (Refusal{text, Field::Prefix, Box::Information}));
 }
 
 void BatchGenerationTest::existingNumbersRefuseTheWholeBatch_data()

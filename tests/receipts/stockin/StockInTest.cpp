@@ -107,6 +107,8 @@ private slots:
     void storesTheEnteredBook();
     void checksInOrder_data();
     void checksInOrder();
+    void textsAreMeasuredAgainstTheirColumns_data();
+    void textsAreMeasuredAgainstTheirColumns();
     void editRewritesTheReceipts();
     void editIsCheckedInTheDatabase_data();
     void editIsCheckedInTheDatabase();
@@ -305,6 +307,50 @@ void StockInTest::checksInOrder()
     TestDatabase t(stockInTypes(1));
     QCOMPARE(StockIn(t.db()).addBook(in).refusal, refusal);
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 0);
+}
+
+void StockInTest::textsAreMeasuredAgainstTheirColumns_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("number"); // typed; empty for an automatic number
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("text");   // the refusal, empty when the book is stored
+    QTest::addColumn<int>("field");
+    const QString fifty = QStringLiteral("N").repeated(50);
+    QTest::newRow("typed number") << false << fifty + u'1' << "" << "入库单编号不能超过50个字符（现有51个）"
+                                  << int(Field::Number);
+    QTest::newRow("typed number, trailing blanks not stored") << false << fifty + "  " << "" << "" << 0;
+    QTest::newRow("remark") << false << "" << QStringLiteral("备").repeated(201) << "备注不能超过200个字符（现有201个）"
+                            << int(Field::Remark);
+    QTest::newRow("remark at its size") << false << "" << QStringLiteral("备").repeated(200) << "" << 0;
+    QTest::newRow("remark of an edit") << true << "" << QStringLiteral("备").repeated(201)
+                                       << "备注不能超过200个字符（现有201个）" << int(Field::Remark);
+}
+
+void StockInTest::textsAreMeasuredAgainstTheirColumns()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, number);
+    QFETCH(QString, remark);
+    QFETCH(QString, text);
+    TestDatabase t(stockInTypes(1) + (edit ? bookRow("B7") : QString()));
+    const QStringList before = everything(t.db());
+    BookInput in = number.isEmpty() ? book() : typed(number);
+    in.remark = remark;
+    StockIn stockIn(t.db());
+    const StockIn::SaveResult saved = edit ? stockIn.editBook(idOf(t.db(), QStringLiteral("B7")), in) : stockIn.addBook(in);
+    if (text.isEmpty()) {
+        QVERIFY(!saved.refusal);
+        QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"备注\" FROM \"票据入库单\" WHERE \"ID\" = ?"), {saved.book.id})
+                     .toString(),
+                 remark);
+        return;
+    }
+    QVERIFY(saved.refusal);
+    QCOMPARE(saved.refusal->text, text);
+    QTEST(int(saved.refusal->field), "field");
+    QCOMPARE(saved.refusal->box, Box::Information);
+    QCOMPARE(everything(t.db()), before);
 }
 
 void StockInTest::editRewritesTheReceipts()

@@ -47,6 +47,7 @@ class TaxCancellationRecordsWindowTest : public QObject {
 private slots:
     void opensOnTheCurrentYear();
     void listsTheRangeAndTheBooksOfARecord();
+    void reportsAnUnreadableDateKeepingTheList_data();
     void reportsAnUnreadableDateKeepingTheList();
 };
 
@@ -75,12 +76,20 @@ void TaxCancellationRecordsWindowTest::listsTheRangeAndTheBooksOfARecord()
     QVERIFY(r.prompt.texts().isEmpty());
 }
 
+void TaxCancellationRecordsWindowTest::reportsAnUnreadableDateKeepingTheList_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("no such month") << "2026/13/01";
+    QTest::newRow("before the server's first day") << "1752/12/31";
+}
+
 void TaxCancellationRecordsWindowTest::reportsAnUnreadableDateKeepingTheList()
 {
+    QFETCH(QString, from);
     Rig r;
     r.range("2026/03/01", "2026/03/31");
-    r.range("2026/13/01", "2026/03/31");
-    QCOMPARE(r.prompt.texts().size(), 1);
+    r.range(from.toUtf8().constData(), "2026/03/31");
+    QCOMPARE(r.prompt.texts(), QStringList{"日期范围不是有效的日期"});
     QCOMPARE(rows(r.records()).size(), 2);
 }
 

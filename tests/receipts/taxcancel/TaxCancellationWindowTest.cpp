@@ -42,6 +42,8 @@ private slots:
     void listsTheBooksAndProposes();
     void savesTheMarkedBooks();
     void refusesATakenNumber();
+    void refusesATextLongerThanItsColumn_data();
+    void refusesATextLongerThanItsColumn();
     void reportsAFailedLoadStayingUsable();
     void opensOnTheDemoWithItsRecordsWindow();
 };
@@ -90,6 +92,32 @@ void TaxCancellationWindowTest::refusesATakenNumber()
     QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税务注销清单\"")).toInt(), 0);
     QCOMPARE(r.column(W::Number).size(), 4);
     QCOMPARE(r.get<QLineEdit>("Text1")->text(), QStringLiteral("1"));
+}
+
+void TaxCancellationWindowTest::refusesATextLongerThanItsColumn_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << "Text8" << QStringLiteral("0").repeated(51) << "注销记录编号不能超过50个字符（现有51个）";
+    QTest::newRow("note") << "Text2" << QStringLiteral("注").repeated(101) << "注销说明不能超过100个字符（现有101个）";
+}
+
+void TaxCancellationWindowTest::refusesATextLongerThanItsColumn()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Rig r;
+    clickCell(r.grid(), 1, W::Mark);
+    r.get<QLineEdit>(qPrintable(box))->setText(text);
+    r.prompt.answerQuestion(true);
+    r.click("Command2");
+    QCOMPARE(r.prompt.texts().last(), message);
+    QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税务注销记录\"")).toInt(), 0);
+    QVERIFY(r.scalar(QStringLiteral("SELECT \"税务注销日期\" FROM \"票据入库单\" WHERE \"入库单编号\" = 'D1'")).isNull());
+    QCOMPARE(r.column(W::Number).size(), 4);
+    QCOMPARE(r.get<QLineEdit>(qPrintable(box))->text(), text);
 }
 
 void TaxCancellationWindowTest::reportsAFailedLoadStayingUsable()

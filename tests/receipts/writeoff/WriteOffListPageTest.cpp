@@ -1,3 +1,4 @@
+#include "PrintPreviewWindow.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "WriteOffListPage.h"
@@ -43,6 +44,7 @@ private slots:
     void everyLineStandsInsideThePage_data();
     void everyLineStandsInsideThePage();
     void booksAQuarterLineApartWhereThePageHasRoom();
+    void thePreviewHoldsItsColumnsOnItsPage();
 };
 
 void WriteOffListPageTest::everyLineStandsInsideThePage_data()
@@ -89,6 +91,35 @@ void WriteOffListPageTest::booksAQuarterLineApartWhereThePageHasRoom()
     RecordingSurface s(11186, 8000);
     WriteOffListPage::draw(s, WriteOffListPage::Variant::Preview, listOf(2), QDate(2025, 4, 2));
     QCOMPARE(drawn(s, QStringLiteral("B-2"))->y - drawn(s, QStringLiteral("B-1"))->y, line + line / 4);
+}
+
+// The preview shows the page that prints: on a page of the preview's size its cells
+// stand where the printed ones do, each whole and inside the page, the widest values
+// included.
+void WriteOffListPageTest::thePreviewHoldsItsColumnsOnItsPage()
+{
+    WriteOffListDocument d = listOf(1);
+    d.books[0] = QStringList{"50", "增值税普通发票", "HX-000001", "2024-01-10", "03124001-03124025", "25", "24",
+                             "12345.00"};
+    const QSize page = PrintPreviewWindow::pageTwips();
+    RecordingSurface previewed(page.width(), page.height()), printed(page.width(), page.height());
+    WriteOffListPage::draw(previewed, WriteOffListPage::Variant::Preview, d, QDate(2025, 4, 2));
+    WriteOffListPage::draw(printed, WriteOffListPage::Variant::Print, d, QDate(2025, 4, 2));
+    RecordingSurface probe;
+    probe.setOldFaceMetrics(true);
+    double previousEnd = -1;
+    for (const QString &cell : d.books[0]) {
+        const RecordingSurface::Text *t = drawn(previewed, cell);
+        QVERIFY2(t, qPrintable(cell));
+        QCOMPARE(t->x, drawn(printed, cell)->x);
+        probe.setFont(t->fontName, t->fontSize, t->bold);
+        const double end = t->x + probe.textWidth(t->text);
+        QVERIFY2(t->x > previousEnd && end <= page.width(),
+                 qPrintable(QStringLiteral("%1 at %2 to %3").arg(cell).arg(t->x).arg(end)));
+        previousEnd = end;
+    }
+    QVERIFY(drawn(previewed, QStringLiteral("票据核销记录")));
+    QCOMPARE(drawn(previewed, QStringLiteral("票据核销记录"))->y, 0.0);
 }
 
 NORVANE_TEST_CLASS(WriteOffListPageTest)

@@ -109,6 +109,8 @@ private slots:
     void refusesUnpaidReceiptsKept();
     void refusesAMisshapenNumber_data();
     void refusesAMisshapenNumber();
+    void refusesATextLongerThanItsColumn_data();
+    void refusesATextLongerThanItsColumn();
     void writesOffAsTheOptionsSay_data();
     void writesOffAsTheOptionsSay();
     void storesTheRecordWithItsTotals();
@@ -258,6 +260,35 @@ void WriteOffTest::refusesAMisshapenNumber()
     QVERIFY(refusal);
     QCOMPARE(refusal->message, QStringLiteral("核销记录编号应为编号字加数字，请核对"));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+}
+
+void WriteOffTest::refusesATextLongerThanItsColumn_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("reason") << QStringLiteral("说").repeated(101) << "HX" << "核销原因不能超过100个字符（现有101个）";
+    QTest::newRow("prefix") << "已用完" << QStringLiteral("H").repeated(21) << "编号字不能超过20个字符（现有21个）";
+}
+
+void WriteOffTest::refusesATextLongerThanItsColumn()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, prefix);
+    QFETCH(QString, message);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Confirmation::Input in = input(t.db(), {"HB-02"}, {true, false, true});
+    in.reason = reason;
+    in.prefix = prefix;
+    in.number = prefix + QStringLiteral("00001");
+    const auto outcome = Confirmation(t.db()).confirm(in);
+    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, message);
+    QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
+    QCOMPARE(t.count(QStringLiteral("票据核销")), 0);
+    QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"核销日期\" IS NOT NULL")), 0);
+    QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM \"票据领用清单\" WHERE \"核销日期\" IS NOT NULL")), 0);
 }
 
 void WriteOffTest::writesOffAsTheOptionsSay_data()
