@@ -40,7 +40,7 @@ QStringList recordCells(const IssueRecords::Record &record, int index)
     QStringList c(RecordColumns);
     c[RecordIndex] = QString::number(index);
     c[Number] = record.number;
-    c[IssueDay] = DateText::day(record.issuedAt.date());
+    c[IssueDay] = DateText::slashedDay(record.issuedAt.date());
     c[Department] = record.departmentName;
     c[Recipient] = record.recipient;
     c[Books] = optionalNumber(record.books);

@@ -122,7 +122,7 @@ QString WriteOffRecords::lineFormat()
 
 QStringList WriteOffRecords::recordCells(const Record &record, int index)
 {
-    return {QString::number(index), record.number, record.writtenOffAt.date().toString(QStringLiteral("yyyy/MM/dd")),
+    return {QString::number(index), record.number, DateText::slashedDay(record.writtenOffAt.date()),
             record.departmentName, record.operatorName, optionalNumber(record.books), record.faceValue.toString(2)};
 }
 

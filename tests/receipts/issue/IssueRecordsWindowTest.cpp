@@ -180,7 +180,7 @@ void IssueRecordsWindowTest::filterWithoutDepartmentIsRefused()
     r.filter()->click();
     r.click("Command1");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择部门"});
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QCOMPARE(r.listed().size(), 4);
     // Unticked again, the filter no longer asks.
