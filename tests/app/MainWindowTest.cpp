@@ -408,7 +408,6 @@ void MainWindowTest::titleAfterLogOffIsThatOfAFreshLogin()
         r.app.windows().add(QString::fromUtf8(item), [item](Session &) {
             auto *w = new QWidget;
             w->setWindowTitle(QString::fromUtf8(item));
-            maximiseWhenActivated(w);
             return w;
         });
     QVERIFY(r.app.start(Cashier.arg(r.t.path())));
@@ -418,6 +417,7 @@ void MainWindowTest::titleAfterLogOffIsThatOfAFreshLogin()
     for (int round = 0; round < 2; ++round) {
         for (const char *item : {"奖金财务处理", "工资财务处理"}) {
             QWidget *w = r.main().openWindow(QString::fromUtf8(item));
+            w->parentWidget()->showMaximized();
             QTRY_VERIFY(w->parentWidget()->isMaximized());
         }
         QTRY_VERIFY(r.main().windowTitle().contains(QStringLiteral("工资财务处理")));
