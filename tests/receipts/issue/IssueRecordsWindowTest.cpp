@@ -156,7 +156,7 @@ void IssueRecordsWindowTest::listsEveryDepartmentOrTheHandedOne()
     Rig r;
     r.open(1);
     QCOMPARE(r.listed(), (QStringList{"LY-7", "PL-00000001", "PL-00000002", "PL-00000003"}));
-    QCOMPARE(r.records()->rowTexts(4), (QStringList{"4", "PL-00000003", "2025-06-30", "江南花园管理处", "电脑自动", "1", "0.00"}));
+    QCOMPARE(r.records()->rowTexts(4), (QStringList{"4", "PL-00000003", "2025/06/30", "江南花园管理处", "电脑自动", "1", "0.00"}));
     QCOMPARE(r.get<QTreeWidget>("TreeView1")->topLevelItemCount(), 2);
     r.window->handOverDepartment(QStringLiteral("02"));
     QVERIFY(r.filter()->isChecked());
@@ -175,7 +175,7 @@ void IssueRecordsWindowTest::filterWithoutDepartmentIsRefused()
     r.filter()->click();
     r.click("Command1");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择部门"});
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QCOMPARE(r.listed().size(), 4);
     // Unticked again, the filter no longer asks.
@@ -247,7 +247,7 @@ void IssueRecordsWindowTest::printTakesTheClickedRecord()
     const QStringList pages = r.print(dir.filePath(QStringLiteral("领用清单.pdf")));
     QCOMPARE(pages.size(), 1);
     const QString page = pages[0];
-    for (const char *t : {"票据领用清单", "江南花园管理处", "孙伟", "2025-01-01", "PL-00000001", "B-1", "B-2", "B-3",
+    for (const char *t : {"票据领用清单", "江南花园管理处", "孙伟", "2025/01/01", "PL-00000001", "B-1", "B-2", "B-3",
                           "500.00", "12.50"})
         QVERIFY2(page.contains(QString::fromUtf8(t)), t);
     for (const char *t : {"LY-7", "PL-00000002", "吴磊", "滨江大厦管理处", "已核销并归还"})
@@ -281,7 +281,7 @@ void IssueRecordsWindowTest::fiftyOneBooksPrintOnTwoPages()
     QVERIFY(last[0].contains(QStringLiteral("K-51")));
     QVERIFY(last[0].contains(QStringLiteral("76.50")));
     QVERIFY(last[1].contains(QRegularExpression(QStringLiteral("合计\\s+1989\\.00"))));
-    QVERIFY(last[2].contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
+    QVERIFY(last[2].contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))
                                                 + asRead(QStringLiteral("\\s+签字：")))));
     QVERIFY(!pages[1].contains(QStringLiteral("票据领用清单")));
 }

@@ -269,7 +269,7 @@ void IssueWindowTest::taxTypeWaitsForItsMachine()
     r.choose("Combo1", QStringLiteral("增值税普通发票"));
     QCOMPARE(r.prompt.texts(), QStringList{"请选择税控机"});
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QVERIFY(r.enabled("Combo2"));
     QVERIFY(!r.enabled("Command8"));
     QCOMPARE(r.text("Text5"), QString());
@@ -439,7 +439,7 @@ void IssueWindowTest::confirmationRefusesInOrder()
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), shown);
     QCOMPARE(r.prompt.shown().last().icon, lastIcon);
-    QCOMPARE(r.prompt.shown().last().title, lastIcon == plain ? QString() : QStringLiteral("提示！"));
+    QCOMPARE(r.prompt.shown().last().title, lastIcon == plain ? AppInfo::title() : QStringLiteral("提示！"));
     QCOMPARE(r.count(QStringLiteral("SELECT COUNT(*) FROM \"票据领用记录\"")), 0);
     QCOMPARE(r.issueBooks(), books ? QStringList{"B-SJ-2"} : QStringList());
 }

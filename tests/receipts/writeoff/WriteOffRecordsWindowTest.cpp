@@ -237,7 +237,7 @@ void WriteOffRecordsWindowTest::printBreaksThePageAfterFiftyLines()
         return;
     }
     const QStringList last = nonEmptyLines(printed.last());
-    QVERIFY(last.last().contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
+    QVERIFY(last.last().contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))
                                                     + asRead(QStringLiteral("\\s+签字：")))));
     QVERIFY(last[last.size() - 2].contains(QRegularExpression(QStringLiteral("合计\\s+1\\.00"))));
     if (pages == 2) // nothing repeated: the total and the closing line alone
