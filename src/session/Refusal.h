@@ -16,7 +16,8 @@ struct Refusal {
     // The input the user is sent back to: a key the logic class names and the window
     // maps to its control; empty for none.
     QString field;
-    // The box's title and icon; a plain box with neither unless the rule gives them.
+    // The box's title and icon, where the rule gives them; an empty title is the
+    // program's title (Prompt::message).
     QString title;
     Prompt::Icon icon = Prompt::Icon::None;
     // The position, in the list the input gave, of the entry the refusal names; -1 for none.

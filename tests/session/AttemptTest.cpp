@@ -34,7 +34,7 @@ void AttemptTest::showsWhatTheActionThrew_data()
                                  << Prompt::Icon::None << QString();
     const std::function<void()> plain = [] { throw Refused({QStringLiteral("请输入领用记录编号"), QStringLiteral("number")}); };
     QTest::newRow("plain refusal, whatever the error form") << plain << DbErrorForm::Coded << false
-                                                            << QStringLiteral("请输入领用记录编号") << QString()
+                                                            << QStringLiteral("请输入领用记录编号") << AppInfo::title()
                                                             << Prompt::Icon::None << QStringLiteral("number");
     const std::function<void()> titled = [] {
         throw Refused({.message = QStringLiteral("请选择收费项目!"), .title = QStringLiteral("提示！"),
