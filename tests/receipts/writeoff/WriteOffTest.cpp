@@ -161,8 +161,8 @@ void WriteOffTest::countsEachListedLinesOwnBook_data()
                  INSERT INTO "票据领用清单" ("ID", "领用记录编号", "入库单编号") VALUES (7, 'PL-4', 'HB-01'))sql"
         << QStringList{"HB-03", "HB-01", "HB-01", "HB-02"} << QList<int>{0, 2, 2, 4} << QList<int>{4, 1, 1, 0};
     QTest::newRow("an issued book without receipts is not listed")
-        << R"sql(INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "状态")
-                 VALUES ('HB-04', 1, 'SJ01', 4, '0071', '0074', '领用');
+        << R"sql(INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "入库时间", "状态")
+                 VALUES ('HB-04', 1, 'SJ01', 4, '0071', '0074', '2026-05-01', '领用');
                  INSERT INTO "票据领用清单" ("ID", "领用记录编号", "入库单编号") VALUES (7, 'PL-1', 'HB-04'))sql"
         << listed << QList<int>{0, 2, 4} << QList<int>{4, 1, 0};
     QTest::newRow("receipts of a book another department holds stay its own")
