@@ -101,16 +101,6 @@ bool Database::open()
         return false;
     }
     lastError_.clear();
-    if (target_.engine == ConnectionTarget::Engine::Sqlite) {
-        // A negative size counts KiB rather than pages. A pragma takes no bound value; the
-        // size is a number, so nothing of the settings can change the statement.
-        QSqlQuery cache(db);
-        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(target_.cacheMB) * 1024))) {
-            lastError_ = errorText(cache.lastError());
-            db.close();
-            return false;
-        }
-    }
     if (creating) {
         try {
             Schema::create(*this);
@@ -119,6 +109,16 @@ bool Database::open()
             lastError_ = e.message();
             db.close();
             QFile::remove(target_.file);
+            return false;
+        }
+    }
+    if (target_.engine == ConnectionTarget::Engine::Sqlite) {
+        // A negative size counts KiB rather than pages. A pragma takes no bound value; the
+        // size is a number, so nothing of the settings can change the statement.
+        QSqlQuery cache(db);
+        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(target_.cacheMB) * 1024))) {
+            lastError_ = errorText(cache.lastError());
+            db.close();
             return false;
         }
     }
