@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -176,10 +177,14 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    Rows rows = read(sql, params);
-    if (!rows.next() || rows.isNull(0))
-        return QVariant();
-    return rows.value(0);
+    countStatement(sql);
+    std::uint64_t generation = 0;
+    QSqlQuery query = takeQuery(sql, generation);
+    const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
+    bindAll(query, params);
+    if (!query.exec())
+        fail(query, sql);
+    return query.next() ? query.value(0) : QVariant();
 }
 
 sqlite3 *Database::nativeSqlite() const

@@ -63,8 +63,8 @@ public:
     // Runs one statement with its values bound; the query is forward-only and must be
     // read to its end before the next statement. Throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
-    // The first column of the first row, or an invalid variant when there is no row or
-    // the value is null. Read as read() reads it, with its statement kept prepared.
+    // The first column of the first row, or an invalid variant when there is no row. Its
+    // statement is kept prepared for the next use of the text.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // A writing statement prepared once and run many times with different values, for
@@ -175,6 +175,7 @@ private:
     using NativeStatement = std::unique_ptr<sqlite3_stmt, FinalizeNative>;
     // A prepared statement of the text: the one kept from its last use, else a new one,
     // owned by the caller until given back. Throws DbError when it does not prepare.
+    // scalar() runs on the driver's statement on both engines, as its values always did.
     sqlite3_stmt *takeNative(const QString &sql, std::uint64_t &generation);
     QSqlQuery takeQuery(const QString &sql, std::uint64_t &generation);
     // A statement taken above, finished and kept for the next use of its text.
