@@ -202,10 +202,16 @@ void PaymentWindow::chooseDepartment(QTreeWidgetItem *node)
     departmentCode_ = DepartmentTree::picked(node).code;
 }
 
-void PaymentWindow::onAllDepartments(bool all)
+void PaymentWindow::onAllDepartments()
 {
-    treeButton_->setEnabled(!all);
+    updateControls();
     tree_->hide();
+}
+
+void PaymentWindow::updateControls()
+{
+    // All departments leave none to choose.
+    treeButton_->setEnabled(!allDepartments_->isChecked());
 }
 
 void PaymentWindow::refresh()
@@ -216,10 +222,8 @@ void PaymentWindow::refresh()
         return;
     }
     const std::optional<QString> department = all ? std::nullopt : std::optional<QString>(departmentCode_);
-    // A list that failed to reload keeps its marks, and so its total.
     for (PaymentListPanel *panel : panels_)
-        if (panel->load(department, cutOff_->date()))
-            panel->resetSelectedTotal(QStringLiteral("0.00"));
+        panel->load(department, cutOff_->date());
 }
 
 void PaymentWindow::showDetail(PaymentListPanel *panel, int row)
