@@ -250,6 +250,6 @@ QString IssueRecordsWindow::printPreviewed()
 void IssueRecordsWindow::exportLines()
 {
     ExportWindow &w = ExportWindow::instance(session_);
-    w.Config(lineList_, IssueRecords::exportTitle(), IssueRecords::exportTitle());
+    w.setGrid(lineList_, IssueRecords::exportTitle(), IssueRecords::exportTitle());
     w.show();
 }
