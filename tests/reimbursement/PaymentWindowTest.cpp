@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "VoucherPrintRequest.h"
 #include "WrittenBankFile.h"
+#include "PreviewPrint.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -142,11 +143,6 @@ struct ShowCounter : QObject {
 
 private:
     QString name_;
-};
-
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
 };
 
 QWidget *shownSheets()

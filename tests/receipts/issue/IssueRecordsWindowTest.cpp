@@ -6,6 +6,7 @@
 #include "IssueRecordsFixture.h"
 #include "IssueRecordsWindow.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 
@@ -33,12 +34,6 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "领�
 WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 51)
 SELECT 'PL-00000051', printf('K-%02d', i), 50, i * 100 + 1, i * 1.5 FROM n;
 )sql";
-
-// Deletes a free-standing window the test opened before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
 
 struct Rig : DemoWindowRig<IssueRecordsWindow> {
     Rig() : DemoWindowRig(Fixture{IssueRecordsFixture}) {}
@@ -320,11 +315,7 @@ void IssueRecordsWindowTest::previewPrintsThePreviewedRecord()
     PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
     Discard discard{&preview};
     r.clickRecord(QStringLiteral("PL-00000002"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("预览.pdf"));
-    r.prompt.answerPrinterWithPdf(pdf);
-    byName<QAction>(&preview, QStringLiteral("打印"))->trigger();
-    const QString text = pdfText(pdf);
+    const QString text = printFromPreview(preview, r.prompt);
     QVERIFY(text.contains(QStringLiteral("LY-7")));
     QVERIFY(text.contains(QStringLiteral("1010")));
     QVERIFY(!text.contains(QStringLiteral("PL-00000002")));

@@ -5,6 +5,7 @@
 #include "IssueRecordsWindow.h"
 #include "IssueWindow.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "PrintPreviewWindow.h"
 #include "ReceiptClerk.h"
 #include "TestRegistry.h"
@@ -141,12 +142,6 @@ struct Rig : DemoWindowRig<IssueWindow> {
                                          " VALUES (?, 0, 1, ?, ?, '1006', 1)"),
                           {number, QDateTime::currentDateTime(), department});
     }
-};
-
-// Deletes a window the test opened outside the rig before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
 };
 
 QStringList listedRecords(QWidget *records)
