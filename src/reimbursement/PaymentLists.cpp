@@ -195,11 +195,27 @@ std::optional<QString> tickRefusal(PaymentMethod method, const QString &voucherN
     return std::nullopt;
 }
 
-QString runningTotal(const QString &box, const QString &rowTotal, bool adding)
+void TickedTotal::reset(bool plain)
 {
-    const Money before = Money::parse(box).value_or(Money());
-    const Money row = Money::parse(rowTotal).value_or(Money());
-    return (adding ? before + row : before - row).plainText();
+    total_ = Money();
+    plain_ = plain;
+}
+
+void TickedTotal::add(Money rowTotal)
+{
+    total_ = total_ + rowTotal;
+    plain_ = true;
+}
+
+void TickedTotal::remove(Money rowTotal)
+{
+    total_ = total_ - rowTotal;
+    plain_ = true;
+}
+
+QString TickedTotal::text() const
+{
+    return plain_ ? total_.plainText() : total_.toString(2);
 }
 
 } // namespace PaymentLists
