@@ -40,7 +40,7 @@ ChosenRecordPrint<IssueRecordsWindow::Chosen>::Draw IssueRecordsWindow::drawList
 
 IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
     : QWidget(parent), session_(session), logic_(session.db()),
-      printing_(session, PrintPreview::issueRecordsTag(), drawList(IssueListPage::Variant::RecordsPrint),
+      printing_(session.prompt(), PrintPreview::issueRecordsTag(), drawList(IssueListPage::Variant::RecordsPrint),
                 drawList(IssueListPage::Variant::Preview))
 {
     setObjectName(QStringLiteral("Frm票据领用记录"));
@@ -136,7 +136,8 @@ void IssueRecordsWindow::connectSignals()
     connect(refresh_, &QPushButton::clicked, this, &IssueRecordsWindow::refresh);
     connect(recordList_, &FlexGrid::cellClicked, this, &IssueRecordsWindow::chooseRecord);
     connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
-    connect(preview_, &QPushButton::clicked, this, [this] { printing_.previewChosen(this); });
+    connect(preview_, &QPushButton::clicked, this,
+            [this] { printing_.previewChosen(PrintPreviewWindow::instance(session_), this); });
     connect(export_, &QPushButton::clicked, this, &IssueRecordsWindow::exportLines);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }

@@ -42,7 +42,7 @@ ChosenRecordPrint<WriteOffRecordsWindow::Chosen>::Draw WriteOffRecordsWindow::dr
 
 WriteOffRecordsWindow::WriteOffRecordsWindow(Session &session, QWidget *parent)
     : QWidget(parent), session_(session), logic_(session.db()),
-      printing_(session, PrintPreview::writeOffRecordsTag(), drawList(WriteOffListPage::Variant::Print),
+      printing_(session.prompt(), PrintPreview::writeOffRecordsTag(), drawList(WriteOffListPage::Variant::Print),
                 drawList(WriteOffListPage::Variant::Preview))
 {
     setObjectName(QStringLiteral("frm票据核销记录"));
@@ -124,7 +124,8 @@ void WriteOffRecordsWindow::connectSignals()
     connect(refresh_, &QPushButton::clicked, this, &WriteOffRecordsWindow::refresh);
     connect(recordList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::chooseRecord);
     connect(lineList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::openBook);
-    connect(preview_, &QPushButton::clicked, this, [this] { printing_.previewChosen(this); });
+    connect(preview_, &QPushButton::clicked, this,
+            [this] { printing_.previewChosen(PrintPreviewWindow::instance(session_), this); });
     connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
