@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "EnterClicksButton.h"
 #include "MainWindow.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 Application::Application(Session &session, Login::SettingsSource settings)
     : session_(session), login_(session, std::move(settings)), loginWindow_(login_)
 {
+    EnterClicksButton::install();
     registerWorkWindows(windows_);
 }
 

@@ -85,7 +85,10 @@ QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode)
     const SqlFragment types = ReceiptTypes::ReceiptTypeSql(
         {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("份数"), QStringLiteral("面值"),
          QStringLiteral("税控")});
+    // The groups joined as groupsOf joins them: a member row left by a deleted group
+    // brings no type that the window's group box does not offer.
     QSqlQuery q = db.exec(QStringLiteral("SELECT mt.\"票据类型代号\", t.\"票据类型\", m.\"岗位\" FROM \"票据管理人员\" m"
+                                         " INNER JOIN \"票据管理人组\" g ON g.\"管理人ID\" = m.\"管理人ID\""
                                          " INNER JOIN \"票据管理人票据类型\" mt ON m.\"管理人ID\" = mt.\"管理人ID\""
                                          " INNER JOIN (")
                               + types.sql

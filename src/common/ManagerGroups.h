@@ -43,7 +43,8 @@ struct ReceiptType {
     bool operator==(const ReceiptType &) const = default;
 };
 
-// The receipt types that the post's write-off groups handle, shortest codes first.
+// The receipt types that the post's write-off groups handle (those groupsOf finds),
+// shortest codes first.
 QList<ReceiptType> writeOffTypes(Database &db, const QString &postCode);
 
 // Fills the write-off window's type box: "全部" (no item data), then the type names

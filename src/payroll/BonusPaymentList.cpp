@@ -10,8 +10,16 @@ void BonusPaymentList::setBank(int i, const QString &bank)
 
 void BonusPaymentList::setCard(int i, const QString &card)
 {
-    rows_[i].card = card;
+    rows_[i].card = cardNumber(card);
     rows_[i].saved = false;
+}
+
+QString BonusPaymentList::cardNumber(const QString &typed)
+{
+    // Compatibility decomposition turns full-width digits and blanks into plain ones.
+    QString card = typed.normalized(QString::NormalizationForm_KC);
+    card.removeIf([](QChar c) { return c.isSpace(); });
+    return card;
 }
 
 Money BonusPaymentList::total() const

@@ -33,9 +33,13 @@ public:
     bool isEmpty() const { return rows_.isEmpty(); }
     void clear() { rows_.clear(); }
 
-    // A bank or card typed into row i (0 = the first data row) makes it unsaved.
+    // A bank or card typed into row i (0 = the first data row) makes it unsaved; the card
+    // is kept as cardNumber makes it.
     void setBank(int i, const QString &bank);
     void setCard(int i, const QString &card);
+    // A typed card number as it is paid and stored: its digits, full-width ones as the
+    // plain digits they are, without the blanks typed or pasted between them.
+    static QString cardNumber(const QString &typed);
 
     Money total() const;
     // "支付合计：" and the total, blank for an empty list.

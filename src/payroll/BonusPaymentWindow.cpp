@@ -447,12 +447,13 @@ void BonusPaymentWindow::onEditorChanged(const QString &text)
     const int col = listGrid_->col();
     if (row < 1 || row > list_.rows().size() || col < BonusPaymentList::Bank)
         return;
-    listGrid_->setText(row, col, text);
     listGrid_->setRowData(row, 0);
     if (col == BonusPaymentList::Bank)
         list_.setBank(row - 1, text);
     else
         list_.setCard(row - 1, text);
+    // The cell shows what is paid and stored.
+    listGrid_->setText(row, col, col == BonusPaymentList::Bank ? text : list_.rows()[row - 1].card);
 }
 
 void BonusPaymentWindow::onEditorEnter()

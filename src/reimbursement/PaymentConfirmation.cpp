@@ -43,7 +43,7 @@ void writeHead(Database &db, const Input &in, const Result &r)
 // One line's 银行, 卡号, 姓名 and 单位: the payee of the list's method, the others NULL.
 QVariantList payeeOf(PaymentMethod method, const PayableForm &f)
 {
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     switch (method) {
     case PaymentMethod::Cash:
         return {nullWhenEmpty(f.cardBank), nullWhenEmpty(f.cardNumber), f.claimant, none};

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // The controls of one list, by the list's place among the three.
@@ -308,7 +310,10 @@ void PaymentListPanel::onConfirm()
     in.forms = tickedForms();
     std::optional<PaymentConfirmation::Result> done;
     if (!write([&] {
-            const BusyOverlay busy(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
+            // Nothing ticked is refused at once: no notice flashes up for it.
+            std::optional<BusyOverlay> busy;
+            if (!in.forms.isEmpty())
+                busy.emplace(this, QStringLiteral("Picture6"), QStringLiteral("正在处理,请稍等......"));
             WaitCursor wait;
             done = PaymentConfirmation::confirm(session_.db(), in);
         }, Prompt::Icon::Warning))
@@ -324,19 +329,24 @@ QDateTime PaymentListPanel::paymentDate() const
     return paymentDate_->dateTime();
 }
 
-bool PaymentListPanel::returnCurrentForm(const QString &reason)
+PaymentListPanel::ReturnEnd PaymentListPanel::returnCurrentForm(const QString &reason)
 {
     const int row = grid_->row();
     if (row < grid_->fixedRows() || row >= grid_->rows())
-        return false;
+        return ReturnEnd::NotWritten;
+    if (!ReturnToSubmitter::hasReason(reason)) {
+        session_.prompt().message(ReturnToSubmitter::blankReasonMessage(), QString(), Prompt::Icon::None);
+        return ReturnEnd::NotWritten;
+    }
     ReturnToSubmitter giveBack(session_.db(), session_.context());
+    bool refused = false;
     if (!write([&] {
             WaitCursor wait;
             giveBack.returnForm(grid_->rowData(row), reason, QDate::currentDate());
-        }, Prompt::Icon::None))
-        return false;
+        }, Prompt::Icon::None, &refused))
+        return refused ? ReturnEnd::Refused : ReturnEnd::NotWritten;
     removeRow(row);
-    return true;
+    return ReturnEnd::Returned;
 }
 
 // Takes a row out, its tick out of the selected total, and numbers the rows below it
@@ -352,8 +362,9 @@ void PaymentListPanel::removeRow(int row)
 }
 
 // Runs a write that the forms may refuse as a whole; a refusal is shown with the icon
-// and a database error as every error is. Says whether the write went through.
-bool PaymentListPanel::write(const std::function<void()> &action, Prompt::Icon refusalIcon)
+// and a database error as every error is. Says whether the write went through, and
+// in refused whether the forms refused it.
+bool PaymentListPanel::write(const std::function<void()> &action, Prompt::Icon refusalIcon, bool *refused)
 {
     std::optional<QString> refusal;
     const bool ran = attempt(session_.prompt(), [&] {
@@ -365,5 +376,7 @@ bool PaymentListPanel::write(const std::function<void()> &action, Prompt::Icon r
     });
     if (refusal)
         session_.prompt().message(*refusal, QString(), refusalIcon);
+    if (refused)
+        *refused = refusal.has_value();
     return ran && !refusal;
 }

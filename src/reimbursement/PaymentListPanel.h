@@ -41,10 +41,16 @@ public:
     const QString &lastSheetNumber() const { return lastSheet_; }
     QDateTime paymentDate() const;
 
+    // How a return of the current row ended.
+    enum class ReturnEnd {
+        Returned,   // the form went back; its row is out of the list
+        Refused,    // the form may no longer go back: paid, returned or voided meanwhile
+        NotWritten, // no current row, a blank reason or a failed write: to be tried again
+    };
     // Sends the form of the current row back to its submitter with the reason and takes
     // the row out of the list; a refusal or a failure is shown and leaves the list as
-    // it was. Says whether the form went back.
-    bool returnCurrentForm(const QString &reason);
+    // it was.
+    ReturnEnd returnCurrentForm(const QString &reason);
 
     // What the detail panel repeats from a row: its department, person and claim date.
     QStringList detailHeading(int row) const;
@@ -71,7 +77,7 @@ private:
     void onConfirm();
     QList<PayableForm> tickedForms() const;
     void removeRow(int row);
-    bool write(const std::function<void()> &action, Prompt::Icon refusalIcon);
+    bool write(const std::function<void()> &action, Prompt::Icon refusalIcon, bool *refused = nullptr);
 
     Session &session_;
     PaymentMethod method_;

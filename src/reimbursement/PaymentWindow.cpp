@@ -268,8 +268,9 @@ void PaymentWindow::onDetailClick(int row, int col)
 
 void PaymentWindow::writeReturn(PaymentMethod list, const QString &reason)
 {
-    // A refused or failed return keeps the panel open with the reason, to try again.
-    if (panels_[int(list)]->returnCurrentForm(reason))
+    // A blank reason or a failed write keeps the panel open with the reason, to try
+    // again; a form that went back, or may no longer go back, is done with.
+    if (panels_[int(list)]->returnCurrentForm(reason) != PaymentListPanel::ReturnEnd::NotWritten)
         reason_->hide();
 }
 

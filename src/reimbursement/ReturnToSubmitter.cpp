@@ -10,7 +10,7 @@ ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) 
 
 void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const QDate &today)
 {
-    if (reason.trimmed().isEmpty())
+    if (!hasReason(reason))
         throw Refused(blankReasonMessage());
     if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("报销单表"), QStringLiteral("出纳退回原因"), reason,
                                             QStringLiteral("退回原因")))
@@ -26,6 +26,11 @@ void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const Q
                            params);
     if (q.numRowsAffected() == 0)
         throw Refused(notPayableMessage());
+}
+
+bool ReturnToSubmitter::hasReason(const QString &reason)
+{
+    return !reason.trimmed().isEmpty();
 }
 
 QString ReturnToSubmitter::blankReasonMessage()

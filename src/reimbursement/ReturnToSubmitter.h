@@ -22,6 +22,8 @@ public:
     // fails.
     void returnForm(qint64 formId, const QString &reason, const QDate &today);
 
+    // A reason of blanks only is none.
+    static bool hasReason(const QString &reason);
     static QString blankReasonMessage();
     static QString notPayableMessage();
 

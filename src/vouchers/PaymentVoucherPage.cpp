@@ -275,7 +275,7 @@ void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHea
         {u8("报销人"), u8("报销人") + Colon + header.claimant},
     };
     for (const auto &[keyword, caption] : captions)
-        forEachField(page, keyword, [&](KeywordField &f) { f.text = caption; });
+        forEachField(page, keyword, [&text = caption](KeywordField &f) { f.text = text; });
 
     forEachField(page, u8("附件张数"), [&](KeywordField &p) {
         if (header.attachments && header.attachments->sheets.value_or(0) != 0)

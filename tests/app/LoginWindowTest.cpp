@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "LoginFixture.h"
 #include "LoginWindow.h"
 #include "TestRegistry.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +43,7 @@ class LoginWindowTest : public QObject {
 private slots:
     void startsWithVersionAndNoPostList();
     void enterMovesOnLikeTab();
+    void enterAtEachStepLogsIn();
     void singlePostIsTakenAtOnce();
     void severalPostsAreChosenByDoubleClick();
     void doubleClickWithoutSelectionDoesNothing();
@@ -70,6 +73,31 @@ void LoginWindowTest::enterMovesOnLikeTab()
     QCOMPARE(QApplication::focusWidget(), r.ok);
     QVERIFY(r.window.isVisible());
     QVERIFY(r.prompt.shown().isEmpty()); // OK was not pressed
+}
+
+void LoginWindowTest::enterAtEachStepLogsIn()
+{
+    // The program's own start: user, Enter, password, Enter, Enter on the focused OK.
+    LoginRig rig;
+    Application app(rig.session, [&rig] { return rig.settings; });
+    QTimer::singleShot(0, [&app] {
+        LoginWindow &window = app.loginWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *user = byName<QLineEdit>(&window, QStringLiteral("TxtUser"));
+        auto *password = byName<QLineEdit>(&window, QStringLiteral("txtPassword"));
+        QTest::keyClicks(user, QStringLiteral("1001"));
+        QTest::keyClick(user, Qt::Key_Return);
+        QTest::keyClicks(password, QStringLiteral("pw"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), byName<QPushButton>(&window, QStringLiteral("cmdOK")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Should OK not have taken it, the login would wait for ever.
+        if (window.isVisible())
+            window.reject();
+    });
+    QVERIFY(app.start(QString()));
+    QCOMPARE(rig.session.context().gPostCode, QStringLiteral("CW02"));
+    QVERIFY(rig.prompt.shown().isEmpty());
 }
 
 void LoginWindowTest::singlePostIsTakenAtOnce()

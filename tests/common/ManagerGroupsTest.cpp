@@ -100,9 +100,10 @@ void ManagerGroupsTest::selectsSingleEntryOnce()
 void ManagerGroupsTest::writeOffTypes()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
-    // P2 writes off in groups 3 and the deleted 9: A (3), C (9); X is in no table.
-    QCOMPARE(ManagerGroups::writeOffTypes(t.db(), QStringLiteral("P2")),
-             (QList<ReceiptType>{{"A", "甲票"}, {"C", "丙票"}}));
+    // P2 writes off in group 3 and in the deleted 9, whose member row is left: A (3),
+    // not C (9), which the group box does not offer; X is in no table.
+    QCOMPARE(ManagerGroups::writeOffTypes(t.db(), QStringLiteral("P2")), (QList<ReceiptType>{{"A", "甲票"}}));
+    QCOMPARE(names(groupsOf(t.db(), QStringLiteral("P2"), Right::WriteOff)), QStringList{"三组:3"});
     // P1's write-off groups: 1 only (2 has ended): shortest codes first.
     QCOMPARE(ManagerGroups::writeOffTypes(t.db(), QStringLiteral("P1")),
              (QList<ReceiptType>{{"A", "甲票"}, {"BB", "乙票"}}));

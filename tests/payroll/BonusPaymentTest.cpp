@@ -16,6 +16,8 @@ private slots:
     void listProposesTheFirstStoredCard();
     void sheetsWithoutLinesGiveNoRows();
     void totalAndGridRows();
+    void typedCardIsItsDigits_data();
+    void typedCardIsItsDigits();
 };
 NORVANE_TEST_CLASS(BonusPaymentTest)
 
@@ -118,6 +120,33 @@ void BonusPaymentTest::totalAndGridRows()
     QVERIFY(list.rows()[0].saved);
     list.setBank(0, QStringLiteral("工商银行"));
     QVERIFY(!list.rows()[0].saved);
+}
+
+void BonusPaymentTest::typedCardIsItsDigits_data()
+{
+    // What the cashier types or pastes into 卡号, and the card paid and stored.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("in groups of four") << "6222 0200 1234 5678" << "6222020012345678";
+    QTest::newRow("blanks around, a tab") << "  6222\t020 " << "6222020";
+    QTest::newRow("full-width digits and blank") << "６２２２\u3000０２０" << "6222020";
+    QTest::newRow("no-break blank") << "6222\u00a0020" << "6222020";
+    QTest::newRow("digits only") << "6222020" << "6222020";
+    QTest::newRow("blanks only: no card") << " \u3000 " << "";
+}
+
+void BonusPaymentTest::typedCardIsItsDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, card);
+    TestDatabase t(BonusFixture::payableRun());
+    BonusPaymentList list;
+    list.setRows(BonusPayment(t.db()).paymentList({"B1", "B2"}));
+    list.setCard(3, typed);
+    QCOMPARE(list.rows()[3].card, card);
+    QCOMPARE(list.gridRows()[3][BonusPaymentList::Card], card);
+    // A card of blanks is no card: the payment by card asks for one.
+    QCOMPARE(list.hasBlankCard(), card.isEmpty());
 }
 
 #include "BonusPaymentTest.moc"

@@ -129,6 +129,21 @@ struct Rig : DemoWindowRig<PaymentWindow> {
 };
 
 // Deletes a free-standing window the test opened before the session it was made with.
+// Counts how often a widget of that name is shown anywhere, however briefly.
+struct ShowCounter : QObject {
+    explicit ShowCounter(const QString &name) : name_(name) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == name_)
+            ++shown;
+        return false;
+    }
+    int shown = 0;
+
+private:
+    QString name_;
+};
+
 struct Discard {
     QPointer<QWidget> window;
     ~Discard() { delete window.data(); }
@@ -593,14 +608,24 @@ void PaymentWindowTest::refusedConfirmationKeepsTheTicks()
 {
     Rig r;
     r.open01();
-    r.click("Command2");
+    {
+        // Refused at once, without the busy notice flashing up.
+        const ShowCounter notices(QStringLiteral("Picture6"));
+        r.click("Command2");
+        QCOMPARE(notices.shown, 0);
+    }
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("请先选择要支付的凭证")});
     FlexGrid *cash = r.grid("MSFlexGrid1");
     r.clickAt(cash, 1, 1);
     // Another cashier pays the form meanwhile.
     r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "财务支付确认日期" = '2026-12-20' WHERE "报销单ID" = 1)"));
     r.prompt.clear();
-    r.click("Command2");
+    {
+        // With a form ticked the notice stands while the database is asked.
+        const ShowCounter notices(QStringLiteral("Picture6"));
+        r.click("Command2");
+        QCOMPARE(notices.shown, 1);
+    }
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("报销单BX1已被支付、退回或作废，请刷新后重试")});
     QCOMPARE(r.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单")")).toInt(), 0);
     QCOMPARE(cash->rows(), 3);
@@ -783,11 +808,13 @@ void PaymentWindowTest::refusedOrFailedReturnKeepsTheRow()
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("该报销单已被支付、退回或作废，不能退回")});
     QCOMPARE(r.stored("出纳退回", 2), QStringLiteral("0"));
     QCOMPARE(r.column(cash, 11), (QStringList{"李明", "王芳"}));
+    // That form cannot go back with any reason: the panel is done with.
+    QVERIFY(!panel->isVisible());
 
     // The window stays usable: another row goes back.
     r.prompt.clear();
     r.clickAt(cash, 1, 4);
-    r.click("Command18");
+    r.giveBack("Command14", QStringLiteral("重复"));
     QVERIFY(r.prompt.shown().isEmpty());
     QCOMPARE(r.column(cash, 11), QStringList{"王芳"});
     QCOMPARE(r.column(cash, 0), QStringList{"1"});

@@ -1,14 +1,19 @@
 #include "BusyOverlay.h"
+#include "EnterClicksButton.h"
 #include "FreeStandingWindow.h"
 #include "TestRegistry.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -64,6 +69,8 @@ private slots:
     void singleInstanceUntilClosed();
     void waitCursorIsRestoredWhenAnExceptionLeaves();
     void busyOverlayIsCentredAndGoneWhenAnExceptionLeaves();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
 };
 
 void WindowKitTest::childIsCentredOnceAfterItsFrameIsFitted()
@@ -177,6 +184,53 @@ void WindowKitTest::busyOverlayIsCentredAndGoneWhenAnExceptionLeaves()
     }
     QVERIFY(over.findChildren<QWidget *>(QStringLiteral("Picture6")).isEmpty());
     QVERIFY(over.findChildren<QWidget *>(QStringLiteral("Label4")).isEmpty());
+}
+
+void WindowKitTest::enterClicksTheFocusedButton_data()
+{
+    // A work window is no dialog: Qt's buttons there let Enter pass; in a dialog Qt's own
+    // handling must not click a second time.
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("work window, Return") << false << int(Qt::Key_Return) << int(Qt::NoModifier) << true << 1;
+    QTest::newRow("work window, keypad Enter") << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1;
+    QTest::newRow("dialog, Return") << true << int(Qt::Key_Return) << int(Qt::NoModifier) << true << 1;
+    QTest::newRow("Ctrl+Return") << false << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0;
+    QTest::newRow("another key") << false << int(Qt::Key_A) << int(Qt::NoModifier) << true << 0;
+    QTest::newRow("disabled button") << false << int(Qt::Key_Return) << int(Qt::NoModifier) << false << 0;
+}
+
+void WindowKitTest::enterClicksTheFocusedButton()
+{
+    QFETCH(bool, dialog);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, enabled);
+    EnterClicksButton::install();
+    EnterClicksButton::install(); // once is enough, twice still clicks once
+    QDialog box;
+    QWidget plain;
+    QWidget *window = dialog ? static_cast<QWidget *>(&box) : &plain;
+    auto *button = new QPushButton(QStringLiteral("确定"), window);
+    auto *tick = new QCheckBox(QStringLiteral("选择"), window);
+    tick->move(0, 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    button->setEnabled(enabled);
+    const QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(int(clicked.count()), "clicks");
+    // A focused check box is no push button: Enter leaves it as it is.
+    tick->setFocus();
+    QTRY_VERIFY(tick->hasFocus());
+    QTest::keyClick(tick, Qt::Key_Return);
+    QVERIFY(!tick->isChecked());
 }
 
 NORVANE_TEST_CLASS(WindowKitTest)

@@ -115,6 +115,9 @@ std::variant<BatchGeneration::Plan, Refusal> BatchGeneration::check(const BatchI
         return Refusal{repeatedMessage(repeated), Field::None, Box::Plain};
     if (const QStringList stored = existing(plan.books); !stored.isEmpty())
         return Refusal{existingMessage(stored), Field::None, Box::Plain};
+    const ReceiptRange receipts{first, lastOfBatch, width};
+    if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, receipts))
+        return Refusal{ReceiptRows::heldMessage(*held), Field::First, Box::Plain};
     return plan;
 }
 
@@ -169,6 +172,10 @@ BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::
                 out.end = Outcome::End::Taken;
                 return out;
             }
+            if ((out.held = ReceiptRows::firstHeld(db_, plan.type.code, book.receipts))) {
+                out.end = Outcome::End::Held;
+                return out;
+            }
             insertBook.exec({managerId_, book.number, plan.type.code, plan.copies,
                              book.receipts.numberText(book.receipts.first), book.receipts.numberText(book.receipts.last),
                              plan.stockInDate, QStringLiteral("在库"), machine, plan.machine.isEmpty() ? 0 : 1});
@@ -211,14 +218,29 @@ QString BatchGeneration::notWholeMessage()
     return QStringLiteral("请输入整数！");
 }
 
+namespace {
+
+// The heading and the numbers, one a line; of a long list the first few and the count,
+// so that the message stays smaller than the screen.
+QString numberList(const QString &heading, const QStringList &numbers)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    if (numbers.size() <= BatchGeneration::ListedNumbers)
+        return heading + lineBreak + numbers.join(lineBreak);
+    return heading + lineBreak + numbers.first(BatchGeneration::ListedNumbers).join(lineBreak) + lineBreak
+        + QStringLiteral("…等%1本").arg(numbers.size());
+}
+
+} // namespace
+
 QString BatchGeneration::existingMessage(const QStringList &numbers)
 {
-    return QStringLiteral("下列编号已经存在，请核对！") + QStringLiteral("\r\n") + numbers.join(QStringLiteral("\r\n"));
+    return numberList(QStringLiteral("下列编号已经存在，请核对！"), numbers);
 }
 
 QString BatchGeneration::repeatedMessage(const QStringList &numbers)
 {
-    return QStringLiteral("下列编号在本批中重复，请核对！") + QStringLiteral("\r\n") + numbers.join(QStringLiteral("\r\n"));
+    return numberList(QStringLiteral("下列编号在本批中重复，请核对！"), numbers);
 }
 
 QString BatchGeneration::tooWideMessage(int width)
@@ -259,6 +281,9 @@ QString BatchGeneration::stopMessage(const Plan &plan, const Outcome &outcome)
     case Outcome::End::Cancelled: why = QStringLiteral("票据生成已取消："); break;
     case Outcome::End::Taken:
         why = QStringLiteral("编号%1已经存在，票据生成已停止：").arg(plan.books[outcome.written].number);
+        break;
+    case Outcome::End::Held:
+        why = QStringLiteral("票据号码%1已经在票据本%2中，票据生成已停止：").arg(outcome.held->receipt, outcome.held->book);
         break;
     case Outcome::End::Failed: why = QStringLiteral("票据生成已停止："); break;
     }

@@ -59,19 +59,22 @@ public:
         QList<Book> books;
     };
 
-    // Every check of the batch in the dialog's order, the duplicate check last; the
-    // first that fails is the refusal.
+    // Every check of the batch in the dialog's order, the duplicate checks last (book
+    // numbers, then receipt numbers another book of the type holds); the first that
+    // fails is the refusal.
     std::variant<Plan, Refusal> check(const BatchInput &in) const;
 
     struct Outcome {
-        enum class End { Done, Cancelled, Taken, Failed };
+        enum class End { Done, Cancelled, Taken, Held, Failed };
         End end = End::Done;
         int written = 0;               // the books stored whole, from the first on
         std::optional<DbError> error;  // Failed: what the database said
+        std::optional<HeldReceipt> held; // Held: the receipt another book holds
     };
     // Writes the books in order. proceed(i) is asked before book i (counted from 1);
-    // false stops the run there. A book whose number another client stored meanwhile
-    // stops it too, as does a failure, which leaves that book unwritten.
+    // false stops the run there. A book whose number another client stored meanwhile,
+    // or one of whose receipts another client's book of the type holds, stops it too,
+    // as does a failure, which leaves that book unwritten.
     Outcome generate(const Plan &plan, const std::function<bool(int book)> &proceed);
 
     // The serial 票据本起始编号 proposes under a prefix: one after the greatest stored
@@ -84,6 +87,9 @@ public:
 
     // The numbers that come a second time in the books' order, letter case aside.
     static QStringList repeatedNumbers(const QList<Book> &books);
+
+    // The numbers a list message names, before it gives their count.
+    static constexpr int ListedNumbers = 10;
 
     // Book numbers in one duplicate query: well inside SQL Server's 2,100 parameters a
     // statement and the 999 of an old SQLite.

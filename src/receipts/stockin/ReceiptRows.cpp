@@ -1,10 +1,14 @@
 #include "ReceiptRows.h"
 
+#include "ColumnText.h"
 #include "Database.h"
 #include "SqlDialect.h"
 #include "VbRules.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,29 @@ const QString RowMarks = QStringLiteral("(?, ?, ?)");
 QVariant amountValue(std::optional<Money> amount)
 {
     return amount ? QVariant(amount->toSqlText()) : QVariant();
+}
+
+// The receipt numbers of a range as runs of texts of one length each: those written
+// with the range's width, then those wider (from 98 to 101: 98 to 99, then 100 to 101).
+// Within a run, the order of the texts is that of their numbers.
+struct TextRun {
+    QString from, to;
+    int length = 0;
+};
+
+std::vector<TextRun> textRuns(const ReceiptRange &range)
+{
+    std::vector<TextRun> runs;
+    qint64 beyond = 1; // the first number too long for the run: at most 10^18
+    for (int i = 0; i < range.width; ++i)
+        beyond *= 10;
+    for (qint64 from = range.first;; beyond *= 10) {
+        const qint64 to = std::min(range.last, beyond - 1);
+        runs.push_back({range.numberText(from), range.numberText(to), int(range.numberText(to).size())});
+        if (to == range.last)
+            return runs;
+        from = to + 1;
+    }
 }
 
 } // namespace
@@ -64,6 +91,38 @@ QString ReceiptRange::endBeforeStartMessage()
 }
 
 namespace ReceiptRows {
+
+std::optional<HeldReceipt> firstHeld(Database &db, const QString &typeCode, const ReceiptRange &range, qint64 exceptBook)
+{
+    const SqlDialect &d = db.dialect();
+    // The range of texts runs along the receipts' index; the length keeps out the
+    // numbers of other widths that sort between its ends.
+    const QString sql =
+        QStringLiteral("SELECT r.\"票据编号\", b.\"入库单编号\" FROM \"票据\" r") + d.updateLockHint()
+        + QStringLiteral(" JOIN \"票据入库单\" b ON %1 = %2 WHERE r.\"票据编号\" >= ? AND r.\"票据编号\" <= ? AND %3 = ?"
+                         " AND b.\"票据类型编号\" = ? AND b.\"ID\" <> ? ORDER BY r.\"票据编号\"")
+              .arg(d.keyOf(QStringLiteral("b.\"入库单编号\"")), d.keyOf(QStringLiteral("r.\"入库单编号\"")),
+                   d.textLength(QStringLiteral("r.\"票据编号\"")));
+    for (const TextRun &run : textRuns(range)) {
+        QSqlQuery q = db.exec(sql, {run.from, run.to, run.length, typeCode, exceptBook});
+        while (q.next()) {
+            // Texts of the length with other characters than digits sort between the
+            // ends too, but are no number of the range.
+            const QString receipt = unpadded(q.value(0));
+            if (!ReceiptRange::checkNumber(receipt)) {
+                HeldReceipt held{receipt, unpadded(q.value(1))};
+                q.finish();
+                return held;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString heldMessage(const HeldReceipt &held)
+{
+    return QStringLiteral("票据号码%1已经在票据本%2中，请核对！").arg(held.receipt, held.book);
+}
 
 QString multiRowInsertSql(int rows)
 {

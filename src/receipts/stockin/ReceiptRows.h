@@ -36,6 +36,13 @@ struct ReceiptRange {
     static QString endBeforeStartMessage();
 };
 
+// A receipt number that a stored book holds.
+struct HeldReceipt {
+    QString receipt; // 票据编号
+    QString book;    // 入库单编号
+    bool operator==(const HeldReceipt &) const = default;
+};
+
 // The one writer of a book's receipt rows (票据: 入库单编号, 票据编号, 金额), for the
 // single stock-in and the batch generation alike. Runs inside the caller's Transaction.
 namespace ReceiptRows {
@@ -44,6 +51,14 @@ namespace ReceiptRows {
 // Null). On the embedded file one prepared statement runs once per receipt; on the
 // server multi-row INSERTs carry up to ServerRowsPerStatement receipts each.
 void insert(Database &db, const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount);
+
+// The first receipt number of the range that a stored book of the receipt type holds
+// already, a book of any group but the one with the ID exceptBook (0: none); none
+// when no such book holds one. Reads under the write lock, inside the caller's
+// Transaction, so that no other client can store one of the numbers until it ends.
+std::optional<HeldReceipt> firstHeld(Database &db, const QString &typeCode, const ReceiptRange &range,
+                                     qint64 exceptBook = 0);
+QString heldMessage(const HeldReceipt &held);
 
 // SQL Server takes at most 2,100 parameters a statement; three a receipt.
 constexpr int ServerParameterLimit = 2100;

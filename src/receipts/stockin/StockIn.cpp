@@ -240,6 +240,8 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
         if (numbers.isTaken(number))
             return refused({duplicateMessage(in.number), Field::Number, Box::Plain});
     }
+    if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range))
+        return refused({ReceiptRows::heldMessage(*held), Field::First, Box::Plain});
     const QString machine = in.machineChosen ? in.machineNumber : QString();
     const QStringList columns = {QStringLiteral("管理人ID"), QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"),
                                  QStringLiteral("份数"),     QStringLiteral("起始编号"),   QStringLiteral("终止编号"),
@@ -274,6 +276,8 @@ StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
         return refused({goneMessage(), Field::None, Box::Information});
     if (!mayChange(*book, issuesOf(db_, book->number)))
         return refused({notEditableMessage(unpadded(book->number)), Field::None, Box::Information});
+    if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range, id))
+        return refused({ReceiptRows::heldMessage(*held), Field::First, Box::Plain});
     db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"票据类型编号\" = ?, \"份数\" = ?, \"起始编号\" = ?,"
                             " \"终止编号\" = ?, \"入库时间\" = ?, \"备注\" = ? WHERE \"ID\" = ?"),
              {in.type->code, *copiesValue(in.copies), in.first, in.last, in.stockInDate, textOrNull(in.remark), id});

@@ -181,6 +181,7 @@ void StockInWindow::connectSignals()
         if (current && QApplication::mouseButtons() == Qt::NoButton)
             onTypeChosen(current);
     });
+    connect(autoNumber_, &QCheckBox::toggled, this, &StockInWindow::onAutoNumberToggled);
     connect(copies_, &QLineEdit::textChanged, this, &StockInWindow::recomputeLast);
     connect(first_, &QLineEdit::textChanged, this, &StockInWindow::recomputeLast);
     connect(grid_, &FlexGrid::cellClicked, this, &StockInWindow::onRowClicked);
@@ -354,6 +355,18 @@ void StockInWindow::onNewOrCancel()
     last_->clear();
     remark_->clear();
     date_->setDate(QDate::currentDate());
+}
+
+void StockInWindow::onAutoNumberToggled(bool automatic)
+{
+    // A book chosen in the list shows its own number, which no save changes.
+    if (mode_ == Mode::Edit || mode_ == Mode::Saved)
+        return;
+    number_->setReadOnly(automatic);
+    if (automatic)
+        number_->setText(StockIn::autoNumberPlaceholder());
+    else if (number_->text() == StockIn::autoNumberPlaceholder())
+        number_->clear();
 }
 
 BookInput StockInWindow::input()

@@ -55,6 +55,7 @@ private:
     void loadMachines();
     void onTypeChosen(QTreeWidgetItem *node);
     void onNewOrCancel();
+    void onAutoNumberToggled(bool automatic);
     void onSave();
     void onRowClicked();
     // The book detail window for a book, modal.

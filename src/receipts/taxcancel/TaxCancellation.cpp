@@ -143,7 +143,7 @@ std::variant<Saved, Refusal> save(Database &db, const Input &in)
     if (NumberAllocator(db, Records).isTaken(number))
         return Refusal{numberTakenMessage()};
     const std::optional<qint64> serial = serialOf(number, in.proposal.prefix);
-    const QVariant nullText(QMetaType(QMetaType::QString));
+    const QVariant nullText{QMetaType(QMetaType::QString)};
     db.exec(QStringLiteral("INSERT INTO \"票据税务注销记录\" (\"注销记录编号\", \"字\", \"流水号\", \"注销日期\","
                            " \"注销数量\", \"注销人\", \"注销说明\", \"CzyDH\", \"updatedate\")"
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

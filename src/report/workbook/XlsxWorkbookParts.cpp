@@ -1,5 +1,6 @@
 #include "XlsxWorkbookParts.h"
 
+#include "XlsxFormulaResults.h"
 #include "XlsxMinimalWorkbook.h"
 #include "XlsxPackage.h"
 
@@ -250,7 +251,7 @@ void XlsxWorkbookParts::replaceSheet(const QString &part,
 bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf,
                                  QString *error)
 {
-    for (const Sheet &sheet : sheets_) {
+    for (Sheet &sheet : sheets_) {
         if (sheet.name == name) {
             const Relationship *rel = relationship(sheet.relationshipId);
             if (!rel || !hasType(rel->type, u"worksheet")) {
@@ -261,6 +262,7 @@ bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteA
             if (sheet.element >= 0)
                 workbook_.removeAttribute(sheet.element, QStringLiteral("state")); // shown again if hidden
             dropCalculationChain();
+            sheet.written = sheetReplaced_ = true;
             return true;
         }
         if (sheet.name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -280,7 +282,7 @@ bool XlsxWorkbookParts::putSheet(const QString &name, const std::function<QByteA
                                               .arg(relationshipNamespace_, XlsxXmlPart::escaped(name))
                                               .arg(nextSheetId_++)
                                               .arg(id));
-    sheets_.push_back({name, id, -1});
+    sheets_.push_back({name, id, -1, true});
     return true;
 }
 
@@ -295,8 +297,30 @@ void XlsxWorkbookParts::markForFullCalculation()
         workbook_.insertChild(XlsxXmlPart::Root, QStringLiteral("<calcPr fullCalcOnLoad=\"1\"/>"), ElementsAfterCalculation);
 }
 
+// The results the other sheets store for their formulas may have been computed over
+// the replaced sheet, and a spreadsheet that shows stored results as they are would
+// show them stale: without them, every reader calculates the formulas on opening.
+// Sheets without a formula are copied as they are.
+void XlsxWorkbookParts::dropStoredResults()
+{
+    for (const Sheet &sheet : sheets_) {
+        const Relationship *rel = sheet.written ? nullptr : relationship(sheet.relationshipId);
+        if (!rel || !hasType(rel->type, u"worksheet"))
+            continue;
+        const QString part = resolve(workbookFolder_, rel->target);
+        QString ignored; // an unreadable sheet is copied as it is
+        const std::optional<QByteArray> xml = package_->read(part, &ignored);
+        if (!xml)
+            continue;
+        if (std::optional<QByteArray> calculated = XlsxFormulaResults::withoutStoredResults(*xml))
+            package_->put(part, std::move(*calculated));
+    }
+}
+
 void XlsxWorkbookParts::store()
 {
+    if (sheetReplaced_)
+        dropStoredResults();
     markForFullCalculation();
     const auto putChanged = [this](const QString &name, const XlsxXmlPart &part) {
         if (part.changed())

@@ -13,7 +13,8 @@ class XlsxPackage;
 // The parts of a workbook package that name its sheets: the workbook part, its
 // relationships and the content types. Replaces a worksheet in place or registers a
 // new one after the last sheet, and touches nothing else of the package but the
-// workbook's flag to calculate every formula again when it is opened.
+// workbook's flag to calculate every formula again when it is opened and, once a sheet
+// is replaced, the stored results of the other sheets' formulas, which may have read it.
 class XlsxWorkbookParts {
 public:
     // False, with the reason, when the package is not a workbook, or a relationship to
@@ -34,6 +35,7 @@ private:
         QString name;
         QString relationshipId;
         int element; // in workbook_, -1 for a sheet added here
+        bool written = false; // here, replaced or added
     };
     struct Relationship {
         QString id;
@@ -50,6 +52,7 @@ private:
     QString newSheetPart() const;
     void replaceSheet(const QString &part, const std::function<QByteArray(const XlsxKeptSheet &)> &xmlOf);
     void dropCalculationChain();
+    void dropStoredResults();
     void markForFullCalculation();
 
     XlsxPackage *package_ = nullptr;
@@ -66,4 +69,5 @@ private:
     std::vector<Relationship> rels_;
     qint64 nextSheetId_ = 1;
     bool calculationChainDropped_ = false;
+    bool sheetReplaced_ = false;
 };

@@ -284,9 +284,9 @@ void BatchGenerationDialogTest::failureReportsWhatWasWritten()
     Rig r;
     r.fillExample();
     r.type("Text2", QStringLiteral("3"));
-    // The duplicate query, the first book's probe, row and three receipts, and then the
-    // second book's row.
-    r.session.db().failStatementForTest(8);
+    // The duplicate queries of book and receipt numbers, the first book's two probes,
+    // row and three receipts, the second book's two probes, and then its row.
+    r.session.db().failStatementForTest(11);
     r.click("Command2");
     r.session.db().failStatementForTest(0);
     QCOMPARE(r.prompt.shown().size(), 2);

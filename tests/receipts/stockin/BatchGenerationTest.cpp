@@ -42,6 +42,21 @@ QString storedBook(const QString &number)
         .arg(number);
 }
 
+// A stored book of the type and group holding the receipts first to last.
+QString bookHolding(const QString &number, const QString &type, int group, int first, int last, int width = 8)
+{
+    QString sql = QStringLiteral("INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\","
+                                 " \"终止编号\", \"入库时间\", \"状态\") VALUES ('%1', %2, '%3', '%4', '%5', '2025-01-01', '在库');")
+                      .arg(number)
+                      .arg(group)
+                      .arg(type, QString::number(first).rightJustified(width, u'0'),
+                           QString::number(last).rightJustified(width, u'0'));
+    for (int k = first; k <= last; ++k)
+        sql += QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES ('%1', '%2');")
+                   .arg(number, QString::number(k).rightJustified(width, u'0'));
+    return sql;
+}
+
 // Every stored book: 入库单编号|票据类型编号|份数|起始编号|终止编号|入库时间|状态|税控机编号|税控|管理人ID,
 // then the columns the batch leaves alone: 流水号, 备注 and 税务注销日期 Null, 使用 0.
 QStringList books(Database &db)
@@ -110,6 +125,11 @@ private slots:
     void cancelStopsAfterTheCurrentBook();
     void failureLeavesWholeBooksOnly();
     void numberTakenMeanwhileStopsTheRun();
+    void heldReceiptsRefuseTheWholeBatch_data();
+    void heldReceiptsRefuseTheWholeBatch();
+    void receiptHeldMeanwhileStopsTheRun();
+    void longListsNameTheFirstNumbers_data();
+    void longListsNameTheFirstNumbers();
     void proposedSerial_data();
     void proposedSerial();
     void lastNumber_data();
@@ -453,8 +473,9 @@ void BatchGenerationTest::failureLeavesWholeBooksOnly()
             QCOMPARE(receipts(t.db(), n).size(), 3);
         QCOMPARE(t.count(QStringLiteral("票据")), 3 * out.written);
     }
-    // Each book: its number probed under the lock, its row and its three receipts.
-    QCOMPARE(failing, 3 * 5 + 1);
+    // Each book: its number and its receipts probed under the lock, its row and its
+    // three receipts.
+    QCOMPARE(failing, 3 * 6 + 1);
     QCOMPARE(BatchGeneration::stopMessage(plan, {Outcome::End::Failed, 1, std::nullopt}),
              QStringLiteral("票据生成已停止：已生成1本（PJ0005），未生成2本。"));
 }
@@ -476,6 +497,85 @@ void BatchGenerationTest::numberTakenMeanwhileStopsTheRun()
     QCOMPARE(t.count(QStringLiteral("票据")), 50);
     QCOMPARE(BatchGeneration::stopMessage(plan, out),
              QStringLiteral("编号PJ0006已经存在，票据生成已停止：已生成1本（PJ0005），未生成2本。"));
+}
+
+void BatchGenerationTest::heldReceiptsRefuseTheWholeBatch_data()
+{
+    // The example batch of four books holds 00000101 to 00000300; a stored book of the
+    // type holding one of them, in any group, refuses it before anything is written.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message"); // empty: the batch passes
+    const QString held = QStringLiteral("票据号码%1已经在票据本%2中，请核对！");
+    QTest::newRow("in the first book") << bookHolding("B1", "SJ01", 3, 90, 101) << held.arg("00000101", "B1");
+    QTest::newRow("in the last book, another group's") << bookHolding("B2", "SJ01", 7, 300, 320) << held.arg("00000300", "B2");
+    QTest::newRow("the first of several") << bookHolding("B3", "SJ01", 3, 250, 260) + bookHolding("B4", "SJ01", 3, 180, 181)
+                                          << held.arg("00000180", "B4");
+    QTest::newRow("just before and after") << bookHolding("B5", "SJ01", 3, 1, 100) + bookHolding("B6", "SJ01", 3, 301, 400)
+                                           << "";
+    QTest::newRow("of another type") << bookHolding("B7", "DE05", 3, 101, 300) << "";
+    QTest::newRow("the numbers of another width") << bookHolding("B8", "SJ01", 3, 101, 300, 7) << "";
+}
+
+void BatchGenerationTest::heldReceiptsRefuseTheWholeBatch()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    TestDatabase t(stockInTypes(3) + stored);
+    const int receiptsBefore = t.count(QStringLiteral("票据"));
+    BatchInput in = example();
+    in.books = QStringLiteral("4");
+    const auto result = BatchGeneration(t.db(), 3).check(in);
+    if (message.isEmpty()) {
+        QVERIFY(std::holds_alternative<Plan>(result));
+        return;
+    }
+    QVERIFY(std::holds_alternative<Refusal>(result));
+    QCOMPARE(std::get<Refusal>(result), (Refusal{message, Field::First, Box::Plain}));
+    QCOMPARE(t.count(QStringLiteral("票据")), receiptsBefore);
+}
+
+void BatchGenerationTest::receiptHeldMeanwhileStopsTheRun()
+{
+    TestDatabase t(stockInTypes(3));
+    BatchInput in = example();
+    in.books = QStringLiteral("3");
+    const Plan plan = checked(t.db(), in);
+    // Another workstation stores a book holding a receipt of the second book between
+    // the check and the run.
+    std::unique_ptr<Database> other = t.secondClient();
+    for (const QString &statement : bookHolding("X1", "SJ01", 1, 170, 170).split(u';', Qt::SkipEmptyParts))
+        other->exec(statement);
+    const Outcome out = BatchGeneration(t.db(), 3).generate(plan, always);
+    QCOMPARE(int(out.end), int(Outcome::End::Held));
+    QCOMPARE(out.written, 1);
+    QCOMPARE(books(t.db()).size(), 2);
+    QCOMPARE(t.count(QStringLiteral("票据")), 51);
+    QCOMPARE(BatchGeneration::stopMessage(plan, out),
+             QStringLiteral("票据号码00000170已经在票据本X1中，票据生成已停止：已生成1本（PJ0005），未生成2本。"));
+}
+
+void BatchGenerationTest::longListsNameTheFirstNumbers_data()
+{
+    // A batch of 3,000 stored numbers would give a message taller than any screen.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("tail"); // after the listed numbers
+    QTest::newRow("ten: all of them") << 10 << "\r\nPJ0010";
+    QTest::newRow("eleven: ten and the count") << 11 << "\r\nPJ0010\r\n…等11本";
+    QTest::newRow("3000") << 3000 << "\r\nPJ0010\r\n…等3000本";
+}
+
+void BatchGenerationTest::longListsNameTheFirstNumbers()
+{
+    QFETCH(int, count);
+    QFETCH(QString, tail);
+    QStringList numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers << QStringLiteral("PJ%1").arg(i, 4, 10, QLatin1Char('0'));
+    QString listed;
+    for (int i = 1; i <= 9; ++i)
+        listed += QStringLiteral("\r\nPJ%1").arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(BatchGeneration::existingMessage(numbers), QStringLiteral("下列编号已经存在，请核对！") + listed + tail);
+    QCOMPARE(BatchGeneration::repeatedMessage(numbers), QStringLiteral("下列编号在本批中重复，请核对！") + listed + tail);
 }
 
 void BatchGenerationTest::proposedSerial_data()

@@ -34,6 +34,19 @@ QList<Chunk> serverChunks(const ReceiptRange &range)
     return chunks;
 }
 
+// A stored book of the type and group with the receipts given.
+QString heldBook(const QString &number, const QString &type, int group, const QStringList &receipts)
+{
+    QString sql = QStringLiteral("INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\","
+                                 " \"终止编号\", \"入库时间\", \"状态\") VALUES ('%1', %2, '%3', '%4', '%5', '2025-01-01', '在库');")
+                      .arg(number)
+                      .arg(group)
+                      .arg(type, receipts.first(), receipts.last());
+    for (const QString &r : receipts)
+        sql += QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES ('%1', '%2');").arg(number, r);
+    return sql;
+}
+
 } // namespace
 
 class ReceiptRowsTest : public QObject {
@@ -46,6 +59,8 @@ private slots:
     void serverStatementText();
     void serverChunksStayWithinParameterLimit_data();
     void serverChunksStayWithinParameterLimit();
+    void receiptsHeldByStoredBooks_data();
+    void receiptsHeldByStoredBooks();
 };
 
 void ReceiptRowsTest::rangeOfTypedNumbers_data()
@@ -161,6 +176,55 @@ void ReceiptRowsTest::serverChunksStayWithinParameterLimit()
     QCOMPARE(numbers.last(), last);
     for (qsizetype i = 1; i < numbers.size(); ++i)
         QCOMPARE(numbers[i].toLongLong(), numbers[i - 1].toLongLong() + 1);
+}
+
+
+void ReceiptRowsTest::receiptsHeldByStoredBooks_data()
+{
+    // Stored: B1 of SJ01 holding 0300001 to 0300050 (the first and every tenth written
+    // here), B2 of SJ01 in another group holding 98 to 101, B3 of DE05 holding
+    // 0500001 to 0500009, B4 of SJ01 holding a number with letters of that width.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("except"); // the book left out
+    QTest::addColumn<QString>("held");   // receipt@book, empty: none
+    QTest::newRow("over the end of a book") << "SJ01" << "0300030" << "0300080" << "" << "0300030@B1";
+    QTest::newRow("over its start") << "SJ01" << "0299990" << "0300001" << "" << "0300001@B1";
+    QTest::newRow("around it: its first receipt") << "SJ01" << "0200000" << "0400000" << "" << "0300001@B1";
+    QTest::newRow("inside it") << "SJ01" << "0300020" << "0300020" << "" << "0300020@B1";
+    QTest::newRow("right after it") << "SJ01" << "0300051" << "0300100" << "" << "";
+    QTest::newRow("right before it") << "SJ01" << "0299951" << "0300000" << "" << "";
+    QTest::newRow("the same numbers of another width") << "SJ01" << "300001" << "300050" << "" << "";
+    QTest::newRow("another type's receipts") << "SJ01" << "0500001" << "0500009" << "" << "";
+    QTest::newRow("of that type") << "DE05" << "0500005" << "0500100" << "" << "0500005@B3";
+    QTest::newRow("another group's book") << "SJ01" << "0100" << "0100" << "" << "";
+    QTest::newRow("another group's book, its width") << "SJ01" << "99" << "99" << "" << "99@B2";
+    QTest::newRow("its numbers wider than its width") << "SJ01" << "100" << "120" << "" << "100@B2";
+    QTest::newRow("a range growing wider") << "SJ01" << "90" << "100" << "" << "98@B2";
+    QTest::newRow("the book left out") << "SJ01" << "0300001" << "0300050" << "B1" << "";
+    QTest::newRow("a text of letters sorting inside") << "SJ01" << "0300100" << "0300500" << "" << "";
+    QTest::newRow("the greatest numbers") << "SJ01" << "999999999999999990" << "999999999999999999" << "" << "";
+}
+
+void ReceiptRowsTest::receiptsHeldByStoredBooks()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, except);
+    QStringList b1;
+    for (int k = 1; k <= 50; k += k == 1 ? 9 : 10)
+        b1 << QStringLiteral("03%1").arg(k, 5, 10, QLatin1Char('0'));
+    TestDatabase t(heldBook(QStringLiteral("B1"), QStringLiteral("SJ01"), 1, b1)
+                   + heldBook(QStringLiteral("B2"), QStringLiteral("SJ01"), 2, {"98", "99", "100", "101"})
+                   + heldBook(QStringLiteral("B3"), QStringLiteral("DE05"), 1, {"0500001", "0500005", "0500009"})
+                   + heldBook(QStringLiteral("B4"), QStringLiteral("SJ01"), 1, {"03002AB"}));
+    const qint64 exceptId = except.isEmpty() ? 0
+        : t.db().scalar(QStringLiteral("SELECT \"ID\" FROM \"票据入库单\" WHERE \"入库单编号\" = ?"), {except}).toLongLong();
+    const ReceiptRange range = std::get<ReceiptRange>(ReceiptRange::parse(first, last));
+    const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(t.db(), type, range, exceptId);
+    QTEST(held ? held->receipt + u'@' + held->book : QString(), "held");
 }
 
 NORVANE_TEST_CLASS(ReceiptRowsTest)

@@ -117,6 +117,9 @@ private slots:
     void failureAnywhereLeavesNothing_data();
     void failureAnywhereLeavesNothing();
     void twoClientsNeverShareANumber();
+    void heldReceiptsRefuseTheSave_data();
+    void heldReceiptsRefuseTheSave();
+    void twoClientsNeverShareAReceipt();
     void editRule_data();
     void editRule();
     void proposals();
@@ -159,7 +162,10 @@ void StockInTest::typedNumber()
     QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, QStringLiteral("2019-00000005"));
     QVERIFY(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = '2019-00000005'")).isNull());
-    QCOMPARE(s.addBook(book()).book.number, QStringLiteral("2019-00000006"));
+    BookInput next = book();
+    next.first = QStringLiteral("0004");
+    next.last = QStringLiteral("0006");
+    QCOMPARE(s.addBook(next).book.number, QStringLiteral("2019-00000006"));
 }
 
 void StockInTest::existingTypedNumberIsRefused_data()
@@ -493,19 +499,25 @@ void StockInTest::twoClientsNeverShareANumber()
     // The lock alone must keep the numbers apart: the server's schema may have no index.
     t.run(QStringLiteral("DROP INDEX \"UX_票据入库单_编号\""));
     constexpr int Books = 15;
-    const auto stockIn = [&t](QStringList *numbers, int *refused) {
+    // Each book has receipts of its own: a receipt held twice would be refused.
+    const auto stockIn = [&t](QStringList *numbers, int *refused, int client) {
         std::unique_ptr<Database> db = t.secondClient();
         StockIn s(*db);
+        const auto ownReceipts = [client](BookInput in, int k) {
+            in.first = QStringLiteral("%1").arg(client * 1000 + k * 10 + 1, 4, 10, QLatin1Char('0'));
+            in.last = QStringLiteral("%1").arg(client * 1000 + k * 10 + 3, 4, 10, QLatin1Char('0'));
+            return in;
+        };
         for (int i = 0; i < Books; ++i) {
-            *numbers << s.addBook(book()).book.number;
-            if (s.addBook(typed(QStringLiteral("T%1").arg(i))).refusal)
+            *numbers << s.addBook(ownReceipts(book(), 2 * i)).book.number;
+            if (s.addBook(ownReceipts(typed(QStringLiteral("T%1").arg(i)), 2 * i + 1)).refusal)
                 ++*refused;
         }
     };
     QStringList mine, theirs;
     int myRefusals = 0, theirRefusals = 0;
-    std::thread other(stockIn, &theirs, &theirRefusals);
-    stockIn(&mine, &myRefusals);
+    std::thread other(stockIn, &theirs, &theirRefusals, 1);
+    stockIn(&mine, &myRefusals, 2);
     other.join();
     const QStringList all = mine + theirs;
     QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 2 * Books);
@@ -514,6 +526,78 @@ void StockInTest::twoClientsNeverShareANumber()
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 3 * Books);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT \"流水号\") FROM \"票据入库单\"")).toInt(), 2 * Books);
     QCOMPARE(t.count(QStringLiteral("票据")), 3 * 3 * Books);
+}
+
+void StockInTest::heldReceiptsRefuseTheSave_data()
+{
+    // B7 and B8 of SJ01 hold the receipts 01 and 02 each; the save names the first
+    // receipt of its range that another book of the type holds, and writes nothing.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QString held = QStringLiteral("票据号码%1已经在票据本%2中，请核对！");
+    QTest::newRow("new book over a book's last receipt") << "add" << "SJ01" << "02" << "05" << held.arg("02", "B7");
+    QTest::newRow("new book, typed number") << "typed" << "SJ01" << "00" << "01" << held.arg("01", "B7");
+    QTest::newRow("new book after the books") << "add" << "SJ01" << "03" << "05" << "";
+    QTest::newRow("new book of another type") << "add" << "DE05" << "01" << "02" << "";
+    QTest::newRow("edit over another book's receipt") << "edit B8" << "SJ01" << "02" << "04" << held.arg("02", "B7");
+    QTest::newRow("edit within its own receipts, B7 gone") << "edit alone" << "SJ01" << "01" << "03" << "";
+    QTest::newRow("edit into another type") << "edit B8" << "DE05" << "01" << "02" << "";
+}
+
+void StockInTest::heldReceiptsRefuseTheSave()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, type);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, message);
+    TestDatabase t(stockInTypes(1) + bookRow("B7") + bookRow("B8"));
+    if (action == u"edit alone")
+        t.run(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = 'B7'"));
+    const QStringList before = everything(t.db());
+    BookInput in = action == u"typed" ? typed(QStringLiteral("T1")) : book(type.toUtf8().constData());
+    in.first = first;
+    in.last = last;
+    StockIn s(t.db());
+    const StockIn::SaveResult saved =
+        action.startsWith(u"edit") ? s.editBook(idOf(t.db(), QStringLiteral("B8")), in) : s.addBook(in);
+    if (message.isEmpty()) {
+        QVERIFY(!saved.refusal);
+        QVERIFY(everything(t.db()) != before);
+        return;
+    }
+    QCOMPARE(saved.refusal, (Refusal{message, Field::First, Box::Plain}));
+    QCOMPARE(everything(t.db()), before);
+}
+
+void StockInTest::twoClientsNeverShareAReceipt()
+{
+    // Two workstations store books of the same receipts at the same moment: the check
+    // under the write lock lets one of each pair through.
+    TestDatabase t(stockInTypes(1));
+    constexpr int Books = 10;
+    const auto stockIn = [&t](int *refused) {
+        std::unique_ptr<Database> db = t.secondClient();
+        StockIn s(*db);
+        for (int i = 0; i < Books; ++i) {
+            BookInput in = book();
+            in.first = QStringLiteral("%1").arg(i * 10 + 1, 4, 10, QLatin1Char('0'));
+            in.last = QStringLiteral("%1").arg(i * 10 + 5, 4, 10, QLatin1Char('0'));
+            if (s.addBook(in).refusal)
+                ++*refused;
+        }
+    };
+    int mine = 0, theirs = 0;
+    std::thread other(stockIn, &theirs);
+    stockIn(&mine);
+    other.join();
+    QCOMPARE(mine + theirs, Books);
+    QCOMPARE(t.count(QStringLiteral("票据入库单")), Books);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT \"票据编号\") FROM \"票据\"")).toInt(), 5 * Books);
+    QCOMPARE(t.count(QStringLiteral("票据")), 5 * Books);
 }
 
 void StockInTest::editRule_data()

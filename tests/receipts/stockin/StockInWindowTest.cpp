@@ -170,6 +170,8 @@ private slots:
     void typeChoicePreparesTheEntry();
     void entryRules();
     void newBookProposesNumbers();
+    void theTickLocksOrFreesTheNumber_data();
+    void theTickLocksOrFreesTheNumber();
     void newBookNeedsAType();
     void saveAppendsTheBook();
     void saveRefusalMovesTheFocus();
@@ -365,6 +367,45 @@ void StockInWindowTest::newBookProposesNumbers()
     QVERIFY(r.prompt.shown().isEmpty());
 }
 
+void StockInWindowTest::theTickLocksOrFreesTheNumber_data()
+{
+    // 自动生成编号 unticked and ticked again: where the box shows the placeholder it
+    // frees the box for a typed number and locks it again; a chosen book's number stays.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("unticked"); // the box's text after unticking
+    QTest::addColumn<bool>("locked");      // after unticking
+    QTest::addColumn<QString>("ticked");   // after ticking again
+    const QString placeholder = QStringLiteral("<保存时自动生成>");
+    QTest::newRow("type chosen") << "type" << "" << false << placeholder;
+    QTest::newRow("new book") << "new" << "" << false << placeholder;
+    const QString stored = year() + QStringLiteral("-00000001");
+    QTest::newRow("book chosen in the list") << "row" << stored << true << stored;
+}
+
+void StockInWindowTest::theTickLocksOrFreesTheNumber()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, unticked);
+    QFETCH(bool, locked);
+    QFETCH(QString, ticked);
+    Rig r;
+    r.clickType("SJ01");
+    if (state == u"new") {
+        r.click("Command1");
+    } else if (state == u"row") {
+        r.saveBook("SJ01", QStringLiteral("0100"), QStringLiteral("5"));
+        r.clickRow(1);
+    }
+    auto *tick = r.get<QCheckBox>("Check1");
+    tick->click();
+    QVERIFY(!tick->isChecked());
+    QTEST(r.text("Text1"), "unticked");
+    QCOMPARE(r.edit("Text1")->isReadOnly(), locked);
+    tick->click();
+    QTEST(r.text("Text1"), "ticked");
+    QVERIFY(r.edit("Text1")->isReadOnly());
+}
+
 void StockInWindowTest::newBookNeedsAType()
 {
     Rig r("CW09");
@@ -499,7 +540,7 @@ void StockInWindowTest::editRewritesTheRowAndItsReceipts()
 {
     Rig r;
     r.saveBook("SJ01", QStringLiteral("0001"), QStringLiteral("50"));
-    r.saveBook("SJ01", QStringLiteral("0051"), QStringLiteral("50"));
+    r.saveBook("SJ01", QStringLiteral("0101"), QStringLiteral("50"));
     r.clickRow(1);
     r.type("Text2", QStringLiteral("60"));
     r.edit("Text5")->setText(QStringLiteral("改为60份"));

@@ -41,6 +41,8 @@ private slots:
     void marksWorkbookForFullCalculation_data();
     void marksWorkbookForFullCalculation();
     void spreadsheetRecalculatesOnOpening();
+    void dropsResultsStoredBesideFormulas_data();
+    void dropsResultsStoredBesideFormulas();
     void refusesHostilePackages_data();
     void refusesHostilePackages();
     void reportsRunningOutOfMemory();
@@ -1020,6 +1022,77 @@ void WorkbookTest::spreadsheetRecalculatesOnOpening()
     QCOMPARE(convert.exitCode(), 0);
     // The first sheet, "Sum", is the one converted.
     QCOMPARE(contentOf(dir.filePath(QStringLiteral("out/summed.csv"))).trimmed(), QByteArray("60"));
+}
+
+void WorkbookTest::dropsResultsStoredBesideFormulas_data()
+{
+    // The sheet "Other" of openpyxl's workbook as other programs write it, and what it
+    // is once an export replaced "数据" (or only added a sheet): the stored results of
+    // its formulas are gone, every other character stays.
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<QByteArray>("expected");
+    const auto sheet = [](const QByteArray &rows) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet xmlns=\"" + MainNamespace
+            + "\"><sheetData>" + rows + "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+              "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    };
+    const QByteArray values = "<row r=\"1\" spans=\"1:2\"><c r=\"A1\" s=\"1\"><v>42</v></c>"
+                              "<c r=\"B1\" t=\"inlineStr\"><is><t>其他</t></is></c></row>";
+    QTest::newRow("formula over the replaced sheet, among values")
+        << sheet(values + "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>SUM(数据!A1:A3)</f><v>6</v></c><c r=\"B2\"><v>7</v></c></row>")
+        << true << sheet(values + "<row r=\"2\"><c r=\"A2\" s=\"1\"><f>SUM(数据!A1:A3)</f></c><c r=\"B2\"><v>7</v></c></row>");
+    QTest::newRow("shared formula: its first cell and the cells sharing it")
+        << sheet("<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">数据!A1*2</f><v>2</v></c></row>"
+                 "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row>"
+                 "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/>\n  <v>6</v>\n</c></row>")
+        << true
+        << sheet("<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">数据!A1*2</f></c></row>"
+                 "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/></c></row>"
+                 "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/>\n  \n</c></row>");
+    QTest::newRow("text, error and truth results")
+        << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>数据!A1&amp;\"元\"</f><v>1元</v></c>"
+                 "<c r=\"B1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"C1\" t=\"b\"><f>数据!A1&gt;0</f><v>1</v></c></row>")
+        << true
+        << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>数据!A1&amp;\"元\"</f></c>"
+                 "<c r=\"B1\" t=\"e\"><f>1/0</f></c><c r=\"C1\" t=\"b\"><f>数据!A1&gt;0</f></c></row>");
+    QTest::newRow("prefixed elements")
+        << "<x:worksheet xmlns:x=\"" + MainNamespace + "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:f>数据!A1</x:f>"
+               "<x:v>1</x:v></x:c><x:c r=\"B1\"><x:v>2</x:v></x:c></x:row></x:sheetData></x:worksheet>"
+        << true
+        << "<x:worksheet xmlns:x=\"" + MainNamespace + "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:f>数据!A1</x:f>"
+               "</x:c><x:c r=\"B1\"><x:v>2</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+    const QByteArray unchanged;
+    QTest::newRow("formulas that store no result")
+        << sheet("<row r=\"1\"><c r=\"A1\"><f>数据!A1</f><v></v></c><c r=\"B1\"><f>数据!A2</f><v/></c>"
+                 "<c r=\"C1\"><f>数据!A3</f></c></row>")
+        << true << unchanged;
+    QTest::newRow("values only") << sheet(values) << true << unchanged;
+    QTest::newRow("formula letters in a text, not a formula")
+        << sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>比例:f 与 &lt;f 值</t></is></c><c r=\"B1\"><v>3</v></c></row>")
+        << true << unchanged;
+    QTest::newRow("a sheet added: nothing a formula reads has changed")
+        << sheet("<row r=\"1\"><c r=\"A1\"><f>SUM(数据!A1:A3)</f><v>6</v></c></row>") << false << unchanged;
+}
+
+void WorkbookTest::dropsResultsStoredBesideFormulas()
+{
+    // A result stored beside a formula is what LibreOffice shows, calculation flag or
+    // not; without it, every reader calculates the formula when it opens the file.
+    QFETCH(QByteArray, sheet);
+    QFETCH(bool, replacing);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    runChecker(QStringLiteral("make"), path);
+    const QString otherPart = QStringLiteral("xl/worksheets/sheet2.xml");
+    replacePart(path, otherPart, sheet);
+    WorkbookSheet written(replacing ? QStringLiteral("数据") : QStringLiteral("新表"));
+    written.setNumber(1, 1, 5);
+    QVERIFY(Workbook::write(path, written).ok());
+    QCOMPARE(partOf(path, otherPart), expected.isNull() ? sheet : expected);
+    const QJsonObject book = readBack(path);
+    QVERIFY(readsCleanly(book));
 }
 
 void WorkbookTest::refusesHostilePackages_data()
