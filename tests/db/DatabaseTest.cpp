@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FailingStatements.h"
 #include "Money.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -97,19 +98,18 @@ void DatabaseTest::transactionRollsBackUnlessCommitted()
 void DatabaseTest::failedStatementLeavesNothing()
 {
     // Every statement of a three-statement action fails in turn; none leaves a row.
-    for (int failing = 1; failing <= 3; ++failing) {
-        TestDatabase t;
-        t.db().failStatementForTest(failing);
-        try {
+    TestDatabase t;
+    const int statements = forEachFailingStatement(
+        t.db(),
+        [&] {
             Transaction tx(t.db());
             for (int i = 1; i <= 3; ++i)
                 t.db().exec(Insert, {QString::number(i), QStringLiteral("n")});
             tx.commit();
-            QFAIL("the injected failure did not happen");
-        } catch (const DbError &) {
-        }
-        QCOMPARE(t.count(QStringLiteral("岗位类别")), 0);
-    }
+        },
+        [&] { QCOMPARE(t.count(QStringLiteral("岗位类别")), 0); });
+    QCOMPARE(statements, 3);
+    QCOMPARE(t.count(QStringLiteral("岗位类别")), 3);
 }
 
 void DatabaseTest::innerFailureDoomsOuterTransaction()

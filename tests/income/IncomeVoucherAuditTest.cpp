@@ -1,4 +1,5 @@
 #include "AuditFixture.h"
+#include "FailingStatements.h"
 #include "IncomeVoucherAudit.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -201,17 +202,16 @@ void IncomeVoucherAuditTest::auditedVoucherAsShownIsAuditedAgain()
 
 void IncomeVoucherAuditTest::eachRejectStatementFailingLeavesNothing()
 {
+    TestDatabase t(AuditFixture::sql());
+    IncomeVoucherAudit a(t.db());
+    const VoucherHeader shown = a.voucher(1)->header;
+    const int statements = forEachFailingStatement(t.db(), [&] { (void)a.reject(shown); },
+                                                   [&] {
+                                                       QCOMPARE(links(t.db()), UntouchedLinks);
+                                                       QCOMPARE(result(t.db(), 1), QStringLiteral("|"));
+                                                   });
     // The result written where the voucher is as shown, then the four links.
-    for (int failing = 1; failing <= 5; ++failing) {
-        TestDatabase t(AuditFixture::sql());
-        IncomeVoucherAudit a(t.db());
-        const VoucherHeader shown = a.voucher(1)->header;
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, a.reject(shown));
-        t.db().failStatementForTest(0);
-        QCOMPARE(links(t.db()), UntouchedLinks);
-        QCOMPARE(result(t.db(), 1), QStringLiteral("|"));
-    }
+    QCOMPARE(statements, 5);
 }
 
 void IncomeVoucherAuditTest::changedVoucherIsRefused_data()

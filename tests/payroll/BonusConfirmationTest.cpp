@@ -2,6 +2,7 @@
 #include "BonusFixture.h"
 #include "BonusPayment.h"
 #include "Database.h"
+#include "FailingStatements.h"
 #include "QueryRows.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -211,34 +212,26 @@ void BonusConfirmationTest::sheetPaidByAnotherClientRollsBack()
 
 void BonusConfirmationTest::failedStatementLeavesNothing()
 {
-    for (int failing = 1;; ++failing) {
-        QVERIFY2(failing < 40, "the confirmation never got through");
-        TestDatabase t(BonusFixture::payableRun());
-        BonusConfirmation::Input in = input(t.db(), BonusConfirmation::cardMethod());
-        BonusPaymentList list;
-        list.setRows(in.rows);
-        list.setCard(0, QStringLiteral("6222000000000009"));
-        list.setCard(3, QStringLiteral("6230000000000004"));
-        in.rows = list.rows();
-        in.storeCards = true;
-        t.db().failStatementForTest(failing);
-        try {
-            BonusConfirmation::confirm(t.db(), in);
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
+    TestDatabase t(BonusFixture::payableRun());
+    BonusConfirmation::Input in = input(t.db(), BonusConfirmation::cardMethod());
+    BonusPaymentList list;
+    list.setRows(in.rows);
+    list.setCard(0, QStringLiteral("6222000000000009"));
+    list.setCard(3, QStringLiteral("6230000000000004"));
+    in.rows = list.rows();
+    in.storeCards = true;
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { BonusConfirmation::confirm(t.db(), in); },
+        [&] {
             QCOMPARE(t.count(QStringLiteral("奖金出纳记录")), 0);
             QCOMPARE(t.count(QStringLiteral("奖金出纳记录详细")), 0);
             QCOMPARE(t.count(QStringLiteral("奖金出纳记录清单")), 0);
             QCOMPARE(paidDates(t.db()), (QStringList{"B1|NULL", "B2|NULL"}));
             QCOMPARE(cards(t.db()), UntouchedCards);
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        // Two cards, the number's reads, the issue, two sheets with their updates, four lines.
-        QVERIFY(failing > 11);
-        QCOMPARE(t.count(QStringLiteral("奖金出纳记录清单")), 4);
-        break;
-    }
+        });
+    // Two cards, the number's reads, the issue, two sheets with their updates, four lines.
+    QVERIFY(statements > 10);
+    QCOMPARE(t.count(QStringLiteral("奖金出纳记录清单")), 4);
 }
 
 #include "BonusConfirmationTest.moc"

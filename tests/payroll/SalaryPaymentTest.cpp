@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FailingStatements.h"
 #include "ManySheets.h"
 #include "SalaryConfirmation.h"
 #include "SalaryFixture.h"
@@ -196,27 +197,19 @@ void SalaryPaymentTest::confirmationWithoutCashOrLines()
 
 void SalaryPaymentTest::eachFailedStatementLeavesNothing()
 {
-    for (int failing = 1;; ++failing) {
-        QVERIFY2(failing < 30, "the confirmation never got through");
-        TestDatabase t(SalaryFixture::payroll());
-        const SalaryConfirmation::Input in = input(t.db(), {"S1", "S2"});
-        const QStringList before = sheetStates(t.db());
-        t.db().failStatementForTest(failing);
-        try {
-            SalaryConfirmation::confirm(t.db(), in);
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
+    TestDatabase t(SalaryFixture::payroll());
+    const SalaryConfirmation::Input in = input(t.db(), {"S1", "S2"});
+    const QStringList before = sheetStates(t.db());
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { SalaryConfirmation::confirm(t.db(), in); },
+        [&] {
             QCOMPARE(t.count("工资支付表"), 0);
             QCOMPARE(t.count("工资支付入卡表"), 0);
             QCOMPARE(t.count("工资支付现金表"), 0);
             QCOMPARE(sheetStates(t.db()), before);
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        // Right, serial, number probe, head, two card and two cash lines, sheets.
-        QCOMPARE(failing, 10);
-        break;
-    }
+        });
+    // Right, serial, number probe, head, two card and two cash lines, sheets.
+    QCOMPARE(statements, 9);
 }
 
 void SalaryPaymentTest::sheetPaidByAnotherClientRefusesAll()

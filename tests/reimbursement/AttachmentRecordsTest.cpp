@@ -1,5 +1,6 @@
 #include "AttachmentRecords.h"
 #include "Database.h"
+#include "FailingStatements.h"
 #include "LoginContext.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -181,19 +182,17 @@ void AttachmentRecordsTest::addStoresTheFilesWithTheRecordOrNothing()
 {
     const QList<NewFile> files = {{QStringLiteral("pdf"), QByteArray("%PDF-1"), {}},
                                   {QStringLiteral("Jpg"), QByteArray("picture"), QByteArray("icon")}};
-    for (int failing = 1; failing <= 4; ++failing) {
-        TestDatabase t;
-        const LoginContext ctx = clerk();
-        AttachmentRecords records(t.db(), ctx);
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, records.add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files));
-        t.db().failStatementForTest(0);
-        QCOMPARE(t.count(QStringLiteral("报销附件")), 0);
-        QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
-    }
     TestDatabase t;
     const LoginContext ctx = clerk();
-    const auto saved = AttachmentRecords(t.db(), ctx).add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files);
+    AttachmentRecords records(t.db(), ctx);
+    AttachmentRecords::Saved saved;
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { saved = records.add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files); },
+        [&] {
+            QCOMPARE(t.count(QStringLiteral("报销附件")), 0);
+            QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
+        });
+    QCOMPARE(statements, 4);
     QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销附件图片" WHERE "附件ID" = ?)"), {saved.record.id})
                  .toInt(),
              2);
@@ -225,18 +224,15 @@ void AttachmentRecordsTest::changeOfARecordGoneMeanwhileIsRefused()
 
 void AttachmentRecordsTest::removeTakesTheFilesAlongOrNothing()
 {
-    for (int failing = 1; failing <= 2; ++failing) {
-        TestDatabase t(QString::fromUtf8(Lines));
-        const LoginContext ctx = clerk();
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, AttachmentRecords(t.db(), ctx).remove(2));
-        t.db().failStatementForTest(0);
-        QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
-        QCOMPARE(t.count(QStringLiteral("报销附件图片")), 1);
-    }
     TestDatabase t(QString::fromUtf8(Lines));
     const LoginContext ctx = clerk();
-    AttachmentRecords(t.db(), ctx).remove(2);
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { AttachmentRecords(t.db(), ctx).remove(2); },
+        [&] {
+            QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
+            QCOMPARE(t.count(QStringLiteral("报销附件图片")), 1);
+        });
+    QCOMPARE(statements, 2);
     QCOMPARE(t.count(QStringLiteral("报销附件")), 2);
     QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
 }

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FailingStatements.h"
 #include "FormFixture.h"
 #include "PaymentConfirmation.h"
 #include "QueryRows.h"
@@ -268,27 +269,19 @@ void PaymentConfirmationTest::formTakenAwayRefusesTheWhole()
 
 void PaymentConfirmationTest::failedStatementLeavesNothing()
 {
-    for (int failing = 1;; ++failing) {
-        QVERIFY2(failing < 50, "the confirmation never got through");
-        TestDatabase t(paymentRun());
-        const QStringList before = payments(t.db());
-        t.db().failStatementForTest(failing);
-        try {
-            PaymentConfirmation::confirm(t.db(), input(PaymentMethod::Cash, paymentRunForms()));
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
+    TestDatabase t(paymentRun());
+    const QStringList before = payments(t.db());
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { PaymentConfirmation::confirm(t.db(), input(PaymentMethod::Cash, paymentRunForms())); },
+        [&] {
             QCOMPARE(t.count(QStringLiteral("报销支付确认单")), 0);
             QCOMPARE(t.count(QStringLiteral("报销支付确认清单")), 0);
             QCOMPARE(payments(t.db()), before);
             QCOMPARE(contracts(t.db()), (QStringList{"HT010|NULL", "HT010|NULL", "BX011|NULL", "HT099|NULL"}));
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        // Number, head, three lines, contracts, forms, allocations: each failed once.
-        QVERIFY(failing > 8);
-        QCOMPARE(t.count(QStringLiteral("报销支付确认清单")), 3);
-        break;
-    }
+        });
+    // Number, head, three lines, contracts, forms, allocations: each failed once.
+    QVERIFY(statements > 7);
+    QCOMPARE(t.count(QStringLiteral("报销支付确认清单")), 3);
 }
 
 void PaymentConfirmationTest::nothingTickedUsesNoNumber()

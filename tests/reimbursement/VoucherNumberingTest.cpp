@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FailingStatements.h"
 #include "FormFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -135,24 +136,16 @@ void VoucherNumberingTest::formNoLongerPayableRefusesTheRun()
 void VoucherNumberingTest::failedStatementLeavesNothing()
 {
     // Each statement of the run fails in turn until the run gets through.
-    for (int failing = 1;; ++failing) {
-        QVERIFY2(failing < 50, "the run never got through");
-        TestDatabase t(threeUnnumbered() + payable(13, "BX013", "'o202612000005'", "5"));
-        t.db().failStatementForTest(failing);
-        try {
-            VoucherNumbering::number(t.db(), {10, 13, 11, 12}, December);
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
+    TestDatabase t(threeUnnumbered() + payable(13, "BX013", "'o202612000005'", "5"));
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { VoucherNumbering::number(t.db(), {10, 13, 11, 12}, December); },
+        [&] {
             QCOMPARE(storedVouchers(t.db(), {10, 11, 12, 13}),
                      (QStringList{"-/-", "-/-", "-/-", "o202612000005/5"}));
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        QCOMPARE(storedVouchers(t.db(), {10, 11, 12}),
-                 (QStringList{"o202612000006/6", "o202612000007/7", "o202612000008/8"}));
-        QVERIFY(failing > 10);
-        break;
-    }
+        });
+    QCOMPARE(storedVouchers(t.db(), {10, 11, 12}),
+             (QStringList{"o202612000006/6", "o202612000007/7", "o202612000008/8"}));
+    QVERIFY(statements > 9);
 }
 
 NORVANE_TEST_CLASS(VoucherNumberingTest)

@@ -1,3 +1,4 @@
+#include "FailingStatements.h"
 #include "QueryRows.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -78,14 +79,14 @@ void InterfaceUploadTest::markingTouchesExactlyTheListedVouchers()
 
 void InterfaceUploadTest::aFailingStatementMarksNone()
 {
-    for (int failing = 1; failing <= 3; ++failing) {
-        TestDatabase t(QString::fromUtf8(UploadCompany));
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 InterfaceUpload(t.db()).markUploaded(uploadEntries(6), QDate(2026, 12, 28), QStringLiteral("1003")));
-        t.db().failStatementForTest(0);
-        QCOMPARE(t.db().scalar(R"(SELECT COUNT(*) FROM "收入凭证" WHERE "上传日期" IS NOT NULL OR "上传人" IS NOT NULL)").toInt(), 0);
-    }
+    TestDatabase t(QString::fromUtf8(UploadCompany));
+    const int statements = forEachFailingStatement(
+        t.db(),
+        [&] { InterfaceUpload(t.db()).markUploaded(uploadEntries(6), QDate(2026, 12, 28), QStringLiteral("1003")); },
+        [&] {
+            QCOMPARE(t.db().scalar(R"(SELECT COUNT(*) FROM "收入凭证" WHERE "上传日期" IS NOT NULL OR "上传人" IS NOT NULL)").toInt(), 0);
+        });
+    QCOMPARE(statements, 3);
 }
 
 void InterfaceUploadTest::failureNamesTheSavedVouchers()

@@ -40,9 +40,9 @@ QStringList recordCells(const IssueRecords::Record &record, int index)
     QStringList c(RecordColumns);
     c[RecordIndex] = QString::number(index);
     c[Number] = record.number;
-    c[IssueDay] = DateText::day(record.issuedAt.date());
+    c[IssueDay] = DateText::day(record.at.date());
     c[Department] = record.departmentName;
-    c[Recipient] = record.recipient;
+    c[Recipient] = record.person;
     c[Books] = optionalNumber(record.books);
     c[FaceValue] = record.faceValue.toString(2);
     return c;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DepartmentTree.h"
-#include "GroupRecordFilter.h"
+#include "GroupRecords.h"
 #include "Money.h"
 
 #include <QDate>
@@ -13,23 +12,14 @@
 
 class Database;
 
-// What the issue records window reads: a manager group's issue records of a date
-// range, for every receiving department or for one, and the issue lines of a record
-// with the state of each. It writes nothing.
-class IssueRecords {
+// What the issue records window reads: a manager group's issue records (票据领用记录编号,
+// 领用日期, the receiving department, the recipient as 领用人代号, 领用数量 and
+// 领用票面金额合计) of a date range, for every receiving department or for one, and the
+// issue lines of a record with the state of each.
+class IssueRecords : public GroupRecordReader {
 public:
     explicit IssueRecords(Database &db);
 
-    using Filter = GroupRecordFilter; // of issue days
-    struct Record {
-        QString number; // 票据领用记录编号
-        QDateTime issuedAt;
-        QString departmentName;
-        QString recipient; // the recipient's name, or his 领用人代号 when no employee row names him
-        std::optional<int> books; // 领用数量 as stored
-        Money faceValue;          // 领用票面金额合计, Null as 0
-        bool operator==(const Record &) const = default;
-    };
     struct Line {
         QString typeName;   // of the book's receipt type or custom format
         QString bookNumber; // 入库单编号
@@ -42,20 +32,11 @@ public:
         bool operator==(const Line &) const = default;
     };
 
-    // The group's records issued from the start of `from` to the end of `to`, by number.
-    // Records whose recipient matches no employee are listed like any other; records of
-    // no group (the direct issue of a tax-control book stores one) belong to none.
-    QList<Record> records(const Filter &filter) const;
     // A record's lines, by book number; a line whose book has no known receipt type is
     // left out.
     QList<Line> lines(const QString &recordNumber) const;
-    // The departments the group manages, as its department tree lists them.
-    QList<DepartmentTree::Picked> departments(int managerId) const;
 
     static QString chooseDepartmentMessage();
     // The title and sheet name of the lines' export.
     static QString exportTitle();
-
-private:
-    Database &db_;
 };

@@ -15,7 +15,6 @@
 #include "WorkStatusBar.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,38 +30,33 @@ constexpr int WidenMarginTwips = 110;
 
 } // namespace
 
-ChosenRecordPrint<IssueRecordsWindow::Chosen>::Draw IssueRecordsWindow::drawList(IssueListPage::Variant variant)
+IssueRecordsWindow::Browser::Draw IssueRecordsWindow::drawList(IssueListPage::Variant variant)
 {
-    return [variant](PageSurface &surface, const Chosen &chosen) {
+    return [variant](PageSurface &surface, const Browser::Chosen &chosen) {
         IssueListPage::draw(surface, variant, IssueRecordLists::issueList(chosen.record, chosen.lines));
     };
 }
 
 IssueRecordsWindow::IssueRecordsWindow(Session &session, QWidget *parent)
-    : QWidget(parent), session_(session), logic_(session.db()),
-      printing_(session.prompt(), PrintPreview::issueRecordsTag(), drawList(IssueListPage::Variant::RecordsPrint),
-                drawList(IssueListPage::Variant::Preview))
+    : RecordsWindow(session,
+                    {{IssueRecordLists::recordFormat(), IssueRecordLists::recordCells, WidenMarginTwips,
+                      IssueRecordLists::Recipient},
+                     {IssueRecordLists::lineFormat(), IssueRecordLists::lineCells, WidenMarginTwips},
+                     PrintPreview::issueRecordsTag(),
+                     drawList(IssueListPage::Variant::RecordsPrint),
+                     drawList(IssueListPage::Variant::Preview)},
+                    parent)
 {
     setObjectName(QStringLiteral("Frm票据领用记录"));
     setWindowTitle(QStringLiteral("票据领用记录"));
 
-    recordList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
-    recordList_->setFormatString(IssueRecordLists::recordFormat());
-    recordList_->setRowSelection(true);
-    lineList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid2"));
-    lineList_->setFormatString(IssueRecordLists::lineFormat());
-    for (FlexGrid *grid : {recordList_, lineList_}) {
-        grid->setFixedCols(1);
-        grid->setRowAlignment(0, FlexGrid::CenterCenter);
-    }
-
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("领用记录"), this));
-    left->addWidget(recordList_, 1);
+    left->addWidget(browser_.recordGrid(), 1);
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("领用记录明细"), this));
-    right->addWidget(lineList_, 1);
+    right->addWidget(browser_.lineGrid(), 1);
     lists->addLayout(left, 2);
     lists->addLayout(right, 3);
 
@@ -134,10 +128,12 @@ void IssueRecordsWindow::connectSignals()
     connect(filter_, &QCheckBox::toggled, this, &IssueRecordsWindow::updateControls);
     connect(tree_, &QTreeWidget::itemClicked, this, &IssueRecordsWindow::chooseDepartment);
     connect(refresh_, &QPushButton::clicked, this, &IssueRecordsWindow::refresh);
-    connect(recordList_, &FlexGrid::cellClicked, this, &IssueRecordsWindow::chooseRecord);
-    connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
-    connect(preview_, &QPushButton::clicked, this,
-            [this] { printing_.previewChosen(PrintPreviewWindow::instance(session_), this); });
+    connect(browser_.recordGrid(), &FlexGrid::cellClicked, this, [this](int row) {
+        if (browser_.choose(row))
+            updateControls();
+    });
+    connect(print_, &QPushButton::clicked, this, [this] { browser_.printChosen(); });
+    connect(preview_, &QPushButton::clicked, this, [this] { browser_.previewChosen(this); });
     connect(export_, &QPushButton::clicked, this, &IssueRecordsWindow::exportLines);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
@@ -145,21 +141,17 @@ void IssueRecordsWindow::connectSignals()
 void IssueRecordsWindow::updateControls()
 {
     treeButton_->setEnabled(filter_->isChecked());
-    print_->setEnabled(printing_.chosen().has_value());
-    preview_->setEnabled(printing_.chosen().has_value());
+    print_->setEnabled(browser_.chosen().has_value());
+    preview_->setEnabled(browser_.chosen().has_value());
 }
 
-void IssueRecordsWindow::setManagerId(int managerId)
+void IssueRecordsWindow::loadDepartments()
 {
-    if (managerId == managerId_)
-        return;
-    managerId_ = managerId;
-    // The department chosen belonged to the old group's tree.
     department_.reset();
     departmentBox_->clear();
     filter_->setChecked(false);
     tree_->clear();
-    attempt(session_.prompt(), [this] { DepartmentTree::FillFlatTree(tree_, logic_.departments(managerId_)); });
+    attempt(session_.prompt(), [this] { DepartmentTree::FillFlatTree(tree_, logic_.departments(managerId())); });
 }
 
 void IssueRecordsWindow::handOverDepartment(const QString &code)
@@ -181,76 +173,26 @@ void IssueRecordsWindow::chooseDepartment(QTreeWidgetItem *node)
     tree_->hide();
 }
 
-void IssueRecordsWindow::closeEvent(QCloseEvent *event)
-{
-    closed_ = true;
-    QWidget::closeEvent(event);
-}
-
 void IssueRecordsWindow::refresh()
 {
     if (filter_->isChecked() && !department_) {
         session_.prompt().message(IssueRecords::chooseDepartmentMessage(), QString(), Prompt::Icon::None);
         return;
     }
-    IssueRecords::Filter filter{managerId_, std::nullopt, from_->date(), to_->date()};
+    IssueRecords::Filter filter{managerId(), std::nullopt, from_->date(), to_->date()};
     if (filter_->isChecked())
         filter.departmentCode = department_->code;
+    QList<IssueRecords::Record> records;
     if (attempt(session_.prompt(), [&] {
             const WaitCursor wait; // the arrow is back before any message
-            records_ = logic_.records(filter);
+            records = logic_.records(filter);
         }))
-        showRecords();
-}
-
-void IssueRecordsWindow::showRecords()
-{
-    QList<QStringList> rows;
-    rows.reserve(records_.size());
-    for (qsizetype i = 0; i < records_.size(); ++i)
-        rows << IssueRecordLists::recordCells(records_[i], int(i + 1));
-    recordList_->setUpdatesEnabled(false);
-    recordList_->setRows(std::move(rows));
-    recordList_->widenColumnsToText(recordList_->fixedRows(), recordList_->rows() - 1, WidenMarginTwips, font(), 0,
-                                    IssueRecordLists::Recipient);
-    recordList_->setUpdatesEnabled(true);
-}
-
-void IssueRecordsWindow::chooseRecord(int row)
-{
-    const int at = row - recordList_->fixedRows();
-    if (at < 0 || at >= records_.size())
-        return;
-    recordList_->setCurrentCell(row, 0);
-    recordList_->setSelectionEnd(row, recordList_->cols() - 1);
-    const IssueRecords::Record record = records_[at];
-    attempt(session_.prompt(), [&] {
-        printing_.choose(Chosen{record, logic_.lines(record.number)});
-        showLines();
-        updateControls();
-    });
-}
-
-void IssueRecordsWindow::showLines()
-{
-    QList<QStringList> rows;
-    const QList<IssueRecords::Line> &lines = printing_.chosen()->lines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        rows << IssueRecordLists::lineCells(lines[i], int(i + 1));
-    lineList_->setUpdatesEnabled(false);
-    lineList_->setRows(std::move(rows));
-    lineList_->widenColumnsToText(lineList_->fixedRows(), lineList_->rows() - 1, WidenMarginTwips, font());
-    lineList_->setUpdatesEnabled(true);
-}
-
-QString IssueRecordsWindow::printPreviewed()
-{
-    return printing_.printPreviewed();
+        browser_.list(std::move(records));
 }
 
 void IssueRecordsWindow::exportLines()
 {
     ExportWindow &w = ExportWindow::instance(session_);
-    w.Config(lineList_, IssueRecords::exportTitle(), IssueRecords::exportTitle());
+    w.Config(browser_.lineGrid(), IssueRecords::exportTitle(), IssueRecords::exportTitle());
     w.show();
 }

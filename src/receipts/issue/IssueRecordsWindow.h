@@ -1,16 +1,12 @@
 #pragma once
 
-#include "ChosenRecordPrint.h"
 #include "DepartmentTree.h"
 #include "IssueListPage.h"
 #include "IssueRecords.h"
-#include "PreviewSource.h"
-
-#include <QWidget>
+#include "RecordsWindow.h"
 
 #include <optional>
 
-class FlexGrid;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
@@ -27,56 +23,32 @@ class Session;
 // shows. The issue window opens it, handing over its group and, when it has one, its
 // receiving department, then asks for a refresh; nothing else refreshes it but its
 // own button.
-class IssueRecordsWindow : public QWidget, public PreviewSource {
+class IssueRecordsWindow : public RecordsWindow<IssueRecords> {
     Q_OBJECT
 public:
     explicit IssueRecordsWindow(Session &session, QWidget *parent = nullptr);
 
-    // The group whose records are listed. Another group rebuilds the department tree
-    // and drops the department chosen in the old one, with its filter.
-    void setManagerId(int managerId);
-    int managerId() const { return managerId_; }
     // The department handed over by the opener: chosen in the tree, and the filter on.
     void handOverDepartment(const QString &code);
     // Command1: the record list read anew.
     void refresh();
 
-    // The record the preview shows, printed in full on a chosen printer.
-    QString printPreviewed() override;
-
-    // Closed and waiting for its deletion: not to be handed out again.
-    bool isClosed() const { return closed_; }
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // The group's department tree anew; the department chosen in the old one is
+    // dropped, with its filter.
+    void loadDepartments() override;
 
 private:
-    // A record as it was clicked, with the lines then read.
-    struct Chosen {
-        IssueRecords::Record record;
-        QList<IssueRecords::Line> lines;
-    };
-    static ChosenRecordPrint<Chosen>::Draw drawList(IssueListPage::Variant variant);
+    static Browser::Draw drawList(IssueListPage::Variant variant);
 
     QWidget *buildBottomBar();
     void connectSignals();
     void updateControls();
-    void chooseRecord(int row);
     void chooseDepartment(QTreeWidgetItem *node);
-    void showRecords();
-    void showLines();
     void exportLines();
 
-    Session &session_;
-    IssueRecords logic_;
-    int managerId_ = 0;
     std::optional<DepartmentTree::Picked> department_; // what the department box shows
-    QList<IssueRecords::Record> records_;              // one per record row
-    ChosenRecordPrint<Chosen> printing_;               // of the record clicked last
-    bool closed_ = false;
 
-    FlexGrid *recordList_;      // MSFlexGrid1
-    FlexGrid *lineList_;        // MSFlexGrid2
     QCheckBox *filter_;         // Check1
     QLineEdit *departmentBox_;  // Text1
     QPushButton *treeButton_;   // Command5

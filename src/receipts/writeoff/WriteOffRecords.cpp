@@ -1,11 +1,8 @@
 #include "WriteOffRecords.h"
 
-#include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
 #include "DateText.h"
-#include "ManagerGroups.h"
-#include "ReceiptTypes.h"
 #include "SqlDialect.h"
 
 #include <QSqlQuery>
@@ -30,52 +27,20 @@ QString lineAmount(const std::optional<Money> &amount)
 
 } // namespace
 
-WriteOffRecords::WriteOffRecords(Database &db) : db_(db) {}
-
-QList<WriteOffRecords::Record> WriteOffRecords::records(const Filter &filter) const
+WriteOffRecords::WriteOffRecords(Database &db)
+    : GroupRecordReader(db, {QStringLiteral("票据核销记录"), QStringLiteral("核销记录编号"), QStringLiteral("核销日期"),
+                             QStringLiteral("核销人"), QStringLiteral("核销部门代号"), QStringLiteral("核销数量"),
+                             QStringLiteral("开票金额")})
 {
-    // The employee is joined on the left, so that the super-user's records, whose
-    // operator has no employee row, are listed under the operator's code.
-    QString sql = QStringLiteral(
-        "SELECT r.\"核销记录编号\", r.\"核销日期\", r.\"核销人\", d.\"职能部门名称\", e.\"姓名\","
-        " r.\"核销数量\", r.\"开票金额\""
-        " FROM \"票据核销记录\" r"
-        " LEFT JOIN \"员工档案\" e ON r.\"核销人\" = e.\"工号\""
-        " INNER JOIN \"职能部门new\" d ON r.\"核销部门代号\" = d.\"职能部门编号\"");
-    QVariantList params;
-    sql += filter.where(db_.dialect(), QStringLiteral("核销日期"), QStringLiteral("核销部门代号"), params);
-    sql += QStringLiteral(" ORDER BY r.\"核销记录编号\"");
-
-    QSqlQuery q = db_.exec(sql, params);
-    QList<Record> out;
-    while (q.next()) {
-        Record r;
-        r.number = q.value(0).toString();
-        r.writtenOffAt = db_.dialect().storedDateTime(q.value(1));
-        r.departmentName = q.value(3).toString();
-        const QString name = q.value(4).toString();
-        r.operatorName = name.isEmpty() ? unpadded(q.value(2)) : name;
-        r.books = optionalInt(q.value(5));
-        r.faceValue = moneyColumn(q, QStringLiteral("开票金额"));
-        out.append(std::move(r));
-    }
-    return out;
 }
 
 QList<WriteOffRecords::Line> WriteOffRecords::lines(const QString &recordNumber) const
 {
-    const SqlFragment types =
-        ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
-    const QString sql = QStringLiteral(
-        "SELECT t.\"票据类型\", l.\"入库单编号\", b.\"入库时间\", b.\"起始编号\", b.\"终止编号\","
-        " l.\"核销份数\", l.\"开票份数\", l.\"作废份数\", l.\"未用份数\", l.\"预开份数\","
-        " l.\"预开金额合计\", l.\"开票金额合计\""
-        " FROM \"票据核销\" l"
-        " INNER JOIN \"票据入库单\" b ON l.\"入库单编号\" = b.\"入库单编号\""
-        " INNER JOIN (%1) t ON b.\"票据类型编号\" = t.\"票据类型代号\""
-        " WHERE l.\"核销记录编号\" = ?"
-        " ORDER BY b.\"入库单编号\"").arg(types.sql);
-    QSqlQuery q = db_.exec(sql, types.params + QVariantList{recordNumber});
+    QSqlQuery q = readLines(QStringLiteral("t.\"票据类型\", l.\"入库单编号\", b.\"入库时间\", b.\"起始编号\", b.\"终止编号\","
+                                           " l.\"核销份数\", l.\"开票份数\", l.\"作废份数\", l.\"未用份数\", l.\"预开份数\","
+                                           " l.\"预开金额合计\", l.\"开票金额合计\""),
+                            QStringLiteral("票据核销"), QStringLiteral("核销记录编号"), recordNumber,
+                            QStringLiteral("b.\"入库单编号\""));
     QList<Line> out;
     while (q.next()) {
         Line l;
@@ -98,11 +63,6 @@ QList<WriteOffRecords::Line> WriteOffRecords::lines(const QString &recordNumber)
     return out;
 }
 
-QList<DepartmentTree::Picked> WriteOffRecords::departments(int managerId) const
-{
-    return ManagerGroups::managedDepartments(db_, managerId);
-}
-
 QStringList WriteOffRecords::defaultRange(const QDate &today)
 {
     const QString year = QString::number(today.year());
@@ -122,8 +82,8 @@ QString WriteOffRecords::lineFormat()
 
 QStringList WriteOffRecords::recordCells(const Record &record, int index)
 {
-    return {QString::number(index), record.number, record.writtenOffAt.date().toString(QStringLiteral("yyyy/MM/dd")),
-            record.departmentName, record.operatorName, optionalNumber(record.books), record.faceValue.toString(2)};
+    return {QString::number(index), record.number, record.at.date().toString(QStringLiteral("yyyy/MM/dd")),
+            record.departmentName, record.person, optionalNumber(record.books), record.faceValue.toString(2)};
 }
 
 QStringList WriteOffRecords::lineCells(const Line &line, int index)

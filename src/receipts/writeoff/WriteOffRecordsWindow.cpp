@@ -13,7 +13,6 @@
 #include "WriteOffListPage.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,43 +28,38 @@ constexpr int RecordMarginTwips = 150;
 constexpr int LineMarginTwips = 120;
 // The record columns that grow with their texts; the counts and amounts keep theirs.
 constexpr int LastWidenedRecordColumn = 4;
-constexpr int BookColumn = 2;
 
 } // namespace
 
-ChosenRecordPrint<WriteOffRecordsWindow::Chosen>::Draw WriteOffRecordsWindow::drawList(WriteOffListPage::Variant variant)
+WriteOffRecordsWindow::Browser::Draw WriteOffRecordsWindow::drawList(WriteOffListPage::Variant variant)
 {
-    return [variant](PageSurface &surface, const Chosen &chosen) {
+    return [variant](PageSurface &surface, const Browser::Chosen &chosen) {
         WriteOffListPage::draw(surface, variant, WriteOffListPage::document(chosen.record, chosen.lines));
     };
 }
 
 WriteOffRecordsWindow::WriteOffRecordsWindow(Session &session, QWidget *parent)
-    : QWidget(parent), session_(session), logic_(session.db()),
-      printing_(session.prompt(), PrintPreview::writeOffRecordsTag(), drawList(WriteOffListPage::Variant::Print),
-                drawList(WriteOffListPage::Variant::Preview))
+    : RecordsWindow(session,
+                    {{WriteOffRecords::recordFormat(), WriteOffRecords::recordCells, RecordMarginTwips,
+                      LastWidenedRecordColumn},
+                     {WriteOffRecords::lineFormat(), WriteOffRecords::lineCells, LineMarginTwips},
+                     PrintPreview::writeOffRecordsTag(),
+                     drawList(WriteOffListPage::Variant::Print),
+                     drawList(WriteOffListPage::Variant::Preview)},
+                    parent)
 {
     setObjectName(QStringLiteral("frm票据核销记录"));
     setWindowTitle(QStringLiteral("票据核销记录"));
-
-    recordList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
-    recordList_->setFormatString(WriteOffRecords::recordFormat());
-    recordList_->setRowSelection(true);
-    lineList_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid2"));
-    lineList_->setFormatString(WriteOffRecords::lineFormat());
-    lineList_->setRowSelection(true);
-    for (FlexGrid *grid : {recordList_, lineList_}) {
-        grid->setFixedCols(1);
-        grid->setRowAlignment(0, FlexGrid::CenterCenter);
-    }
+    // A line's row is selected when it is clicked, as a record's is.
+    browser_.lineGrid()->setRowSelection(true);
 
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("核销记录"), this));
-    left->addWidget(recordList_, 1);
+    left->addWidget(browser_.recordGrid(), 1);
     left->addWidget(buildFilter());
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("核销记录明细"), this));
-    right->addWidget(lineList_, 1);
+    right->addWidget(browser_.lineGrid(), 1);
     auto *lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(right, 3);
@@ -122,31 +116,30 @@ void WriteOffRecordsWindow::connectSignals()
 {
     connect(filter_, &QCheckBox::toggled, this, &WriteOffRecordsWindow::updateControls);
     connect(refresh_, &QPushButton::clicked, this, &WriteOffRecordsWindow::refresh);
-    connect(recordList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::chooseRecord);
-    connect(lineList_, &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::openBook);
-    connect(preview_, &QPushButton::clicked, this,
-            [this] { printing_.previewChosen(PrintPreviewWindow::instance(session_), this); });
-    connect(print_, &QPushButton::clicked, this, [this] { printing_.printChosen(); });
+    connect(browser_.recordGrid(), &FlexGrid::cellClicked, this, [this](int row) {
+        if (browser_.choose(row))
+            updateControls();
+    });
+    connect(browser_.lineGrid(), &FlexGrid::cellClicked, this, &WriteOffRecordsWindow::openBook);
+    connect(preview_, &QPushButton::clicked, this, [this] { browser_.previewChosen(this); });
+    connect(print_, &QPushButton::clicked, this, [this] { browser_.printChosen(); });
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
 }
 
 void WriteOffRecordsWindow::updateControls()
 {
     department_->setEnabled(filter_->isChecked());
-    preview_->setEnabled(printing_.chosen().has_value());
-    print_->setEnabled(printing_.chosen().has_value());
+    preview_->setEnabled(browser_.chosen().has_value());
+    print_->setEnabled(browser_.chosen().has_value());
 }
 
-void WriteOffRecordsWindow::setManagerId(int managerId)
+void WriteOffRecordsWindow::loadDepartments()
 {
-    if (managerId == managerId_)
-        return;
-    managerId_ = managerId;
     departments_.clear();
     department_->clear();
     filter_->setChecked(false);
     attempt(session_.prompt(), [this] {
-        departments_ = logic_.departments(managerId_);
+        departments_ = logic_.departments(managerId());
         for (const DepartmentTree::Picked &d : departments_)
             department_->addItem(d.name);
         department_->setCurrentIndex(-1);
@@ -164,12 +157,6 @@ void WriteOffRecordsWindow::handOverDepartment(const QString &code)
     filter_->setChecked(true);
 }
 
-void WriteOffRecordsWindow::closeEvent(QCloseEvent *event)
-{
-    closed_ = true;
-    QWidget::closeEvent(event);
-}
-
 std::optional<WriteOffRecords::Filter> WriteOffRecordsWindow::filterFromBoxes()
 {
     const int at = department_->currentIndex();
@@ -184,7 +171,7 @@ std::optional<WriteOffRecords::Filter> WriteOffRecordsWindow::filterFromBoxes()
         (from ? to_ : from_)->setFocus();
         return std::nullopt;
     }
-    WriteOffRecords::Filter filter{managerId_, std::nullopt, *from, *to};
+    WriteOffRecords::Filter filter{managerId(), std::nullopt, *from, *to};
     if (filter_->isChecked())
         filter.departmentCode = departments_[at].code;
     return filter;
@@ -195,71 +182,28 @@ void WriteOffRecordsWindow::refresh()
     const std::optional<WriteOffRecords::Filter> filter = filterFromBoxes();
     if (!filter)
         return;
+    QList<WriteOffRecords::Record> records;
     if (!attempt(session_.prompt(), [&] {
             const WaitCursor wait; // the arrow is back before any message
-            records_ = logic_.records(*filter);
+            records = logic_.records(*filter);
         }))
         return;
     // The lines shown belonged to a record of the old list.
-    printing_.forget();
-    lineList_->clearRows();
-    showRecords();
+    browser_.forget();
+    browser_.list(std::move(records));
     updateControls();
-}
-
-void WriteOffRecordsWindow::showRecords()
-{
-    QList<QStringList> rows;
-    rows.reserve(records_.size());
-    for (qsizetype i = 0; i < records_.size(); ++i)
-        rows << WriteOffRecords::recordCells(records_[i], int(i + 1));
-    recordList_->setUpdatesEnabled(false);
-    recordList_->setRows(std::move(rows));
-    recordList_->widenColumnsToText(recordList_->fixedRows(), recordList_->rows() - 1, RecordMarginTwips, font(), 0,
-                                    LastWidenedRecordColumn);
-    recordList_->setUpdatesEnabled(true);
-}
-
-void WriteOffRecordsWindow::chooseRecord(int row)
-{
-    const int at = row - recordList_->fixedRows();
-    if (at < 0 || at >= records_.size())
-        return;
-    recordList_->setCurrentCell(row, 0);
-    recordList_->setSelectionEnd(row, recordList_->cols() - 1);
-    const WriteOffRecords::Record record = records_[at];
-    attempt(session_.prompt(), [&] {
-        printing_.choose(Chosen{record, logic_.lines(record.number)});
-        showLines();
-        updateControls();
-    });
-}
-
-void WriteOffRecordsWindow::showLines()
-{
-    QList<QStringList> rows;
-    const QList<WriteOffRecords::Line> &lines = printing_.chosen()->lines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        rows << WriteOffRecords::lineCells(lines[i], int(i + 1));
-    lineList_->setUpdatesEnabled(false);
-    lineList_->setRows(std::move(rows));
-    lineList_->widenColumnsToText(lineList_->fixedRows(), lineList_->rows() - 1, LineMarginTwips, font());
-    lineList_->setUpdatesEnabled(true);
 }
 
 void WriteOffRecordsWindow::openBook(int row, int col)
 {
-    if (row < lineList_->fixedRows() || row >= lineList_->rows())
+    FlexGrid *lines = browser_.lineGrid();
+    const int at = row - lines->fixedRows();
+    if (!browser_.chosen() || at < 0 || at >= browser_.chosen()->lines.size())
         return;
-    if (col == lineList_->cols() - 1) {
-        BookDetailWindow detail(session_, lineList_->text(row, BookColumn), this);
+    if (col == lines->cols() - 1) {
+        BookDetailWindow detail(session_, browser_.chosen()->lines[at].bookNumber, this);
         detail.exec();
     }
-    lineList_->setCurrentCell(row, 0);
-    lineList_->setSelectionEnd(row, lineList_->cols() - 1);
-}
-
-QString WriteOffRecordsWindow::printPreviewed()
-{
-    return printing_.printPreviewed();
+    lines->setCurrentCell(row, 0);
+    lines->setSelectionEnd(row, lines->cols() - 1);
 }

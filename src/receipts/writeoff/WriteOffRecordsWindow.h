@@ -1,16 +1,12 @@
 #pragma once
 
-#include "ChosenRecordPrint.h"
 #include "DepartmentTree.h"
-#include "PreviewSource.h"
+#include "RecordsWindow.h"
 #include "WriteOffListPage.h"
 #include "WriteOffRecords.h"
 
-#include <QWidget>
-
 #include <optional>
 
-class FlexGrid;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -24,53 +20,32 @@ class Session;
 // clicked, header and lines together; a refresh clears the lines and disables both
 // until a record is clicked again. The write-off window opens it with its group and,
 // when it has one, its department.
-class WriteOffRecordsWindow : public QWidget, public PreviewSource {
+class WriteOffRecordsWindow : public RecordsWindow<WriteOffRecords> {
     Q_OBJECT
 public:
     explicit WriteOffRecordsWindow(Session &session, QWidget *parent = nullptr);
 
-    // The group whose records are listed; another group reloads the department list.
-    void setManagerId(int managerId);
-    int managerId() const { return managerId_; }
     // The department handed over by the opener: chosen in the list, and the filter on.
     void handOverDepartment(const QString &code);
     // Command1: the record list read anew.
     void refresh();
 
-    QString printPreviewed() override;
-
-    bool isClosed() const { return closed_; }
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // The group's department list anew, no entry chosen and the filter off.
+    void loadDepartments() override;
 
 private:
-    struct Chosen {
-        WriteOffRecords::Record record;
-        QList<WriteOffRecords::Line> lines;
-    };
-    static ChosenRecordPrint<Chosen>::Draw drawList(WriteOffListPage::Variant variant);
+    static Browser::Draw drawList(WriteOffListPage::Variant variant);
 
     QWidget *buildFilter();
     QWidget *buildButtons();
     void connectSignals();
     void updateControls();
     std::optional<WriteOffRecords::Filter> filterFromBoxes();
-    void showRecords();
-    void chooseRecord(int row);
-    void showLines();
     void openBook(int row, int col);
 
-    Session &session_;
-    WriteOffRecords logic_;
-    int managerId_ = 0;
     QList<DepartmentTree::Picked> departments_; // one per entry of the department list
-    QList<WriteOffRecords::Record> records_;    // one per record row
-    ChosenRecordPrint<Chosen> printing_;        // of the record clicked last
-    bool closed_ = false;
 
-    FlexGrid *recordList_;     // MSFlexGrid1
-    FlexGrid *lineList_;       // MSFlexGrid2
     QLineEdit *from_;          // Text1(0)
     QLineEdit *to_;            // Text1(1)
     QCheckBox *filter_;        // Check1

@@ -1,5 +1,6 @@
 #include "DirectIssue.h"
 #include "Database.h"
+#include "FailingStatements.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -179,23 +180,11 @@ void DirectIssueTest::refusesMachineOutOfService()
 
 void DirectIssueTest::failureAtAnyStatementWritesNothing()
 {
-    int statements = 0;
-    for (int failing = 1;; ++failing) {
-        TestDatabase t(QString::fromUtf8(Fixture));
-        DirectIssue issue(t.db());
-        t.db().failStatementForTest(failing);
-        try {
-            issue.issue(book(), Today);
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
-            checkNothingWritten(t);
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        statements = failing - 1;
-        QCOMPARE(t.count(QStringLiteral("票据领用清单")), 1);
-        break;
-    }
+    TestDatabase t(QString::fromUtf8(Fixture));
+    DirectIssue issue(t.db());
+    const int statements =
+        forEachFailingStatement(t.db(), [&] { issue.issue(book(), Today); }, [&] { checkNothingWritten(t); });
+    QCOMPARE(t.count(QStringLiteral("票据领用清单")), 1);
     // The using department, the book taken, the number (serial and probe), the record
     // and the line.
     QCOMPARE(statements, 1 + 1 + 2 + 1 + 1);

@@ -1,3 +1,4 @@
+#include "FailingStatements.h"
 #include "IssueConfirmation.h"
 #include "Database.h"
 #include "TestDatabase.h"
@@ -365,27 +366,18 @@ void IssueConfirmationTest::writeOffAtIssue()
 
 void IssueConfirmationTest::failureAtAnyStatementWritesNothing()
 {
-    int statements = 0;
-    for (int failing = 1;; ++failing) {
-        TestDatabase t(QString::fromUtf8(Books) + record("PL-00000001", 1));
-        const QStringList receiptsBefore = receipts(t.db()), statusesBefore = statuses(t.db());
-        Confirmation c(t.db());
-        t.db().failStatementForTest(failing);
-        try {
-            c.confirm(issue({book("B1"), book("B2", true), book("B3")}, true), Now);
-        } catch (const DbError &) {
-            t.db().failStatementForTest(0);
+    TestDatabase t(QString::fromUtf8(Books) + record("PL-00000001", 1));
+    const QStringList receiptsBefore = receipts(t.db()), statusesBefore = statuses(t.db());
+    Confirmation c(t.db());
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { c.confirm(issue({book("B1"), book("B2", true), book("B3")}, true), Now); },
+        [&] {
             QCOMPARE(t.count(QStringLiteral("票据领用记录")), 1);
             QCOMPARE(t.count(QStringLiteral("票据领用清单")), 0);
             QCOMPARE(statuses(t.db()), statusesBefore);
             QCOMPARE(receipts(t.db()), receiptsBefore);
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        statements = failing - 1;
-        QCOMPARE(t.count(QStringLiteral("票据领用清单")), 3);
-        break;
-    }
+        });
+    QCOMPARE(t.count(QStringLiteral("票据领用清单")), 3);
     // The number (serial and probe), three books taken and counted, the record, three
     // lines and the stamp of the fixed-amount book.
     QCOMPARE(statements, 2 + 3 * 2 + 1 + 3 + 1);

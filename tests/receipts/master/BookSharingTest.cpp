@@ -1,5 +1,6 @@
 #include "BookSharing.h"
 #include "Database.h"
+#include "FailingStatements.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -93,14 +94,13 @@ void BookSharingTest::saveReplacesOnlyTheReceivingDepartmentsRows()
 void BookSharingTest::failingSaveWritesNothing()
 {
     const QStringList list{"04", "01"};
+    TestDatabase t(QString::fromUtf8(Fixture));
+    BookSharing s(t.db());
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { (void)s.save(QStringLiteral("02"), list); },
+        [&] { QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"})); });
     // The delete, then one insert per entry.
-    for (int failing = 1; failing <= 3; ++failing) {
-        TestDatabase t(QString::fromUtf8(Fixture));
-        BookSharing s(t.db());
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, s.save(QStringLiteral("02"), list));
-        QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"}));
-    }
+    QCOMPARE(statements, 3);
 }
 
 void BookSharingTest::saveWithoutReceivingDepartmentIsRefused()

@@ -1,3 +1,4 @@
+#include "FailingStatements.h"
 #include "ManagerGroupSettings.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -192,18 +193,16 @@ void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()
 
 void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
 {
-    // The test for books, then the four deletions.
-    for (int failing = 1; failing <= 5; ++failing) {
-        TestDatabase t(QString::fromUtf8(Fixture));
-        ManagerGroupSettings s(t.db());
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, s.deleteGroup(1));
-        QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
-        QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
-    }
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
-    QCOMPARE(s.deleteGroup(1), std::nullopt);
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { QCOMPARE(s.deleteGroup(1), std::nullopt); },
+        [&] {
+            QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
+            QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
+        });
+    // The test for books, then the four deletions.
+    QCOMPARE(statements, 5);
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 1);
     QCOMPARE(t.count(QStringLiteral("票据管理人员")), 0);
     QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 0);
@@ -319,14 +318,15 @@ void ManagerGroupSettingsTest::failingGridSaveChangesNothing()
 {
     const QList<Row> rows = {Row{20, "02", "02 管理处"}, Row{std::nullopt, "0101", "0101 财务部"},
                              Row{std::nullopt, "02", "02 管理处"}};
-    for (int failing = 1; failing <= 3; ++failing) {
-        TestDatabase t(QString::fromUtf8(Fixture));
-        ManagerGroupSettings s(t.db());
-        t.db().failStatementForTest(failing);
-        QVERIFY_THROWS_EXCEPTION(DbError, s.saveGrid(Grid::Departments, 1, rows));
-        QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101|0101 财务部"});
-        QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
-    }
+    TestDatabase t(QString::fromUtf8(Fixture));
+    ManagerGroupSettings s(t.db());
+    const int statements = forEachFailingStatement(
+        t.db(), [&] { (void)s.saveGrid(Grid::Departments, 1, rows); },
+        [&] {
+            QCOMPARE(texts(s.gridRows(Grid::Departments, 1)), QStringList{"0101|0101 财务部"});
+            QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
+        });
+    QCOMPARE(statements, 3);
 }
 
 NORVANE_TEST_CLASS(ManagerGroupSettingsTest)

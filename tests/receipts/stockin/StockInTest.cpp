@@ -1,3 +1,4 @@
+#include "FailingStatements.h"
 #include "StockIn.h"
 
 #include "Database.h"
@@ -464,16 +465,15 @@ void StockInTest::failureAnywhereLeavesNothing()
 {
     QFETCH(QString, action);
     QFETCH(int, statements);
-    int failing = 1;
-    for (;; ++failing) {
-        TestDatabase t(stockInTypes(1) + bookRow("B7", "3"));
-        const qint64 id = idOf(t.db(), QStringLiteral("B7"));
-        const QStringList before = everything(t.db());
-        StockIn s(t.db());
-        t.db().failStatementForTest(failing);
-        BookInput in = book();
-        in.last = QStringLiteral("0004");
-        try {
+    TestDatabase t(stockInTypes(1) + bookRow("B7", "3"));
+    const qint64 id = idOf(t.db(), QStringLiteral("B7"));
+    const QStringList before = everything(t.db());
+    StockIn s(t.db());
+    BookInput in = book();
+    in.last = QStringLiteral("0004");
+    const int ran = forEachFailingStatement(
+        t.db(),
+        [&] {
             if (action == u"add")
                 s.addBook(in);
             else if (action == u"typed")
@@ -482,15 +482,10 @@ void StockInTest::failureAnywhereLeavesNothing()
                 s.editBook(id, in);
             else
                 s.deleteBook(id);
-        } catch (const DbError &) {
-            QCOMPARE(everything(t.db()), before);
-            continue;
-        }
-        t.db().failStatementForTest(0);
-        QVERIFY(everything(t.db()) != before);
-        break;
-    }
-    QVERIFY2(failing > statements, qPrintable(QString::number(failing)));
+        },
+        [&] { QCOMPARE(everything(t.db()), before); });
+    QVERIFY(everything(t.db()) != before);
+    QVERIFY2(ran >= statements, qPrintable(QString::number(ran)));
 }
 
 void StockInTest::twoClientsNeverShareANumber()
