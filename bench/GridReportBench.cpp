@@ -17,8 +17,8 @@ namespace {
 // Nothing is asked of a report that fits the paper.
 class SilentPrompt final : public Prompt {
 public:
-    void message(const QString &, const QString &, Icon) override {}
-    bool question(const QString &, const QString &, Icon) override { return false; }
+    void showMessage(const QString &, const QString &, Icon) override {}
+    bool askQuestion(const QString &, const QString &, Icon) override { return false; }
     QString saveFileName(const QString &, const QString &, const QString &, Overwrite) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     bool choosePrinter(QPrinter &) override { return true; }

@@ -38,8 +38,8 @@ constexpr int ApprovalSteps = 10;
 // A benchmark run asks nothing: any dialog is a fault.
 class NoPrompt final : public Prompt {
 public:
-    void message(const QString &text, const QString &, Icon) override { fail(text); }
-    bool question(const QString &text, const QString &, Icon) override { fail(text); }
+    void showMessage(const QString &text, const QString &, Icon) override { fail(text); }
+    bool askQuestion(const QString &text, const QString &, Icon) override { fail(text); }
     QString saveFileName(const QString &caption, const QString &, const QString &, Overwrite) override { fail(caption); }
     QString openFileName(const QString &caption, const QString &, const QString &) override { fail(caption); }
     bool choosePrinter(QPrinter &) override { fail(QStringLiteral("printer")); }

@@ -24,7 +24,8 @@
 
 namespace {
 
-// Big enough for the largest work window (the manager-group settings) with its frame.
+// The restored size: big enough for the largest work window (the manager-group
+// settings) with its frame.
 constexpr QSize DesignedSize(1200, 800);
 
 } // namespace
@@ -52,12 +53,10 @@ MainWindow::MainWindow(Session &session, const WindowRegistry &windows, QWidget 
 
 void MainWindow::fitScreen()
 {
-    // The window stays resizable. Where the designed size does not fit the screen it
-    // opens maximised, which leaves the window manager to fit the frame in too.
-    const QSize available = screen()->availableGeometry().size();
-    resize(DesignedSize.boundedTo(available));
-    if (DesignedSize.width() > available.width() || DesignedSize.height() > available.height())
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // It opens maximised, the work area as large as the screen allows; restored, it
+    // takes the designed size where the screen has room for it.
+    resize(DesignedSize.boundedTo(screen()->availableGeometry().size()));
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::buildMenus()
@@ -168,8 +167,7 @@ QWidget *MainWindow::openWindow(const QString &menuItem)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(menuItem, sub);
     window->show();
-    // The frame around the size the window asked for.
-    sub->resize(wanted + (sub->size() - window->size()));
+    fitIntoArea(sub, wanted);
     mdi_->setActiveSubWindow(sub);
     sub->raise();
     return window;
@@ -179,6 +177,9 @@ void MainWindow::closeChildren()
 {
     mdi_->closeAllSubWindows();
     open_.clear();
+    // A maximised child adds its title to the main window's; closing them all at once
+    // does not always take it off again.
+    setWindowTitle(AppInfo::title());
 }
 
 AboutWindow *MainWindow::showAbout()

@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "DemoDatabase.h"
+#include "OfficeLocale.h"
 #include "Application.h"
 #include "QtPrompt.h"
 #include "Session.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvane"));
     QApplication::setApplicationName(QStringLiteral("norvane-finance"));
+    OfficeLocale::install(app);
 
     QStringList args = QApplication::arguments().mid(1);
     if (args == QStringList{QStringLiteral("--hash-password")})

@@ -1,8 +1,31 @@
 #include "DateText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace DateText {
+
+namespace {
+
+// The first character of the short date format that is no part of a field.
+QChar dateSeparator()
+{
+    for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && c != u'\'')
+            return c;
+    return u'/';
+}
+
+QString withTime(const QDateTime &t, const QString &dayText, const QString &timeFormat)
+{
+    if (!t.isValid())
+        return {};
+    if (t.time() == QTime(0, 0))
+        return dayText;
+    return dayText + u' ' + t.time().toString(timeFormat);
+}
+
+} // namespace
 
 QString day(const QDate &d)
 {
@@ -11,11 +34,33 @@ QString day(const QDate &d)
 
 QString moment(const QDateTime &t)
 {
-    if (!t.isValid())
-        return {};
-    if (t.time() == QTime(0, 0))
-        return day(t.date());
-    return t.toString(dayFormat() + QStringLiteral(" HH:mm:ss"));
+    return withTime(t, day(t.date()), QStringLiteral("HH:mm:ss"));
+}
+
+QString slashedDay(const QDate &d)
+{
+    const QString separator(dateSeparator());
+    return d.toString(QStringLiteral("yyyy") + separator + QStringLiteral("MM") + separator + QStringLiteral("dd"));
+}
+
+QString shortDayFormat()
+{
+    return QLocale().dateFormat(QLocale::ShortFormat);
+}
+
+QString shortDay(const QDate &d)
+{
+    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+}
+
+QString shortMoment(const QDateTime &t)
+{
+    return withTime(t, shortDay(t.date()), QStringLiteral("H:mm:ss"));
+}
+
+QString writtenDay(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy年MM月dd日"));
 }
 
 std::optional<QDate> typedDay(const QString &text)

@@ -21,13 +21,12 @@ QString nextConnectionName()
     return QStringLiteral("norvane-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+// The database's own reason; Qt's English summary of the step that failed ("Unable to
+// fetch row") only where the database gives none.
 QString errorText(const QSqlError &e)
 {
-    QString text = e.databaseText();
-    const QString driver = e.driverText();
-    if (!driver.isEmpty() && !text.contains(driver))
-        text = text.isEmpty() ? driver : driver + QStringLiteral(": ") + text;
-    return text;
+    const QString reason = e.databaseText();
+    return reason.isEmpty() ? e.driverText() : reason;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AttachedBills.h"
 
+#include "DateText.h"
 #include "MonthRanges.h"
 #include "VbRules.h"
 
@@ -8,11 +9,6 @@
 namespace AttachedBills {
 
 namespace {
-
-QString day(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
 
 // A range bill counts its numbers, first to last; any other bill one sheet.
 int sheetsOf(const BillRecord &r)
@@ -73,13 +69,13 @@ BillList layout(const QList<BillRecord> &records)
                                 r.payer,
                                 r.item,
                                 r.isRange() ? QString() : groupedSummary(r.summary),
-                                day(r.issued),
+                                DateText::day(r.issued),
                                 amount.toString(2),
                                 tax.toString(2),
                                 income.toString(2),
                                 r.issuer,
                                 r.payee,
-                                preIssued ? QString() : day(r.received),
+                                preIssued ? QString() : DateText::day(r.received),
                                 QString::number(r.id)};
     }
     if (!out.rows.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
+#include "DateText.h"
 #include "ManagerGroups.h"
 #include "Transaction.h"
 
@@ -28,7 +29,7 @@ QString IncomeVoucherAudit::dateRangeText(const QString &number, const QDate &au
 {
     if (!audited.isValid())
         return number + QStringLiteral(" 【已交审未审批】");
-    return number + QStringLiteral(" 【审批日期：") + audited.toString(QStringLiteral("yyyy-MM-dd"))
+    return number + QStringLiteral(" 【审批日期：") + DateText::day(audited)
         + (approved == true ? QStringLiteral(" 审批通过】") : QStringLiteral(" 审批未通过】"));
 }
 

@@ -83,8 +83,11 @@ IncomeVoucherAuditWindow::IncomeVoucherAuditWindow(Session &session, QWidget *pa
     grid->addWidget(strip, 0, 0, 1, 2);
     grid->addWidget(tree_, 1, 0);
     grid->addWidget(paper, 1, 1);
-    grid->addWidget(bills, 2, 0);
-    grid->addWidget(buttons, 2, 1, Qt::AlignTop | Qt::AlignLeft);
+    // The bill frame runs under the tree and the paper, the button column at its right.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(bills, 1);
+    bottom->addWidget(buttons, 0, Qt::AlignTop);
+    grid->addLayout(bottom, 2, 0, 1, 2);
     grid->addWidget(status, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 3);
@@ -92,7 +95,7 @@ IncomeVoucherAuditWindow::IncomeVoucherAuditWindow(Session &session, QWidget *pa
 
     connect(tree_, &QTreeWidget::itemClicked, this, &IncomeVoucherAuditWindow::onNodeClicked);
     resize(1100, 720);
-    centreOnFirstShow(this);
+    maximiseWhenActivated(this);
 
     attempt(session_.prompt(), [this] {
         session_.db().reconnect();
@@ -474,9 +477,10 @@ void IncomeVoucherAuditWindow::showInvoiceLines(const QString &book, const QStri
         invoiceLines_->setCellBackColor(r, InvoiceLines::AccountColumn, AccountBack);
     const int totals = invoiceLines_->addRow(list.totals);
     invoiceLines_->setColWidthTwips(InvoiceLines::SummaryColumn, InvoiceLines::SummaryTwips);
-    // Every column but the empty one grows to its texts.
-    invoiceLines_->widenColumnsToText(1, totals, RowMarginTwips, font(), 0, InvoiceLines::EmptyColumn - 1);
-    invoiceLines_->widenColumnsToText(1, totals, RowMarginTwips, font(), InvoiceLines::AccountColumn,
+    // Every column but the empty one grows to its texts, its heading among them: the
+    // summary's fresh width is narrower than its heading.
+    invoiceLines_->widenColumnsToText(0, totals, RowMarginTwips, font(), 0, InvoiceLines::EmptyColumn - 1);
+    invoiceLines_->widenColumnsToText(0, totals, RowMarginTwips, font(), InvoiceLines::AccountColumn,
                                       InvoiceLines::AccountColumn);
     invoiceLines_->setUpdatesEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "ReceiptVoucherPage.h"
 
 #include "AmountInWords.h"
+#include "DateText.h"
 #include "PaperFontMeasure.h"
 #include "TextMeasure.h"
 
@@ -127,7 +128,7 @@ void ReceiptVoucherPage::fillHeader(VoucherLayout &layout, int page) const
         if (key == TypeKey)
             field.text = withColon(TypeKey, r.transfer ? QStringLiteral("转帐凭证") : QStringLiteral("收款凭证"));
         else if (key == DateKey)
-            field.text = withColon(DateKey, r.date.isValid() ? r.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+            field.text = withColon(DateKey, DateText::day(r.date));
         else if (key == NumberKey)
             field.text = withColon(NumberKey, VoucherPages::numberText(r.number, page));
         else if (key == SheetsKey)

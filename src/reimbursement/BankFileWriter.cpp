@@ -3,12 +3,12 @@
 #include "AppInfo.h"
 #include "DbErrorBox.h"
 #include "Prompt.h"
+#include "ReplacingFile.h"
 #include "Session.h"
 #include "Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace BankFileWriter {
 
@@ -16,14 +16,21 @@ bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &
 {
     Prompt &prompt = session.prompt();
     const QString path = QDir(folder).filePath(file.name);
-    if (QFileInfo::exists(path) && !prompt.question(replaceQuestion(path), AppInfo::title()))
+    const QFileInfo existing(path);
+    if (existing.isDir()) {
+        prompt.message(writeFailedMessage(path, QStringLiteral("已有同名的文件夹")), AppInfo::title(),
+                       Prompt::Icon::Warning);
+        return false;
+    }
+    if (existing.exists() && !prompt.question(replaceQuestion(path), AppInfo::title()))
         return false;
     QDir().mkpath(folder);
     // Written aside and moved into place, so a failed write leaves an earlier file whole.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
-        prompt.message(writeFailedMessage(path, out.errorString()), AppInfo::title(),
-                       Prompt::Icon::Warning);
+    ReplacingFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(file.bytes);
+    if (!out.isOpen() || !out.replace()) {
+        prompt.message(writeFailedMessage(path, out.failureReason()), AppInfo::title(), Prompt::Icon::Warning);
         return false;
     }
     if (!session.shell().open(path))

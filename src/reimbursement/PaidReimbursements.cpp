@@ -171,10 +171,9 @@ QString PaidReimbursements::title(List list)
     return list == List::Cash ? QStringLiteral("现金报销清单") : QStringLiteral("银行报销清单");
 }
 
-QString PaidReimbursements::subtitle(const QDate &from, const QDate &to, const QLocale &locale)
+QString PaidReimbursements::subtitle(const QDate &from, const QDate &to)
 {
-    return QStringLiteral("日期范围：") + locale.toString(from, QLocale::ShortFormat) + u'-'
-        + locale.toString(to, QLocale::ShortFormat);
+    return QStringLiteral("日期范围：") + DateText::shortDay(from) + u'-' + DateText::shortDay(to);
 }
 
 QString PaidReimbursements::noDepartmentMessage()

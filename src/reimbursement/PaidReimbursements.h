@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -59,8 +58,8 @@ public:
 
     // Title of the report and of the exported sheet.
     static QString title(List list);
-    // The report's line under the title, with the days in the locale's short form.
-    static QString subtitle(const QDate &from, const QDate &to, const QLocale &locale = QLocale());
+    // The report's line under the title, with the days as the system's short date text.
+    static QString subtitle(const QDate &from, const QDate &to);
 
     static QString noDepartmentMessage();
     static QString noClaimantMessage();

@@ -3,6 +3,7 @@
 #include "BusyOverlay.h"
 #include "Controls.h"
 #include "Database.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -128,7 +129,7 @@ QWidget *PaymentListPanel::buildButtons()
     auto *bar = new QWidget(this);
     paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate), QDateTime::currentDateTime());
     paymentDate_->setCalendarPopup(true);
-    paymentDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    paymentDate_->setDisplayFormat(DateText::dayFormat());
     selected_ = named<QLineEdit>(bar, u8(n.selected), QStringLiteral("0.00"));
     selected_->setReadOnly(true);
     selected_->setAlignment(Qt::AlignRight);

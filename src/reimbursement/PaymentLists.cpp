@@ -18,11 +18,6 @@ QString linesOf(const QString &alias)
     return OwnLines.arg(alias);
 }
 
-QString slashDay(const QDateTime &t)
-{
-    return t.isValid() ? t.date().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-}
-
 } // namespace
 
 SqlFragment listQuery(const Filter &filter)
@@ -136,7 +131,7 @@ QStringList cells(PaymentMethod method, const PayableForm &form, int index)
     const QString total = method == PaymentMethod::Cash ? form.total().toString(2) : form.total().plainText();
     QStringList c{QString::number(index),    QString(),         QString(),
                   form.voucherNumber,        form.summary,      DateText::moment(form.claimed),
-                  slashDay(form.approved),   form.amount.toString(2), form.tax.toString(2),
+                  DateText::slashedDay(form.approved.date()),   form.amount.toString(2), form.tax.toString(2),
                   total,                     form.department};
     const QString detail = QStringLiteral("…");
     switch (method) {

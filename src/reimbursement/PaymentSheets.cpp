@@ -23,7 +23,7 @@ PaymentSheets::PaymentSheets(Database &db) : db_(db) {}
 
 QString PaymentSheets::Item::text() const
 {
-    return number + QStringLiteral(" [") + paidAt.date().toString(QStringLiteral("yyyy/MM/dd")) + u']';
+    return number + QStringLiteral(" [") + DateText::slashedDay(paidAt.date()) + u']';
 }
 
 std::optional<PaymentMethod> PaymentSheets::Head::paymentMethod() const

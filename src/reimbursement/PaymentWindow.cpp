@@ -4,6 +4,7 @@
 #include "BankFileWriter.h"
 #include "Controls.h"
 #include "Database.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "DragByBackground.h"
@@ -100,7 +101,7 @@ QWidget *PaymentWindow::buildFilterBar()
     allDepartments_ = named<QCheckBox>(bar, QStringLiteral("Check1"), QStringLiteral("全部部门"));
     cutOff_ = named<QDateEdit>(bar, QStringLiteral("DTPicker4"), QDate::currentDate());
     cutOff_->setCalendarPopup(true);
-    cutOff_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    cutOff_->setDisplayFormat(DateText::dayFormat());
     refresh_ = named<QPushButton>(bar, QStringLiteral("Command12"), QStringLiteral("刷新"));
     close_ = named<QPushButton>(bar, QStringLiteral("Command13"), QStringLiteral("退出"));
 
@@ -216,10 +217,13 @@ void PaymentWindow::refresh()
         return;
     }
     const std::optional<QString> department = all ? std::nullopt : std::optional<QString>(departmentCode_);
-    // A list that failed to reload keeps its marks, and so its total.
-    for (PaymentListPanel *panel : panels_)
-        if (panel->load(department, cutOff_->date()))
-            panel->resetSelectedTotal(QStringLiteral("0.00"));
+    // A list that failed to reload keeps its marks, and so its total; the lists after
+    // it are left as they are, so one failure shows one box.
+    for (PaymentListPanel *panel : panels_) {
+        if (!panel->load(department, cutOff_->date()))
+            break;
+        panel->resetSelectedTotal(QStringLiteral("0.00"));
+    }
 }
 
 void PaymentWindow::showDetail(PaymentListPanel *panel, int row)

@@ -1,5 +1,6 @@
 #include "GridExport.h"
 
+#include "DateText.h"
 #include "Workbook.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks
     WorkbookSheet sheet(texts.sheetName);
     sheet.setText(1, 1, texts.title);
     sheet.setText(2, 1, texts.subtitle);
-    sheet.setText(3, 1, QStringLiteral("打印日期：") + texts.printDate.toString(u"yyyy年MM月dd日"));
+    sheet.setText(3, 1, QStringLiteral("打印日期：") + DateText::writtenDay(texts.printDate));
     // The sheet's widest column, for a grid column wider than any sheet can show.
     constexpr double WidestColumn = 255;
     for (int n = 0; n < k; ++n)

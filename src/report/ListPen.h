@@ -59,7 +59,7 @@ inline QString printedAmount(const QString &cell)
 // The line that closes a list: the print date and a place to sign.
 inline QString closingLine(const QDate &printDate)
 {
-    return QStringLiteral("打印日期 ") + DateText::day(printDate) + QString(24, u' ') + QStringLiteral("签字：");
+    return QStringLiteral("打印日期 ") + DateText::shortDay(printDate) + QString(24, u' ') + QStringLiteral("签字：");
 }
 
 } // namespace ListTexts

@@ -51,7 +51,9 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (r >= g.fixedRows()) {
         const auto *view = qobject_cast<const QTableView *>(option.widget);
         const int top = g.topRow();
-        const int bottom = view ? std::max(view->rowAt(view->viewport()->height() - 1), r) : r;
+        // Below the last row the view's bottom edge finds none: the run may end at the last.
+        const int shown = view ? view->rowAt(view->viewport()->height() - 1) : r;
+        const int bottom = shown < 0 ? g.rows() - 1 : std::max(shown, r);
         while (first > top && g.joinsNext(first - 1, c))
             --first;
         while (last < bottom && g.joinsNext(last, c))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppInfo.h"
+
 #include <QString>
 
 class QPrinter;
@@ -13,10 +15,17 @@ public:
 
     virtual ~Prompt() = default;
 
-    // A message with an OK button.
-    virtual void message(const QString &text, const QString &title, Icon icon) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool question(const QString &text, const QString &title, Icon icon = Icon::Question) = 0;
+    // A message with an OK button. An empty title stands for the program's title, as a
+    // box without a title of its own shows it.
+    void message(const QString &text, const QString &title, Icon icon)
+    {
+        showMessage(text, effectiveTitle(title), icon);
+    }
+    // A Yes/No question, titled as a message; true for Yes.
+    bool question(const QString &text, const QString &title, Icon icon = Icon::Question)
+    {
+        return askQuestion(text, effectiveTitle(title), icon);
+    }
     enum class Overwrite { Confirm, Allow };
     // The save-file dialog; the chosen path, or empty when cancelled. Allow where
     // writing into an existing file keeps what it holds (a sheet added to a workbook).
@@ -26,4 +35,11 @@ public:
     virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
     // The printer dialog: a real printer or a PDF file; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer) = 0;
+
+    static QString effectiveTitle(const QString &title) { return title.isEmpty() ? AppInfo::title() : title; }
+
+protected:
+    // The box itself, under the title it shows.
+    virtual void showMessage(const QString &text, const QString &title, Icon icon) = 0;
+    virtual bool askQuestion(const QString &text, const QString &title, Icon icon) = 0;
 };

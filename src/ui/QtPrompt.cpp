@@ -23,13 +23,13 @@ QMessageBox::Icon boxIcon(Prompt::Icon icon)
 
 } // namespace
 
-void QtPrompt::message(const QString &text, const QString &title, Icon icon)
+void QtPrompt::showMessage(const QString &text, const QString &title, Icon icon)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-bool QtPrompt::question(const QString &text, const QString &title, Icon icon)
+bool QtPrompt::askQuestion(const QString &text, const QString &title, Icon icon)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton *yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);

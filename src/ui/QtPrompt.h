@@ -5,10 +5,12 @@
 // Real dialogs, parented to the active window.
 class QtPrompt final : public Prompt {
 public:
-    void message(const QString &text, const QString &title, Icon icon) override;
-    bool question(const QString &text, const QString &title, Icon icon) override;
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                          Overwrite overwrite) override;
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
     bool choosePrinter(QPrinter &printer) override;
+
+protected:
+    void showMessage(const QString &text, const QString &title, Icon icon) override;
+    bool askQuestion(const QString &text, const QString &title, Icon icon) override;
 };

@@ -89,7 +89,8 @@ void CenterInMDI(QWidget *window, QMdiArea *area)
     const QSize client = area->viewport()->size();
     for (QMdiSubWindow *sub : area->subWindowList()) {
         if (sub->widget() == window || sub == window) {
-            sub->move((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2);
+            // One larger than the area keeps its title bar and left edge in view.
+            sub->move(qMax(0, (client.width() - sub->width()) / 2), qMax(0, (client.height() - sub->height()) / 2));
             return;
         }
     }
@@ -144,7 +145,29 @@ void showChildWindow(QWidget *opener, QWidget *window)
     QMdiSubWindow *frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    frame->resize(wanted + (frame->size() - window->size())); // the frame around the size asked for
+    fitIntoArea(frame, wanted);
     area->setActiveSubWindow(frame);
     frame->raise();
+}
+
+void fitIntoArea(QMdiSubWindow *frame, const QSize &wanted)
+{
+    QMdiArea *area = frame->mdiArea();
+    if (!area || !frame->widget())
+        return;
+    // A window of a fixed size keeps it: it is not maximised along with a maximised
+    // neighbour, which would leave its controls in a corner of an empty frame.
+    const QWidget *window = frame->widget();
+    if (window->minimumSize() == window->maximumSize()) {
+        frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        if (frame->isMaximized())
+            frame->showNormal();
+    }
+    const QSize client = area->viewport()->size();
+    const QSize margins = frame->size() - window->size();
+    const QSize size = (wanted + margins).boundedTo(client).expandedTo(frame->minimumSizeHint());
+    frame->resize(size);
+    const QPoint at(qBound(0, frame->x(), qMax(0, client.width() - size.width())),
+                    qBound(0, frame->y(), qMax(0, client.height() - size.height())));
+    frame->move(at);
 }

@@ -3,10 +3,13 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
+class QSize;
 class QWidget;
 
 // Places a window in the middle of the main window's client area: a child window
-// inside the area (negative when it is the larger), a free-standing one over it.
+// inside the area (at its left or top edge when it is the larger), a free-standing one
+// over it.
 void CenterInMDI(QWidget *window, QMdiArea *area);
 // The same for a work window shown as a child of the main window (call it when the
 // window is first shown, once it sits in its child frame).
@@ -31,3 +34,7 @@ void closeWorkWindow(QWidget *window);
 // the frame discards the window. Opened outside a main window, the window stands on
 // its own and closing it discards it.
 void showChildWindow(QWidget *opener, QWidget *window);
+
+// Sizes a new child frame around the size its window asks for, no larger than the
+// area's viewport (nor smaller than its controls need), and moves it inside the area.
+void fitIntoArea(QMdiSubWindow *frame, const QSize &wanted);

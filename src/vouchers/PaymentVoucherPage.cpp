@@ -1,6 +1,7 @@
 #include "PaymentVoucherPage.h"
 
 #include "AmountInWords.h"
+#include "DateText.h"
 #include "TextMeasure.h"
 #include "VoucherLayout.h"
 
@@ -265,7 +266,7 @@ void PaymentVoucherPage::fillHeader(VoucherLayout &page, const PaymentVoucherHea
                                : QString();
     const QList<std::pair<QString, QString>> captions = {
         {u8("凭证类型"), u8("凭证类型") + Colon + u8("付款凭证")},
-        {u8("凭证日期"), u8("报销日期") + Colon + header.claimed.toString(QStringLiteral("yyyy-MM-dd"))},
+        {u8("凭证日期"), u8("报销日期") + Colon + DateText::day(header.claimed.date())},
         {u8("凭证编号"), u8("凭证编号") + Colon + header.voucherNumber},
         {u8("附件张数"), u8("附件张数") + Colon + sheets},
         {u8("核算单位"), u8("核算单位") + Colon + header.departmentName},

@@ -3,9 +3,12 @@
 #include "MenuTree.h"
 #include "TestRegistry.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -33,6 +36,47 @@ bool showsRows(const QWidget *window)
     return false;
 }
 
+// Whether the widget lies in the content of a scrolled view (a grid's cells, a scrolled
+// panel), where it may be out of sight by design.
+bool insideScrolledContent(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto *view = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); view && view->viewport() == p)
+            return true;
+    return false;
+}
+
+// The controls of the window that it shows but that lie, wholly or in part, outside it.
+QStringList controlsOutside(const QWidget *window)
+{
+    QStringList out;
+    const QRect inside = window->rect();
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || insideScrolledContent(w, window))
+            continue;
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!inside.contains(at))
+            out << QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height());
+    }
+    return out;
+}
+
+// The date boxes whose text is not digits and separators (a month's English name).
+QStringList datesInWords(const QWidget *window)
+{
+    QStringList out;
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
+    for (const QDateTimeEdit *box : window->findChildren<QDateTimeEdit *>())
+        if (box->text().contains(letters))
+            out << box->objectName() + u' ' + box->text();
+    return out;
+}
+
 } // namespace
 
 // The finance manager of the demo company holds every right: every built window opens
@@ -41,6 +85,7 @@ class DemoSmokeTest : public QObject {
     Q_OBJECT
 private slots:
     void everyBuiltWindowOpensWithRows();
+    void everyWindowOpensInsideTheWorkArea();
 };
 
 void DemoSmokeTest::everyBuiltWindowOpensWithRows()
@@ -61,6 +106,40 @@ void DemoSmokeTest::everyBuiltWindowOpensWithRows()
         ++opened;
     }
     QVERIFY(opened > 0);
+}
+
+// On a work area of a 1920 x 1080 screen, every window's frame lies inside the area and
+// shows every control of the window whole; its date boxes show dates in figures.
+void DemoSmokeTest::everyWindowOpensInsideTheWorkArea()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    r.main().showNormal();
+    r.main().resize(1920, 1080);
+    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
+    QMdiArea *area = r.main().mdiArea();
+    for (const MenuEntry &entry : MenuTree::entries()) {
+        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name))
+            continue;
+        QMdiSubWindow *sub = r.open(entry.name);
+        QVERIFY2(sub, qPrintable(entry.name));
+        QTest::qWait(20); // centring and maximising run one event-loop turn after showing
+        QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                .arg(entry.name)
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(area->viewport()->width())
+                                .arg(area->viewport()->height())));
+        // The window fills its frame: no controls crowded into a corner of an empty one.
+        QVERIFY2(sub->widget()->geometry() == sub->contentsRect(), qPrintable(entry.name));
+        const QStringList outside = controlsOutside(sub->widget()), words = datesInWords(sub->widget());
+        QVERIFY2(outside.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + outside.join(QStringLiteral("; "))));
+        QVERIFY2(words.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + words.join(QStringLiteral("; "))));
+        sub->close();
+    }
 }
 
 NORVANE_TEST_CLASS(DemoSmokeTest)

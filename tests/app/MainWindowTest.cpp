@@ -1,4 +1,5 @@
 #include "AboutWindow.h"
+#include "AppInfo.h"
 #include "Application.h"
 #include "BannerStrip.h"
 #include "DemoDatabase.h"
@@ -10,6 +11,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Widgets.h"
+#include "WindowHelpers.h"
 #include "WindowRegistry.h"
 
 #include <QDir>
@@ -150,6 +152,8 @@ private slots:
     void bannerRepeatsSliceOnlyWhenWide();
     void opensWithinScreenAndResizes();
     void childLargerThanWorkAreaIsScrolledTo();
+    void childIsSizedAndPlacedInsideTheWorkArea();
+    void titleAfterLogOffIsThatOfAFreshLogin();
     void readmeDemoTableSaysWhatEachPostOpens();
 };
 
@@ -332,6 +336,7 @@ void MainWindowTest::opensWithinScreenAndResizes()
     QVERIFY(r.app.start(Cashier.arg(r.t.path())));
     MainWindow &main = r.main();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.isMaximized());
     const QRect available = main.screen()->availableGeometry();
     QVERIFY2(available.contains(main.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
                                                                       .arg(main.frameGeometry().width())
@@ -348,8 +353,10 @@ void MainWindowTest::opensWithinScreenAndResizes()
 void MainWindowTest::childLargerThanWorkAreaIsScrolledTo()
 {
     Rig r;
+    // Its controls need more room than the area has.
     r.app.windows().add(QStringLiteral("票据管理人员设置"), [](Session &) {
         auto *w = new QWidget;
+        w->setMinimumSize(1500, 1100);
         w->resize(1500, 1100);
         return w;
     });
@@ -367,6 +374,56 @@ void MainWindowTest::childLargerThanWorkAreaIsScrolledTo()
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
     QVERIFY(area->viewport()->rect().contains(frame->geometry().topLeft()));
+}
+
+// A window asking for more than the area has is fitted to it with its title bar in view;
+// one placed beyond the area's edge is moved back in.
+void MainWindowTest::childIsSizedAndPlacedInsideTheWorkArea()
+{
+    Rig r;
+    r.app.windows().add(QStringLiteral("票据管理人员设置"), [](Session &) {
+        auto *w = new QWidget;
+        w->resize(3000, 2000);
+        return w;
+    });
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    QMdiArea *area = r.main().mdiArea();
+    QWidget *frame = r.main().openWindow(QStringLiteral("票据管理人员设置"))->parentWidget();
+    QVERIFY(area->viewport()->rect().contains(frame->geometry()));
+    QCOMPARE(frame->size(), area->viewport()->size());
+
+    QWidget *small = r.main().openWindow(QStringLiteral("票据入库"));
+    small->parentWidget()->move(area->viewport()->width() - 10, area->viewport()->height() - 10);
+    fitIntoArea(qobject_cast<QMdiSubWindow *>(small->parentWidget()), small->size());
+    QVERIFY(area->viewport()->rect().contains(small->parentWidget()->geometry()));
+}
+
+// A maximised child shows its title in the main window's; after log-off the main window
+// is titled as after a fresh login, however many children were maximised.
+void MainWindowTest::titleAfterLogOffIsThatOfAFreshLogin()
+{
+    Rig r;
+    for (const char *item : {"奖金财务处理", "工资财务处理"})
+        r.app.windows().add(QString::fromUtf8(item), [item](Session &) {
+            auto *w = new QWidget;
+            w->setWindowTitle(QString::fromUtf8(item));
+            return w;
+        });
+    QVERIFY(r.app.start(Cashier.arg(r.t.path())));
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    const QString fresh = r.main().windowTitle();
+    QCOMPARE(fresh, AppInfo::title());
+    for (int round = 0; round < 2; ++round) {
+        for (const char *item : {"奖金财务处理", "工资财务处理"}) {
+            QWidget *w = r.main().openWindow(QString::fromUtf8(item));
+            w->parentWidget()->showMaximized();
+            QTRY_VERIFY(w->parentWidget()->isMaximized());
+        }
+        QTRY_VERIFY(r.main().windowTitle().contains(QStringLiteral("工资财务处理")));
+        r.logInAtLogOff(QStringLiteral("1001"), QStringLiteral("pw"));
+        QCOMPARE(r.main().windowTitle(), fresh);
+    }
 }
 
 void MainWindowTest::readmeDemoTableSaysWhatEachPostOpens()

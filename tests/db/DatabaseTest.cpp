@@ -37,6 +37,8 @@ private slots:
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
     void badSqlReportsError();
+    void errorIsTheDatabasesOwnReason_data();
+    void errorIsTheDatabasesOwnReason();
     void failedCreationLeavesNoFile();
     void valueFreeTdsCannotReadIsRefused();
     void nullsBindAlikeOnEveryPath_data();
@@ -395,6 +397,37 @@ void DatabaseTest::badSqlReportsError()
         QFAIL("no error");
     } catch (const DbError &e) {
         QVERIFY(e.message().contains(QStringLiteral("没有这张表")));
+    }
+}
+
+void DatabaseTest::errorIsTheDatabasesOwnReason_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("statement refused") << R"(SELECT * FROM "没有这张表")" << "no such table: 没有这张表";
+    QTest::newRow("row refused while running")
+        << R"(INSERT INTO "refusing" VALUES (1))" << "磁盘已满";
+    QTest::newRow("unique key") << R"(INSERT INTO "keyed" VALUES (1))" << "UNIQUE constraint failed: keyed.k";
+}
+
+// What the user reads is the database's reason, without Qt's English words for the
+// step that failed ("Unable to fetch row").
+void DatabaseTest::errorIsTheDatabasesOwnReason()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, reason);
+    TestDatabase t(QStringLiteral(R"(
+CREATE TABLE "refusing" (x INTEGER);
+CREATE TABLE "keyed" (k INTEGER PRIMARY KEY);
+INSERT INTO "keyed" VALUES (1);
+)"));
+    t.db().exec(QStringLiteral(
+        R"(CREATE TRIGGER "refuse" BEFORE INSERT ON "refusing" BEGIN SELECT RAISE(ABORT, '磁盘已满'); END)"));
+    try {
+        t.db().exec(sql);
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), reason);
     }
 }
 

@@ -129,6 +129,7 @@ private slots:
     void rangeBillListsItsLinesGrouped();
     void billWhoseNumbersAreNoNumbersSaysSo();
     void invoiceLinesGridRules();
+    void billGridShowsItsBooksAndNumbers();
     void failedLineReadIsShownAndTheWindowStaysUsable();
     void demoBillClickListsTheLinesOfARange();
     void demoOpensFromTheMenuWithVouchers();
@@ -562,7 +563,27 @@ void IncomeVoucherAuditWindowTest::invoiceLinesGridRules()
     const int itemWidth = lines->colWidthTwips(0);
     r.clickBill(5);
     QVERIFY(lines->colWidthTwips(0) >= itemWidth);
-    QVERIFY(std::abs(lines->colWidthTwips(1) - std::max(700, lines->textWidthTwips(QStringLiteral("202612")) + 90)) <= 15);
+    // A summary narrower than the fresh 700 twips leaves the column as wide as its heading.
+    const int headingWidth = lines->textWidthTwips(lines->text(0, 1)) + 90;
+    QVERIFY(headingWidth > 700);
+    QVERIFY(std::abs(lines->colWidthTwips(1) - headingWidth) <= 15);
+    for (int c = 0; c < lines->cols(); ++c)
+        QVERIFY2(lines->colWidthTwips(c) >= lines->textWidthTwips(lines->text(0, c)), qPrintable(lines->text(0, c)));
+}
+
+// At the window's own size the bill frame runs under the paper too, so that the bill
+// grid shows its row numbers, books and bill numbers whole.
+void IncomeVoucherAuditWindowTest::billGridShowsItsBooksAndNumbers()
+{
+    Rig r;
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    FlexGrid *bills = r.bills();
+    QVERIFY(bills->rows() > 2);
+    for (int c : {0, 1, 2}) {
+        const int right = bills->columnViewportPosition(c) + bills->columnWidth(c);
+        QVERIFY2(right <= bills->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 ends at %2 of %3").arg(c).arg(right).arg(bills->viewport()->width())));
+    }
 }
 
 void IncomeVoucherAuditWindowTest::failedLineReadIsShownAndTheWindowStaysUsable()
@@ -615,6 +636,7 @@ void IncomeVoucherAuditWindowTest::demoOpensFromTheMenuWithVouchers()
     QVERIFY(sub);
     QWidget *w = sub->widget();
     QCOMPARE(w->objectName(), QStringLiteral("frm收入凭证审核"));
+    QTRY_VERIFY(sub->isMaximized());
     auto *tree = byName<QTreeWidget>(w, QStringLiteral("TreeView1"));
     int vouchers = 0;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)

@@ -2,6 +2,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "SalaryFixture.h"
 #include "SalaryPaymentWindow.h"
 #include "TestRegistry.h"
@@ -38,11 +39,6 @@ INSERT INTO "工资支付现金表" ("ID", "支付表编号", "员工编号", "�
     (987652, '%1-00000004', 'E2', '李四', 100);)")
         .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM")), QDate::currentDate().toString(Qt::ISODate));
 }
-
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
 
 class Rig : public DemoWindowRig<SalaryPaymentWindow> {
 public:

@@ -54,6 +54,7 @@ private slots:
     void writesIntoTheFolderAndOpensIt();
     void existingFileIsReplacedOnlyAfterYes_data();
     void existingFileIsReplacedOnlyAfterYes();
+    void failedWriteIsShown_data();
     void failedWriteIsShown();
     void fileThatCannotBeOpenedIsStillWritten();
     void sheetWithoutLinesWritesNothingAndSaysSo();
@@ -92,15 +93,28 @@ void BankFileWriterTest::existingFileIsReplacedOnlyAfterYes()
     QCOMPARE(rig.shell.opened, yes ? QStringList{rig.path(File.name)} : QStringList());
 }
 
+void BankFileWriterTest::failedWriteIsShown_data()
+{
+    QTest::addColumn<bool>("folderInPlaceOfFile");
+    QTest::addColumn<QString>("reason");
+    // A plain file where the folder should be: nothing can be written below it.
+    QTest::newRow("file in place of the folder") << false << "路径中有同名的文件";
+    // A folder is not offered for replacing.
+    QTest::newRow("folder in place of the file") << true << "已有同名的文件夹";
+}
+
 void BankFileWriterTest::failedWriteIsShown()
 {
+    QFETCH(bool, folderInPlaceOfFile);
+    QFETCH(QString, reason);
     Rig rig;
-    // A plain file where the folder should be: nothing can be written below it.
-    writeFile(rig.folder(), "not a folder");
+    if (folderInPlaceOfFile)
+        QVERIFY(QDir().mkpath(rig.path(File.name)));
+    else
+        writeFile(rig.folder(), "not a folder");
     QVERIFY(!BankFileWriter::writeAndOpen(rig.session, File, rig.folder()));
-    QCOMPARE(rig.prompt.shown().size(), 1);
-    QVERIFY(rig.prompt.shown().first().text.startsWith(
-        QStringLiteral("文件%1写入失败：").arg(QDir::toNativeSeparators(rig.path(File.name)))));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("文件%1写入失败：%2").arg(QDir::toNativeSeparators(rig.path(File.name)), reason)});
     QCOMPARE(rig.prompt.shown().first().icon, Prompt::Icon::Warning);
     QVERIFY(rig.shell.opened.isEmpty());
 }

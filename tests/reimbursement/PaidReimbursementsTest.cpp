@@ -192,7 +192,7 @@ void PaidReimbursementsTest::titlesSubtitleAndMessages()
 {
     QCOMPARE(PaidReimbursements::title(List::Cash), QStringLiteral("现金报销清单"));
     QCOMPARE(PaidReimbursements::title(List::Online), QStringLiteral("银行报销清单"));
-    QCOMPARE(PaidReimbursements::subtitle(QDate(2026, 1, 5), QDate(2026, 12, 27), QLocale(QLocale::Chinese, QLocale::China)),
+    QCOMPARE(PaidReimbursements::subtitle(QDate(2026, 1, 5), QDate(2026, 12, 27)),
              QStringLiteral("日期范围：2026/1/5-2026/12/27"));
     QCOMPARE(PaidReimbursements::noDepartmentMessage(), QStringLiteral("请选择部门！"));
     QCOMPARE(PaidReimbursements::noClaimantMessage(), QStringLiteral("请选择报销人！"));

@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 #include "VoucherPrintRequest.h"
 #include "WrittenBankFile.h"
+#include "PreviewPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,12 +38,6 @@ RecordingVoucherPrint &unusedVoucherPrint()
     static RecordingVoucherPrint voucherPrint;
     return voucherPrint;
 }
-
-// Deletes a free-standing window the test opened before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
 
 QStringList itemTexts(const QListWidget *list)
 {

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "VoucherPrintRequest.h"
 #include "WrittenBankFile.h"
+#include "PreviewPrint.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -144,11 +145,6 @@ private:
     QString name_;
 };
 
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
-
 QWidget *shownSheets()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -178,6 +174,7 @@ private slots:
     void exportAsksForTheListsTitle();
     void tabsSwitchTheListPanel();
     void failedReadsKeepTheWindowUsable();
+    void refreshThatFailsEveryListShowsOneBox();
     void printingNumbersTheMarkedRowsAfterAsking_data();
     void printingNumbersTheMarkedRowsAfterAsking();
     void confirmationPaysTheTickedFormsAndReloads_data();
@@ -482,12 +479,13 @@ void PaymentWindowTest::failedReadsKeepTheWindowUsable()
     r.open01();
     FlexGrid *cheque = r.grid("MSFlexGrid2");
     r.clickAt(cheque, 1, 1);
-    // The cheque list's read fails: it keeps its rows, marks and label; the others reload.
+    // The cheque list's read fails: it keeps its rows, marks and label, and so does the
+    // list after it, which is not read again.
     r.session.db().failStatementForTest(2);
     r.click("Command12");
     QCOMPARE(r.prompt.shown().size(), 1);
     QVERIFY(r.prompt.shown()[0].text.contains(QStringLiteral("测试注入的语句失败")));
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(cheque->rows(), 2);
@@ -507,6 +505,19 @@ void PaymentWindowTest::failedReadsKeepTheWindowUsable()
     r.click("Command12");
     QCOMPARE(cheque->text(1, 1), QString());
     QCOMPARE(r.text("Text2"), QStringLiteral("0.00"));
+}
+
+void PaymentWindowTest::refreshThatFailsEveryListShowsOneBox()
+{
+    Rig r;
+    r.open01();
+    const int cashRows = r.grid("MSFlexGrid1")->rows();
+    QVERIFY(cashRows > 1);
+    // The forms' table is gone (as if the connection broke): every list would fail.
+    r.session.db().exec(QStringLiteral(R"(DROP TABLE "报销单表")"));
+    r.click("Command12");
+    QCOMPARE(r.prompt.shown().size(), 1);
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), cashRows);
 }
 
 void PaymentWindowTest::printingNumbersTheMarkedRowsAfterAsking_data()

@@ -9,12 +9,12 @@ ScriptedPrompt::~ScriptedPrompt()
         QTest::qFail("ScriptedPrompt: answers were queued that no dialog asked for", __FILE__, __LINE__);
 }
 
-void ScriptedPrompt::message(const QString &text, const QString &title, Icon icon)
+void ScriptedPrompt::showMessage(const QString &text, const QString &title, Icon icon)
 {
     shown_.append({text, title, icon, Kind::Message, {}});
 }
 
-bool ScriptedPrompt::question(const QString &text, const QString &title, Icon icon)
+bool ScriptedPrompt::askQuestion(const QString &text, const QString &title, Icon icon)
 {
     shown_.append({text, title, icon, Kind::Question, {}});
     if (questions_.isEmpty()) {

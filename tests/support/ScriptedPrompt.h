@@ -24,8 +24,6 @@ public:
 
     ~ScriptedPrompt() override;
 
-    void message(const QString &text, const QString &title, Icon icon) override;
-    bool question(const QString &text, const QString &title, Icon icon) override;
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                          Overwrite overwrite) override;
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
@@ -42,6 +40,11 @@ public:
     const QList<Shown> &shown() const { return shown_; }
     QStringList texts() const; // messages and questions, in order
     void clear() { shown_.clear(); }
+
+protected:
+    // Recorded under the title the box shows.
+    void showMessage(const QString &text, const QString &title, Icon icon) override;
+    bool askQuestion(const QString &text, const QString &title, Icon icon) override;
 
 private:
     QList<Shown> shown_;

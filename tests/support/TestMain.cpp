@@ -1,3 +1,4 @@
+#include "OfficeLocale.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     QApplication app(count, args.data());
     QApplication::setOrganizationName(QStringLiteral("NorvaneTest"));
     QApplication::setApplicationName(QStringLiteral("norvane-finance-test"));
+    // Windows under test see the office's locale, as the program's do.
+    OfficeLocale::install(app);
     int failures = 0;
     int ran = 0;
     for (const auto &entry : TestRegistry::entries()) {

@@ -24,6 +24,8 @@ private slots:
     void totalsRow();
     void mergedRuns_data();
     void mergedRuns();
+    void mergedRunShowsItsTextOnceAcrossItsRows_data();
+    void mergedRunShowsItsTextOnceAcrossItsRows();
     void widensColumnsOnly();
     void rowOfItsOwnHeight();
     void clickMovesCurrentCellAndSignals();
@@ -300,6 +302,40 @@ void FlexGridTest::mergedRuns()
     QVERIFY(!grid.joinsNext(6, 1)); // the last row joins nothing
     grid.resize(300, 200);
     QVERIFY(!grid.grab().isNull()); // paints the runs
+}
+
+void FlexGridTest::mergedRunShowsItsTextOnceAcrossItsRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("rows below the view's bottom") << 40;
+    QTest::newRow("rows ending above it") << 3;
+}
+
+// Rows 1 and 2 of column 1 hold one text: each row draws its part of the text centred
+// over both, so that the ink lies across the line between them.
+void FlexGridTest::mergedRunShowsItsTextOnceAcrossItsRows()
+{
+    QFETCH(int, rows);
+    auto grid = shownGrid(rows);
+    grid->setText(1, 1, QStringLiteral("0000101"));
+    grid->setText(2, 1, QStringLiteral("0000101"));
+    grid->setMergeCells(FlexGrid::MergeMode::Free);
+    grid->setMergeCol(1, true);
+    const QRect first = grid->visualRect(grid->model()->index(1, 1));
+    const QRect run = first.united(grid->visualRect(grid->model()->index(2, 1)));
+    const QImage look = grid->viewport()->grab(run).toImage();
+    int top = look.height();
+    int bottom = -1;
+    for (int y = 0; y < look.height() - 1; ++y) // the bottom line is no ink
+        for (int x = 3; x < look.width() - 3; ++x)
+            if (qGray(look.pixel(x, y)) < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(bottom >= top);
+    const double middle = (top + bottom + 1) / 2.0;
+    QVERIFY2(std::abs(middle - first.height()) <= 2,
+             qPrintable(QStringLiteral("ink %1..%2, rows meet at %3").arg(top).arg(bottom).arg(first.height())));
 }
 
 void FlexGridTest::widensColumnsOnly()

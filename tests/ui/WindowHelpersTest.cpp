@@ -169,7 +169,8 @@ void WindowHelpersTest::centresChildAndFreeWindow()
     bigSub->resize(client.width() + 100, 50);
     bigSub->show();
     CenterInMDI(big, &area);
-    QCOMPARE(bigSub->x(), -50);
+    // A window wider than the area keeps its left edge, and its title bar, in view.
+    QCOMPARE(bigSub->pos(), QPoint(0, (client.height() - 50) / 2));
 }
 
 void WindowHelpersTest::everyFlexGridScrollsByRows()

@@ -115,7 +115,7 @@ void PeriodClosingWindowTest::closingNeedsATickAndAYes()
     Rig r;
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择封账部门"});
-    QCOMPARE(r.prompt.shown().first().title, QString());
+    QCOMPARE(r.prompt.shown().first().title, AppInfo::title());
     r.prompt.clear();
     r.tick("03 滨江大厦管理处");
     r.prompt.answerQuestion(false);

@@ -40,7 +40,7 @@ QStringList recordCells(const IssueRecords::Record &record, int index)
     QStringList c(RecordColumns);
     c[RecordIndex] = QString::number(index);
     c[Number] = record.number;
-    c[IssueDay] = DateText::day(record.at.date());
+    c[IssueDay] = DateText::slashedDay(record.at.date());
     c[Department] = record.departmentName;
     c[Recipient] = record.person;
     c[Books] = optionalNumber(record.books);

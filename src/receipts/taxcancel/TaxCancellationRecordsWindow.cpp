@@ -99,7 +99,7 @@ void TaxCancellationRecordsWindow::refresh()
         const QList<TaxCancellationRecords::Record> found = TaxCancellationRecords::list(session_.db(), from, to);
         QList<QStringList> rows;
         for (const auto &r : found)
-            rows << QStringList{QString::number(rows.size() + 1), r.number, r.date.toString(QStringLiteral("yyyy/MM/dd")),
+            rows << QStringList{QString::number(rows.size() + 1), r.number, DateText::slashedDay(r.date),
                                 r.canceller, QString::number(r.books)};
         records_->setRows(rows);
         records_->widenColumnsToText(1, records_->rows() - 1, RecordMarginTwips, font());
@@ -114,8 +114,7 @@ void TaxCancellationRecordsWindow::showLines(int row)
         QList<QStringList> rows;
         for (const auto &l : TaxCancellationRecords::lines(session_.db(), records_->text(row, 1)))
             rows << QStringList{QString::number(rows.size() + 1), l.typeName, l.book,
-                                l.storedAt.time() == QTime(0, 0) ? l.storedAt.date().toString(QStringLiteral("yyyy/M/d"))
-                                                                 : l.storedAt.toString(QStringLiteral("yyyy/M/d H:mm:ss")),
+                                DateText::shortMoment(l.storedAt),
                                 l.range, QString::number(l.receipts)};
         lines_->setRows(rows);
         lines_->widenColumnsToText(1, lines_->rows() - 1, LineMarginTwips, font());

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Controls.h"
+#include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
 #include "GridMarking.h"
@@ -30,16 +31,11 @@ const QString Format = QStringLiteral(
 const QColor MarkedBack(187, 204, 250);
 constexpr int StretchMarginTwips = 40;
 
-QString day(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QStringList cells(const TaxCancellation::Book &b, int index)
 {
     return {QString::number(index), QString(), b.number, b.typeName, b.firstNumber, b.lastNumber,
-            QString::number(b.receipts), day(b.storedOn), day(b.issuedOn), b.department, b.recipient,
-            day(b.returnedOn), day(b.writtenOffOn), b.writeOffNote, QString::number(b.id)};
+            QString::number(b.receipts), DateText::day(b.storedOn), DateText::day(b.issuedOn), b.department, b.recipient,
+            DateText::day(b.returnedOn), DateText::day(b.writtenOffOn), b.writeOffNote, QString::number(b.id)};
 }
 
 } // namespace
@@ -60,6 +56,7 @@ TaxCancellationWindow::TaxCancellationWindow(Session &session, QWidget *parent) 
     number_ = named<QLineEdit>(this, QStringLiteral("Text8"));
     date_ = named<QDateEdit>(this, QStringLiteral("DTPicker1"), QDate::currentDate());
     date_->setCalendarPopup(true);
+    date_->setDisplayFormat(DateText::shortDayFormat());
     count_ = named<QLineEdit>(this, QStringLiteral("Text1"));
     count_->setReadOnly(true);
     count_->setMaximumWidth(60);

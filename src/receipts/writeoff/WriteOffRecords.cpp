@@ -82,7 +82,7 @@ QString WriteOffRecords::lineFormat()
 
 QStringList WriteOffRecords::recordCells(const Record &record, int index)
 {
-    return {QString::number(index), record.number, record.at.date().toString(QStringLiteral("yyyy/MM/dd")),
+    return {QString::number(index), record.number, DateText::slashedDay(record.at.date()),
             record.departmentName, record.person, optionalNumber(record.books), record.faceValue.toString(2)};
 }
 

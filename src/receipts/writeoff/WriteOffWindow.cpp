@@ -50,18 +50,13 @@ const QStringList TotalLabels = {QStringLiteral("核销数量"),     QStringLite
                                  QStringLiteral("未收款数量合计"), QStringLiteral("开票金额合计"),
                                  QStringLiteral("未收款金额合计")};
 
-QString slashDay(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
 QStringList cells(const WriteOffBooks::HeldBook &b, int index)
 {
     return {QString::number(index),
             QString(),
             b.number,
             b.typeName,
-            slashDay(b.issuedOn),
+            DateText::slashedDay(b.issuedOn),
             b.firstNumber,
             b.lastNumber,
             QString::number(b.receipts),
@@ -461,7 +456,7 @@ WriteOffSheetContent WriteOffWindow::sheetContent() const
 {
     WriteOffSheetContent c;
     c.department = departmentBox_->text();
-    c.date = slashDay(date_->date());
+    c.date = DateText::slashedDay(date_->date());
     c.number = number_->text();
     // Positions from the list's own column widths, so that scrolling does not move them.
     double left = 0;
@@ -476,7 +471,7 @@ WriteOffSheetContent WriteOffWindow::sheetContent() const
         c.rows << grid_->rowTexts(row).mid(Number, WriteOffSheetContent::Columns);
     for (int box : {1, 2, 3, 5, 4, 6})
         c.totals << totals_[box]->text();
-    c.printedOn = DateText::day(QDate::currentDate());
+    c.printedOn = DateText::shortDay(QDate::currentDate());
     return c;
 }
 

@@ -24,18 +24,47 @@ bool ReplacingFile::replace()
     return false;
 }
 
-// errno is read right after the call that failed: the write, flush or rename.
+bool ReplacingFile::open(OpenMode mode)
+{
+    errno = 0;
+    if (QSaveFile::open(mode))
+        return true;
+    noteFailure(errno);
+    return false;
+}
+
+namespace {
+
+// The system's reasons a user meets when saving, in the office's words; others as the
+// system says them.
+QString reasonText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: return QStringLiteral("磁盘已满");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入的权限");
+    case EROFS: return QStringLiteral("磁盘是只读的");
+    case ENOENT: return QStringLiteral("文件夹不存在");
+    case ENOTDIR: return QStringLiteral("路径中有同名的文件");
+    case EISDIR: return QStringLiteral("已有同名的文件夹");
+    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+} // namespace
+
+// errno is read right after the call that failed: the open, write, flush or rename.
 void ReplacingFile::noteFailure(int errorNumber)
 {
-    if (errorNumber == ENOSPC)
-        reason_ = QStringLiteral("磁盘已满");
-    else if (errorNumber != 0)
-        reason_ = QString::fromLocal8Bit(std::strerror(errorNumber));
-    else
-        reason_ = errorString();
+    reason_ = errorNumber != 0 ? reasonText(errorNumber) : errorString();
+}
+
+QString ReplacingFile::failureReason() const
+{
+    return failed() ? reason_ : errorString();
 }
 
 QString ReplacingFile::failureText() const
 {
-    return QStringLiteral("无法保存“%1”：%2").arg(fileName(), failed() ? reason_ : errorString());
+    return QStringLiteral("无法保存“%1”：%2").arg(fileName(), failureReason());
 }

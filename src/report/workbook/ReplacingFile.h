@@ -11,11 +11,14 @@ class ReplacingFile final : public QSaveFile {
 public:
     explicit ReplacingFile(const QString &path) : QSaveFile(path) {}
 
+    bool open(OpenMode mode) override;
     // Renames the written file over the old one. False when that or any write failed;
     // the temporary file is then gone and the old file as it was.
     bool replace();
     bool failed() const { return !reason_.isEmpty(); }
-    // "无法保存“file”：reason", for a file that failed to open, be written or replace.
+    // Why the file failed to open, be written or replace, in words for the user.
+    QString failureReason() const;
+    // "无法保存“file”：reason".
     QString failureText() const;
 
 protected:

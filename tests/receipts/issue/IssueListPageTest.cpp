@@ -163,7 +163,7 @@ void IssueListPageTest::headerAndClosingLine()
         QCOMPARE(drawn(s, value)->y, top);
         QVERIFY2(near(drawn(s, value)->x, width(anchor)), qPrintable(value));
     }
-    const QString closing = QStringLiteral("打印日期 2025-04-01                        签字：");
+    const QString closing = QStringLiteral("打印日期 2025/4/1                        签字：");
     const QString headings =
         QStringLiteral("序  票据类型       入库编号        入库时间     编号范围            份数  可用票据起始号        金额");
     QVERIFY(near(drawn(s, closing)->x, (s.scaleWidth() - width(headings)) / 2));
@@ -185,7 +185,7 @@ void IssueListPageTest::pageBreaks_data()
     QTest::addColumn<int>("books");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("lastPage"); // what the last page begins with
-    const QString closing = QStringLiteral("打印日期 2025-04-01                        签字：");
+    const QString closing = QStringLiteral("打印日期 2025/4/1                        签字：");
     QTest::newRow("50 books: the total alone on page 2")
         << Variant::RecordsPrint << 50 << 2 << QStringList{"合计             50.00", closing};
     QTest::newRow("51 books: book 51 opens page 2") << Variant::RecordsPrint << 51 << 2

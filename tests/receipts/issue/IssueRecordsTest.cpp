@@ -68,10 +68,10 @@ void IssueRecordsTest::recordsShowAsListed()
     for (qsizetype i = 0; i < records.size(); ++i)
         rows << IssueRecordLists::recordCells(records[i], int(i + 1));
     QCOMPARE(rows, (QList<QStringList>{
-                       {"1", "LY-7", "2025-02-01", "滨江大厦管理处", "1010", "2", "20.00"},
-                       {"2", "PL-00000001", "2025-01-01", "江南花园管理处", "孙伟", "4", "512.50"},
-                       {"3", "PL-00000002", "2025-03-09", "滨江大厦管理处", "吴磊", "1", "0.00"},
-                       {"4", "PL-00000003", "2025-06-30", "江南花园管理处", "电脑自动", "1", "0.00"},
+                       {"1", "LY-7", "2025/02/01", "滨江大厦管理处", "1010", "2", "20.00"},
+                       {"2", "PL-00000001", "2025/01/01", "江南花园管理处", "孙伟", "4", "512.50"},
+                       {"3", "PL-00000002", "2025/03/09", "滨江大厦管理处", "吴磊", "1", "0.00"},
+                       {"4", "PL-00000003", "2025/06/30", "江南花园管理处", "电脑自动", "1", "0.00"},
                    }));
 }
 
@@ -98,7 +98,7 @@ void IssueRecordsTest::recordPrintsAsListed()
     const IssueRecords::Record record = logic.records(firstHalf(1, QStringLiteral("02"))).first();
     const IssueListDocument list = IssueRecordLists::issueList(record, logic.lines(record.number));
     QCOMPARE((QStringList{list.department, list.recipient, list.date, list.number, list.total}),
-             (QStringList{"江南花园管理处", "孙伟", "2025-01-01", "PL-00000001", "512.50"}));
+             (QStringList{"江南花园管理处", "孙伟", "2025/01/01", "PL-00000001", "512.50"}));
     // The lines without their state.
     QCOMPARE(list.books.size(), 3);
     QCOMPARE(list.books[1],

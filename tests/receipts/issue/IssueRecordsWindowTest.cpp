@@ -6,6 +6,7 @@
 #include "IssueRecordsFixture.h"
 #include "IssueRecordsWindow.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 
@@ -33,12 +34,6 @@ INSERT INTO "票据领用清单" ("领用记录编号", "入库单编号", "领�
 WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 51)
 SELECT 'PL-00000051', printf('K-%02d', i), 50, i * 100 + 1, i * 1.5 FROM n;
 )sql";
-
-// Deletes a free-standing window the test opened before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
 
 struct Rig : DemoWindowRig<IssueRecordsWindow> {
     Rig() : DemoWindowRig(Fixture{IssueRecordsFixture}) {}
@@ -161,7 +156,7 @@ void IssueRecordsWindowTest::listsEveryDepartmentOrTheHandedOne()
     Rig r;
     r.open(1);
     QCOMPARE(r.listed(), (QStringList{"LY-7", "PL-00000001", "PL-00000002", "PL-00000003"}));
-    QCOMPARE(r.records()->rowTexts(4), (QStringList{"4", "PL-00000003", "2025-06-30", "江南花园管理处", "电脑自动", "1", "0.00"}));
+    QCOMPARE(r.records()->rowTexts(4), (QStringList{"4", "PL-00000003", "2025/06/30", "江南花园管理处", "电脑自动", "1", "0.00"}));
     QCOMPARE(r.get<QTreeWidget>("TreeView1")->topLevelItemCount(), 2);
     r.window->handOverDepartment(QStringLiteral("02"));
     QVERIFY(r.filter()->isChecked());
@@ -180,7 +175,7 @@ void IssueRecordsWindowTest::filterWithoutDepartmentIsRefused()
     r.filter()->click();
     r.click("Command1");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择部门"});
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QCOMPARE(r.listed().size(), 4);
     // Unticked again, the filter no longer asks.
@@ -252,7 +247,7 @@ void IssueRecordsWindowTest::printTakesTheClickedRecord()
     const QStringList pages = r.print(dir.filePath(QStringLiteral("领用清单.pdf")));
     QCOMPARE(pages.size(), 1);
     const QString page = pages[0];
-    for (const char *t : {"票据领用清单", "江南花园管理处", "孙伟", "2025-01-01", "PL-00000001", "B-1", "B-2", "B-3",
+    for (const char *t : {"票据领用清单", "江南花园管理处", "孙伟", "2025/01/01", "PL-00000001", "B-1", "B-2", "B-3",
                           "500.00", "12.50"})
         QVERIFY2(page.contains(QString::fromUtf8(t)), t);
     for (const char *t : {"LY-7", "PL-00000002", "吴磊", "滨江大厦管理处", "已核销并归还"})
@@ -286,7 +281,7 @@ void IssueRecordsWindowTest::fiftyOneBooksPrintOnTwoPages()
     QVERIFY(last[0].contains(QStringLiteral("K-51")));
     QVERIFY(last[0].contains(QStringLiteral("76.50")));
     QVERIFY(last[1].contains(QRegularExpression(QStringLiteral("合计\\s+1989\\.00"))));
-    QVERIFY(last[2].contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
+    QVERIFY(last[2].contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))
                                                 + asRead(QStringLiteral("\\s+签字：")))));
     QVERIFY(!pages[1].contains(QStringLiteral("票据领用清单")));
 }
@@ -320,11 +315,7 @@ void IssueRecordsWindowTest::previewPrintsThePreviewedRecord()
     PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
     Discard discard{&preview};
     r.clickRecord(QStringLiteral("PL-00000002"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("预览.pdf"));
-    r.prompt.answerPrinterWithPdf(pdf);
-    byName<QAction>(&preview, QStringLiteral("打印"))->trigger();
-    const QString text = pdfText(pdf);
+    const QString text = printFromPreview(preview, r.prompt);
     QVERIFY(text.contains(QStringLiteral("LY-7")));
     QVERIFY(text.contains(QStringLiteral("1010")));
     QVERIFY(!text.contains(QStringLiteral("PL-00000002")));

@@ -5,6 +5,7 @@
 #include "IssueRecordsWindow.h"
 #include "IssueWindow.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "PrintPreviewWindow.h"
 #include "ReceiptClerk.h"
 #include "TestRegistry.h"
@@ -143,12 +144,6 @@ struct Rig : DemoWindowRig<IssueWindow> {
     }
 };
 
-// Deletes a window the test opened outside the rig before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
-
 QStringList listedRecords(QWidget *records)
 {
     auto *grid = byName<FlexGrid>(records, QStringLiteral("MSFlexGrid1"));
@@ -274,7 +269,7 @@ void IssueWindowTest::taxTypeWaitsForItsMachine()
     r.choose("Combo1", QStringLiteral("增值税普通发票"));
     QCOMPARE(r.prompt.texts(), QStringList{"请选择税控机"});
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QVERIFY(r.enabled("Combo2"));
     QVERIFY(!r.enabled("Command8"));
     QCOMPARE(r.text("Text5"), QString());
@@ -444,7 +439,7 @@ void IssueWindowTest::confirmationRefusesInOrder()
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), shown);
     QCOMPARE(r.prompt.shown().last().icon, lastIcon);
-    QCOMPARE(r.prompt.shown().last().title, lastIcon == plain ? QString() : QStringLiteral("提示！"));
+    QCOMPARE(r.prompt.shown().last().title, lastIcon == plain ? AppInfo::title() : QStringLiteral("提示！"));
     QCOMPARE(r.count(QStringLiteral("SELECT COUNT(*) FROM \"票据领用记录\"")), 0);
     QCOMPARE(r.issueBooks(), books ? QStringList{"B-SJ-2"} : QStringList());
 }

@@ -376,7 +376,7 @@ void TaxMachineWindowTest::deletesOnlyMachinesNotInUse()
     QCOMPARE(r.prompt.shown()[1].icon, Prompt::Icon::Warning);
     QCOMPARE(r.prompt.shown()[1].title, QStringLiteral("提醒"));
     QCOMPARE(r.prompt.shown()[2].title, AppInfo::fileName());
-    QCOMPARE(r.prompt.shown()[4].title, QString());
+    QCOMPARE(r.prompt.shown()[4].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[4].icon, Prompt::Icon::None);
     QCOMPARE(r.machines(), (QStringList{"SK10", "SK001"}));
     QVERIFY(!r.row(QStringLiteral("SK001")).isEmpty());
@@ -428,7 +428,7 @@ void TaxMachineWindowTest::saveFailureRunsNumberAndTextTogether()
     r.get<QLineEdit>("Text5")->setText(QStringLiteral("招商银行"));
     r.prompt.answerQuestion(true);
     r.click("Command3");
-    QCOMPARE(r.prompt.texts(), (QStringList{"确定要修改当前税控机信息吗？", "1811Unable to fetch row: 磁盘已满"}));
+    QCOMPARE(r.prompt.texts(), (QStringList{"确定要修改当前税控机信息吗？", "1811磁盘已满"}));
     QCOMPARE(r.prompt.shown()[1].title, AppInfo::fileName());
     QCOMPARE(r.prompt.shown()[1].icon, Prompt::Icon::Information);
     QCOMPARE(r.row(QStringLiteral("SK003")).at(2), QStringLiteral("工商银行滨江支行"));
@@ -457,7 +457,7 @@ void TaxMachineWindowTest::loadingStopsAtFirstFailure()
     // Without title or icon; the window stays with what was loaded.
     QCOMPARE(r.prompt.shown().size(), 1);
     QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("测试注入的语句失败")));
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QTEST(r.get<QComboBox>("Combo1")->count(), "types");
     QTEST(r.machines(), "machines");

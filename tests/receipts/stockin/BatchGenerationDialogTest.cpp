@@ -211,7 +211,7 @@ void BatchGenerationDialogTest::generatesTheBatch()
     QCOMPARE(r.DemoWindowRig::get<FlexGrid>("MSFlexGrid1")->rows(), 1);
     r.click("Command2");
     QCOMPARE(r.prompt.texts().last(), QStringLiteral("下列编号已经存在，请核对！\r\nPJ0005\r\nPJ0006"));
-    QCOMPARE(r.prompt.shown().last().title, QString());
+    QCOMPARE(r.prompt.shown().last().title, AppInfo::title());
     QCOMPARE(r.prompt.shown().last().icon, Prompt::Icon::None);
     QCOMPARE(r.books().size(), 2);
     QCOMPARE(r.receipts(), 100);
@@ -250,7 +250,7 @@ void BatchGenerationDialogTest::refusalMovesTheFocus()
     QCOMPARE(r.prompt.shown().size(), 1);
     QTEST(r.prompt.texts()[0], "message");
     QFETCH(bool, titled);
-    QCOMPARE(r.prompt.shown()[0].title, titled ? AppInfo::fileName() : QString());
+    QCOMPARE(r.prompt.shown()[0].title, titled ? AppInfo::fileName() : AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, titled ? Prompt::Icon::Information : Prompt::Icon::None);
     QCOMPARE(QApplication::focusWidget(), r.get<QWidget>(focus.isEmpty() ? "Command2" : focus.toUtf8().constData()));
     QCOMPARE(r.books(), QStringList());

@@ -220,7 +220,7 @@ void BookDetailWindowTest::filtersRefreshTheList()
     r.type("Text2(1)", QStringLiteral("2025-13-01"));
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("你输入了非法日期")});
-    QCOMPARE(r.prompt.shown().last().title, QString());
+    QCOMPARE(r.prompt.shown().last().title, AppInfo::title());
     QCOMPARE(r.prompt.shown().last().icon, Prompt::Icon::None);
     QCOMPARE(r.listed(), (QStringList{"002", "003", "004"}));
     r.choose(3);
@@ -233,7 +233,7 @@ void BookDetailWindowTest::bookNotFound()
 {
     Rig r("NOPE");
     QCOMPARE(r.prompt.texts(), QStringList{QStringLiteral("未找到对应票据入库单")});
-    QCOMPARE(r.prompt.shown().last().title, QString());
+    QCOMPARE(r.prompt.shown().last().title, AppInfo::title());
     QCOMPARE(r.prompt.shown().last().icon, Prompt::Icon::None);
     QCOMPARE(r.list()->rows(), 1);
     // A click on the empty list reads nothing.

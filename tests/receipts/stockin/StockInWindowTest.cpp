@@ -311,7 +311,7 @@ void StockInWindowTest::entryRules()
     QCOMPARE(r.text("Text3"), QStringLiteral("001"));
     QCOMPARE(r.prompt.texts(), QStringList{"只能输入数字"});
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     // Copies 50 from the type: the last number follows the first, as wide.
     r.type("Text3", QStringLiteral("000101"));
     QCOMPARE(r.text("Text4"), QStringLiteral("000150"));
@@ -464,7 +464,7 @@ void StockInWindowTest::saveRefusalMovesTheFocus()
     r.type("Text3", QStringLiteral("1"));
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), QStringList{"请选择对应的税控机"});
-    QCOMPARE(r.prompt.shown()[0].title, QString());
+    QCOMPARE(r.prompt.shown()[0].title, AppInfo::title());
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::None);
     QCOMPARE(QApplication::focusWidget(), r.get<QComboBox>("Combo2"));
     // With a machine chosen the book is bound to it, and stays in stock on No.
@@ -487,7 +487,7 @@ void StockInWindowTest::newTaxControlBookIsIssuedToItsMachine()
     r.click("Command2");
     QCOMPARE(r.prompt.texts(), (QStringList{"税控发票是否要立即做领用处理", "直接领用处理完成"}));
     for (const ScriptedPrompt::Shown &shown : r.prompt.shown()) {
-        QCOMPARE(shown.title, QString());
+        QCOMPARE(shown.title, AppInfo::title());
         QCOMPARE(shown.icon, Prompt::Icon::None);
     }
     QCOMPARE(r.row(1).at(12), QStringLiteral("领用"));
@@ -856,7 +856,7 @@ void StockInWindowTest::queryStops()
     r.click("Command6");
     QTEST(r.prompt.texts(), "messages");
     for (const ScriptedPrompt::Shown &shown : r.prompt.shown()) {
-        QCOMPARE(shown.title, QString());
+        QCOMPARE(shown.title, AppInfo::title());
         QCOMPARE(shown.icon, Prompt::Icon::None);
     }
     // The list and the entry stay as they were; the panel goes all the same.

@@ -1,6 +1,7 @@
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
 #include "PdfText.h"
+#include "PreviewPrint.h"
 #include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 #include "WriteOffRecordsFixture.h"
@@ -33,12 +34,6 @@ WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
 SELECT 'HX-50', printf('K-%02d', i), 50, 50, i FROM n;
 )sql").arg(books);
 }
-
-// Deletes a free-standing window the test opened before the session it was made with.
-struct Discard {
-    QPointer<QWidget> window;
-    ~Discard() { delete window.data(); }
-};
 
 struct Rig : DemoWindowRig<WriteOffRecordsWindow> {
     Rig() : DemoWindowRig(Fixture{WriteOffRecordsFixture}) {}
@@ -242,7 +237,7 @@ void WriteOffRecordsWindowTest::printBreaksThePageAfterFiftyLines()
         return;
     }
     const QStringList last = nonEmptyLines(printed.last());
-    QVERIFY(last.last().contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(Qt::ISODate)
+    QVERIFY(last.last().contains(QRegularExpression(QStringLiteral("打印日期\\s+") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))
                                                     + asRead(QStringLiteral("\\s+签字：")))));
     QVERIFY(last[last.size() - 2].contains(QRegularExpression(QStringLiteral("合计\\s+1\\.00"))));
     if (pages == 2) // nothing repeated: the total and the closing line alone
@@ -258,11 +253,7 @@ void WriteOffRecordsWindowTest::previewPrintsThePreviewedRecord()
     PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
     Discard discard{&preview};
     r.clickRecord(QStringLiteral("HX-01"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("预览.pdf"));
-    r.prompt.answerPrinterWithPdf(pdf);
-    byName<QAction>(&preview, QStringLiteral("打印"))->trigger();
-    const QString text = pdfText(pdf);
+    const QString text = printFromPreview(preview, r.prompt);
     QVERIFY(text.contains(QStringLiteral("票据核销清单")));
     QVERIFY(text.contains(QStringLiteral("HX-02")));
     QVERIFY(!text.contains(QStringLiteral("HX-01")));
