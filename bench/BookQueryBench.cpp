@@ -3,12 +3,14 @@
 // of 500,000 receipts, and with NORVANE_BENCH_SIZE=full on one of 5,000,000 receipts as
 // well. The query must find the receipt through its index and each book's issue lines
 // through theirs, so that ten times the receipts cost about the same: the run prints
-// the ratio of the two sizes. The baseline in each size is the index lookup of the
-// receipt number alone.
+// the ratio of the two sizes. The baseline in each size is the query's own statement
+// prepared, bound and stepped to its end with the sqlite3 C API on the same connection,
+// no value read: what building the rows costs on top of finding them.
 // Before measuring, each size's query plan is printed and checked: no table is scanned.
 #include "GeneratedCompany.h"
 #include "QueryPlan.h"
 #include "RatioReporter.h"
+#include "RawSqlite.h"
 #include "StockIn.h"
 
 #include <QCoreApplication>
@@ -77,12 +79,10 @@ void queryByReceipt(benchmark::State &state, Generated *g)
     state.counters["books"] = static_cast<double>(books);
 }
 
-void receiptLookup(benchmark::State &state, Generated *g)
+void queryBare(benchmark::State &state, Generated *g)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            g->company.db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"票据编号\" = ?"), {*g->filter.receiptNumber})
-                .toInt());
+    const SqlFragment statement = StockIn::booksStatement(g->company.db.dialect(), g->filter);
+    RawSqlite::measureBare(state, g->company.db, statement.sql, statement.params, "books");
 }
 
 } // namespace
@@ -106,10 +106,10 @@ int main(int argc, char **argv)
             return 1;
         }
         const std::string query = std::string("BM_BookQueryByReceipt_") + name;
-        const std::string lookup = std::string("BM_ReceiptLookup_") + name;
+        const std::string bare = std::string("BM_BookQueryByReceiptBare_") + name;
         benchmark::RegisterBenchmark(query.c_str(), queryByReceipt, &g)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(lookup.c_str(), receiptLookup, &g)->Unit(benchmark::kMicrosecond);
-        ratios.emplace_back(query, lookup);
+        benchmark::RegisterBenchmark(bare.c_str(), queryBare, &g)->Unit(benchmark::kMicrosecond);
+        ratios.emplace_back(query, bare);
     }
     if (companies.size() == 2)
         ratios.emplace_back("BM_BookQueryByReceipt_full", "BM_BookQueryByReceipt_small");

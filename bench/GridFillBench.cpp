@@ -1,5 +1,7 @@
 // Filling a FlexGrid with 100,000 rows × 10 columns read from a query, against reading
-// the same query's values alone; and what the filled grid costs in memory.
+// the same query's values alone; and what the filled grid costs in memory. Both sides
+// read the values through QSqlQuery and QVariant, which costs more than a bare read of
+// the file: the ratio is what the grid adds to that read, not to the file's.
 #include "Database.h"
 #include "FlexGrid.h"
 #include "RatioReporter.h"
@@ -121,5 +123,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     reportMemory();
-    return runWithRatios(argc, argv, {{"BM_GridFill", "BM_QueryOnly"}});
+    return runWithRatios(argc, argv,
+                         {{"BM_GridFill", "BM_QueryOnly", {},
+                           "the query side reads every value through QSqlQuery and QVariant, as the fill does"}});
 }

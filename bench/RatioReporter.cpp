@@ -41,11 +41,11 @@ void RatioReporter::Finalize()
         if (baseline <= 0)
             continue;
         if (ratio.per.empty())
-            std::printf("ratio %s / %s = %.2f\n", ratio.candidate.c_str(), ratio.baseline.c_str(),
-                        candidate / baseline);
+            std::printf("ratio %s / %s = %.2f", ratio.candidate.c_str(), ratio.baseline.c_str(), candidate / baseline);
         else
-            std::printf("ratio %s / %s per %s = %.2f\n", ratio.candidate.c_str(), ratio.baseline.c_str(),
+            std::printf("ratio %s / %s per %s = %.2f", ratio.candidate.c_str(), ratio.baseline.c_str(),
                         ratio.per.c_str(), candidate / baseline);
+        std::printf(ratio.note.empty() ? "\n" : " (%s)\n", ratio.note.c_str());
     }
 }
 

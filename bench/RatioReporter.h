@@ -10,14 +10,17 @@
 // A ratio to print after the run: of the candidate's mean real time to the baseline's
 // (of the medians of their repetitions' means when they were repeated),
 // or, when `per` names a counter both set, of their times per unit of that counter
-// (per book listed, say) for two runs over different amounts of rows.
+// (per book listed, say) for two runs over different amounts of rows. A note, where
+// given, is printed beside the ratio: what its baseline does that a reader would not
+// assume.
 struct Ratio {
-    Ratio(std::string candidate, std::string baseline, std::string per = {})
-        : candidate(std::move(candidate)), baseline(std::move(baseline)), per(std::move(per))
+    Ratio(std::string candidate, std::string baseline, std::string per = {}, std::string note = {})
+        : candidate(std::move(candidate)), baseline(std::move(baseline)), per(std::move(per)), note(std::move(note))
     {
     }
     std::string candidate, baseline;
     std::string per;
+    std::string note;
 };
 
 // Prints Google Benchmark's table as usual, then one line per ratio measured in this run.

@@ -108,14 +108,23 @@ void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString
         return;
     }
     const QByteArray text = sql.toUtf8();
-    int rows = 0;
-    std::string error;
-    for (auto _ : state) {
-        rows = stepToEnd(handle, db, text, params, error, values);
-        if (rows < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(handle));
+        return;
     }
+    int rows = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < params.size(); ++i)
+            bind(statement, i + 1, db, params[i]);
+        rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (values == Values::Read)
+                readValues(statement);
+            ++rows;
+        }
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
     state.counters[counter] = rows;
 }

@@ -61,8 +61,10 @@ public:
     // message in `error`.
     static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
                          std::string &error, Values values = Values::Skipped, int rowLimit = -1);
-    // The benchmark loop of such a bare query: each iteration steps it to its end; the
-    // rows of the last run go into the named counter. Skips on another engine or an error.
+    // The benchmark loop of such a bare query, prepared once as Database keeps its
+    // statements prepared: each iteration binds it, steps it to its end and resets it;
+    // the rows of the last run go into the named counter. Skips on another engine or an
+    // error.
     static void measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
                             const char *counter, Values values = Values::Skipped);
 

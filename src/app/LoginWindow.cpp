@@ -1,6 +1,7 @@
 #include "LoginWindow.h"
 
 #include "AppInfo.h"
+#include "Controls.h"
 #include "EnterAsTab.h"
 #include "SelectAllOnFocus.h"
 
@@ -14,25 +15,21 @@
 #include <QVBoxLayout>
 
 LoginWindow::LoginWindow(Login &login, QWidget *parent)
-    : QDialog(parent), login_(login),
-      user_(new QLineEdit(this)), password_(new QLineEdit(this)),
-      ok_(new QPushButton(QStringLiteral("确定"), this)), cancel_(new QPushButton(QStringLiteral("取消"), this)),
-      postList_(new QListWidget(this)), postLabel_(new QLabel(QStringLiteral("请您选择要登录的岗位"), this)),
-      version_(new QLabel(this))
+    : QDialog(parent), login_(login)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(AppInfo::title());
-    user_->setObjectName(QStringLiteral("TxtUser"));
-    password_->setObjectName(QStringLiteral("txtPassword"));
+    user_ = named<QLineEdit>(this, QStringLiteral("TxtUser"));
+    password_ = named<QLineEdit>(this, QStringLiteral("txtPassword"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    ok_->setObjectName(QStringLiteral("cmdOK"));
-    cancel_->setObjectName(QStringLiteral("cmdCancel"));
-    postList_->setObjectName(QStringLiteral("List1"));
-    postLabel_->setObjectName(QStringLiteral("Label2"));
-    version_->setObjectName(QStringLiteral("Label1"));
+    ok_ = named<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cancel_ = named<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    postList_ = named<QListWidget>(this, QStringLiteral("List1"));
+    postLabel_ = named<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("请您选择要登录的岗位"));
+    version_ = named<QLabel>(this, QStringLiteral("Label1"),
+                             QStringLiteral("V%1.%2版").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor()));
     postList_->setMaximumHeight(fontMetrics().height() * 8);
-    version_->setText(QStringLiteral("V%1.%2版").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor()));
 
     auto *title = new QLabel(AppInfo::title(), this);
     QFont big = title->font();

@@ -13,6 +13,11 @@ struct ConnectionTarget {
 
     Engine engine = Engine::SqlServer;
     QString file;                      // SQLite: the database file
+    // SQLite: the most memory, in MB, the connection keeps of the file's pages. The
+    // library's own 2 MB would read a company's file of a gigabyte again and again;
+    // pages are only taken as they are read.
+    static constexpr int DefaultCacheMB = 256;
+    int cacheMB = DefaultCacheMB;
     QString driver = QStringLiteral("FreeTDS"); // SQL Server: the ODBC driver's name
     QString server;                    // host, host\instance
     QString port;                      // from "host,port"; empty for the driver's default

@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -67,6 +68,7 @@ Database::Database(ConnectionTarget target)
 
 Database::~Database()
 {
+    dropKeptStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen())
@@ -77,6 +79,8 @@ Database::~Database()
 
 bool Database::open()
 {
+    // Kept statements belong to the connection: SQLite cannot close it under them.
+    dropKeptStatements();
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen())
         db.close();
@@ -107,6 +111,16 @@ bool Database::open()
             lastError_ = e.message();
             db.close();
             QFile::remove(target_.file);
+            return false;
+        }
+    }
+    if (target_.engine == ConnectionTarget::Engine::Sqlite) {
+        // A negative size counts KiB rather than pages. A pragma takes no bound value; the
+        // size is a number, so nothing of the settings can change the statement.
+        QSqlQuery cache(db);
+        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(target_.cacheMB) * 1024))) {
+            lastError_ = errorText(cache.lastError());
+            db.close();
             return false;
         }
     }
@@ -164,7 +178,13 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query = exec(sql, params);
+    countStatement(sql);
+    std::uint64_t generation = 0;
+    QSqlQuery query = takeQuery(sql, generation);
+    const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
+    bindAll(query, params);
+    if (!query.exec())
+        fail(query, sql);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -174,6 +194,61 @@ sqlite3 *Database::nativeSqlite() const
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3 *const *>(handle.constData());
     return nullptr;
+}
+
+void Database::FinalizeNative::operator()(sqlite3_stmt *statement) const noexcept
+{
+    sqlite3_finalize(statement);
+}
+
+sqlite3_stmt *Database::takeNative(const QString &sql, std::uint64_t &generation)
+{
+    generation = nativeStatements_.generation();
+    if (std::optional<NativeStatement> kept = nativeStatements_.take(sql))
+        return kept->release();
+    sqlite3 *handle = nativeSqlite();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare16_v2(handle, sql.utf16(), -1, &statement, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        throw DbError(error);
+    }
+    return statement;
+}
+
+void Database::giveBack(const QString &sql, sqlite3_stmt *statement, std::uint64_t generation)
+{
+    if (!statement)
+        return;
+    // Reset lets go of the file's read lock; the bound texts are about to go away.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    nativeStatements_.give(sql, NativeStatement(statement), generation);
+}
+
+QSqlQuery Database::takeQuery(const QString &sql, std::uint64_t &generation)
+{
+    generation = queries_.generation();
+    if (std::optional<QSqlQuery> kept = queries_.take(sql))
+        return std::move(*kept);
+    QSqlQuery query(QSqlDatabase::database(name_, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query, sql);
+    return query;
+}
+
+void Database::giveBack(const QString &sql, QSqlQuery &query, std::uint64_t generation)
+{
+    // Finished, so that no result is left open on a connection without MARS.
+    query.finish();
+    queries_.give(sql, std::move(query), generation);
+}
+
+void Database::dropKeptStatements()
+{
+    nativeStatements_.clear();
+    queries_.clear();
 }
 
 namespace {
@@ -254,30 +329,27 @@ Database::Statement Database::prepare(const QString &sql)
 
 Database::Statement::Statement(Database &db, QString sql) : db_(&db), sql_(std::move(sql))
 {
-    if (sqlite3 *handle = db.nativeSqlite()) {
-        if (sqlite3_prepare16_v2(handle, sql_.utf16(), -1, &native_, nullptr) != SQLITE_OK) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(native_);
-            native_ = nullptr;
-            throw DbError(error);
-        }
+    if (db.nativeSqlite()) {
+        native_ = db.takeNative(sql_, generation_);
         return;
     }
-    query_ = QSqlQuery(QSqlDatabase::database(db.name_, false));
-    query_.setForwardOnly(true);
-    if (!query_.prepare(sql_))
-        db.fail(query_, sql_);
+    query_ = db.takeQuery(sql_, generation_);
+    holdsQuery_ = true;
 }
 
 Database::Statement::Statement(Statement &&other) noexcept
     : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
-      native_(std::exchange(other.native_, nullptr))
+      native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
+      generation_(other.generation_)
 {
 }
 
 Database::Statement::~Statement()
 {
-    sqlite3_finalize(native_);
+    if (native_)
+        db_->giveBack(sql_, native_, generation_);
+    else if (holdsQuery_)
+        db_->giveBack(sql_, query_, generation_);
 }
 
 int Database::Statement::exec(const QVariantList &params)
@@ -336,31 +408,50 @@ Database::Rows Database::read(const QString &sql, const QVariantList &params)
 
 Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : db_(&db), sql_(sql)
 {
-    if (sqlite3 *handle = db.nativeSqlite()) {
-        db.countStatement(sql);
-        if (sqlite3_prepare16_v2(handle, sql.utf16(), -1, &native_, nullptr) != SQLITE_OK) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(native_);
-            native_ = nullptr;
-            throw DbError(error);
-        }
-        stored_ = storedForms(db.dialect(), params);
-        bindStored(native_, stored_);
-        return;
+    db.countStatement(sql);
+    if (db.nativeSqlite())
+        native_ = db.takeNative(sql, generation_);
+    else
+        query_ = db.takeQuery(sql, generation_);
+    holdsQuery_ = !native_;
+    try {
+        run(params);
+    } catch (const DbError &) {
+        // No destructor runs for a half-made object: the statement goes back from here.
+        if (native_)
+            db.giveBack(sql_, native_, generation_);
+        else
+            db.giveBack(sql_, query_, generation_);
+        throw;
     }
-    query_ = db.exec(sql, params);
 }
 
 Database::Rows::Rows(Rows &&other) noexcept
     : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
-      native_(std::exchange(other.native_, nullptr)),
-      stored_(std::move(other.stored_))
+      native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
+      generation_(other.generation_), stored_(std::move(other.stored_))
 {
 }
 
 Database::Rows::~Rows()
 {
-    sqlite3_finalize(native_);
+    if (native_)
+        db_->giveBack(sql_, native_, generation_);
+    else if (holdsQuery_)
+        db_->giveBack(sql_, query_, generation_);
+}
+
+// Binds the values to the prepared statement and starts it.
+void Database::Rows::run(const QVariantList &params)
+{
+    if (native_) {
+        stored_ = storedForms(db_->dialect(), params);
+        bindStored(native_, stored_);
+        return;
+    }
+    db_->bindAll(query_, params);
+    if (!query_.exec())
+        db_->fail(query_, sql_);
 }
 
 void Database::Rows::done()
@@ -374,14 +465,10 @@ void Database::Rows::done()
 void Database::Rows::rerun(const QVariantList &params)
 {
     done();
-    if (!native_) {
-        query_ = db_->exec(sql_, params);
-        return;
-    }
     db_->countStatement(sql_);
-    sqlite3_clear_bindings(native_); // the stored values are about to go away
-    stored_ = storedForms(db_->dialect(), params);
-    bindStored(native_, stored_);
+    if (native_)
+        sqlite3_clear_bindings(native_); // the stored values are about to go away
+    run(params);
 }
 
 bool Database::Rows::next()

@@ -3,6 +3,7 @@
 #include "ConnectionTarget.h"
 #include "Money.h"
 #include "SqlDialect.h"
+#include "StatementCache.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -51,7 +54,7 @@ public:
     QString lastError() const { return lastError_; }
 
     // Reopens the connection only when it no longer answers: closing it under other
-    // windows' live queries would break them.
+    // windows' live queries would break them. Reopening drops the kept statements.
     bool reconnect();
 
     const ConnectionTarget &target() const { return target_; }
@@ -60,11 +63,13 @@ public:
     // Runs one statement with its values bound; the query is forward-only and must be
     // read to its end before the next statement. Throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
-    // The first column of the first row, or an invalid variant when there is no row.
+    // The first column of the first row, or an invalid variant when there is no row. Its
+    // statement is kept prepared for the next use of the text.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // A writing statement prepared once and run many times with different values, for
-    // bulk inserts and updates. On the embedded file it runs on SQLite's own prepared
+    // bulk inserts and updates. Like read() and scalar(), it is kept prepared for the next
+    // use of its text once it is dropped. On the embedded file it runs on SQLite's own prepared
     // statement: the generic driver's per-value bookkeeping would cost more than the
     // insert itself.
     class Statement {
@@ -86,11 +91,13 @@ public:
         QString sql_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
+        bool holdsQuery_ = false; // query_ is a prepared statement to give back
+        std::uint64_t generation_ = 0;
     };
     Statement prepare(const QString &sql);
 
     // A read of many rows, forward-only; read to its end (or dropped) before the next
-    // statement. On the embedded file it steps SQLite's own prepared statement, since
+    // statement. Its statement is kept prepared for the next read of the same text. On the embedded file it steps SQLite's own prepared statement, since
     // the generic driver's per-value bookkeeping costs more than the read itself.
     // Values come as exec's query gives them: integers, doubles, texts, null.
     class Rows {
@@ -133,10 +140,13 @@ public:
     private:
         friend class Database;
         Rows(Database &db, const QString &sql, const QVariantList &params);
+        void run(const QVariantList &params);
         Database *db_;
         QString sql_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
+        bool holdsQuery_ = false; // query_ is a prepared statement to give back
+        std::uint64_t generation_ = 0;
         QVariantList stored_; // the bound values, which the statement reads in place
     };
     Rows read(const QString &sql, const QVariantList &params = {});
@@ -159,6 +169,20 @@ public:
     void failStatementForTest(int n) { failAt_ = n; }
 
 private:
+    struct FinalizeNative {
+        void operator()(sqlite3_stmt *statement) const noexcept;
+    };
+    using NativeStatement = std::unique_ptr<sqlite3_stmt, FinalizeNative>;
+    // A prepared statement of the text: the one kept from its last use, else a new one,
+    // owned by the caller until given back. Throws DbError when it does not prepare.
+    // scalar() runs on the driver's statement on both engines, as its values always did.
+    sqlite3_stmt *takeNative(const QString &sql, std::uint64_t &generation);
+    QSqlQuery takeQuery(const QString &sql, std::uint64_t &generation);
+    // A statement taken above, finished and kept for the next use of its text.
+    void giveBack(const QString &sql, sqlite3_stmt *statement, std::uint64_t generation);
+    void giveBack(const QString &sql, QSqlQuery &query, std::uint64_t generation);
+    void dropKeptStatements();
+
     void countStatement(const QString &sql);
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
@@ -169,6 +193,8 @@ private:
     const SqlDialect *dialect_;
     QString name_;
     QString lastError_;
+    StatementCache<NativeStatement> nativeStatements_;
+    StatementCache<QSqlQuery> queries_;
     int failAt_ = 0;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -125,6 +126,23 @@ public:
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 
+// The moment an ISO text names, in local time. Building a moment in local time looks the
+// time zone up (with TZ unset, glibc checks the zone file on every call), and a list
+// reads the same days and moments thousands of times over: each text is converted once
+// and the moment handed out again.
+QDateTime momentOf(const QString &text)
+{
+    constexpr qsizetype Limit = 4096;
+    thread_local QHash<QString, QDateTime> seen;
+    if (const auto found = seen.constFind(text); found != seen.cend())
+        return *found;
+    if (seen.size() >= Limit)
+        seen.clear();
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+    seen.insert(text, at);
+    return at;
+}
+
 } // namespace
 
 const SqlDialect &SqlDialect::sqlite()
@@ -153,7 +171,7 @@ QVariant SqlDialect::fromStored(const QVariant &value, QMetaType::Type type) con
         // zone look-up: lists read thousands of days.
         if (type == QMetaType::QDate && text.size() == 10)
             return QDate::fromString(text, Qt::ISODate);
-        const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+        const QDateTime at = momentOf(text);
         return type == QMetaType::QDate ? QVariant(at.date()) : QVariant(at);
     }
     QVariant converted = value;

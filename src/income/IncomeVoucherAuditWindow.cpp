@@ -50,6 +50,15 @@ QString indexed(const char *name, int i)
     return QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i);
 }
 
+// The credit and debit grand totals under the paper; a voucher without lines leaves
+// them cleared.
+QStringList grandTotalLines(const VoucherPages &pages)
+{
+    if (pages.pageCount() == 0)
+        return {VoucherPages::clearedTotalText(), VoucherPages::clearedTotalText()};
+    return {pages.creditTotalText(), pages.debitTotalText()};
+}
+
 QLineEdit *lineBox(QWidget *parent, const QString &name, Qt::Alignment align = Qt::AlignLeft)
 {
     auto *box = named<QLineEdit>(parent, name);
@@ -101,7 +110,7 @@ IncomeVoucherAuditWindow::IncomeVoucherAuditWindow(Session &session, QWidget *pa
         session_.db().reconnect();
         mayAudit_ = logic_.mayAudit(session_.context().gPostCode);
     });
-    ClearControl();
+    clearVoucher();
 }
 
 QWidget *IncomeVoucherAuditWindow::buildTopStrip()
@@ -243,7 +252,7 @@ QGroupBox *IncomeVoucherAuditWindow::buildBills()
     for (int c : {InvoiceLines::ItemColumn, InvoiceLines::SummaryColumn, InvoiceLines::AccountColumn})
         invoiceLines_->setColAlignment(c, FlexGrid::LeftCenter);
     invoiceLines_->setColAlignment(InvoiceLines::UnitColumn, FlexGrid::CenterCenter);
-    connect(bills_, &FlexGrid::cellClicked, this, [this](int row, int) { MSFlexGrid1_Click(row); });
+    connect(bills_, &FlexGrid::cellClicked, this, [this](int row, int) { onBillClicked(row); });
     detail->addWidget(invoiceLines_, 3, 0, 1, 4);
 
     splitter_->addWidget(bills_);
@@ -340,7 +349,7 @@ void IncomeVoucherAuditWindow::onModeToggled(bool dateRange)
 {
     if (dateRange) {
         tree_->clear();
-        ClearControl();
+        clearVoucher();
         query_->setFocus();
     } else {
         reloadTree();
@@ -358,17 +367,18 @@ void IncomeVoucherAuditWindow::onNodeClicked(QTreeWidgetItem *node)
 
     WaitCursor wait;
     const int id = node->data(0, KeyRole).toInt();
-    ClearControl();
+    clearVoucher();
     attempt(session_.prompt(), [&] {
-        ShouCertificate(id);
-        ShouNotesNew(id);
+        showVoucher(id);
+        showBills(id);
     });
     updateControls();
 }
 
-void IncomeVoucherAuditWindow::ClearControl()
+void IncomeVoucherAuditWindow::clearVoucher()
 {
     shown_.reset();
+    attachedSheets_.clear();
     page_ = 0;
     bills_->clearRows();
     highlightedBill_ = 0;
@@ -395,7 +405,7 @@ void IncomeVoucherAuditWindow::ClearControl()
     updateControls();
 }
 
-void IncomeVoucherAuditWindow::ShouCertificate(int voucherId)
+void IncomeVoucherAuditWindow::showVoucher(int voucherId)
 {
     shown_ = logic_.voucher(voucherId);
     if (!shown_)
@@ -412,12 +422,13 @@ void IncomeVoucherAuditWindow::ShouCertificate(int voucherId)
     maker_->setText(h.makerText());
     if (shown_->pages.pageCount() == 0)
         return;
-    grandTotals_[0]->setText(shown_->pages.creditTotalText());
-    grandTotals_[1]->setText(shown_->pages.debitTotalText());
+    const QStringList totals = grandTotalLines(shown_->pages);
+    grandTotals_[0]->setText(totals[0]);
+    grandTotals_[1]->setText(totals[1]);
     showPage(1);
 }
 
-void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
+void IncomeVoucherAuditWindow::showBills(int voucherId)
 {
     const AttachedBills::BillList list = AttachedBills::layout(logic_.bills(voucherId));
     highlightedBill_ = 0; // the new rows carry no highlight
@@ -427,12 +438,13 @@ void IncomeVoucherAuditWindow::ShouNotesNew(int voucherId)
         bills_->widenColumnsToText(1, bills_->rows() - 1, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
         const int totals = bills_->addRow(list.totals);
         bills_->widenColumnsToText(totals, totals, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
-        header_[5]->setText(QString::number(list.sheets));
+        attachedSheets_ = QString::number(list.sheets);
+        header_[5]->setText(attachedSheets_);
     }
     bills_->setUpdatesEnabled(true);
 }
 
-void IncomeVoucherAuditWindow::MSFlexGrid1_Click(int row)
+void IncomeVoucherAuditWindow::onBillClicked(int row)
 {
     if (bills_->rows() <= bills_->fixedRows() || row < bills_->fixedRows()
         || bills_->text(row, 1) == QStringLiteral("合计"))
@@ -531,11 +543,11 @@ void IncomeVoucherAuditWindow::audit(bool approve)
         return; // nothing written: the voucher stays on display for another try
     if (refusal) {
         session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::Information);
-        ClearControl();
+        clearVoucher();
         reloadTree();
         return;
     }
-    ClearControl();
+    clearVoucher();
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         if ((*it)->data(0, KindRole).toInt() == VoucherNode && (*it)->data(0, KeyRole).toInt() == shown.id) {
             delete *it;
@@ -559,7 +571,7 @@ void IncomeVoucherAuditWindow::exportBills()
     const QString title = AttachedBills::exportTitle();
     ExportWindow &w = ExportWindow::instance(session_);
     w.setSubtitle(QString());
-    w.Config(bills_, title, title);
+    w.setGrid(bills_, title, title);
     w.show();
 }
 
@@ -609,10 +621,11 @@ void IncomeVoucherAuditWindow::printVoucher()
     request.date = h.date.date();
     request.department = h.departmentName;
     request.method = h.methodText();
-    request.attachedSheets = header_[5]->text();
+    request.attachedSheets = attachedSheets_;
     request.makerLine = h.makerText();
-    request.creditTotalLine = grandTotals_[0]->text();
-    request.debitTotalLine = grandTotals_[1]->text();
+    const QStringList totals = grandTotalLines(shown_->pages);
+    request.creditTotalLine = totals[0];
+    request.debitTotalLine = totals[1];
     request.transfer = h.transfer;
     auto *dialog = new ReceiptVoucherPrintWindow(session_, std::move(request), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

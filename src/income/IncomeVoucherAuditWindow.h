@@ -32,7 +32,7 @@ public:
     explicit IncomeVoucherAuditWindow(Session &session, QWidget *parent = nullptr);
 
     // Empties the voucher panel: no voucher is shown and nothing can be audited.
-    void ClearControl();
+    void clearVoucher();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,9 +54,9 @@ private:
     void fillTree(const QList<AuditTreeDepartment> &departments);
     void onModeToggled(bool dateRange);
     void onNodeClicked(QTreeWidgetItem *node);
-    void ShouCertificate(int voucherId);
-    void ShouNotesNew(int voucherId);
-    void MSFlexGrid1_Click(int row);
+    void showVoucher(int voucherId);
+    void showBills(int voucherId);
+    void onBillClicked(int row);
     void highlightBill(int row);
     void showInvoiceLines(const QString &book, const QString &number);
     void showPage(int page);
@@ -74,6 +74,7 @@ private:
     IncomeVoucherAudit logic_;
     bool mayAudit_ = false;
     std::optional<ShownVoucher> shown_; // the voucher on display
+    QString attachedSheets_;            // its count of attached bills, once they are listed
     int page_ = 0;                      // its page on display, from 1; 0 for none
 
     QLineEdit *keyword_;      // Text6

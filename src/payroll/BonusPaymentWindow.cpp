@@ -118,9 +118,10 @@ BonusPaymentWindow::BonusPaymentWindow(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frm奖金财务处理"));
     setWindowTitle(QStringLiteral("奖金财务处理"));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
-    buildPaymentRoad();
+    buildPaymentControls();
     buildPaidView();
     connectSignals();
+    updateControls();
     resize(px(16725), px(10665 + 315));
     maximiseWhenActivated(this);
 
@@ -132,7 +133,7 @@ BonusPaymentWindow::BonusPaymentWindow(Session &session, QWidget *parent)
         box->setText(DateText::day(QDate::currentDate()));
 }
 
-void BonusPaymentWindow::buildPaymentRoad()
+void BonusPaymentWindow::buildPaymentControls()
 {
     topBar_ = named<QWidget>(this, QStringLiteral("Picture1(0)"));
     leftPanel_ = named<QWidget>(this, QStringLiteral("Picture1(1)"));
@@ -165,7 +166,6 @@ void BonusPaymentWindow::buildPaymentRoad()
     inputLabels_ << label(bottomBar_, QStringLiteral("Label1(2)"), QStringLiteral("经办人"), 5940, 180, 540, 255);
     handler_ = named<QLineEdit>(bottomBar_, QStringLiteral("Text1"));
     place(handler_, 6540, 105, 1335, 405);
-    handler_->setEnabled(false);
     inputLabels_ << label(bottomBar_, QStringLiteral("Label1(3)"), QStringLiteral("支付方式"), 8130, 180, 720, 255);
     method_ = named<QComboBox>(bottomBar_, QStringLiteral("Combo1"));
     method_->addItems({BonusConfirmation::cardMethod(), BonusConfirmation::cashMethod()});
@@ -189,9 +189,12 @@ void BonusPaymentWindow::buildPaymentRoad()
     editor_->hide();
 }
 
-QFrame *BonusPaymentWindow::buildEmployeePanel(const QString &name, const QString &captionName, const QString &closeIcon,
-                                               FlexGrid *&employees, const QString &gridName,
-                                               const QString &exportName, const QString &closeName)
+BonusPaymentWindow::EmployeePanel BonusPaymentWindow::buildEmployeePanel(const QString &name,
+                                                                        const QString &captionName,
+                                                                        const QString &closeIcon,
+                                                                        const QString &gridName,
+                                                                        const QString &exportName,
+                                                                        const QString &closeName)
 {
     auto *panel = named<QFrame>(sheetPanel_, name);
     panel->setFrameShape(QFrame::Panel);
@@ -204,17 +207,17 @@ QFrame *BonusPaymentWindow::buildEmployeePanel(const QString &name, const QStrin
     icon->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     icon->setAutoRaise(true);
     place(icon, 10140, 30, 465, 255);
-    employees = grid(panel, gridName, gridName == QStringLiteral("MSFlexGrid4") ? BonusGrids::sheetEmployees()
+    FlexGrid *employees = grid(panel, gridName, gridName == QStringLiteral("MSFlexGrid4") ? BonusGrids::sheetEmployees()
                                                                                    : BonusGrids::issueEmployees(),
                      false);
     employees->setRows({QStringList()});
     place(employees, 60, 420, 10485, 6795);
-    button(panel, exportName, QStringLiteral("导出"), 6870, 7320, 1125, 345);
+    auto *exportButton = button(panel, exportName, QStringLiteral("导出"), 6870, 7320, 1125, 345);
     auto *close = button(panel, closeName, QStringLiteral("关闭"), 8310, 7320, 1125, 345);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{icon, close})
         connect(b, &QAbstractButton::clicked, panel, &QWidget::hide);
     panel->hide();
-    return panel;
+    return {panel, employees, exportButton, close, icon};
 }
 
 void BonusPaymentWindow::buildPaidView()
@@ -249,21 +252,13 @@ void BonusPaymentWindow::buildPaidView()
     sheetGrid_ = grid(sheetPanel_, QStringLiteral("MSFlexGrid3"), BonusGrids::sheets(), true);
     sheetGrid_->setRows({QStringList()});
 
-    sheetEmployeesPanel_ = buildEmployeePanel(QStringLiteral("Picture5"), QStringLiteral("Label1(8)"),
-                                              QStringLiteral("Image1"), sheetEmployeesGrid_,
-                                              QStringLiteral("MSFlexGrid4"), QStringLiteral("Command10"),
-                                              QStringLiteral("Command11"));
-    // Exporting one sheet's employees has no action: the issue's list exports.
-    sheetEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command10"))->setEnabled(false);
-    issueEmployeesPanel_ = buildEmployeePanel(QStringLiteral("Picture6"), QStringLiteral("Label1(9)"),
-                                              QStringLiteral("Image2"), issueEmployeesGrid_,
-                                              QStringLiteral("MSFlexGrid5"), QStringLiteral("Command14"),
-                                              QStringLiteral("Command13"));
-    issueExport_ = issueEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command14"));
-    issueClose_ = issueEmployeesPanel_->findChild<QPushButton *>(QStringLiteral("Command13"));
-    issueCloseIcon_ = issueEmployeesPanel_->findChild<QToolButton *>(QStringLiteral("Image2"));
-    for (QWidget *w : std::initializer_list<QWidget *>{issuePanel_, datePanel_, calendar_, sheetPanel_})
-        w->hide();
+    sheetEmployees_ = buildEmployeePanel(QStringLiteral("Picture5"), QStringLiteral("Label1(8)"),
+                                         QStringLiteral("Image1"), QStringLiteral("MSFlexGrid4"),
+                                         QStringLiteral("Command10"), QStringLiteral("Command11"));
+    issueEmployees_ = buildEmployeePanel(QStringLiteral("Picture6"), QStringLiteral("Label1(9)"),
+                                         QStringLiteral("Image2"), QStringLiteral("MSFlexGrid5"),
+                                         QStringLiteral("Command14"), QStringLiteral("Command13"));
+    calendar_->hide();
 }
 
 void BonusPaymentWindow::connectSignals()
@@ -311,7 +306,7 @@ void BonusPaymentWindow::connectSignals()
     });
     connect(sheetGrid_, &FlexGrid::cellDoubleClicked, this, &BonusPaymentWindow::showSheetEmployees);
     connect(allEmployees_, &QPushButton::clicked, this, &BonusPaymentWindow::showIssueEmployees);
-    connect(issueExport_, &QPushButton::clicked, this, &BonusPaymentWindow::exportIssueEmployees);
+    connect(issueEmployees_.exportButton, &QPushButton::clicked, this, &BonusPaymentWindow::exportIssueEmployees);
 }
 
 void BonusPaymentWindow::resizeEvent(QResizeEvent *event)
@@ -344,16 +339,16 @@ void BonusPaymentWindow::layOut()
     const int sheetWidth = twips(sheetPanel_->width());
     const int sheetHeight = twips(sheetPanel_->height());
     place(sheetGrid_, 60, 510, sheetWidth - 60 - 45, sheetHeight - 510 - 45);
-    place(sheetEmployeesPanel_, int((sheetWidth - EmployeePanelWidth) / 2.5), (sheetHeight - EmployeePanelHeight) / 3,
+    place(sheetEmployees_.frame, int((sheetWidth - EmployeePanelWidth) / 2.5), (sheetHeight - EmployeePanelHeight) / 3,
           EmployeePanelWidth, EmployeePanelHeight);
-    issueEmployeesPanel_->setGeometry(-1, -1, sheetPanel_->width() + 1, sheetPanel_->height() + 1);
-    const int inner = twips(issueEmployeesPanel_->width());
-    const int innerHeight = twips(issueEmployeesPanel_->height());
+    issueEmployees_.frame->setGeometry(-1, -1, sheetPanel_->width() + 1, sheetPanel_->height() + 1);
+    const int inner = twips(issueEmployees_.frame->width());
+    const int innerHeight = twips(issueEmployees_.frame->height());
     const int buttonsTop = innerHeight - 345 - 45;
-    place(issueExport_, inner - 3765, buttonsTop, 1125, 345);
-    place(issueClose_, inner - 2325, buttonsTop, 1125, 345);
-    place(issueEmployeesGrid_, 60, 420, inner - 60 - 45, buttonsTop - 420 - 45);
-    place(issueCloseIcon_, inner - 465 - 15, 30, 465, 255);
+    place(issueEmployees_.exportButton, inner - 3765, buttonsTop, 1125, 345);
+    place(issueEmployees_.close, inner - 2325, buttonsTop, 1125, 345);
+    place(issueEmployees_.grid, 60, 420, inner - 60 - 45, buttonsTop - 420 - 45);
+    place(issueEmployees_.closeIcon, inner - 465 - 15, 30, 465, 255);
 }
 
 void BonusPaymentWindow::loadSheets()
@@ -387,6 +382,13 @@ void BonusPaymentWindow::resetPanel(bool keepPrintButtons)
 
 void BonusPaymentWindow::updateControls()
 {
+    handler_->setEnabled(false);
+    // Exporting one sheet's employees has no action: the issue's list exports.
+    sheetEmployees_.exportButton->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{issuePanel_, sheetPanel_})
+        w->setVisible(paidListsShown_);
+    datePanel_->setVisible(paidViewOpen_);
+    confirm_->setVisible(!paidViewOpen_);
     for (QLabel *l : std::as_const(inputLabels_))
         l->setEnabled(listFilled_);
     method_->setEnabled(listFilled_);
@@ -407,8 +409,9 @@ void BonusPaymentWindow::fillList()
 
 void BonusPaymentWindow::buildList()
 {
-    issuePanel_->hide();
-    sheetPanel_->hide();
+    // The paid issues give way to the list; the days to choose them by stay.
+    paidListsShown_ = false;
+    updateControls();
     QStringList sheets;
     for (QTreeWidgetItem *node : ticks_->ticked())
         sheets << node->data(0, Qt::UserRole).toString();
@@ -538,10 +541,8 @@ void BonusPaymentWindow::exportList()
 
 void BonusPaymentWindow::showPaidView(bool open)
 {
-    issuePanel_->setVisible(open);
-    sheetPanel_->setVisible(open);
-    datePanel_->setVisible(open);
-    confirm_->setVisible(!open);
+    paidViewOpen_ = paidListsShown_ = open;
+    updateControls();
     if (open) {
         issuePanel_->raise();
         sheetPanel_->raise();
@@ -597,9 +598,9 @@ void BonusPaymentWindow::showSheetEmployees()
     QList<BonusEmployeeLine> lines;
     if (!attempt(session_.prompt(), [&] { lines = issues_.lines(sheet); }))
         return;
-    sheetEmployeesGrid_->setRows(BonusIssues::lineCells(lines, false));
-    sheetEmployeesPanel_->show();
-    sheetEmployeesPanel_->raise();
+    sheetEmployees_.grid->setRows(BonusIssues::lineCells(lines, false));
+    sheetEmployees_.frame->show();
+    sheetEmployees_.frame->raise();
 }
 
 void BonusPaymentWindow::showIssueEmployees()
@@ -609,12 +610,12 @@ void BonusPaymentWindow::showIssueEmployees()
     QList<BonusEmployeeLine> lines;
     if (!attempt(session_.prompt(), [&] { lines = issues_.linesWithEmployees(columnTexts(*sheetGrid_, 1)); }))
         return;
-    issueEmployeesGrid_->setRows(BonusIssues::lineCells(lines, true));
-    issueEmployeesPanel_->show();
-    issueEmployeesPanel_->raise();
+    issueEmployees_.grid->setRows(BonusIssues::lineCells(lines, true));
+    issueEmployees_.frame->show();
+    issueEmployees_.frame->raise();
 }
 
 void BonusPaymentWindow::exportIssueEmployees()
 {
-    writeWorkbook(BonusWorkbooks::detailSheet(gridTexts(*issueEmployeesGrid_)));
+    writeWorkbook(BonusWorkbooks::detailSheet(gridTexts(*issueEmployees_.grid)));
 }

@@ -35,11 +35,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildPaymentRoad();
+    // One floating list of employees over the sheet panel and its controls.
+    struct EmployeePanel {
+        QFrame *frame;
+        FlexGrid *grid;
+        QPushButton *exportButton;
+        QPushButton *close;
+        QToolButton *closeIcon;
+    };
+
+    void buildPaymentControls();
     void buildPaidView();
-    QFrame *buildEmployeePanel(const QString &name, const QString &captionName, const QString &closeIcon,
-                               FlexGrid *&grid, const QString &gridName, const QString &exportName,
-                               const QString &closeName);
+    EmployeePanel buildEmployeePanel(const QString &name, const QString &captionName, const QString &closeIcon,
+                                     const QString &gridName, const QString &exportName, const QString &closeName);
     void connectSignals();
     void layOut();
 
@@ -72,6 +80,8 @@ private:
     BonusPaymentList list_;
     bool listFilled_ = false;  // the inputs and 支付确认 are open
     bool printable_ = false;   // 打印清单 and 导出清单 are open
+    bool paidViewOpen_ = false;   // the paid-issue view's days are shown, 支付确认 is not
+    bool paidListsShown_ = false; // its issue and sheet lists are shown
     bool fillingTree_ = false; // ticks set by the program are no user's tick change
     int calendarBox_ = 0;      // the date box a day click fills
     QString lastPath_;         // the save dialog proposes the file chosen last
@@ -100,8 +110,6 @@ private:
     QFrame *issuePanel_;   // Picture2
     QFrame *datePanel_;    // Picture3
     QFrame *sheetPanel_;   // Picture4
-    QFrame *sheetEmployeesPanel_; // Picture5
-    QFrame *issueEmployeesPanel_; // Picture6
     QLineEdit *dateBoxes_[2];     // Text3(0), Text3(1)
     QToolButton *dropButtons_[2]; // Command7(0), Command7(1)
     QCalendarWidget *calendar_;   // MonthView1
@@ -110,9 +118,6 @@ private:
     QPushButton *allEmployees_;   // Command12
     FlexGrid *issueGrid_;         // MSFlexGrid2
     FlexGrid *sheetGrid_;         // MSFlexGrid3
-    FlexGrid *sheetEmployeesGrid_; // MSFlexGrid4
-    FlexGrid *issueEmployeesGrid_; // MSFlexGrid5
-    QPushButton *issueExport_;    // Command14
-    QPushButton *issueClose_;     // Command13
-    QToolButton *issueCloseIcon_; // Image2
+    EmployeePanel sheetEmployees_; // Picture5: MSFlexGrid4, Command10, Command11, Image1
+    EmployeePanel issueEmployees_; // Picture6: MSFlexGrid5, Command14, Command13, Image2
 };

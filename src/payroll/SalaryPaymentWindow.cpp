@@ -108,7 +108,7 @@ SalaryPaymentWindow::SalaryPaymentWindow(Session &session, QWidget *parent) : QW
 
     connectSignals();
     resize(card_->twipsToPixels(13815), card_->twipsToPixels(8625));
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     updateControls();
     load();
 }
@@ -314,7 +314,7 @@ void SalaryPaymentWindow::print()
 void SalaryPaymentWindow::exportList()
 {
     ExportWindow &w = ExportWindow::instance(session_);
-    w.Config(shownGrid(), shownListName(), tableNumber_);
+    w.setGrid(shownGrid(), shownListName(), tableNumber_);
     w.show();
 }
 

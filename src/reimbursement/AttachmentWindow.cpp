@@ -101,7 +101,6 @@ void AttachmentWindow::buildControls()
     panel->addWidget(new QLabel(QStringLiteral("采购单编号"), purchasePanel_));
     panel->addWidget(editors_[PurchaseOrder], 1);
     panel->addWidget(viewPurchase_);
-    purchasePanel_->hide();
 
     auto *form = new QGridLayout;
     const auto row = [form, this](int r, const QString &caption, QWidget *editor, QWidget *beside = nullptr) {
@@ -211,19 +210,20 @@ void AttachmentWindow::applyMode()
         else
             static_cast<QPlainTextEdit *>(editor)->setReadOnly(!edit);
     }
-    type_->setEnabled(edit);
-    for (QWidget *w : std::initializer_list<QWidget *>{save_, delete_, addPicture_, addDocument_, deleteFile_}) {
-        w->setVisible(edit);
-        w->setEnabled(edit);
-    }
 }
 
 void AttachmentWindow::updateControls()
 {
-    if (mode_ == Mode::Review)
-        return;
-    addPicture_->setEnabled(addPictureOn_);
-    deleteFile_->setEnabled(deleteFileOn_);
+    const bool edit = mode_ == Mode::Edit;
+    type_->setEnabled(edit);
+    for (QWidget *w : std::initializer_list<QWidget *>{save_, delete_, addPicture_, addDocument_, deleteFile_})
+        w->setVisible(edit);
+    for (QWidget *w : std::initializer_list<QWidget *>{save_, delete_, addDocument_})
+        w->setEnabled(edit);
+    addPicture_->setEnabled(edit && addPictureOn_);
+    deleteFile_->setEnabled(edit && deleteFileOn_);
+    purchasePanel_->setVisible(purchaseShown_);
+    browseContract_->setEnabled(contractBrowsable_);
 }
 
 void AttachmentWindow::showEvent(QShowEvent *event)
@@ -271,9 +271,10 @@ void AttachmentWindow::showRecord()
     setEditorText(Remark, r.remark);
     setEditorText(PurchaseOrder, r.purchaseOrder);
     storeOriginals();
-    purchasePanel_->setVisible(!r.purchaseOrder.isEmpty());
-    if (r.purchaseOrder.isEmpty())
-        browseContract_->setEnabled(!r.contractNumber.isEmpty());
+    purchaseShown_ = !r.purchaseOrder.isEmpty();
+    // A record with a purchase order leaves the contract button as the last one left it.
+    if (!purchaseShown_)
+        contractBrowsable_ = !r.contractNumber.isEmpty();
     pending_.clear();
     fillStrip(r.id);
     addPictureOn_ = true;

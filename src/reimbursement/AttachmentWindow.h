@@ -89,6 +89,8 @@ private:
     QString typeOriginal_;
     bool addPictureOn_ = false;
     bool deleteFileOn_ = false;
+    bool purchaseShown_ = false;    // the shown record has a purchase order
+    bool contractBrowsable_ = true; // 浏览合同信息 is open
 
     QLabel *counter_;         // labCount
     QComboBox *type_;         // Combo1

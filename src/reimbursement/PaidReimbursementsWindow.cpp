@@ -61,7 +61,7 @@ PaidReimbursementsWindow::PaidReimbursementsWindow(Session &session, QWidget *pa
     // person is never listed under another department's code.
     connect(cash_.tree, &QTreeWidget::currentItemChanged, this, &PaidReimbursementsWindow::showStaff);
     resize(1000, 620);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     loadDepartmentTrees();
 }
 
@@ -223,6 +223,6 @@ void PaidReimbursementsWindow::exportGrid(Page &page)
     const QString title = PaidReimbursements::title(page.list);
     ExportWindow &w = ExportWindow::instance(session_);
     w.setSubtitle(QString());
-    w.Config(page.grid, title, title);
+    w.setGrid(page.grid, title, title);
     w.show();
 }

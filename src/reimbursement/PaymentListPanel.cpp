@@ -94,7 +94,7 @@ PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, Vouch
         const QString title = PaymentLists::exportTitle(method_);
         ExportWindow &w = ExportWindow::instance(session_);
         w.setSubtitle(QString());
-        w.Config(grid_, title, title);
+        w.setGrid(grid_, title, title);
         w.show();
     });
     connect(print_, &QPushButton::clicked, this, &PaymentListPanel::onPrintVouchers);
@@ -102,9 +102,10 @@ PaymentListPanel::PaymentListPanel(Session &session, PaymentMethod method, Vouch
     connect(bankFile_, &QPushButton::clicked, this, &PaymentListPanel::bankFileRequested);
     connect(sheets_, &QPushButton::clicked, this, &PaymentListPanel::sheetsRequested);
     connect(return_, &QPushButton::clicked, this, [this] {
-        if (grid_->rows() > grid_->fixedRows())
+        if (!forms_.isEmpty())
             emit returnRequested();
     });
+    updateControls();
 }
 
 QWidget *PaymentListPanel::buildHeading()
@@ -130,7 +131,7 @@ QWidget *PaymentListPanel::buildButtons()
     paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate), QDateTime::currentDateTime());
     paymentDate_->setCalendarPopup(true);
     paymentDate_->setDisplayFormat(DateText::dayFormat());
-    selected_ = named<QLineEdit>(bar, u8(n.selected), QStringLiteral("0.00"));
+    selected_ = named<QLineEdit>(bar, u8(n.selected));
     selected_->setReadOnly(true);
     selected_->setAlignment(Qt::AlignRight);
     selected_->setMaximumWidth(120);
@@ -141,12 +142,6 @@ QWidget *PaymentListPanel::buildButtons()
     sheets_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     return_ = named<QPushButton>(bar, u8(n.giveBack), QStringLiteral("出纳退单"));
     export_ = named<QPushButton>(bar, u8(n.exportList), QStringLiteral("输出EXCEL"));
-    // The bank file waits for a confirmation from this list and the return for a click
-    // in it; the cheque list's sheets button has nothing to open.
-    for (QPushButton *b : {bankFile_, return_})
-        b->setEnabled(false);
-    sheets_->setEnabled(method_ != PaymentMethod::Cheque);
-
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(new QLabel(QStringLiteral("支付日期"), bar));
@@ -170,6 +165,8 @@ bool PaymentListPanel::load(const std::optional<QString> &departmentCode, const 
                  DbErrorForm::Untitled))
         return false;
     showForms(loaded);
+    ticked_.reset();
+    updateControls();
     return true;
 }
 
@@ -199,26 +196,33 @@ void PaymentListPanel::showForms(const PaymentLists::Loaded &loaded)
     unpaid_->setText(PaymentLists::unpaidLabel(loaded.unpaid));
 }
 
-void PaymentListPanel::resetSelectedTotal(const QString &text)
+PayableForm &PaymentListPanel::formAt(int row)
 {
-    selected_->setText(text);
+    return forms_[row - grid_->fixedRows()];
+}
+
+const PayableForm &PaymentListPanel::formAt(int row) const
+{
+    return forms_[row - grid_->fixedRows()];
 }
 
 QStringList PaymentListPanel::detailHeading(int row) const
 {
-    return {grid_->text(row, PaymentLists::Department), grid_->text(row, PaymentLists::Person),
-            grid_->text(row, PaymentLists::Claimed)};
+    const QStringList cells = PaymentLists::cells(method_, formAt(row), row);
+    return {cells[PaymentLists::Department], cells[PaymentLists::Person], cells[PaymentLists::Claimed]};
 }
 
 void PaymentListPanel::onClick(int row, int col)
 {
     // Any click in a list with rows offers the return, and nothing takes it back.
-    if (grid_->rows() > grid_->fixedRows())
-        return_->setEnabled(true);
+    if (!forms_.isEmpty() && !returnOffered_) {
+        returnOffered_ = true;
+        updateControls();
+    }
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return;
     if (col == PaymentLists::Selection) {
-        if (const auto refusal = PaymentLists::tickRefusal(method_, grid_->text(row, PaymentLists::Voucher))) {
+        if (const auto refusal = PaymentLists::tickRefusal(method_, formAt(row).voucherNumber)) {
             session_.prompt().message(*refusal, QString(), Prompt::Icon::None);
             return;
         }
@@ -239,7 +243,11 @@ void PaymentListPanel::toggleSelection(int row)
 {
     const bool ticking = !grid_->isMarked(row);
     grid_->setMarked(row, ticking);
-    selected_->setText(PaymentLists::runningTotal(selected_->text(), grid_->text(row, PaymentLists::Total), ticking));
+    if (ticking)
+        ticked_.add(formAt(row).total());
+    else
+        ticked_.remove(formAt(row).total());
+    updateControls();
 }
 
 void PaymentListPanel::togglePrintMark(int row)
@@ -254,9 +262,8 @@ void PaymentListPanel::onPrintVouchers()
     for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
         if (grid_->cellPicture(r, PaymentLists::PrintMark) == FlexGrid::Picture::Tick)
             rows << r;
-    const bool toNumber = std::any_of(rows.begin(), rows.end(), [this](int r) {
-        return grid_->text(r, PaymentLists::Voucher).isEmpty();
-    });
+    const bool toNumber =
+        std::any_of(rows.begin(), rows.end(), [this](int r) { return formAt(r).voucherNumber.isEmpty(); });
     if (toNumber) {
         if (!session_.prompt().question(PaymentLists::numberingQuestion(), QString(), Prompt::Icon::Warning))
             return;
@@ -265,7 +272,7 @@ void PaymentListPanel::onPrintVouchers()
     }
     QList<qint64> ids;
     for (int r : rows)
-        ids << grid_->rowData(r);
+        ids << formAt(r).id;
     vouchers_.showVouchers(session_, this, {VoucherPrintJob::Mode::List, ids});
 }
 
@@ -275,7 +282,7 @@ bool PaymentListPanel::numberVouchers(const QList<int> &rows)
 {
     QList<qint64> ids;
     for (int r : rows)
-        ids << grid_->rowData(r);
+        ids << formAt(r).id;
     QList<VoucherNumbering::Numbered> numbered;
     if (!write([&] {
             WaitCursor wait;
@@ -286,9 +293,9 @@ bool PaymentListPanel::numberVouchers(const QList<int> &rows)
     for (const VoucherNumbering::Numbered &n : numbered)
         numbers.insert(n.formId, n.number);
     for (int r : rows) {
-        const QString number = numbers.value(grid_->rowData(r));
-        grid_->setText(r, PaymentLists::Voucher, number);
-        forms_[r - grid_->fixedRows()].voucherNumber = number;
+        PayableForm &form = formAt(r);
+        form.voucherNumber = numbers.value(form.id);
+        grid_->setText(r, PaymentLists::Voucher, form.voucherNumber);
     }
     return true;
 }
@@ -297,7 +304,7 @@ QList<PayableForm> PaymentListPanel::tickedForms() const
 {
     QList<PayableForm> out;
     for (int r : grid_->markedRows())
-        out << forms_[r - grid_->fixedRows()];
+        out << formAt(r);
     return out;
 }
 
@@ -320,9 +327,9 @@ void PaymentListPanel::onConfirm()
         }, Prompt::Icon::Warning))
         return;
     lastSheet_ = done->sheetNumber;
-    bankFile_->setEnabled(true);
     if (load(departmentCode_, cutOff_))
-        resetSelectedTotal(method_ == PaymentMethod::Cash ? QStringLiteral("0") : QStringLiteral("0.00"));
+        ticked_.reset(method_ == PaymentMethod::Cash);
+    updateControls();
 }
 
 QDateTime PaymentListPanel::paymentDate() const
@@ -343,7 +350,7 @@ PaymentListPanel::ReturnEnd PaymentListPanel::returnCurrentForm(const QString &r
     bool refused = false;
     if (!write([&] {
             WaitCursor wait;
-            giveBack.returnForm(grid_->rowData(row), reason, QDate::currentDate());
+            giveBack.returnForm(formAt(row).id, reason, QDate::currentDate());
         }, Prompt::Icon::None, &refused))
         return refused ? ReturnEnd::Refused : ReturnEnd::NotWritten;
     removeRow(row);
@@ -355,11 +362,22 @@ PaymentListPanel::ReturnEnd PaymentListPanel::returnCurrentForm(const QString &r
 void PaymentListPanel::removeRow(int row)
 {
     if (grid_->isMarked(row))
-        selected_->setText(PaymentLists::runningTotal(selected_->text(), grid_->text(row, PaymentLists::Total), false));
+        ticked_.remove(formAt(row).total());
     forms_.removeAt(row - grid_->fixedRows());
     grid_->removeRow(row);
     for (int r = row; r < grid_->rows(); ++r)
         grid_->setText(r, 0, QString::number(r));
+    updateControls();
+}
+
+// The bank file waits for a confirmation from this list and the return for a click in
+// it; the cheque list's sheets button has nothing to open.
+void PaymentListPanel::updateControls()
+{
+    selected_->setText(ticked_.text());
+    bankFile_->setEnabled(!lastSheet_.isEmpty());
+    return_->setEnabled(returnOffered_);
+    sheets_->setEnabled(method_ != PaymentMethod::Cheque);
 }
 
 // Runs a write that the forms may refuse as a whole; a refusal is shown with the icon

@@ -31,11 +31,10 @@ public:
     PaymentMethod method() const { return method_; }
     FlexGrid *grid() const { return grid_; }
 
-    // Reloads the list from the database, every row with both marks off; a failed load
-    // is shown and leaves the list as it was. Says whether it reloaded.
+    // Reloads the list from the database, every row with both marks off and the selected
+    // total as loaded; a failed load is shown and leaves the list, its marks and so its
+    // total as they were. Says whether it reloaded.
     bool load(const std::optional<QString> &departmentCode, const QDate &cutOff);
-    // The selected total box, as after a reload.
-    void resetSelectedTotal(const QString &text);
     // The number of the payment sheet last confirmed from this list, for its bank file;
     // empty before the first.
     const QString &lastSheetNumber() const { return lastSheet_; }
@@ -78,6 +77,10 @@ private:
     QList<PayableForm> tickedForms() const;
     void removeRow(int row);
     bool write(const std::function<void()> &action, Prompt::Icon refusalIcon, bool *refused = nullptr);
+    void updateControls();
+    // The form a data row of the grid shows.
+    PayableForm &formAt(int row);
+    const PayableForm &formAt(int row) const;
 
     Session &session_;
     PaymentMethod method_;
@@ -87,6 +90,8 @@ private:
     std::optional<QString> departmentCode_;
     QDate cutOff_;
     QString lastSheet_;
+    PaymentLists::TickedTotal ticked_;
+    bool returnOffered_ = false; // a click in a list with rows offers 出纳退单 for good
 
     QLabel *unpaid_;          // Label2 / Label4 / Label3
     FlexGrid *grid_;          // MSFlexGrid1 / 2 / 3

@@ -4,8 +4,6 @@
 #include "DateText.h"
 #include "Database.h"
 
-#include <QSqlQuery>
-
 namespace PaymentLists {
 
 namespace {
@@ -60,7 +58,7 @@ SqlFragment listQuery(const Filter &filter)
 Loaded load(Database &db, const Filter &filter)
 {
     const SqlFragment query = listQuery(filter);
-    QSqlQuery q = db.exec(query.sql, query.params);
+    Database::Rows q = db.read(query.sql, query.params);
     Loaded out;
     while (q.next()) {
         PayableForm f;
@@ -71,8 +69,8 @@ Loaded load(Database &db, const Filter &filter)
         f.summary = q.value(4).toString();
         f.claimed = db.dialect().storedDateTime(q.value(5));
         f.approved = db.dialect().storedDateTime(q.value(6));
-        f.amount = Money::fromVariant(q.value(7));
-        f.tax = Money::fromVariant(q.value(8));
+        f.amount = q.money(7);
+        f.tax = q.money(8);
         f.department = q.value(9).toString();
         f.claimant = q.value(10).toString();
         f.cardBank = q.value(11).toString();
@@ -197,11 +195,27 @@ std::optional<QString> tickRefusal(PaymentMethod method, const QString &voucherN
     return std::nullopt;
 }
 
-QString runningTotal(const QString &box, const QString &rowTotal, bool adding)
+void TickedTotal::reset(bool plain)
 {
-    const Money before = Money::parse(box).value_or(Money());
-    const Money row = Money::parse(rowTotal).value_or(Money());
-    return (adding ? before + row : before - row).plainText();
+    total_ = Money();
+    plain_ = plain;
+}
+
+void TickedTotal::add(Money rowTotal)
+{
+    total_ = total_ + rowTotal;
+    plain_ = true;
+}
+
+void TickedTotal::remove(Money rowTotal)
+{
+    total_ = total_ - rowTotal;
+    plain_ = true;
+}
+
+QString TickedTotal::text() const
+{
+    return plain_ ? total_.plainText() : total_.toString(2);
 }
 
 } // namespace PaymentLists

@@ -60,8 +60,19 @@ QString voucherMissingMessage();
 // Asked once before the vouchers of rows marked for printing are numbered.
 QString numberingQuestion();
 
-// A running total box after adding (or taking away) one row's total: the box read as an
-// amount (0 when it is none) and written back as a plain number.
-QString runningTotal(const QString &box, const QString &rowTotal, bool adding);
+// The total of the forms ticked for payment, as its box shows it: "0.00" as a list is
+// loaded, and as a plain number once a tick (or, on the cash list, a payment) changed it.
+class TickedTotal {
+public:
+    // Nothing ticked; `plain` shows the zero as a plain number.
+    void reset(bool plain = false);
+    void add(Money rowTotal);
+    void remove(Money rowTotal);
+    QString text() const;
+
+private:
+    Money total_;
+    bool plain_ = false;
+};
 
 } // namespace PaymentLists

@@ -77,7 +77,7 @@ PaymentSheetWindow::PaymentSheetWindow(Session &session, VoucherPrintRequest &vo
     connectSignals();
     updateControls();
     resize(1000, 600);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
 }
 
 QWidget *PaymentSheetWindow::buildSheetList()
@@ -352,7 +352,7 @@ void PaymentSheetWindow::exportLines()
     if (!method)
         return;
     ExportWindow &w = ExportWindow::instance(session_);
-    w.Config(grid(*method), PaymentSheets::exportTitle(), PaymentSheets::exportTitle());
+    w.setGrid(grid(*method), PaymentSheets::exportTitle(), PaymentSheets::exportTitle());
     w.show();
     w.raise();
     w.activateWindow();

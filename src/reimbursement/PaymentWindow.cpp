@@ -203,10 +203,16 @@ void PaymentWindow::chooseDepartment(QTreeWidgetItem *node)
     departmentCode_ = DepartmentTree::picked(node).code;
 }
 
-void PaymentWindow::onAllDepartments(bool all)
+void PaymentWindow::onAllDepartments()
 {
-    treeButton_->setEnabled(!all);
+    updateControls();
     tree_->hide();
+}
+
+void PaymentWindow::updateControls()
+{
+    // All departments leave none to choose.
+    treeButton_->setEnabled(!allDepartments_->isChecked());
 }
 
 void PaymentWindow::refresh()
@@ -222,7 +228,6 @@ void PaymentWindow::refresh()
     for (PaymentListPanel *panel : panels_) {
         if (!panel->load(department, cutOff_->date()))
             break;
-        panel->resetSelectedTotal(QStringLiteral("0.00"));
     }
 }
 

@@ -41,13 +41,14 @@ private:
 
     void loadDepartments();
     void chooseDepartment(QTreeWidgetItem *node);
-    void onAllDepartments(bool all);
+    void onAllDepartments();
     void refresh();
     void showDetail(PaymentListPanel *panel, int row);
     void onDetailClick(int row, int col);
     void writeReturn(PaymentMethod list, const QString &reason);
     void writeBankFile(const PaymentListPanel *panel);
     void openSheets(PaymentMethod method);
+    void updateControls();
 
     Session &session_;
     VoucherPrintRequest &vouchers_;

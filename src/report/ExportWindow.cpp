@@ -57,7 +57,7 @@ ExportWindow::ExportWindow(Session &session) : session_(session)
     setObjectName(QStringLiteral("frmToExcel"));
     setWindowTitle(QStringLiteral("输出到Excel表"));
     // Over the main window of the grid it exports.
-    centreOnFirstShow(this, [this] { return source_ ? source_->window()->findChild<QMdiArea *>() : nullptr; });
+    CenterInMDIOnFirstShow(this, [this] { return source_ ? source_->window()->findChild<QMdiArea *>() : nullptr; });
 
     QToolBar *toolbar = buildToolbar();
     QWidget *filePanel = buildFilePanel();
@@ -119,7 +119,7 @@ ExportWindow &ExportWindow::instance(Session &session)
     return singleInstance<ExportWindow>(session);
 }
 
-void ExportWindow::Config(FlexGrid *grid, const QString &sheetName, const QString &title)
+void ExportWindow::setGrid(FlexGrid *grid, const QString &sheetName, const QString &title)
 {
     source_ = grid;
     const int cols = grid ? grid->cols() : 0;

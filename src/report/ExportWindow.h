@@ -12,11 +12,11 @@ class Session;
 
 // frmToExcel: writes the chosen columns of a work window's grid, under a title, into a
 // named sheet of a workbook file. A caller takes the one window, optionally sets the
-// subtitle, calls Config with its grid and shows it:
+// subtitle, calls setGrid with its grid and shows it:
 //
 //     ExportWindow &w = ExportWindow::instance(session);
 //     w.setSubtitle(...);
-//     w.Config(grid, sheetName, title);
+//     w.setGrid(grid, sheetName, title);
 //     w.show();
 //
 // The window is free-standing, so log-off leaves it open. It reads the grid again when
@@ -31,7 +31,7 @@ public:
 
     // Takes the grid to export and fills the column chooser from it, every column with
     // a heading marked; sets the title and sheet-name boxes.
-    void Config(FlexGrid *grid, const QString &sheetName, const QString &title);
+    void setGrid(FlexGrid *grid, const QString &sheetName, const QString &title);
     // The line under the title (cell A2); kept until the window is closed.
     void setSubtitle(const QString &text) { subtitle_ = text; }
     const QString &subtitle() const { return subtitle_; }

@@ -24,6 +24,10 @@ AppSettings AppSettings::read(QSettings &store)
     const QString edition = text("DBConfig/Edition", QStringLiteral("2000"));
     if (edition.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
         s.connection = ConnectionTarget::sqlite(text("DBConfig/DBname"));
+        bool whole = false;
+        const int cacheMB = text("DBConfig/CacheMB").trimmed().toInt(&whole);
+        if (whole && cacheMB > 0)
+            s.connection.cacheMB = cacheMB;
     } else {
         s.connection.driver = text("DBConfig/Driver", QStringLiteral("FreeTDS"));
         s.connection.setAddress(text("DBConfig/Svr"));

@@ -108,7 +108,7 @@ void CenterInMDI(QWidget *window)
         }
 }
 
-void centreOnFirstShow(QWidget *window, std::function<QMdiArea *()> area)
+void CenterInMDIOnFirstShow(QWidget *window, std::function<QMdiArea *()> area)
 {
     new FirstShowCentring(window, std::move(area));
 }

@@ -19,7 +19,7 @@ void CenterInMDI(QWidget *window);
 // window fits a child frame to its window after showing it). Without an area, over
 // the area of the child frame the window sits in; otherwise over the area the
 // function gives at that moment (none: the window stays where it is).
-void centreOnFirstShow(QWidget *window, std::function<QMdiArea *()> area = {});
+void CenterInMDIOnFirstShow(QWidget *window, std::function<QMdiArea *()> area = {});
 
 // Maximises a work window inside the main window each time its child frame becomes
 // the active one (on opening too). A window outside a child frame is left alone.

@@ -24,10 +24,10 @@ PaymentVoucherWindow::PaymentVoucherWindow(Session &session, VoucherPrintJob job
     attachments_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     attachments_->setAutoRaise(true);
     attachments_->setToolTip(QStringLiteral("附件"));
-    attachments_->hide();
     refusal_ = named<QLabel>(paper, QStringLiteral("lblRefusal"));
     refusal_->setStyleSheet(QStringLiteral("color: red"));
     refusal_->move(8, 8);
+    attachments_->hide();
     refusal_->hide();
     connect(attachments_, &QToolButton::clicked, this, &PaymentVoucherWindow::openAttachments);
 }
@@ -39,17 +39,12 @@ void PaymentVoucherWindow::prepare()
     // The bare layout shows while the first form is read.
     paperView()->repaint();
     startPages(vouchers_.count());
-    if (vouchers_.mode() == VoucherPrintJob::Mode::Single) {
-        counter()->hide();
-        for (int i = 0; i < 4; ++i)
-            pageButton(i)->setEnabled(false);
-    } else {
+    if (vouchers_.mode() == VoucherPrintJob::Mode::List)
         counter()->setText(VoucherPages::counterText(turner().current(), turner().count()));
-    }
     if (vouchers_.count() > 0)
         showPage(1);
     else
-        printButton()->setEnabled(false);
+        updateControls();
 }
 
 void PaymentVoucherWindow::showPage(int page)
@@ -59,12 +54,25 @@ void PaymentVoucherWindow::showPage(int page)
                                 DbErrorForm::Numbered);
     refusal_->setText(shown.refusal);
     refusal_->adjustSize();
-    refusal_->setVisible(!shown.refusal.isEmpty());
     refusal_->raise();
+    refused_ = !shown.refusal.isEmpty();
+    printable_ = filled && shown.printable();
     showIcon(filled ? shown.icon : std::nullopt);
-    printButton()->setEnabled(filled && shown.printable());
     cells_ = PaymentVoucherPage::printCells(this->page());
+    updateControls();
     refreshPaper();
+}
+
+// Single mode shows the one form without its counter or page turning.
+void PaymentVoucherWindow::updateControls()
+{
+    const bool single = vouchers_.mode() == VoucherPrintJob::Mode::Single;
+    counter()->setVisible(!single);
+    for (int i = 0; i < 4; ++i)
+        pageButton(i)->setEnabled(!single && turner().mayTurn());
+    printButton()->setEnabled(printable_);
+    refusal_->setVisible(refused_);
+    attachments_->setVisible(attachmentLine_.has_value());
 }
 
 VoucherPrintCells PaymentVoucherWindow::printCells() const
@@ -79,20 +87,18 @@ void PaymentVoucherWindow::showPrintFailure(const QString &reason)
 
 void PaymentVoucherWindow::showIcon(const std::optional<AttachmentIcon> &icon)
 {
-    if (!icon) {
-        attachments_->hide();
+    attachmentLine_.reset();
+    if (!icon)
         return;
-    }
     attachmentLine_ = icon->lineId;
     const QPointF scale = paperView()->pixelsPerMillimetre();
     attachments_->move(int(icon->topLeft.x() * scale.x()), int(icon->topLeft.y() * scale.y()));
-    attachments_->show();
     attachments_->raise();
 }
 
 void PaymentVoucherWindow::openAttachments()
 {
-    AttachmentWindow window(session(), attachmentLine_, AttachmentWindow::Mode::Review, this);
+    AttachmentWindow window(session(), *attachmentLine_, AttachmentWindow::Mode::Review, this);
     window.exec();
 }
 

@@ -31,10 +31,13 @@ protected:
 private:
     void showIcon(const std::optional<AttachmentIcon> &icon);
     void openAttachments();
+    void updateControls();
 
     PaperFontMeasure measure_;
     PaymentVouchers vouchers_;
-    qint64 attachmentLine_ = 0; // the line whose records the icon opens
+    std::optional<qint64> attachmentLine_; // the line whose records the icon opens, if shown
+    bool refused_ = false;   // the form on view is not shown, and says why
+    bool printable_ = false; // the form on view may be printed
     VoucherPrintCells cells_;   // of the page on view
 
     QToolButton *attachments_; // Image1

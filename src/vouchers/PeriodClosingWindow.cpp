@@ -58,7 +58,7 @@ PeriodClosingWindow::PeriodClosingWindow(Session &session, QWidget *parent)
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { listClosings(node); });
 
     resize(760, 520);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     loadTree();
 }
 

@@ -80,12 +80,18 @@ VoucherUploadWindow::VoucherUploadWindow(Session &session, VoucherUploadClient::
     // neither listed again nor exported while it is open.
     uploadPanel_ = new VoucherUploadPanel(session, upload, this);
     connect(upload_, &QPushButton::clicked, this, [this] { uploadPanel_->open(entries_); });
-    connect(uploadPanel_, &VoucherUploadPanel::opened, this, [this] { buttonBar_->setEnabled(false); });
-    connect(uploadPanel_, &VoucherUploadPanel::closed, this, [this] { buttonBar_->setEnabled(true); });
+    connect(uploadPanel_, &VoucherUploadPanel::opened, this, [this] {
+        uploadOpen_ = true;
+        updateControls();
+    });
+    connect(uploadPanel_, &VoucherUploadPanel::closed, this, [this] {
+        uploadOpen_ = false;
+        updateControls();
+    });
     connect(uploadPanel_, &VoucherUploadPanel::uploaded, this, &VoucherUploadWindow::clearEntries);
 
     resize(1000, 640);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
 }
 
 QWidget *VoucherUploadWindow::buildTitle()
@@ -301,7 +307,8 @@ void VoucherUploadWindow::exportWorkbook()
 {
     if (entries_.isEmpty())
         return;
-    setButtonsShown(false);
+    exporting_ = true;
+    updateControls();
     const QString chosen = session_.prompt().saveFileName(
         QString(), VoucherWorkbook::proposedFileName(from_->date(), to_->date()), VoucherWorkbook::fileFilter());
     if (chosen.isEmpty())
@@ -309,7 +316,8 @@ void VoucherUploadWindow::exportWorkbook()
                                   Prompt::Icon::Information);
     else
         writeWorkbook(VoucherWorkbook::workbookPath(chosen));
-    setButtonsShown(true);
+    exporting_ = false;
+    updateControls();
 }
 
 void VoucherUploadWindow::writeWorkbook(const QString &path)
@@ -336,9 +344,11 @@ void VoucherUploadWindow::writeWorkbook(const QString &path)
         showErrorParts(session_.prompt(), QString(), written.error, DbErrorForm::Coded);
 }
 
-void VoucherUploadWindow::setButtonsShown(bool shown)
+// While an export runs its buttons and the list's are out of sight.
+void VoucherUploadWindow::updateControls()
 {
+    buttonBar_->setEnabled(!uploadOpen_);
     for (QPushButton *b : {list_, exit_, export_})
-        b->setVisible(shown);
+        b->setVisible(!exporting_);
 }
 

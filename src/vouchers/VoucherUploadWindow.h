@@ -51,12 +51,14 @@ private:
     void showEntries(const QList<VoucherEntry> &entries);
     void exportWorkbook();
     void writeWorkbook(const QString &path);
-    void setButtonsShown(bool shown);
+    void updateControls();
 
     Session &session_;
     VoucherUpload logic_;
     QList<VoucherEntry> entries_;
     bool activated_ = false;
+    bool uploadOpen_ = false; // the upload panel is open
+    bool exporting_ = false;  // a workbook is being chosen and written
 
     QDateEdit *from_;       // DTPicker1
     QDateEdit *to_;         // DTPicker2

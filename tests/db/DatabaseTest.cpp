@@ -36,6 +36,12 @@ private slots:
     void rerunReadsWithNewValues();
     void secondClientWaitsForWriteLock();
     void reconnectKeepsLiveConnection();
+    void keptStatementsServeEveryUse_data();
+    void keptStatementsServeEveryUse();
+    void keptStatementHoldsNoLock_data();
+    void keptStatementHoldsNoLock();
+    void reopenedConnectionPreparesAnew();
+    void embeddedFileKeepsTheCacheItIsGiven();
     void badSqlReportsError();
     void errorIsTheDatabasesOwnReason_data();
     void errorIsTheDatabasesOwnReason();
@@ -387,6 +393,124 @@ void DatabaseTest::reconnectKeepsLiveConnection()
     QVERIFY(t.db().reconnect());
     QVERIFY(live.next()); // not closed under the reader
     QCOMPARE(live.value(0).toInt(), 2);
+}
+
+namespace {
+
+// The names of 岗位类别 from the code given on, through read(), scalar() or a
+// prepared statement's text run by read().
+const QString NamesFrom =
+    QStringLiteral("SELECT \"岗位类别名称\" FROM \"岗位类别\" WHERE \"岗位类别编号\" >= ? ORDER BY \"岗位类别编号\"");
+
+QStringList namesFrom(Database &db, const QString &code)
+{
+    QStringList names;
+    for (Database::Rows rows = db.read(NamesFrom, {code}); rows.next();)
+        names << rows.text(0);
+    return names;
+}
+
+void insertCategories(Database &db)
+{
+    Database::Statement insert = db.prepare(Insert);
+    insert.exec({QStringLiteral("01"), QStringLiteral("a")});
+    insert.exec({QStringLiteral("02"), QStringLiteral("b")});
+    insert.exec({QStringLiteral("03"), QStringLiteral("c")});
+}
+
+} // namespace
+
+void DatabaseTest::keptStatementsServeEveryUse_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("again with other values") << "again";
+    QTest::newRow("the same text twice at once") << "nested";
+    QTest::newRow("after more texts than are kept") << "many";
+    QTest::newRow("after a failed run") << "failed";
+}
+
+void DatabaseTest::keptStatementsServeEveryUse()
+{
+    QFETCH(QString, use);
+    TestDatabase t;
+    insertCategories(t.db());
+    const QStringList all{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QCOMPARE(namesFrom(t.db(), QStringLiteral("01")), all);
+    if (use == u"again") {
+        QCOMPARE(namesFrom(t.db(), QStringLiteral("03")), QStringList{QStringLiteral("c")});
+        QCOMPARE(t.db().scalar(NamesFrom, {QStringLiteral("02")}).toString(), QStringLiteral("b"));
+    } else if (use == u"nested") {
+        // The second read of the text runs while the first is half read: each has its own.
+        Database::Rows outer = t.db().read(NamesFrom, {QStringLiteral("02")});
+        QVERIFY(outer.next());
+        QCOMPARE(namesFrom(t.db(), QStringLiteral("01")), all);
+        QCOMPARE(outer.text(0), QStringLiteral("b"));
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text(0), QStringLiteral("c"));
+        QVERIFY(!outer.next());
+    } else if (use == u"many") {
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(t.db().scalar(QStringLiteral("SELECT ? + %1").arg(i), {1}).toInt(), i + 1);
+        QCOMPARE(namesFrom(t.db(), QStringLiteral("02")), all.mid(1));
+        for (int i = 199; i >= 0; --i)
+            QCOMPARE(t.db().scalar(QStringLiteral("SELECT ? + %1").arg(i), {2}).toInt(), i + 2);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(DbError, t.db().prepare(Insert).exec({QStringLiteral("01"), QStringLiteral("x")}));
+        t.db().prepare(Insert).exec({QStringLiteral("04"), QStringLiteral("d")});
+        QCOMPARE(namesFrom(t.db(), QStringLiteral("03")), (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
+    }
+}
+
+void DatabaseTest::keptStatementHoldsNoLock_data()
+{
+    QTest::addColumn<bool>("readToEnd");
+    QTest::newRow("read to its end") << true;
+    QTest::newRow("dropped half read") << false;
+}
+
+void DatabaseTest::keptStatementHoldsNoLock()
+{
+    // A statement kept for its next use is finished: another client can write at once.
+    QFETCH(bool, readToEnd);
+    TestDatabase t;
+    insertCategories(t.db());
+    {
+        Database::Rows rows = t.db().read(NamesFrom, {QStringLiteral("01")});
+        QVERIFY(rows.next());
+        while (readToEnd && rows.next()) {
+        }
+    }
+    auto other = t.secondClient();
+    other->exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+    Transaction tx(*other);
+    other->exec(Insert, {QStringLiteral("04"), QStringLiteral("d")});
+    tx.commit();
+    QCOMPARE(namesFrom(t.db(), QStringLiteral("04")), QStringList{QStringLiteral("d")});
+}
+
+void DatabaseTest::reopenedConnectionPreparesAnew()
+{
+    // A temporary table lives in its connection only: a statement of the old connection
+    // would still find it, one prepared on the new connection does not.
+    TestDatabase t;
+    t.db().exec(QStringLiteral("CREATE TEMP TABLE own (k INTEGER)"));
+    t.db().exec(QStringLiteral("INSERT INTO own VALUES (1)"));
+    const QString sql = QStringLiteral("SELECT k FROM own WHERE k >= ?");
+    QCOMPARE(t.db().scalar(sql, {0}).toInt(), 1);
+    QVERIFY(t.db().open());
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().scalar(sql, {0}));
+}
+
+void DatabaseTest::embeddedFileKeepsTheCacheItIsGiven()
+{
+    TestDatabase t;
+    QCOMPARE(t.db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(),
+             -qint64(ConnectionTarget::DefaultCacheMB) * 1024);
+    ConnectionTarget target = t.target();
+    target.cacheMB = 64;
+    Database small(target);
+    QVERIFY(small.open());
+    QCOMPARE(small.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
 }
 
 void DatabaseTest::badSqlReportsError()

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -13,6 +14,9 @@ class SqlDialectTest : public QObject {
 private slots:
     void readsStoredValues_data();
     void readsStoredValues();
+    void readsTextsAsTheIsoReaderDoes_data();
+    void readsTextsAsTheIsoReaderDoes();
+    void readsLocalWallTimeInAZoneAheadOfUtc();
     void datesSurviveTheTable_data();
     void datesSurviveTheTable();
     void dayRangeFindsEveryFormOfItsFirstDay();
@@ -92,6 +96,59 @@ void SqlDialectTest::readsStoredValues()
     QCOMPARE(read.typeId(), type);
     QCOMPARE(read.isNull(), expected.isNull());
     QCOMPARE(read, expected);
+}
+
+void SqlDialectTest::readsTextsAsTheIsoReaderDoes_data()
+{
+    QTest::addColumn<QString>("stored");
+    const char *const texts[] = {
+        "2024-03-09",          "2024-03-09 00:00:00",     "2024-03-09T00:00:00", "2024-03-09 23:59:59",
+        "2024-02-29 12:30:00", "2024-03-09 08:05:01.250", "2024-03-09 08:05:01.5", "2024-03-09 08:05",
+        "2024-03-09 24:00:00", "2024-03-09 08:05:01Z",    "2024-03-09 08:05:01+08:00", " 2024-03-09 08:05:01 ",
+        "1900-01-01 00:00:01", "2024-02-30 10:00:00",     "2024-03-09 25:00:00", "2024-13-01",
+        "abc",                 "",                        "2024-03-09 08:05:01 garbage"};
+    for (const char *t : texts)
+        QTest::addRow("%s", t) << QString::fromUtf8(t);
+}
+
+void SqlDialectTest::readsTextsAsTheIsoReaderDoes()
+{
+    // Whatever a text holds, it reads as Qt's ISO reader takes it, the first time and
+    // again when the same text comes back after another one.
+    QFETCH(QString, stored);
+    const SqlDialect &d = SqlDialect::sqlite();
+    const QDateTime expected = QDateTime::fromString(stored.trimmed(), Qt::ISODate);
+    for (int pass = 0; pass < 2; ++pass) {
+        const QDateTime read = d.storedDateTime(stored);
+        QCOMPARE(read.isValid(), expected.isValid());
+        QCOMPARE(read, expected);
+        QCOMPARE(read.timeSpec(), expected.timeSpec());
+        QCOMPARE(read.toString(Qt::ISODateWithMs), expected.toString(Qt::ISODateWithMs));
+        if (stored.trimmed().size() != 10)
+            QCOMPARE(d.storedDate(stored), expected.date());
+        QCOMPARE(d.storedDateTime(QStringLiteral("2001-01-01 01:01:01")), QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
+    }
+}
+
+void SqlDialectTest::readsLocalWallTimeInAZoneAheadOfUtc()
+{
+    // A moment stored as text is local wall time: in a zone eight hours ahead (without
+    // daylight saving time) it is eight hours earlier in UTC.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+    });
+    const QDateTime read = SqlDialect::sqlite().storedDateTime(QStringLiteral("2024-03-09 08:05:07"));
+    QCOMPARE(read.timeSpec(), Qt::LocalTime);
+    QCOMPARE(read.time(), QTime(8, 5, 7));
+    QCOMPARE(read.toUTC(), QDateTime(QDate(2024, 3, 9), QTime(0, 5, 7), Qt::UTC));
+    const QDateTime day = SqlDialect::sqlite().storedDateTime(QStringLiteral("2024-03-10"));
+    QCOMPARE(day.toUTC(), QDateTime(QDate(2024, 3, 9), QTime(16, 0), Qt::UTC));
 }
 
 void SqlDialectTest::datesSurviveTheTable_data()

@@ -52,8 +52,8 @@ private slots:
     void lineSummaryReadsOnlyTheListedFormsLinesThroughTheirIndex();
     void tickingNeedsAVoucherExceptForCheques_data();
     void tickingNeedsAVoucherExceptForCheques();
-    void runningTotalIsWrittenAsAPlainNumber_data();
-    void runningTotalIsWrittenAsAPlainNumber();
+    void tickedTotalIsWrittenAsAPlainNumber_data();
+    void tickedTotalIsWrittenAsAPlainNumber();
     void formLinesLeaveOutLinesWithoutAnAccountAndAddUp();
     void formLineWithoutAmountShowsEmptyAndCountsNothing();
 };
@@ -255,29 +255,35 @@ void PaymentListsTest::tickingNeedsAVoucherExceptForCheques()
     QCOMPARE(PaymentLists::tickRefusal(method, voucher).value_or(QString()), refusal);
 }
 
-void PaymentListsTest::runningTotalIsWrittenAsAPlainNumber_data()
+void PaymentListsTest::tickedTotalIsWrittenAsAPlainNumber_data()
 {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<bool>("adding");
+    // Each step ticks (+) or unticks (-) a row of that total.
+    QTest::addColumn<bool>("plainReset");
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first tick after a refresh") << QStringLiteral("0.00") << QStringLiteral("1244.50") << true
-                                                << QStringLiteral("1244.5");
-    QTest::newRow("untick back to nothing") << QStringLiteral("1244.5") << QStringLiteral("1244.50") << false
-                                            << QStringLiteral("0");
-    QTest::newRow("cents add exactly") << QStringLiteral("0.1") << QStringLiteral("0.2") << true
-                                       << QStringLiteral("0.3");
-    QTest::newRow("a box that is no number counts 0") << QStringLiteral("abc") << QStringLiteral("10.00") << true
-                                                      << QStringLiteral("10");
+    QTest::newRow("as loaded") << false << QStringList() << QStringLiteral("0.00");
+    QTest::newRow("first tick after a refresh") << false << QStringList{"+1244.50"} << QStringLiteral("1244.5");
+    QTest::newRow("untick back to nothing") << false << QStringList{"+1244.50", "-1244.50"} << QStringLiteral("0");
+    QTest::newRow("cents add exactly") << false << QStringList{"+0.1", "+0.2"} << QStringLiteral("0.3");
+    QTest::newRow("after a cash payment") << true << QStringList() << QStringLiteral("0");
 }
 
-void PaymentListsTest::runningTotalIsWrittenAsAPlainNumber()
+void PaymentListsTest::tickedTotalIsWrittenAsAPlainNumber()
 {
-    QFETCH(QString, box);
-    QFETCH(QString, row);
-    QFETCH(bool, adding);
+    QFETCH(bool, plainReset);
+    QFETCH(QStringList, steps);
     QFETCH(QString, after);
-    QCOMPARE(PaymentLists::runningTotal(box, row, adding), after);
+    PaymentLists::TickedTotal total;
+    total.add(Money::fromYuan(7));
+    total.reset(plainReset);
+    for (const QString &step : steps) {
+        const Money row = *Money::parse(step.mid(1));
+        if (step.startsWith(u'+'))
+            total.add(row);
+        else
+            total.remove(row);
+    }
+    QCOMPARE(total.text(), after);
 }
 
 void PaymentListsTest::formLinesLeaveOutLinesWithoutAnAccountAndAddUp()

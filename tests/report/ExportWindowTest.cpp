@@ -88,7 +88,7 @@ struct Rig {
     // Config, the path, and the export button.
     void exportTo(const QString &path, const QString &sheetName, const QString &title = QStringLiteral("票据领用"))
     {
-        window->Config(grid, sheetName, title);
+        window->setGrid(grid, sheetName, title);
         text(0)->setText(path);
         control<QAction>("输出")->trigger();
     }
@@ -119,7 +119,7 @@ void ExportWindowTest::configFillsChooser()
 {
     Rig r;
     r.window->setSubtitle(QStringLiteral("票据本编号A01"));
-    r.window->Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    r.window->setGrid(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     QCOMPARE(r.window->objectName(), QStringLiteral("frmToExcel"));
     QCOMPARE(r.window->windowTitle(), QStringLiteral("输出到Excel表"));
     QCOMPARE(r.chooserRow(0), (QStringList{"部门", "领用(数量)", "领用(金额)", "", "(备注)", "编号", "说明"}));
@@ -145,7 +145,7 @@ void ExportWindowTest::configFillsChooser()
     r.control<QCheckBox>("Check1")->setChecked(true);
     FlexGrid other;
     other.setFormatString(QStringLiteral("<姓名|>金额"));
-    r.window->Config(&other, QStringLiteral("工资"), QStringLiteral("工资发放"));
+    r.window->setGrid(&other, QStringLiteral("工资"), QStringLiteral("工资发放"));
     QCOMPARE(r.chooserRow(0), (QStringList{"姓名", "金额"}));
     QCOMPARE(r.chooserRow(1), (QStringList{"√", "√"}));
     QCOMPARE(r.text(0)->text(), QStringLiteral("/tmp/a.xlsx"));
@@ -158,7 +158,7 @@ void ExportWindowTest::configFillsChooser()
 void ExportWindowTest::clicksMarkAndUnmarkColumns()
 {
     Rig r;
-    r.window->Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    r.window->setGrid(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     r.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(r.window));
     QWidget *cells = r.chooser()->viewport();
@@ -176,7 +176,7 @@ void ExportWindowTest::exportsMarkedColumnsAndOpensFile()
 {
     Rig r;
     r.window->setSubtitle(QStringLiteral("票据本编号A01"));
-    r.window->Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    r.window->setGrid(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     // The file dialog offers workbooks only; a name without extension becomes one.
     r.prompt.answerSaveFile(r.dir.filePath(QStringLiteral("领用明细")));
     r.control<QToolButton>("Command1")->click();
@@ -305,7 +305,7 @@ void ExportWindowTest::refusesWithMessages()
         makeForeignWorkbook(path);
     }
     const QByteArray before = contentOf(path);
-    r.window->Config(r.grid, sheetName, title);
+    r.window->setGrid(r.grid, sheetName, title);
     if (noneMarked)
         for (int c = 0; c < r.chooser()->cols(); ++c)
             r.chooser()->setText(1, c, QString());
@@ -330,7 +330,7 @@ void ExportWindowTest::refusesWithMessages()
 void ExportWindowTest::refusesOnceSourceWindowClosed()
 {
     Rig r;
-    r.window->Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    r.window->setGrid(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     r.window->show();
     r.workWindow.reset(); // the work window closes; the export window stays
     const QString path = r.dir.filePath(QStringLiteral("a.xlsx"));
@@ -343,7 +343,7 @@ void ExportWindowTest::refusesOnceSourceWindowClosed()
     QTest::mouseClick(r.chooser()->viewport(), Qt::LeftButton, {}, r.cellCentre(1, 0));
     FlexGrid other;
     fillIssueGrid(other);
-    r.window->Config(&other, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    r.window->setGrid(&other, QStringLiteral("领用"), QStringLiteral("票据领用"));
     r.control<QAction>("输出")->trigger();
     QVERIFY(r.windowGone());
     QCOMPARE(sheetNames(read(path)), QStringList{QStringLiteral("领用")});
@@ -362,7 +362,7 @@ void ExportWindowTest::oneWindowCentredOverMainWindow()
 
     ExportWindow &w = ExportWindow::instance(r.session);
     QCOMPARE(&ExportWindow::instance(r.session), &w);
-    w.Config(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
+    w.setGrid(r.grid, QStringLiteral("领用"), QStringLiteral("票据领用"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QPoint areaCentre = area->viewport()->mapToGlobal(area->viewport()->rect().center());

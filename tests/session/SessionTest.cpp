@@ -91,6 +91,8 @@ private slots:
     void readsSettings();
     void readsIniFileAsWritten_data();
     void readsIniFileAsWritten();
+    void readsTheEmbeddedFilesCacheSize_data();
+    void readsTheEmbeddedFilesCacheSize();
     void serverAndPortReachTheDriver_data();
     void serverAndPortReachTheDriver();
     void opensEmbeddedDatabase();
@@ -140,6 +142,29 @@ void SessionTest::readsSettings()
     s = AppSettings::read(store);
     QCOMPARE(s.connection.engine, ConnectionTarget::Engine::Sqlite);
     QCOMPARE(s.connection.file, QStringLiteral("/data/finance.sqlite"));
+}
+
+void SessionTest::readsTheEmbeddedFilesCacheSize_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("cacheMB");
+    const int fallback = ConnectionTarget::DefaultCacheMB;
+    QTest::newRow("none") << "" << fallback;
+    QTest::newRow("a size") << "CacheMB=1024" << 1024;
+    QTest::newRow("blanks around it") << "CacheMB= 64 " << 64;
+    QTest::newRow("zero") << "CacheMB=0" << fallback;
+    QTest::newRow("negative") << "CacheMB=-8" << fallback;
+    QTest::newRow("not a number") << "CacheMB=lots" << fallback;
+    QTest::newRow("a fraction") << "CacheMB=1.5" << fallback;
+}
+
+void SessionTest::readsTheEmbeddedFilesCacheSize()
+{
+    QFETCH(QString, setting);
+    const AppSettings s =
+        readIniText(QStringLiteral("[DBConfig]\nEdition=SQLite\nDBname=/data/finance.sqlite\n") + setting + u'\n');
+    QCOMPARE(s.connection.engine, ConnectionTarget::Engine::Sqlite);
+    QTEST(s.connection.cacheMB, "cacheMB");
 }
 
 void SessionTest::readsIniFileAsWritten_data()

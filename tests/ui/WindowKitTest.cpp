@@ -77,7 +77,7 @@ void WindowKitTest::childIsCentredOnceAfterItsFrameIsFitted()
 {
     Area a;
     auto *child = new QWidget;
-    centreOnFirstShow(child);
+    CenterInMDIOnFirstShow(child);
     auto *shows = new ShowCounter(child);
     QMdiSubWindow *sub = a.area.addSubWindow(child);
     sub->show();
@@ -99,7 +99,7 @@ void WindowKitTest::freeWindowIsCentredOverTheAreaOfThatMoment()
     QMdiArea *target = nullptr;
     QWidget window;
     window.resize(200, 100);
-    centreOnFirstShow(&window, [&target] { return target; });
+    CenterInMDIOnFirstShow(&window, [&target] { return target; });
     target = &a.area; // known only by the time the window shows
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -110,7 +110,7 @@ void WindowKitTest::freeWindowWithoutAreaStaysWhereItIs()
 {
     QWidget window;
     window.setGeometry(30, 40, 200, 100);
-    centreOnFirstShow(&window, [] { return nullptr; });
+    CenterInMDIOnFirstShow(&window, [] { return nullptr; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     letDeferredWorkRun();

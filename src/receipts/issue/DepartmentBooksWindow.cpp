@@ -55,7 +55,7 @@ DepartmentBooksWindow::DepartmentBooksWindow(Session &session, QWidget *parent)
     connect(export_, &QPushButton::clicked, this, &DepartmentBooksWindow::onExport);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
     setFixedSize(820, 480);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     loadDepartments();
 }
 
@@ -90,6 +90,6 @@ void DepartmentBooksWindow::onExport()
 {
     ExportWindow &w = ExportWindow::instance(session_);
     w.setSubtitle(QString());
-    w.Config(books_, ExportTitle, ExportTitle);
+    w.setGrid(books_, ExportTitle, ExportTitle);
     w.show();
 }

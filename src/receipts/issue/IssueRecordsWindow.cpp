@@ -193,6 +193,6 @@ void IssueRecordsWindow::refresh()
 void IssueRecordsWindow::exportLines()
 {
     ExportWindow &w = ExportWindow::instance(session_);
-    w.Config(browser_.lineGrid(), IssueRecords::exportTitle(), IssueRecords::exportTitle());
+    w.setGrid(browser_.lineGrid(), IssueRecords::exportTitle(), IssueRecords::exportTitle());
     w.show();
 }

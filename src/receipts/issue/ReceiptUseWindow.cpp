@@ -46,7 +46,7 @@ ReceiptUseWindow::ReceiptUseWindow(Session &session, QWidget *parent)
     connect(query_, &QPushButton::clicked, this, &ReceiptUseWindow::onQuery);
     connect(close_, &QPushButton::clicked, this, [this] { closeWorkWindow(this); });
     resize(560, 520);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
 }
 
 void ReceiptUseWindow::onQuery()

@@ -25,10 +25,10 @@ BookSharingWindow::BookSharingWindow(Session &session, QWidget *parent)
     buildControls();
     connectSignals();
     resize(640, 460);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     attempt(session_.prompt(), [this] {
         LoadDepartmentTree();
-        DataToCombo();
+        fillReceivingDepartments();
     });
 }
 
@@ -97,7 +97,7 @@ void BookSharingWindow::LoadDepartmentTree()
     DepartmentTree::FillDepartmentTree(tree_, session_.db(), options);
 }
 
-void BookSharingWindow::DataToCombo()
+void BookSharingWindow::fillReceivingDepartments()
 {
     receiving_->clear();
     for (const BookSharing::Department &d : sharing_.receivingDepartments())

@@ -24,7 +24,7 @@ public:
     explicit BookSharingWindow(Session &session, QWidget *parent = nullptr);
 
     // Fills the receiving-department box.
-    void DataToCombo();
+    void fillReceivingDepartments();
 
 private:
     void buildControls();

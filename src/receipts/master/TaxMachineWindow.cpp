@@ -53,7 +53,7 @@ TaxMachineWindow::TaxMachineWindow(Session &session, QWidget *parent)
     buildOverlays();
     connectSignals();
     resize(760, 480);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
     updateControls();
     load();
 }

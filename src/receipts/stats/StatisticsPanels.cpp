@@ -41,7 +41,7 @@ QWidget *buttonStrip(QWidget *window, Session &session, FlexGrid *grid, const QS
     QObject::connect(runButton, &QPushButton::clicked, window, std::move(run));
     QObject::connect(exportButton, &QPushButton::clicked, window, [&session, grid, title] {
         ExportWindow &w = ExportWindow::instance(session);
-        w.Config(grid, title, title);
+        w.setGrid(grid, title, title);
         w.show();
     });
     QObject::connect(close, &QPushButton::clicked, window, [window] { closeWorkWindow(window); });

@@ -373,7 +373,7 @@ void BookDetailWindow::exportDetails()
 {
     ExportWindow &w = ExportWindow::instance(session_);
     w.setSubtitle(QStringLiteral("票据本编号") + detailBook_);
-    w.Config(details_, ExportTitle, ExportTitle);
+    w.setGrid(details_, ExportTitle, ExportTitle);
     // Modal over this modal window, which refreshes once it has gone.
     if (w.isVisible())
         w.hide();

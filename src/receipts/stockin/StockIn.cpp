@@ -378,7 +378,9 @@ QList<BookRow> StockIn::books(const BookFilter &f) const
 {
     const SqlDialect &d = db_.dialect();
     const SqlFragment statement = booksStatement(d, f);
-    QSqlQuery q = db_.exec(statement.sql, statement.params);
+    // Read through read(), whose statement stays prepared: the query by receipt number is
+    // sent again and again, and its statement is long.
+    Database::Rows q = db_.read(statement.sql, statement.params);
     QList<BookRow> rows;
     while (q.next()) {
         BookRow b;

@@ -605,7 +605,7 @@ void StockInWindow::onExport()
 {
     ExportWindow &w = ExportWindow::instance(session_);
     w.setSubtitle(QString());
-    w.Config(grid_, ExportTitle, ExportTitle);
+    w.setGrid(grid_, ExportTitle, ExportTitle);
     w.show();
 }
 

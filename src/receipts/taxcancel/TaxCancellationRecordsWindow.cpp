@@ -80,7 +80,7 @@ TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWi
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(records_, &FlexGrid::cellClicked, this, [this](int row, int) { showLines(row); });
     resize(857, 520);
-    centreOnFirstShow(this);
+    CenterInMDIOnFirstShow(this);
 }
 
 bool TaxCancellationRecordsWindow::event(QEvent *event)

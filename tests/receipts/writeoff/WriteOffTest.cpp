@@ -103,6 +103,8 @@ private slots:
     void listsEveryReceiptState();
     void listsOnlyWhatTheFilterAsks_data();
     void listsOnlyWhatTheFilterAsks();
+    void countsEachListedLinesOwnBook_data();
+    void countsEachListedLinesOwnBook();
     void proposesTheNextNumber_data();
     void proposesTheNextNumber();
     void refusesAnEmptyList();
@@ -180,6 +182,51 @@ void WriteOffTest::listsOnlyWhatTheFilterAsks()
         f.typeCode = type;
     f.usedUpOnly = usedUp;
     QCOMPARE(numbers(WriteOffBooks::list(t.db(), f)), books);
+}
+
+void WriteOffTest::countsEachListedLinesOwnBook_data()
+{
+    // Rows added to the company, and the books listed for 02 with their issued and blank counts.
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QList<int>>("issued");
+    QTest::addColumn<QList<int>>("blank");
+    const QStringList listed{"HB-03", "HB-01", "HB-02"};
+    QTest::newRow("as it is") << "" << listed << QList<int>{0, 2, 4} << QList<int>{4, 1, 0};
+    QTest::newRow("a book on a second open line: listed twice, whole each time")
+        << R"sql(INSERT INTO "票据领用记录" ("票据领用记录编号", "流水号", "管理人ID", "领用日期", "领用部门代号")
+                 VALUES ('PL-4', 4, 1, '2026-06-09', '02');
+                 INSERT INTO "票据领用清单" ("ID", "领用记录编号", "入库单编号") VALUES (7, 'PL-4', 'HB-01'))sql"
+        << QStringList{"HB-03", "HB-01", "HB-01", "HB-02"} << QList<int>{0, 2, 2, 4} << QList<int>{4, 1, 1, 0};
+    QTest::newRow("an issued book without receipts is not listed")
+        << R"sql(INSERT INTO "票据入库单" ("入库单编号", "管理人ID", "票据类型编号", "份数", "起始编号", "终止编号", "入库时间", "状态")
+                 VALUES ('HB-04', 1, 'SJ01', 4, '0071', '0074', '2026-05-01', '领用');
+                 INSERT INTO "票据领用清单" ("ID", "领用记录编号", "入库单编号") VALUES (7, 'PL-1', 'HB-04'))sql"
+        << listed << QList<int>{0, 2, 4} << QList<int>{4, 1, 0};
+    QTest::newRow("receipts of a book another department holds stay its own")
+        << R"sql(INSERT INTO "票据" ("入库单编号", "票据编号", "金额", "开票日期", "预开") VALUES
+                 ('O', '0052', 10, '2026-06-07', 0))sql"
+        << listed << QList<int>{0, 2, 4} << QList<int>{4, 1, 0};
+}
+
+void WriteOffTest::countsEachListedLinesOwnBook()
+{
+    QFETCH(QString, added);
+    QFETCH(QStringList, books);
+    QFETCH(QList<int>, issued);
+    QFETCH(QList<int>, blank);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    if (!added.isEmpty())
+        t.run(added);
+    const QList<WriteOffBooks::HeldBook> listed = WriteOffBooks::list(t.db(), department02());
+    QCOMPARE(numbers(listed), books);
+    QList<int> issuedRead, blankRead;
+    for (const WriteOffBooks::HeldBook &b : listed) {
+        issuedRead << b.issued;
+        blankRead << b.blank;
+    }
+    QCOMPARE(issuedRead, issued);
+    QCOMPARE(blankRead, blank);
 }
 
 void WriteOffTest::proposesTheNextNumber_data()
