@@ -560,8 +560,10 @@ void IncomeVoucherAuditWindow::printBills()
 {
     if (!shown_ || bills_->rows() <= bills_->fixedRows())
         return;
-    PrintGridReportFixedHeader(session_, *bills_, AttachedBills::printTitle(shown_->header.number), QString(), true,
-                               1);
+    // Headed by the company the system serves, whatever company the login names.
+    GridReport report(*bills_, session_.context().companyFullName, AttachedBills::printTitle(shown_->header.number),
+                      QString(), true, 1);
+    PrintGridReport(session_.prompt(), report);
 }
 
 void IncomeVoucherAuditWindow::exportBills()

@@ -498,7 +498,8 @@ void BonusPaymentWindow::confirm()
 
 void BonusPaymentWindow::printList()
 {
-    PrintGridReport(session_, *listGrid_, QStringLiteral("名册"), QString(), true, 1);
+    GridReport report(*listGrid_, session_.context().gCompanyName, QStringLiteral("名册"), QString(), true, 1);
+    PrintGridReport(session_.prompt(), report);
 }
 
 bool BonusPaymentWindow::writeWorkbook(const WorkbookSheet &sheet)

@@ -298,7 +298,8 @@ QString SalaryPaymentWindow::shownListName() const
 void SalaryPaymentWindow::print()
 {
     // The key column, last, is left out.
-    PrintGridReport(session_, *shownGrid(), shownListName(), QString(), true, 1);
+    GridReport report(*shownGrid(), session_.context().gCompanyName, shownListName(), QString(), true, 1);
+    PrintGridReport(session_.prompt(), report);
 }
 
 void SalaryPaymentWindow::exportList()

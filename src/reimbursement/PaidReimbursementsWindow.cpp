@@ -213,8 +213,9 @@ void PaidReimbursementsWindow::fill(Page &page, const QList<PaidForm> &forms)
 
 void PaidReimbursementsWindow::print(Page &page)
 {
-    PrintGridReport(session_, *page.grid, PaidReimbursements::title(page.list),
-                    PaidReimbursements::subtitle(page.from->date(), page.to->date()), true, 0);
+    GridReport report(*page.grid, session_.context().gCompanyName, PaidReimbursements::title(page.list),
+                      PaidReimbursements::subtitle(page.from->date(), page.to->date()), true, 0);
+    PrintGridReport(session_.prompt(), report);
 }
 
 void PaidReimbursementsWindow::exportGrid(Page &page)

@@ -2,13 +2,14 @@
 
 #include "ChosenPrinter.h"
 #include "PrintPreviewWindow.h"
-#include "Session.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <utility>
+
+class Prompt;
 
 // The print side of a record window: the record clicked last (`Chosen`: the record as
 // read with its lines) is printed on a chosen printer or drawn on the print preview,
@@ -20,9 +21,10 @@ public:
     using Draw = std::function<void(PageSurface &, const Chosen &)>;
 
     // `tag` names the record window to the preview; `print` and `preview` draw a record
-    // on the printer and on the preview page.
-    ChosenRecordPrint(Session &session, QString tag, Draw print, Draw preview)
-        : session_(session), tag_(std::move(tag)), print_(std::move(print)), preview_(std::move(preview))
+    // on the printer and on the preview page. The prompt asks for the printer and says
+    // a failure.
+    ChosenRecordPrint(Prompt &prompt, QString tag, Draw print, Draw preview)
+        : prompt_(prompt), tag_(std::move(tag)), print_(std::move(print)), preview_(std::move(preview))
     {
     }
 
@@ -36,17 +38,16 @@ public:
         if (!chosen_)
             return;
         if (const QString failure = print(*chosen_); !failure.isEmpty())
-            showPrintFailure(session_.prompt(), failure);
+            showPrintFailure(prompt_, failure);
     }
 
-    // The record chosen, drawn on a blank preview page shown in front, whose print
-    // button calls `window`.
+    // The record chosen, drawn on a blank page of the preview, shown in front, whose
+    // print button calls `window`.
     template <class RecordWindow>
-    void previewChosen(RecordWindow *window)
+    void previewChosen(PrintPreviewWindow &preview, RecordWindow *window)
     {
         if (!chosen_)
             return;
-        PrintPreviewWindow &preview = PrintPreviewWindow::instance(session_);
         preview.request(window, tag_);
         preview_(preview.page(), *chosen_);
         previewed_ = chosen_;
@@ -61,10 +62,10 @@ public:
 private:
     QString print(const Chosen &chosen) const
     {
-        return printOnChosenPrinter(session_.prompt(), [&](PageSurface &surface) { print_(surface, chosen); }).failure;
+        return printOnChosenPrinter(prompt_, [&](PageSurface &surface) { print_(surface, chosen); }).failure;
     }
 
-    Session &session_;
+    Prompt &prompt_;
     QString tag_;
     Draw print_;
     Draw preview_;

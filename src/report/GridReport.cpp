@@ -6,7 +6,6 @@
 #include "PageSurface.h"
 #include "Prompt.h"
 #include "ReportPage.h"
-#include "Session.h"
 #include "VbRules.h"
 #include "WaitCursor.h"
 
@@ -157,16 +156,14 @@ bool GridReport::render(PageSurface &s)
     return !s.failed();
 }
 
-namespace {
-
-bool printReport(Session &session, GridReport &report)
+bool PrintGridReport(Prompt &prompt, GridReport &report)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    if (!session.prompt().choosePrinter(printer))
+    if (!prompt.choosePrinter(printer))
         return false;
     PrinterSurface surface(printer);
-    if (!report.prepare(surface, session.prompt()))
+    if (!report.prepare(surface, prompt))
         return false;
     bool printed = false;
     {
@@ -174,22 +171,6 @@ bool printReport(Session &session, GridReport &report)
         printed = report.render(surface);
     }
     if (!printed)
-        showPrintFailure(session.prompt(), surface.errorText());
+        showPrintFailure(prompt, surface.errorText());
     return printed;
-}
-
-} // namespace
-
-bool PrintGridReport(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
-                     bool withSignatures, int skipLastCols)
-{
-    GridReport report(grid, session.context().gCompanyName, title, subtitle, withSignatures, skipLastCols);
-    return printReport(session, report);
-}
-
-bool PrintGridReportFixedHeader(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
-                                bool withSignatures, int skipLastCols)
-{
-    GridReport report(grid, session.context().companyFullName, title, subtitle, withSignatures, skipLastCols);
-    return printReport(session, report);
 }

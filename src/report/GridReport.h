@@ -8,7 +8,6 @@
 class FlexGrid;
 class PageSurface;
 class Prompt;
-class Session;
 
 // A grid printed as a paged, ruled table centred across the paper: every page inside
 // the frame of ReportPage.h, as many rows as fit, one row height (the heading row's)
@@ -60,11 +59,6 @@ private:
     double bodyTop_ = 0; // of the current page
 };
 
-// Asks for a printer (or a PDF file) and prints the grid with the company name of the
-// login as its company line; a printer failure is reported.
-bool PrintGridReport(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
-                     bool withSignatures, int skipLastCols);
-// The same with the full name of the company the system serves as its company line,
-// whatever company the login names.
-bool PrintGridReportFixedHeader(Session &session, FlexGrid &grid, const QString &title, const QString &subtitle,
-                                bool withSignatures, int skipLastCols);
+// Asks for a printer (or a PDF file) and prints the report; a printer failure is said
+// through the prompt.
+bool PrintGridReport(Prompt &prompt, GridReport &report);

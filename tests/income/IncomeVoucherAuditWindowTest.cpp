@@ -119,6 +119,7 @@ private slots:
     void modeSwitchAndShowingReload();
     void searchesAndJumpsToDepartments();
     void printsTheBillListWithoutItsKey();
+    void billListIsHeadedByTheCompanysFullName();
     void exportsTheBillList();
     void splitterDoubleClickRestoresTheDetailPanel();
     void failedReadIsShownAndTheWindowStaysUsable();
@@ -387,6 +388,22 @@ void IncomeVoucherAuditWindowTest::printsTheBillListWithoutItsKey()
     QVERIFY(text.contains(QStringLiteral("193.60")));
     QVERIFY(text.contains(QStringLiteral("审核")));
     QVERIFY2(!text.contains(QStringLiteral("7711")) && !text.contains(QStringLiteral("7715")), qPrintable(text));
+}
+
+void IncomeVoucherAuditWindowTest::billListIsHeadedByTheCompanysFullName()
+{
+    Rig r;
+    r.session.context().gCompanyName = QStringLiteral("登录的公司");
+    r.session.context().companyFullName = QStringLiteral("滨江物业管理有限公司");
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    const QString pdf = r.dir.filePath(QStringLiteral("bills.pdf"));
+    r.prompt.answerPrinterWithPdf(pdf);
+    r.prompt.answerQuestion(false); // the paper is too narrow: print anyway
+    r.click("Command7");
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("滨江物业管理有限公司")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("登录的公司")));
+    QVERIFY(text.contains(QStringLiteral("第1页 共1页")));
 }
 
 void IncomeVoucherAuditWindowTest::exportsTheBillList()

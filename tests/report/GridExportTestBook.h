@@ -15,7 +15,7 @@ inline QByteArray runChecker(const QString &mode, const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/report/workbook_check.py"), mode, path});
+            {qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/report/workbook/workbook_check.py"), mode, path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning().noquote() << p.readAllStandardError();
     return p.readAllStandardOutput();

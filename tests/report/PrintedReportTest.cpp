@@ -1,9 +1,7 @@
 #include "FlexGrid.h"
 #include "GridReport.h"
 #include "PdfText.h"
-#include "RecordingShell.h"
 #include "ScriptedPrompt.h"
-#include "Session.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -15,7 +13,6 @@ class PrintedReportTest : public QObject {
     Q_OBJECT
 private slots:
     void pdfReadsBack();
-    void fixedHeaderPrintsTheFixedName();
     void printerFailureIsReported();
     void cancelledPrinterDialogPrintsNothing();
 };
@@ -40,13 +37,12 @@ void PrintedReportTest::pdfReadsBack()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("报表.pdf"));
     ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session(prompt, shell);
-    session.context().gCompanyName = QStringLiteral("滨江物业总公司");
     FlexGrid grid;
     fill(grid, 120);
     prompt.answerPrinterWithPdf(pdf);
-    QVERIFY(PrintGridReport(session, grid, QStringLiteral("报销支付清单"), QStringLiteral("2019年7月"), true, 1));
+    GridReport report(grid, QStringLiteral("滨江物业总公司"), QStringLiteral("报销支付清单"), QStringLiteral("2019年7月"),
+                      true, 1);
+    QVERIFY(PrintGridReport(prompt, report));
     QVERIFY(prompt.texts().isEmpty());
     const QString text = pdfText(pdf);
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
@@ -60,35 +56,15 @@ void PrintedReportTest::pdfReadsBack()
         QVERIFY2(text.contains(QStringLiteral("第%1页 共%2页").arg(p).arg(pages)), qPrintable(QString::number(p)));
 }
 
-void PrintedReportTest::fixedHeaderPrintsTheFixedName()
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("附件.pdf"));
-    ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session(prompt, shell);
-    session.context().gCompanyName = QStringLiteral("登录的公司");
-    session.context().companyFullName = QStringLiteral("滨江物业管理有限公司");
-    FlexGrid grid;
-    fill(grid, 3);
-    prompt.answerPrinterWithPdf(pdf);
-    QVERIFY(PrintGridReportFixedHeader(session, grid, QStringLiteral("附件清单"), {}, false, 0));
-    const QString text = pdfText(pdf);
-    QVERIFY(text.contains(QStringLiteral("滨江物业管理有限公司")));
-    QVERIFY(!text.contains(QStringLiteral("登录的公司")));
-    QVERIFY(text.contains(QStringLiteral("第1页 共1页")));
-}
-
 void PrintedReportTest::printerFailureIsReported()
 {
     QTemporaryDir dir;
     ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session(prompt, shell);
     FlexGrid grid;
     fill(grid, 3);
     prompt.answerPrinterWithPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
-    QVERIFY(!PrintGridReport(session, grid, QStringLiteral("标题"), {}, false, 0));
+    GridReport report(grid, QString(), QStringLiteral("标题"), {}, false, 0);
+    QVERIFY(!PrintGridReport(prompt, report));
     QCOMPARE(prompt.shown().size(), 2); // the printer dialog, then the message
     QVERIFY(prompt.texts().first().startsWith(QStringLiteral("打印失败：")));
     QCOMPARE(prompt.shown().last().icon, Prompt::Icon::Critical);
@@ -97,13 +73,12 @@ void PrintedReportTest::printerFailureIsReported()
 void PrintedReportTest::cancelledPrinterDialogPrintsNothing()
 {
     ScriptedPrompt prompt;
-    RecordingShell shell;
-    Session session(prompt, shell);
     FlexGrid grid;
     fill(grid, 3);
     grid.setCurrentCell(2, 1);
     prompt.answerPrinterWithPdf({});
-    QVERIFY(!PrintGridReport(session, grid, QStringLiteral("标题"), {}, false, 0));
+    GridReport report(grid, QString(), QStringLiteral("标题"), {}, false, 0);
+    QVERIFY(!PrintGridReport(prompt, report));
     QVERIFY(prompt.texts().isEmpty());
     QCOMPARE(grid.row(), 2);
 }

@@ -51,7 +51,7 @@ public:
     // Makes the two grids as children of `window`, whose font measures their texts.
     RecordBrowser(QWidget *window, Session &session, const Logic &logic, Shape shape)
         : window_(window), session_(session), logic_(logic), shape_(std::move(shape)),
-          printing_(session, shape_.previewTag, std::move(shape_.print), std::move(shape_.preview)),
+          printing_(session.prompt(), shape_.previewTag, std::move(shape_.print), std::move(shape_.preview)),
           recordGrid_(named<FlexGrid>(window, QStringLiteral("MSFlexGrid1"))),
           lineGrid_(named<FlexGrid>(window, QStringLiteral("MSFlexGrid2")))
     {
@@ -103,7 +103,7 @@ public:
     template <class RecordWindow>
     void previewChosen(RecordWindow *window)
     {
-        printing_.previewChosen(window);
+        printing_.previewChosen(PrintPreviewWindow::instance(session_), window);
     }
     // For the records window's PreviewSource::printPreviewed.
     QString printPreviewed() const { return printing_.printPreviewed(); }

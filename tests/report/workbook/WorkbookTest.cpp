@@ -52,7 +52,7 @@ namespace {
 
 QString checker()
 {
-    return qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/report/workbook_check.py");
+    return qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/report/workbook/workbook_check.py");
 }
 
 QByteArray runChecker(const QString &mode, const QString &path)
