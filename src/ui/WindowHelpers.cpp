@@ -66,14 +66,33 @@ public:
 
 private:
     // After the activation has run its course (the main window sizes a new frame after
-    // showing it).
+    // showing it), and only if the frame is still the active one: maximising a frame
+    // activates it, so one left behind by a later activation (two windows opened in one
+    // go) would take activation back, and the two would take it from each other endlessly.
     void maximiseLater(QMdiSubWindow *sub)
     {
-        QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+        QTimer::singleShot(0, sub, [sub] {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+                sub->showMaximized();
+        });
     }
 
     QWidget *window_;
 };
+
+// Changes a child frame's normal geometry. Qt maximises a frame shown beside a maximised
+// one before the frame is sized, so that restored it would shrink to its title bar, and a
+// maximised frame moved or resized no longer fills the area: a maximised frame is
+// restored for the change and, when `maximiseAgain`, maximised again afterwards.
+void changeNormalGeometry(QMdiSubWindow *frame, bool maximiseAgain, const std::function<void()> &change)
+{
+    const bool maximised = frame->isMaximized();
+    if (maximised)
+        frame->showNormal();
+    change();
+    if (maximised && maximiseAgain)
+        frame->showMaximized();
+}
 
 } // namespace
 
@@ -90,7 +109,9 @@ void CenterInMDI(QWidget *window, QMdiArea *area)
     for (QMdiSubWindow *sub : area->subWindowList()) {
         if (sub->widget() == window || sub == window) {
             // One larger than the area keeps its title bar and left edge in view.
-            sub->move(qMax(0, (client.width() - sub->width()) / 2), qMax(0, (client.height() - sub->height()) / 2));
+            changeNormalGeometry(sub, true, [sub, client] {
+                sub->move(qMax(0, (client.width() - sub->width()) / 2), qMax(0, (client.height() - sub->height()) / 2));
+            });
             return;
         }
     }
@@ -158,16 +179,16 @@ void fitIntoArea(QMdiSubWindow *frame, const QSize &wanted)
     // A window of a fixed size keeps it: it is not maximised along with a maximised
     // neighbour, which would leave its controls in a corner of an empty frame.
     const QWidget *window = frame->widget();
-    if (window->minimumSize() == window->maximumSize()) {
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    if (fixed)
         frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-        if (frame->isMaximized())
-            frame->showNormal();
-    }
-    const QSize client = area->viewport()->size();
-    const QSize margins = frame->size() - window->size();
-    const QSize size = (wanted + margins).boundedTo(client).expandedTo(frame->minimumSizeHint());
-    frame->resize(size);
-    const QPoint at(qBound(0, frame->x(), qMax(0, client.width() - size.width())),
-                    qBound(0, frame->y(), qMax(0, client.height() - size.height())));
-    frame->move(at);
+    changeNormalGeometry(frame, !fixed, [frame, area, window, wanted] {
+        const QSize client = area->viewport()->size();
+        const QSize margins = frame->size() - window->size();
+        const QSize size = (wanted + margins).boundedTo(client).expandedTo(frame->minimumSizeHint());
+        frame->resize(size);
+        const QPoint at(qBound(0, frame->x(), qMax(0, client.width() - size.width())),
+                        qBound(0, frame->y(), qMax(0, client.height() - size.height())));
+        frame->move(at);
+    });
 }

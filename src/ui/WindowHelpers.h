@@ -8,8 +8,8 @@ class QSize;
 class QWidget;
 
 // Places a window in the middle of the main window's client area: a child window
-// inside the area (at its left or top edge when it is the larger), a free-standing one
-// over it.
+// inside the area (at its left or top edge when it is the larger; a maximised one where
+// it comes back to when restored), a free-standing one over it.
 void CenterInMDI(QWidget *window, QMdiArea *area);
 // The same for a work window shown as a child of the main window (call it when the
 // window is first shown, once it sits in its child frame).
@@ -37,4 +37,6 @@ void showChildWindow(QWidget *opener, QWidget *window);
 
 // Sizes a new child frame around the size its window asks for, no larger than the
 // area's viewport (nor smaller than its controls need), and moves it inside the area.
+// A frame maximised along with a maximised neighbour stays maximised and takes that
+// geometry when restored; a window of a fixed size is not maximised.
 void fitIntoArea(QMdiSubWindow *frame, const QSize &wanted);

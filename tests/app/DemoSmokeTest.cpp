@@ -66,6 +66,26 @@ QStringList controlsOutside(const QWidget *window)
     return out;
 }
 
+// What is wrong with where a child frame shows (nothing when all is well): the frame lies
+// inside the area, its window fills it and shows every control whole.
+QString placementFault(const QMdiSubWindow *sub, const QMdiArea *area)
+{
+    if (!area->viewport()->rect().contains(sub->geometry()))
+        return QStringLiteral("at %1,%2 %3x%4 in %5x%6")
+            .arg(sub->x())
+            .arg(sub->y())
+            .arg(sub->width())
+            .arg(sub->height())
+            .arg(area->viewport()->width())
+            .arg(area->viewport()->height());
+    // No controls crowded into a corner of an empty frame.
+    if (sub->widget()->geometry() != sub->contentsRect())
+        return QStringLiteral("does not fill its frame");
+    if (const QStringList outside = controlsOutside(sub->widget()); !outside.isEmpty())
+        return outside.join(QStringLiteral("; "));
+    return {};
+}
+
 // The date boxes whose text is not digits and separators (a month's English name).
 QStringList datesInWords(const QWidget *window)
 {
@@ -86,6 +106,8 @@ class DemoSmokeTest : public QObject {
 private slots:
     void everyBuiltWindowOpensWithRows();
     void everyWindowOpensInsideTheWorkArea();
+    void everyWindowOpensBesideAMaximisedWindow_data();
+    void everyWindowOpensBesideAMaximisedWindow();
 };
 
 void DemoSmokeTest::everyBuiltWindowOpensWithRows()
@@ -124,20 +146,51 @@ void DemoSmokeTest::everyWindowOpensInsideTheWorkArea()
         QMdiSubWindow *sub = r.open(entry.name);
         QVERIFY2(sub, qPrintable(entry.name));
         QTest::qWait(20); // centring and maximising run one event-loop turn after showing
-        QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
-                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
-                                .arg(entry.name)
-                                .arg(sub->x())
-                                .arg(sub->y())
-                                .arg(sub->width())
-                                .arg(sub->height())
-                                .arg(area->viewport()->width())
-                                .arg(area->viewport()->height())));
-        // The window fills its frame: no controls crowded into a corner of an empty one.
-        QVERIFY2(sub->widget()->geometry() == sub->contentsRect(), qPrintable(entry.name));
-        const QStringList outside = controlsOutside(sub->widget()), words = datesInWords(sub->widget());
-        QVERIFY2(outside.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + outside.join(QStringLiteral("; "))));
+        const QString fault = placementFault(sub, area);
+        QVERIFY2(fault.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + fault));
+        const QStringList words = datesInWords(sub->widget());
         QVERIFY2(words.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + words.join(QStringLiteral("; "))));
+        sub->close();
+    }
+}
+
+void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow_data()
+{
+    QTest::addColumn<QString>("neighbour");
+    for (const char *neighbour : {"收入凭证审核", "税务注销"})
+        QTest::newRow(neighbour) << QString::fromUtf8(neighbour);
+}
+
+// Qt maximises a window opened while the active one is maximised. On the work area of a
+// 1920 x 1080 screen every window opened beside a maximised one shows whole: maximised
+// over the whole area, or inside it; a maximised one restored shows whole too, not shrunk
+// to its title bar.
+void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow()
+{
+    QFETCH(QString, neighbour);
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    r.main().showNormal();
+    r.main().resize(1920, 1080);
+    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
+    QMdiArea *area = r.main().mdiArea();
+    for (const MenuEntry &entry : MenuTree::entries()) {
+        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name)
+            || entry.name == neighbour)
+            continue;
+        QMdiSubWindow *maximised = r.open(neighbour);
+        QTRY_VERIFY2(maximised->isMaximized(), qPrintable(entry.name));
+        QMdiSubWindow *sub = r.open(entry.name);
+        QTest::qWait(20); // centring and maximising run one event-loop turn after showing
+        QCOMPARE(area->activeSubWindow(), sub);
+        if (sub->isMaximized()) {
+            const QString fault = placementFault(sub, area);
+            QVERIFY2(sub->geometry() == area->viewport()->rect() && fault.isEmpty(),
+                     qPrintable(entry.name + QStringLiteral(" maximised: ") + fault));
+            sub->showNormal();
+        }
+        const QString fault = placementFault(sub, area);
+        QVERIFY2(fault.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + fault));
         sub->close();
     }
 }

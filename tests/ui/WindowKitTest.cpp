@@ -64,6 +64,10 @@ class WindowKitTest : public QObject {
     Q_OBJECT
 private slots:
     void childIsCentredOnceAfterItsFrameIsFitted();
+    void frameBesideAMaximisedOneIsFittedForItsRestoring_data();
+    void frameBesideAMaximisedOneIsFittedForItsRestoring();
+    void maximisedFrameIsCentredForItsRestoring();
+    void windowsOpenedInOneGoLeaveTheLastMaximised();
     void freeWindowIsCentredOverTheAreaOfThatMoment();
     void freeWindowWithoutAreaStaysWhereItIs();
     void singleInstanceUntilClosed();
@@ -91,6 +95,80 @@ void WindowKitTest::childIsCentredOnceAfterItsFrameIsFitted()
     letDeferredWorkRun();
     QCOMPARE(shows->shows, 2);
     QCOMPARE(sub->pos(), QPoint(10, 20));
+}
+
+void WindowKitTest::frameBesideAMaximisedOneIsFittedForItsRestoring_data()
+{
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("resizable") << false;
+    QTest::newRow("fixed size") << true; // not maximised along with its neighbour at all
+}
+
+// Qt maximises a frame shown while the active one is maximised, before the frame has
+// been sized: fitted, it stays maximised over the whole area, and restored it has the size
+// its window asked for, not that of a bare title bar.
+void WindowKitTest::frameBesideAMaximisedOneIsFittedForItsRestoring()
+{
+    QFETCH(bool, fixed);
+    Area a;
+    a.area.addSubWindow(new QWidget)->showMaximized();
+    auto *child = new QWidget;
+    if (fixed)
+        child->setFixedSize(300, 200);
+    QMdiSubWindow *sub = a.area.addSubWindow(child);
+    sub->show();
+    QVERIFY(sub->isMaximized());
+    fitIntoArea(sub, QSize(300, 200));
+    QCOMPARE(sub->isMaximized(), !fixed);
+    if (!fixed) {
+        QCOMPARE(sub->geometry(), a.area.viewport()->rect());
+        sub->showNormal();
+    }
+    QCOMPARE(child->size(), QSize(300, 200));
+    QVERIFY(a.area.viewport()->rect().contains(sub->geometry()));
+}
+
+// Centring a maximised frame leaves it maximised, and centred for when it is restored.
+void WindowKitTest::maximisedFrameIsCentredForItsRestoring()
+{
+    Area a;
+    auto *child = new QWidget;
+    QMdiSubWindow *sub = a.area.addSubWindow(child);
+    sub->setGeometry(10, 20, 300, 200);
+    sub->showMaximized();
+    CenterInMDI(child);
+    QVERIFY(sub->isMaximized());
+    QCOMPARE(sub->geometry(), a.area.viewport()->rect());
+    sub->showNormal();
+    const QSize client = a.area.viewport()->size();
+    QCOMPARE(sub->geometry(), QRect(QPoint((client.width() - 300) / 2, (client.height() - 200) / 2), QSize(300, 200)));
+}
+
+// Two windows that maximise when activated, opened within one event-loop turn: the
+// maximise left over for the first does not take activation back from the second, which
+// ends maximised, and the frames settle.
+void WindowKitTest::windowsOpenedInOneGoLeaveTheLastMaximised()
+{
+    Area a;
+    a.area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&a.area));
+    QList<QMdiSubWindow *> frames;
+    for (int i = 0; i < 2; ++i) {
+        auto *window = new QWidget;
+        maximiseWhenActivated(window);
+        QMdiSubWindow *sub = a.area.addSubWindow(window);
+        sub->resize(300, 200);
+        sub->show();
+        a.area.setActiveSubWindow(sub);
+        frames << sub;
+    }
+    QSignalSpy changes(frames[0], &QMdiSubWindow::windowStateChanged);
+    letDeferredWorkRun();
+    QCOMPARE(a.area.activeSubWindow(), frames[1]);
+    QVERIFY(frames[1]->isMaximized());
+    const qsizetype settled = changes.count();
+    letDeferredWorkRun();
+    QCOMPARE(changes.count(), settled);
 }
 
 void WindowKitTest::freeWindowIsCentredOverTheAreaOfThatMoment()
