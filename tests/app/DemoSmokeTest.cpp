@@ -97,6 +97,24 @@ QStringList datesInWords(const QWidget *window)
     return out;
 }
 
+// The menu entries whose window is built, in menu order.
+QList<MenuEntry> builtWindows(DemoApplicationRig &r)
+{
+    QList<MenuEntry> out;
+    for (const MenuEntry &entry : MenuTree::entries())
+        if (entry.action == MenuEntry::Action::OpenWindow && r.app.windows().contains(entry.name))
+            out << entry;
+    return out;
+}
+
+// Shows the main window at the size it has on a 1920 x 1080 screen.
+void showOnFullHdScreen(DemoApplicationRig &r)
+{
+    r.main().showNormal();
+    r.main().resize(1920, 1080);
+    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
+}
+
 } // namespace
 
 // The finance manager of the demo company holds every right: every built window opens
@@ -115,9 +133,7 @@ void DemoSmokeTest::everyBuiltWindowOpensWithRows()
     DemoApplicationRig r;
     QVERIFY(r.started);
     int opened = 0;
-    for (const MenuEntry &entry : MenuTree::entries()) {
-        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name))
-            continue;
+    for (const MenuEntry &entry : builtWindows(r)) {
         QVERIFY2(r.main().menuItem(entry.name)->isEnabled(), qPrintable(entry.name));
         QMdiSubWindow *sub = r.open(entry.name);
         QVERIFY2(sub, qPrintable(entry.name));
@@ -136,13 +152,9 @@ void DemoSmokeTest::everyWindowOpensInsideTheWorkArea()
 {
     DemoApplicationRig r;
     QVERIFY(r.started);
-    r.main().showNormal();
-    r.main().resize(1920, 1080);
-    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
+    showOnFullHdScreen(r);
     QMdiArea *area = r.main().mdiArea();
-    for (const MenuEntry &entry : MenuTree::entries()) {
-        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name))
-            continue;
+    for (const MenuEntry &entry : builtWindows(r)) {
         QMdiSubWindow *sub = r.open(entry.name);
         QVERIFY2(sub, qPrintable(entry.name));
         QTest::qWait(20); // centring and maximising run one event-loop turn after showing
@@ -170,13 +182,10 @@ void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow()
     QFETCH(QString, neighbour);
     DemoApplicationRig r;
     QVERIFY(r.started);
-    r.main().showNormal();
-    r.main().resize(1920, 1080);
-    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
+    showOnFullHdScreen(r);
     QMdiArea *area = r.main().mdiArea();
-    for (const MenuEntry &entry : MenuTree::entries()) {
-        if (entry.action != MenuEntry::Action::OpenWindow || !r.app.windows().contains(entry.name)
-            || entry.name == neighbour)
+    for (const MenuEntry &entry : builtWindows(r)) {
+        if (entry.name == neighbour)
             continue;
         QMdiSubWindow *maximised = r.open(neighbour);
         QTRY_VERIFY2(maximised->isMaximized(), qPrintable(entry.name));
