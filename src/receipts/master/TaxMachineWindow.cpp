@@ -308,7 +308,6 @@ void TaxMachineWindow::onSave()
     }
     // The list is drawn again whether the change went through or was refused, so that a
     // machine deleted meanwhile leaves it.
-    const auto reload = [this] { attempt(session_.prompt(), [this] { loadMachineList(); }, DbErrorForm::RunTogether); };
     attempt(
         prompt,
         [this, &prompt, &in] {
@@ -318,7 +317,8 @@ void TaxMachineWindow::onSave()
                 register_.change(in);
             loadMachineList();
         },
-        DbErrorForm::RunTogether, [&](const Refusal &) { reload(); });
+        DbErrorForm::RunTogether,
+        [this](const Refusal &) { attempt(session_.prompt(), [this] { loadMachineList(); }, DbErrorForm::RunTogether); });
 }
 
 void TaxMachineWindow::onDelete()
