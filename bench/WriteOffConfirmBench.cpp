@@ -85,7 +85,7 @@ void onAddedBooks(benchmark::State &state, Write &&write)
 void BM_ConfirmWriteOff(benchmark::State &state)
 {
     onAddedBooks(state, [](Database &db, const WriteOffConfirmation::Input &in) {
-        return std::get<WriteOffConfirmation::Done>(WriteOffConfirmation(db).confirm(in)).batches == 3;
+        return WriteOffConfirmation(db).confirm(in).batches == 3;
     });
 }
 

@@ -96,29 +96,32 @@ std::optional<AttachmentRecord> AttachmentRecords::record(qint64 id) const
     return r;
 }
 
-std::optional<AttachmentRecords::Refusal> AttachmentRecords::checkSave(const AttachmentInput &in)
+std::optional<Refusal> AttachmentRecords::checkSave(const AttachmentInput &in)
 {
     if (vbVal(in.amount) == 0)
-        return amountMissing();
+        return Refusal{amountMissing(), AmountField};
     if (!amountOf(in.amount))
-        return amountNotNumber();
+        return Refusal{amountNotNumber(), AmountField};
     if (!sheetsOf(in.sheets))
-        return sheetsNotWhole();
+        return Refusal{sheetsNotWhole(), SheetsField};
     // Measured as written: without surrounding blanks.
-    return ColumnSizes::firstTooLong(QStringLiteral("报销附件"),
+    const std::optional<QString> tooLong = ColumnSizes::firstTooLong(QStringLiteral("报销附件"),
                                      {{QStringLiteral("附件类型"), in.type.trimmed(), QStringLiteral("附件类型")},
                                       {QStringLiteral("票据编号"), in.billNumber.trimmed(), QStringLiteral("票据编号")},
                                       {QStringLiteral("签报号"), in.fileNumber.trimmed(), QStringLiteral("文件号")},
                                       {QStringLiteral("合同编号"), in.contractNumber.trimmed(), QStringLiteral("合同编号")},
                                       {QStringLiteral("备注"), in.remark.trimmed(), QStringLiteral("备注")}});
+    if (tooLong)
+        return Refusal{*tooLong, AmountField};
+    return std::nullopt;
 }
 
-std::optional<AttachmentRecords::Refusal> AttachmentRecords::checkBeforeMove(const AttachmentInput &in)
+std::optional<Refusal> AttachmentRecords::checkBeforeMove(const AttachmentInput &in)
 {
     if (vbVal(in.amount) == 0)
-        return amountMissing();
+        return Refusal{amountMissing(), AmountField};
     if (vbVal(in.sheets) == 0)
-        return sheetsMissing();
+        return Refusal{sheetsMissing(), SheetsField};
     return checkSave(in);
 }
 
@@ -136,10 +139,10 @@ QVariantList AttachmentRecords::editableValues(const AttachmentInput &in) const
             now.addMSecs(-now.time().msec())};
 }
 
-AttachmentRecords::Saved AttachmentRecords::add(qint64 lineId, const AttachmentInput &in, const QList<NewFile> &files)
+AttachmentRecord AttachmentRecords::add(qint64 lineId, const AttachmentInput &in, const QList<NewFile> &files)
 {
     if (const auto refusal = checkSave(in))
-        return {refusal, {}};
+        throw Refused(*refusal);
     Transaction tx(db_);
     const QString sql = db_.dialect().insertReturningId(
         QStringLiteral("报销附件"), QStringList{QStringLiteral("报销单明细ID")} + EditableColumns, QStringLiteral("ID"));
@@ -149,13 +152,13 @@ AttachmentRecords::Saved AttachmentRecords::add(qint64 lineId, const AttachmentI
         stored.store(id, file);
     const auto saved = record(id);
     tx.commit();
-    return {std::nullopt, *saved};
+    return *saved;
 }
 
-AttachmentRecords::Saved AttachmentRecords::change(qint64 id, const AttachmentInput &in)
+AttachmentRecord AttachmentRecords::change(qint64 id, const AttachmentInput &in)
 {
     if (const auto refusal = checkSave(in))
-        return {refusal, {}};
+        throw Refused(*refusal);
     QStringList assignments;
     for (const QString &column : EditableColumns)
         assignments << SqlDialect::quoted(column) + QStringLiteral(" = ?");
@@ -165,9 +168,9 @@ AttachmentRecords::Saved AttachmentRecords::change(qint64 id, const AttachmentIn
              editableValues(in) + QVariantList{id});
     const auto saved = record(id);
     if (!saved)
-        return {recordGone(), {}};
+        throw Refused({recordGone(), AmountField});
     tx.commit();
-    return {std::nullopt, *saved};
+    return *saved;
 }
 
 void AttachmentRecords::remove(qint64 id)

@@ -2,6 +2,7 @@
 
 #include "AttachmentFiles.h"
 #include "Money.h"
+#include "Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -49,7 +50,9 @@ struct AttachmentInput {
 // The reads and writes of the attachment records of one reimbursement line.
 class AttachmentRecords {
 public:
-    using Refusal = QString;
+    // The inputs a refusal sends the user back to.
+    static inline const QString AmountField = QStringLiteral("amount");
+    static inline const QString SheetsField = QStringLiteral("sheets");
 
     AttachmentRecords(Database &db, const LoginContext &ctx);
 
@@ -59,20 +62,19 @@ public:
 
     // The checks of a save: an amount whose leading number is 0 is missing; an amount,
     // a sheet count or a text that the columns cannot take is refused here rather than
-    // by the database.
+    // by the database. A refusal about the sheet count names SheetsField, any other
+    // AmountField.
     static std::optional<Refusal> checkSave(const AttachmentInput &in);
     // The checks when edits are saved on leaving a record: the amount, then the sheet
     // count, must be there; then those of the save.
     static std::optional<Refusal> checkBeforeMove(const AttachmentInput &in);
 
-    struct Saved {
-        std::optional<Refusal> refusal;
-        AttachmentRecord record; // as stored, when there was no refusal
-    };
-    // A new record of the line together with the files chosen for it, in one transaction.
-    Saved add(qint64 lineId, const AttachmentInput &in, const QList<NewFile> &files = {});
-    // The editable columns of a stored record; refused when it is gone meanwhile.
-    Saved change(qint64 id, const AttachmentInput &in);
+    // A new record of the line together with the files chosen for it, in one
+    // transaction; the record as stored. What checkSave refuses is thrown as Refused.
+    AttachmentRecord add(qint64 lineId, const AttachmentInput &in, const QList<NewFile> &files = {});
+    // The editable columns of a stored record, as stored; refused (Refused) as add is,
+    // and when the record is gone meanwhile.
+    AttachmentRecord change(qint64 id, const AttachmentInput &in);
     // The record together with its stored files, in one transaction.
     void remove(qint64 id);
 

@@ -331,38 +331,31 @@ AttachmentInput AttachmentWindow::input() const
             editorText(FileNumber), editorText(ContractNumber), editorText(Remark)};
 }
 
-void AttachmentWindow::refuse(const QString &refusal)
+void AttachmentWindow::sendBackTo(const Refusal &refusal)
 {
-    session_.prompt().message(refusal, AppInfo::title(), Prompt::Icon::None);
-    const bool aboutSheets =
-        refusal == AttachmentRecords::sheetsMissing() || refusal == AttachmentRecords::sheetsNotWhole();
-    editors_[aboutSheets ? Sheets : Amount]->setFocus();
+    editors_[refusal.field == AttachmentRecords::SheetsField ? Sheets : Amount]->setFocus();
 }
 
 bool AttachmentWindow::save()
 {
     const AttachmentInput in = input();
     const bool isNew = !browsing_.showsRecord();
-    AttachmentRecords::Saved saved;
+    AttachmentRecord saved;
     const bool ran = attempt(
         session_.prompt(),
         [&] { saved = isNew ? records_.add(lineId_, in, pending_) : records_.change(browsing_.shown().id, in); },
-        DbErrorForm::Labelled);
+        DbErrorForm::Labelled, [this](const Refusal &refusal) { sendBackTo(refusal); });
     if (!ran)
         return false;
-    if (saved.refusal) {
-        refuse(*saved.refusal);
-        return false;
-    }
     storeOriginals();
     if (isNew) {
         pending_.clear();
-        browsing_.appendSaved(saved.record);
-        fillStrip(saved.record.id);
+        browsing_.appendSaved(saved);
+        fillStrip(saved.id);
         addPictureOn_ = true;
         updateControls();
     } else {
-        browsing_.replaceShown(saved.record);
+        browsing_.replaceShown(saved);
     }
     showCounter();
     if (isNew)
@@ -377,7 +370,8 @@ bool AttachmentWindow::offerToSave()
     if (!session_.prompt().question(QStringLiteral("是否要保存修改后的数据？"), AppInfo::title(), Prompt::Icon::Warning))
         return true;
     if (const auto refusal = AttachmentRecords::checkBeforeMove(input())) {
-        refuse(*refusal);
+        showRefusal(session_.prompt(), *refusal);
+        sendBackTo(*refusal);
         return false;
     }
     save();

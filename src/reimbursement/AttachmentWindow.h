@@ -57,7 +57,7 @@ private:
     void storeOriginals();
     bool changed() const;
     AttachmentInput input() const;
-    void refuse(const QString &refusal);
+    void sendBackTo(const Refusal &refusal);
 
     bool save();
     bool offerToSave();

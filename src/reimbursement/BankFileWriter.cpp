@@ -41,14 +41,10 @@ bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &
 bool writeSheet(Session &session, const BankFiles &files, const QString &sheetNumber, PaymentMethod method,
                 const QString &stamp, const QString &folder)
 {
-    std::variant<BankFiles::File, BankFiles::Refusal> made;
+    BankFiles::File made;
     if (!attempt(session.prompt(), [&] { made = files.file(sheetNumber, method, stamp); }))
         return false;
-    if (const auto *refusal = std::get_if<BankFiles::Refusal>(&made)) {
-        session.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::Information);
-        return false;
-    }
-    return writeAndOpen(session, std::get<BankFiles::File>(made), folder);
+    return writeAndOpen(session, made, folder);
 }
 
 QString replaceQuestion(const QString &path)

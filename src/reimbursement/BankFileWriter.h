@@ -16,8 +16,8 @@ namespace BankFileWriter {
 // shell. A failure is shown; says whether the file was written.
 bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &folder);
 
-// The sheet's file, built and then written and opened; a sheet without lines and a
-// database error are shown instead. Says whether a file was written.
+// The sheet's file, built and then written and opened; a refused sheet and a database
+// error are shown instead. Says whether a file was written.
 bool writeSheet(Session &session, const BankFiles &files, const QString &sheetNumber, PaymentMethod method,
                 const QString &stamp, const QString &folder = AppPaths::programFolder());
 

@@ -15,6 +15,12 @@ namespace {
 
 using Text = std::optional<QString>;
 
+// A sheet that gives no file: the reason, in the information box.
+[[noreturn]] void refuse(const QString &message)
+{
+    throw Refused({.message = message, .icon = Prompt::Icon::Information});
+}
+
 // The columns of a paid line as the cash and online files group them.
 enum Column { Bank, Card, Name, Payee, ChequeNumber, Account, DepartmentName, ColumnCount };
 
@@ -159,26 +165,22 @@ private:
 
 BankFiles::BankFiles(Database &db, BankFileSettings settings) : db_(db), settings_(std::move(settings)) {}
 
-std::variant<BankFiles::File, BankFiles::Refusal> BankFiles::file(const QString &sheetNumber, PaymentMethod method,
-                                                                 const QString &stamp) const
+BankFiles::File BankFiles::file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const
 {
-    Lines made;
+    QList<QByteArray> lines;
     switch (method) {
     case PaymentMethod::Cash:
-        made = cashLines(sheetNumber);
+        lines = cashLines(sheetNumber);
         break;
     case PaymentMethod::Online:
-        made = onlineLines(sheetNumber);
+        lines = onlineLines(sheetNumber);
         break;
     case PaymentMethod::Cheque:
-        made = chequeLines(sheetNumber);
+        lines = chequeLines(sheetNumber);
         break;
     }
-    if (const auto *refusal = std::get_if<Refusal>(&made))
-        return *refusal;
-    const QList<QByteArray> &lines = std::get<QList<QByteArray>>(made);
     if (lines.isEmpty())
-        return noLinesMessage(sheetNumber);
+        refuse(noLinesMessage(sheetNumber));
     File f{fileName(method, stamp, sheetNumber), {}};
     for (const QByteArray &line : lines)
         f.bytes += line + "\r\n";
@@ -204,12 +206,12 @@ QList<BankFileText::Field> BankFiles::fieldsOf(PaymentMethod method, const PaidT
     Q_UNREACHABLE();
 }
 
-BankFiles::Lines BankFiles::cashLines(const QString &sheetNumber) const
+QList<QByteArray> BankFiles::cashLines(const QString &sheetNumber) const
 {
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, DepartmentName)) {
         if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Cash, textsOf(g))))
-            return BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption);
+            refuse(BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption));
         const QStringList fields = {yuan(g.amount),
                                     orFill(g.columns[Account], NoAccount),
                                     orFill(g.columns[Card], NoCard),
@@ -221,14 +223,14 @@ BankFiles::Lines BankFiles::cashLines(const QString &sheetNumber) const
     return lines;
 }
 
-BankFiles::Lines BankFiles::onlineLines(const QString &sheetNumber) const
+QList<QByteArray> BankFiles::onlineLines(const QString &sheetNumber) const
 {
     // The bank's format starts a line with a line number; every line carries 1.
     const QString lineNumber = QStringLiteral("001");
     QList<QByteArray> lines;
     for (const PaidGroup &g : paidGroups(db_, sheetNumber, ColumnCount)) {
         if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Online, textsOf(g))))
-            return BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption);
+            refuse(BankFileText::sheetRefusal(sheetNumber, g.form, g.line, *caption));
         const QStringList fields = {lineNumber,
                                     orFill(g.columns[DepartmentName]),
                                     orFill(g.columns[Account], NoAccount),
@@ -248,7 +250,7 @@ BankFiles::Lines BankFiles::onlineLines(const QString &sheetNumber) const
     return lines;
 }
 
-BankFiles::Lines BankFiles::chequeLines(const QString &sheetNumber) const
+QList<QByteArray> BankFiles::chequeLines(const QString &sheetNumber) const
 {
     // Every line is listed; the number of the form it reaches, if any, names it.
     QSqlQuery q = db_.exec(QStringLiteral(R"(SELECT l."单位", l."用途", l."金额",)"
@@ -272,7 +274,7 @@ BankFiles::Lines BankFiles::chequeLines(const QString &sheetNumber) const
         anyRow = true;
         const PaidTexts texts{.payee = orFill(textAt(q, 0)), .purpose = orFill(textAt(q, 1))};
         if (const auto caption = BankFileText::firstUnwritable(fieldsOf(PaymentMethod::Cheque, texts)))
-            return BankFileText::sheetRefusal(sheetNumber, orFill(textAt(q, 3)), line, *caption);
+            refuse(BankFileText::sheetRefusal(sheetNumber, orFill(textAt(q, 3)), line, *caption));
         list.at(1, texts.payee);
         list.at(50, texts.purpose);
         list.at(100, rightAligned(yuan(amountOf(q)), AmountWidth));

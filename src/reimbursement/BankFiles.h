@@ -3,6 +3,7 @@
 #include "BankFileSettings.h"
 #include "BankFileText.h"
 #include "ReimbursementForm.h"
+#include "Refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -32,12 +32,11 @@ public:
         QString name; // without a folder
         QByteArray bytes;
     };
-    using Refusal = QString;
 
-    // The sheet's file, named with the stamp and the sheet number; a Refusal when the
-    // sheet has no line to write or a line holds a text the file cannot take. Throws
-    // DbError when the lines cannot be read.
-    std::variant<File, Refusal> file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const;
+    // The sheet's file, named with the stamp and the sheet number. Throws Refused (shown
+    // in the information box) when the sheet has no line to write or a line holds a text
+    // the file cannot take, and DbError when the lines cannot be read.
+    File file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const;
 
     // The texts of one paid line that the files may take: the line's payee columns
     // (银行, 卡号, 姓名, 单位, 用途) and the paying department's 帐号 and 职能部门名称,
@@ -64,11 +63,10 @@ public:
     static QString noLinesMessage(const QString &sheetNumber);
 
 private:
-    // A file's lines, or the refusal of a text it cannot take.
-    using Lines = std::variant<QList<QByteArray>, Refusal>;
-    Lines cashLines(const QString &sheetNumber) const;
-    Lines onlineLines(const QString &sheetNumber) const;
-    Lines chequeLines(const QString &sheetNumber) const;
+    // A file's lines; a text it cannot take is refused (Refused).
+    QList<QByteArray> cashLines(const QString &sheetNumber) const;
+    QList<QByteArray> onlineLines(const QString &sheetNumber) const;
+    QList<QByteArray> chequeLines(const QString &sheetNumber) const;
 
     Database &db_;
     BankFileSettings settings_;

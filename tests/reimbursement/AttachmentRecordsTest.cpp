@@ -8,7 +8,20 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
 namespace {
+
+// The message of the refused save, empty when it went through.
+QString refusalOf(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const Refused &refused) {
+        return refused.message();
+    }
+    return QString();
+}
 
 // Line 7 has two records, line 8 one; record 2 has a stored file.
 const char *const Lines = R"(
@@ -96,14 +109,13 @@ void AttachmentRecordsTest::checks()
 
     const AttachmentInput in = typed(amount, sheets);
     const auto found = onMove ? AttachmentRecords::checkBeforeMove(in) : AttachmentRecords::checkSave(in);
-    QCOMPARE(found.value_or(QString()), refusal);
+    QCOMPARE(found.value_or(Refusal{}).message, refusal);
     if (onMove)
         return;
     // The save itself refuses the same and writes nothing then.
     TestDatabase t;
     const LoginContext ctx = clerk();
-    const auto saved = AttachmentRecords(t.db(), ctx).add(7, in);
-    QCOMPARE(saved.refusal.value_or(QString()), refusal);
+    QCOMPARE(refusalOf([&] { AttachmentRecords(t.db(), ctx).add(7, in); }), refusal);
     QCOMPARE(t.count(QStringLiteral("报销附件")), refusal.isEmpty() ? 1 : 0);
 }
 
@@ -133,8 +145,8 @@ void AttachmentRecordsTest::textsLongerThanTheirColumnsAreRefused()
     TestDatabase t(QString::fromUtf8(Lines));
     const LoginContext ctx = clerk();
     AttachmentRecords records(t.db(), ctx);
-    QCOMPARE(records.add(8, in).refusal.value_or(QString()), refusal);
-    QCOMPARE(records.change(1, in).refusal.value_or(QString()), refusal);
+    QCOMPARE(refusalOf([&] { records.add(8, in); }), refusal);
+    QCOMPARE(refusalOf([&] { records.change(1, in); }), refusal);
     QCOMPARE(records.records(8).size(), refusal.isEmpty() ? 2 : 1);
     const AttachmentRecord first = *records.record(1);
     if (refusal.isEmpty())
@@ -155,14 +167,13 @@ void AttachmentRecordsTest::addWritesTheTypedColumns()
     in.fileNumber = QString();
     in.contractNumber = QStringLiteral("HT-1");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const auto saved = AttachmentRecords(t.db(), ctx).add(42, in);
-    QVERIFY(!saved.refusal);
-    QVERIFY(saved.record.id > 0);
-    QCOMPARE(saved.record.sheets, QStringLiteral("0"));
+    const AttachmentRecord saved = AttachmentRecords(t.db(), ctx).add(42, in);
+    QVERIFY(saved.id > 0);
+    QCOMPARE(saved.sheets, QStringLiteral("0"));
 
     QSqlQuery q = t.db().exec(QStringLiteral(
         R"(SELECT "报销单明细ID", "附件类型", "金额", "附件数量", "票据编号", "签报号", "合同编号", "备注", "CzyDH", "updatedate"
-           FROM "报销附件" WHERE "ID" = ?)"), {saved.record.id});
+           FROM "报销附件" WHERE "ID" = ?)"), {saved.id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 42);
     QCOMPARE(q.value(1).toString(), QStringLiteral("合同"));
@@ -185,7 +196,7 @@ void AttachmentRecordsTest::addStoresTheFilesWithTheRecordOrNothing()
     TestDatabase t;
     const LoginContext ctx = clerk();
     AttachmentRecords records(t.db(), ctx);
-    AttachmentRecords::Saved saved;
+    AttachmentRecord saved;
     const int statements = forEachFailingStatement(
         t.db(), [&] { saved = records.add(7, typed(QStringLiteral("5"), QStringLiteral("1")), files); },
         [&] {
@@ -193,7 +204,7 @@ void AttachmentRecordsTest::addStoresTheFilesWithTheRecordOrNothing()
             QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
         });
     QCOMPARE(statements, 4);
-    QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销附件图片" WHERE "附件ID" = ?)"), {saved.record.id})
+    QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "报销附件图片" WHERE "附件ID" = ?)"), {saved.id})
                  .toInt(),
              2);
 }
@@ -204,11 +215,10 @@ void AttachmentRecordsTest::changeRewritesTheRecordInPlace()
     const LoginContext ctx = clerk();
     AttachmentInput in = typed(QStringLiteral("99"), QStringLiteral("4"));
     in.billNumber = QStringLiteral("F-2");
-    const auto saved = AttachmentRecords(t.db(), ctx).change(1, in);
-    QVERIFY(!saved.refusal);
-    QCOMPARE(saved.record.id, 1);
-    QCOMPARE(saved.record.amountText(), QStringLiteral("99.00"));
-    QCOMPARE(saved.record.billNumber, QStringLiteral("F-2"));
+    const AttachmentRecord saved = AttachmentRecords(t.db(), ctx).change(1, in);
+    QCOMPARE(saved.id, 1);
+    QCOMPARE(saved.amountText(), QStringLiteral("99.00"));
+    QCOMPARE(saved.billNumber, QStringLiteral("F-2"));
     QCOMPARE(t.db().scalar(QStringLiteral(R"(SELECT "报销单明细ID" FROM "报销附件" WHERE "ID" = 1)")).toInt(), 7);
     QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
 }
@@ -217,8 +227,8 @@ void AttachmentRecordsTest::changeOfARecordGoneMeanwhileIsRefused()
 {
     TestDatabase t(QString::fromUtf8(Lines));
     const LoginContext ctx = clerk();
-    const auto saved = AttachmentRecords(t.db(), ctx).change(99, typed(QStringLiteral("5"), QStringLiteral("1")));
-    QCOMPARE(saved.refusal.value_or(QString()), QStringLiteral("该附件已被删除，不能保存。"));
+    QCOMPARE(refusalOf([&] { AttachmentRecords(t.db(), ctx).change(99, typed(QStringLiteral("5"), QStringLiteral("1"))); }),
+             QStringLiteral("该附件已被删除，不能保存。"));
     QCOMPARE(t.count(QStringLiteral("报销附件")), 3);
 }
 

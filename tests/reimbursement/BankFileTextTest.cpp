@@ -65,9 +65,20 @@ QStringList payments(Database &db)
                      3);
 }
 
-std::variant<BankFiles::File, BankFiles::Refusal> fileOf(Database &db, const QString &sheet, PaymentMethod method)
+BankFiles::File fileOf(Database &db, const QString &sheet, PaymentMethod method)
 {
     return BankFiles(db).file(sheet, method, QStringLiteral("20261227"));
+}
+
+// Why the sheet gives no file; empty when it gives one.
+QString refusalOf(Database &db, const QString &sheet, PaymentMethod method)
+{
+    try {
+        fileOf(db, sheet, method);
+    } catch (const Refused &refused) {
+        return refused.message();
+    }
+    return QString();
 }
 
 QString withChar(const char16_t *before, QChar c, const char16_t *after)
@@ -144,14 +155,12 @@ void BankFileTextTest::unwritableTextRefusesThePaymentAndTheFile()
     // or department has come to hold the text since.
     const QString sheet = PaymentConfirmation::confirm(t.db(), input(method, ordinary)).sheetNumber;
     QCOMPARE(sheet, ReimbursementForm::sheetMethod(method) + QStringLiteral("-2026-00001"));
-    QVERIFY(std::holds_alternative<BankFiles::File>(fileOf(t.db(), sheet, method)));
+    QCOMPARE(refusalOf(t.db(), sheet, method), QString());
     if (column == u"帐号" || column == u"职能部门名称")
         t.db().exec(QStringLiteral(R"(UPDATE "职能部门new" SET "%1" = ?)").arg(column), {text});
     else
         t.db().exec(QStringLiteral(R"(UPDATE "报销支付确认清单" SET "%1" = ? WHERE "凭证编号" = 'V01')").arg(column), {text});
-    const auto made = fileOf(t.db(), sheet, method);
-    QVERIFY(std::holds_alternative<BankFiles::Refusal>(made));
-    QCOMPARE(std::get<BankFiles::Refusal>(made),
+    QCOMPARE(refusalOf(t.db(), sheet, method),
              QStringLiteral("支付确认单%1中报销单BX01的%2含有银行文件不能写入的字符，未生成文件").arg(sheet, caption));
 }
 
@@ -161,8 +170,7 @@ void BankFileTextTest::chequeLineWithoutAFormIsNamedByItsPlace()
 INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "单位", "金额") VALUES
     ('支票-2026-00001', 'V01', '东方建材有限公司', 10), ('支票-2026-00001', NULL, '申城保洁|公司', 20);
 )"));
-    const auto made = fileOf(t.db(), QStringLiteral("支票-2026-00001"), PaymentMethod::Cheque);
-    QCOMPARE(std::get<BankFiles::Refusal>(made),
+    QCOMPARE(refusalOf(t.db(), QStringLiteral("支票-2026-00001"), PaymentMethod::Cheque),
              QStringLiteral("支付确认单支票-2026-00001中第2条明细的对方单位名称含有银行文件不能写入的字符，未生成文件"));
 }
 
@@ -173,9 +181,7 @@ void BankFileTextTest::lookAlikesOfTheSeparatorAreWritten()
     PayableForm form = listed(1, "BX01", "V01");
     form.claimant = QStringLiteral("张三｜李四　￥");
     const QString sheet = PaymentConfirmation::confirm(t.db(), input(PaymentMethod::Cash, {form})).sheetNumber;
-    const auto made = fileOf(t.db(), sheet, PaymentMethod::Cash);
-    QVERIFY(std::holds_alternative<BankFiles::File>(made));
-    QCOMPARE(QString(QStringDecoder("GBK").decode(std::get<BankFiles::File>(made).bytes)),
+    QCOMPARE(QString(QStringDecoder("GBK").decode(fileOf(t.db(), sheet, PaymentMethod::Cash).bytes)),
              QStringLiteral("100.00|31001234567890|6222020200011234|张三｜李四　￥|上海分行|GRHH00310\r\n"));
 }
 

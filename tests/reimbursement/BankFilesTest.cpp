@@ -46,10 +46,11 @@ const QString Rule(125, u'-');
 // follows fails showing it.
 BankFiles::File fileOrFail(const BankFiles &files, const QString &sheet, PaymentMethod method)
 {
-    const auto made = files.file(sheet, method, QStringLiteral("20261227"));
-    if (const auto *refusal = std::get_if<BankFiles::Refusal>(&made))
-        return {QString(), (QStringLiteral("refused: ") + *refusal).toUtf8()};
-    return std::get<BankFiles::File>(made);
+    try {
+        return files.file(sheet, method, QStringLiteral("20261227"));
+    } catch (const Refused &refused) {
+        return {QString(), (QStringLiteral("refused: ") + refused.message()).toUtf8()};
+    }
 }
 
 } // namespace
@@ -221,9 +222,7 @@ void BankFilesTest::sheetWithoutLinesIsRefused()
     TestDatabase t(Company + QStringLiteral(R"(
 INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "卡号", "金额") VALUES ('现金-2026-00005', 'V05', '1', 8);
 )"));
-    const auto made = BankFiles(t.db()).file(sheet, method, QStringLiteral("20261227"));
-    QVERIFY(std::holds_alternative<BankFiles::Refusal>(made));
-    QCOMPARE(std::get<BankFiles::Refusal>(made), message);
+    QCOMPARE(fileOrFail(BankFiles(t.db()), sheet, method).bytes, (QStringLiteral("refused: ") + message).toUtf8());
 }
 
 void BankFilesTest::fileNameCarriesKindStampAndSheet_data()
@@ -261,9 +260,9 @@ void BankFilesTest::stampsAreTheGivenMoments()
     TestDatabase t(Company + QStringLiteral(R"(
 INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "单位", "金额") VALUES ('支票-2026-00001', 'V01', '甲', 1);
 )"));
-    const auto made = BankFiles(t.db()).file(QStringLiteral("支票-2026-00001"), PaymentMethod::Cheque,
-                                             QStringLiteral("20260307210509"));
-    QCOMPARE(std::get<BankFiles::File>(made).name, QStringLiteral("支票_20260307210509_支票-2026-00001.TXT"));
+    const BankFiles::File made = BankFiles(t.db()).file(QStringLiteral("支票-2026-00001"), PaymentMethod::Cheque,
+                                                        QStringLiteral("20260307210509"));
+    QCOMPARE(made.name, QStringLiteral("支票_20260307210509_支票-2026-00001.TXT"));
 }
 
 void BankFilesTest::sheetMethodGivesTheKind_data()

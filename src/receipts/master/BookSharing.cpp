@@ -1,5 +1,6 @@
 #include "BookSharing.h"
 
+#include "AppInfo.h"
 #include "ColumnText.h"
 #include "Database.h"
 #include "Transaction.h"
@@ -42,10 +43,11 @@ bool BookSharing::canAdd(const QStringList &listedCodes, const QString &receivin
     return !candidateCode.isEmpty() && candidateCode != receivingCode && !listedCodes.contains(candidateCode);
 }
 
-std::optional<BookSharing::Refusal> BookSharing::save(const QString &receivingCode, const QStringList &sharingCodes)
+void BookSharing::save(const QString &receivingCode, const QStringList &sharingCodes)
 {
     if (receivingCode.isEmpty())
-        return noReceivingDepartmentMessage();
+        throw Refused({.message = noReceivingDepartmentMessage(), .title = AppInfo::fileName(),
+                       .icon = Prompt::Icon::Information});
     Transaction tx(db_);
     db_.exec(QStringLiteral("DELETE FROM \"票据共用设置\" WHERE \"领用部门编号\" = ?"), {receivingCode});
     Database::Statement insert =
@@ -53,10 +55,9 @@ std::optional<BookSharing::Refusal> BookSharing::save(const QString &receivingCo
     for (const QString &code : sharingCodes)
         insert.exec({receivingCode, code});
     tx.commit();
-    return std::nullopt;
 }
 
-BookSharing::Refusal BookSharing::noReceivingDepartmentMessage()
+QString BookSharing::noReceivingDepartmentMessage()
 {
     return QStringLiteral("请选择领用部门！");
 }

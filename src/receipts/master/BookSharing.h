@@ -1,12 +1,11 @@
 #pragma once
 
 #include "CodeAndName.h"
+#include "Refusal.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class Database;
 
@@ -16,8 +15,6 @@ class Database;
 class BookSharing {
 public:
     explicit BookSharing(Database &db);
-
-    using Refusal = QString;
 
     struct Department {
         QString code, name;
@@ -37,11 +34,11 @@ public:
     static bool canAdd(const QStringList &listedCodes, const QString &receivingCode, const QString &candidateCode);
 
     // Replaces the receiving department's sharing rows by the listed departments, in
-    // list order, all or nothing. Refused while no receiving department is chosen
-    // (an empty code).
-    std::optional<Refusal> save(const QString &receivingCode, const QStringList &sharingCodes);
+    // list order, all or nothing. Refused (thrown, in the information box titled with
+    // the program's file name) while no receiving department is chosen (an empty code).
+    void save(const QString &receivingCode, const QStringList &sharingCodes);
 
-    static Refusal noReceivingDepartmentMessage();
+    static QString noReceivingDepartmentMessage();
 
 private:
     Database &db_;

@@ -1,6 +1,5 @@
 #include "BookSharingWindow.h"
 
-#include "AppInfo.h"
 #include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
@@ -142,10 +141,7 @@ void BookSharingWindow::onTreeDoubleClicked(QTreeWidgetItem *node)
 
 void BookSharingWindow::onSave()
 {
-    attempt(session_.prompt(), [this] {
-        if (const auto refusal = sharing_.save(receivingCode(), listedCodes()))
-            session_.prompt().message(*refusal, AppInfo::fileName(), Prompt::Icon::Information);
-    });
+    attempt(session_.prompt(), [this] { sharing_.save(receivingCode(), listedCodes()); });
 }
 
 QString BookSharingWindow::receivingCode() const

@@ -95,30 +95,28 @@ bool nameTaken(Database &db, const QString &name, int exceptId)
     return false;
 }
 
-std::optional<QString> checkName(const QString &name, const QStringList &listed)
+// Throws Refused for a name that is empty, too long or listed already.
+void checkName(const QString &name, const QStringList &listed)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("请输入组名称");
+        throw Refused({QStringLiteral("请输入组名称")});
     if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据管理人组"), QStringLiteral("名称"), name,
                                             QStringLiteral("组名称")))
-        return tooLong;
+        throw Refused({*tooLong});
     for (const QString &l : listed)
         if (UniqueKey::same(l, name))
-            return duplicateMessage(name);
-    return std::nullopt;
+            throw Refused({duplicateMessage(name)});
 }
 
 } // namespace
 
-std::variant<ManagerGroupSettings::Group, ManagerGroupSettings::Refusal>
-ManagerGroupSettings::addGroup(const QString &typedName, const QStringList &listed)
+ManagerGroupSettings::Group ManagerGroupSettings::addGroup(const QString &typedName, const QStringList &listed)
 {
     const QString name = UniqueKey::typed(typedName);
-    if (auto refusal = checkName(name, listed))
-        return *refusal;
+    checkName(name, listed);
     Transaction tx(db_);
     if (nameTaken(db_, name, 0))
-        return duplicateMessage(name);
+        throw Refused({duplicateMessage(name)});
     int id = 0;
     try {
         id = db_.scalar(db_.dialect().insertReturningId(QStringLiteral("票据管理人组"), {QStringLiteral("名称")},
@@ -127,34 +125,31 @@ ManagerGroupSettings::addGroup(const QString &typedName, const QStringList &list
                  .toInt();
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
-            return duplicateMessage(name);
+            throw Refused({duplicateMessage(name)});
         throw;
     }
     tx.commit();
     return Group{id, name};
 }
 
-std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::renameGroup(int id, const QString &typedName,
-                                                                               const QStringList &listed)
+void ManagerGroupSettings::renameGroup(int id, const QString &typedName, const QStringList &listed)
 {
     const QString name = UniqueKey::typed(typedName);
-    if (auto refusal = checkName(name, listed))
-        return refusal;
+    checkName(name, listed);
     Transaction tx(db_);
     if (nameTaken(db_, name, id))
-        return duplicateMessage(name);
+        throw Refused({duplicateMessage(name)});
     try {
         db_.exec(QStringLiteral("UPDATE \"票据管理人组\" SET \"名称\" = ? WHERE \"管理人ID\" = ?"), {name, id});
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
-            return duplicateMessage(name);
+            throw Refused({duplicateMessage(name)});
         throw;
     }
     tx.commit();
-    return std::nullopt;
 }
 
-std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::deleteGroup(int id)
+void ManagerGroupSettings::deleteGroup(int id)
 {
     Transaction tx(db_);
     // The count holds the write lock until the deletion ends, so that no book is stocked
@@ -164,13 +159,12 @@ std::optional<ManagerGroupSettings::Refusal> ManagerGroupSettings::deleteGroup(i
                    {id})
             .toInt()
         > 0)
-        return QStringLiteral("该管理组已有票据本，不能删除");
+        throw Refused({QStringLiteral("该管理组已有票据本，不能删除")});
     for (const char *table : {"票据管理人员", "票据管理人管理部门", "票据管理人票据类型", "票据管理人组"})
         db_.exec(QStringLiteral("DELETE FROM ") + SqlDialect::quoted(QString::fromUtf8(table))
                      + QStringLiteral(" WHERE \"管理人ID\" = ?"),
                  {id});
     tx.commit();
-    return std::nullopt;
 }
 
 QList<ManagerGroupSettings::Member> ManagerGroupSettings::members(int groupId) const
@@ -203,13 +197,12 @@ QList<ManagerGroupSettings::Post> ManagerGroupSettings::postsOfDepartment(const 
     return out;
 }
 
-std::optional<ManagerGroupSettings::Refusal>
-ManagerGroupSettings::checkMember(const std::optional<Department> &department, const std::optional<Post> &post)
+std::optional<Refusal> ManagerGroupSettings::checkMember(const std::optional<Department> &department, const std::optional<Post> &post)
 {
     if (!department)
-        return QStringLiteral("请确定票据管理人所在部门");
+        return Refusal{QStringLiteral("请确定票据管理人所在部门")};
     if (!post)
-        return QStringLiteral("请确定票据管理人的岗位");
+        return Refusal{QStringLiteral("请确定票据管理人的岗位")};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DepartmentTree.h"
+#include "Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,6 @@
 
 #include <array>
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -48,19 +48,16 @@ public:
         QString code;          // empty for a row nothing has been picked into
         QString text;          // "code name"
     };
-    // A refusal the window shows as it stands.
-    using Refusal = QString;
-
     QList<Group> groups() const;
     // A new group's name, checked against its column's size, the names the window
     // lists and, for what others added meanwhile, against the stored names under the
     // write lock and the database's unique index. Names compare as keys (UniqueKey) and
-    // are stored without trailing blanks.
-    std::variant<Group, Refusal> addGroup(const QString &typedName, const QStringList &listed);
-    std::optional<Refusal> renameGroup(int id, const QString &typedName, const QStringList &listed);
+    // are stored without trailing blanks. A name refused throws Refused.
+    Group addGroup(const QString &typedName, const QStringList &listed);
+    void renameGroup(int id, const QString &typedName, const QStringList &listed);
     // Removes the group with its member posts, departments and receipt types; a group
-    // that owns receipt books is refused.
-    std::optional<Refusal> deleteGroup(int id);
+    // that owns receipt books is refused (Refused).
+    void deleteGroup(int id);
 
     // The group's current member posts whose post still exists.
     QList<Member> members(int groupId) const;

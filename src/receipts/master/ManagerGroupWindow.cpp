@@ -315,30 +315,19 @@ void ManagerGroupWindow::saveGroup()
 {
     const QString name = groupName_->text();
     const bool renaming = panelMode_ == PanelMode::Rename && panelGroup_;
-    std::optional<QString> refusal;
     const bool done = attempt(session_.prompt(), [&] {
         if (renaming) {
-            refusal = logic_.renameGroup(*panelGroup_, name, listedGroupNames());
-            if (!refusal)
-                groups_->setItemText(groups_->findData(*panelGroup_), name);
-            return;
-        }
-        const auto added = logic_.addGroup(name, listedGroupNames());
-        if (const auto *r = std::get_if<QString>(&added)) {
-            refusal = *r;
+            logic_.renameGroup(*panelGroup_, name, listedGroupNames());
+            groups_->setItemText(groups_->findData(*panelGroup_), name);
             return;
         }
         // Appended, not chosen.
-        const auto &group = std::get<ManagerGroupSettings::Group>(added);
+        const ManagerGroupSettings::Group group = logic_.addGroup(name, listedGroupNames());
         const QSignalBlocker quiet(groups_);
         const int current = groups_->currentIndex();
         groups_->addItem(group.name, group.id);
         groups_->setCurrentIndex(current);
     });
-    if (refusal) {
-        session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
-        return;
-    }
     if (done) {
         panelOpen_ = false;
         updateControls();
@@ -351,17 +340,11 @@ void ManagerGroupWindow::deleteGroup()
         return;
     if (!session_.prompt().question(ManagerGroupSettings::deleteGroupQuestion(groupName_->text()), AppInfo::title()))
         return;
-    std::optional<QString> refusal;
     if (!attempt(session_.prompt(), [&] {
-            refusal = logic_.deleteGroup(*panelGroup_);
-            if (!refusal)
-                loadGroups();
+            logic_.deleteGroup(*panelGroup_);
+            loadGroups();
         }))
         return;
-    if (refusal) {
-        session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
-        return;
-    }
     // With no group chosen, nothing of the deleted group stays on view to act on.
     {
         const QSignalBlocker quiet(members_);
@@ -474,7 +457,7 @@ void ManagerGroupWindow::saveMember()
     if (!group)
         return;
     if (const auto refusal = ManagerGroupSettings::checkMember(memberDepartment_, memberPost_)) {
-        session_.prompt().message(*refusal, AppInfo::title(), Prompt::Icon::None);
+        showRefusal(session_.prompt(), *refusal);
         return;
     }
     if (addMode_) {

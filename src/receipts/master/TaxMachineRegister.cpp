@@ -1,5 +1,6 @@
 #include "TaxMachineRegister.h"
 
+#include "AppInfo.h"
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
@@ -113,27 +114,30 @@ bool TaxMachineRegister::exists(const QString &number) const
         > 0;
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::check(const Input &in)
+std::optional<Refusal> TaxMachineRegister::check(const Input &in)
 {
     if (in.number.trimmed().isEmpty())
-        return QStringLiteral("税控机编号不能为空，请输入税控机编号！");
+        return refusal(QStringLiteral("税控机编号不能为空，请输入税控机编号！"));
     if (in.departmentCode.isEmpty())
-        return QStringLiteral("请选择税控机对应部门！");
+        return refusal(QStringLiteral("请选择税控机对应部门！"));
     if (in.receiptType.trimmed().isEmpty())
-        return QStringLiteral("请选择对应票据类型！");
-    return ColumnSizes::firstTooLong(
+        return refusal(QStringLiteral("请选择对应票据类型！"));
+    const std::optional<QString> tooLong = ColumnSizes::firstTooLong(
         QStringLiteral("票据税控机"),
         {{QStringLiteral("税控机编号"), in.number.trimmed(), QStringLiteral("税控机编号")},
          {QStringLiteral("税控码"), written(in.taxCode), QStringLiteral("税控码")},
          {QStringLiteral("税务登记号"), written(in.taxRegistration), QStringLiteral("税务登记号")},
          {QStringLiteral("开户银行"), written(in.bank), QStringLiteral("开户银行")},
          {QStringLiteral("银行帐号"), written(in.account), QStringLiteral("银行帐号")}});
+    if (tooLong)
+        return refusal(*tooLong);
+    return std::nullopt;
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &in)
+void TaxMachineRegister::add(const Input &in)
 {
-    if (auto refusal = check(in))
-        return refusal;
+    if (auto refused = check(in))
+        throw Refused(*refused);
     const QString number = in.number.trimmed();
     Transaction tx(db_);
     if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\"") + db_.dialect().updateLockHint()
@@ -141,35 +145,33 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::add(const Input &
                    {number})
             .toInt()
         > 0)
-        return duplicateMessage();
+        throw Refused(refusal(duplicateMessage()));
     try {
         db_.exec(QStringLiteral("INSERT INTO \"票据税控机\" (\"税控机编号\", \"对应票据类型\", \"使用单位\", \"税控码\","
                                 " \"税务登记号\", \"开户银行\", \"银行帐号\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  QVariantList{number} + fieldValues(in));
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
-            return duplicateMessage();
+            throw Refused(refusal(duplicateMessage()));
         throw;
     }
     tx.commit();
-    return std::nullopt;
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::change(const Input &in)
+void TaxMachineRegister::change(const Input &in)
 {
-    if (auto refusal = check(in))
-        return refusal;
+    if (auto refused = check(in))
+        throw Refused(*refused);
     const QString number = in.number.trimmed();
     QSqlQuery q = db_.exec(QStringLiteral("UPDATE \"票据税控机\" SET \"对应票据类型\" = ?, \"使用单位\" = ?, \"税控码\" = ?,"
                                           " \"税务登记号\" = ?, \"开户银行\" = ?, \"银行帐号\" = ? WHERE \"税控机编号\" = ?"),
                            fieldValues(in) + QVariantList{number});
     if (q.numRowsAffected() == 0)
-        return notFoundMessage(number);
-    return std::nullopt;
+        throw Refused(refusal(notFoundMessage(number)));
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::setDate(DateKind kind, const QString &number,
-                                                                        const QString &departmentCode, const QDate &date)
+void TaxMachineRegister::setDate(DateKind kind, const QString &number, const QString &departmentCode,
+                                 const QDate &date)
 {
     const QString n = number.trimmed();
     Transaction tx(db_);
@@ -177,47 +179,45 @@ std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::setDate(DateKind 
         lockedDates(db_, QStringLiteral("\"税控机编号\" = ? AND \"使用单位\" = ?"), {n, departmentCode});
     // The department shown must be the one saved (or the machine was never saved).
     if (!stored)
-        return QStringLiteral("当前税控机的使用部门尚未保存，请先保存后再设置日期！");
+        throw Refused(refusal(QStringLiteral("当前税控机的使用部门尚未保存，请先保存后再设置日期！")));
     if (kind == DateKind::Enable) {
         stored->enable = date;
     } else {
         if (stored->enable.isNull())
-            return QStringLiteral("税控机尚未启用，不能设置停用日期！");
+            throw Refused(refusal(QStringLiteral("税控机尚未启用，不能设置停用日期！")));
         stored->stop = date;
     }
     if (!stored->stop.isNull() && stored->stop < stored->enable)
-        return QStringLiteral("停用日期不能早于启用日期！");
+        throw Refused(refusal(QStringLiteral("停用日期不能早于启用日期！")));
     db_.exec(QStringLiteral("UPDATE \"票据税控机\" SET ") + dateColumn(kind)
                  + QStringLiteral(" = ? WHERE \"税控机编号\" = ? AND \"使用单位\" = ?"),
              {date, n, departmentCode});
     tx.commit();
-    return std::nullopt;
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::remove(const QString &number, const QDateTime &now)
+void TaxMachineRegister::remove(const QString &number, const QDateTime &now)
 {
-    if (auto refusal = checkDelete(number))
-        return refusal;
+    if (auto refused = checkDelete(number))
+        throw Refused(*refused);
     const QString n = number.trimmed();
     Transaction tx(db_);
     const std::optional<StoredDates> stored = lockedDates(db_, QStringLiteral("\"税控机编号\" = ?"), {n});
     if (!stored)
-        return notFoundMessage(n);
+        throw Refused(refusal(notFoundMessage(n)));
     Machine m;
     m.enableDate = stored->enable;
     m.stopDate = stored->stop;
     if (m.inUseAt(now))
-        return inUseMessage(n);
+        throw Refused(refusal(inUseMessage(n)));
     // Under the write lock too, so that no book is bound to the machine meanwhile.
     if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\"") + db_.dialect().updateLockHint()
                        + QStringLiteral(" WHERE ") + db_.dialect().sameKey(QStringLiteral("\"税控机编号\"")),
                    {n})
             .toInt()
         > 0)
-        return boundToBooksMessage(n);
+        throw Refused(refusal(boundToBooksMessage(n)));
     db_.exec(QStringLiteral("DELETE FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {n});
     tx.commit();
-    return std::nullopt;
 }
 
 QString TaxMachineRegister::changeQuestion()
@@ -230,11 +230,16 @@ QString TaxMachineRegister::deleteQuestion()
     return QStringLiteral("确定要删除该税控机吗？正在使用的税控机不能删除！");
 }
 
-std::optional<TaxMachineRegister::Refusal> TaxMachineRegister::checkDelete(const QString &number)
+std::optional<Refusal> TaxMachineRegister::checkDelete(const QString &number)
 {
     if (number.trimmed().isEmpty())
-        return QStringLiteral("请选择要删除的税控机编号！");
+        return refusal(QStringLiteral("请选择要删除的税控机编号！"));
     return std::nullopt;
+}
+
+Refusal TaxMachineRegister::refusal(const QString &message)
+{
+    return {.message = message, .title = AppInfo::fileName(), .icon = Prompt::Icon::Information};
 }
 
 QString TaxMachineRegister::duplicateMessage()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Refusal.h"
+
 #include <optional>
 
 class Database;
@@ -39,30 +41,28 @@ public:
         QString taxCode, taxRegistration, bank, account;
     };
 
-    // A refusal or a notice the window shows as it stands.
-    using Refusal = QString;
-
     // The numbers of the machines whose department exists, stopped ones only when asked,
     // shortest numbers first.
     QStringList machineNumbers(bool withStopped) const;
     std::optional<Machine> machine(const QString &number) const;
     bool exists(const QString &number) const;
 
-    // The checks before any write, in the order the window shows them.
+    // The checks before any write, in the order the window shows them. Every refusal
+    // here is shown in the information box titled with the program's file name.
     static std::optional<Refusal> check(const Input &in);
+    // The writes below check first and throw Refused for what they refuse.
     // A new machine, its number checked as a key (UniqueKey) under the write lock;
     // neither date is set.
-    std::optional<Refusal> add(const Input &in);
+    void add(const Input &in);
     // The shown machine's department, receipt type and tax and bank data; the number
     // and the dates stay.
-    std::optional<Refusal> change(const Input &in);
+    void change(const Input &in);
     // Sets the enable or the stop date of the machine, only while it is saved with the
     // given department.
-    std::optional<Refusal> setDate(DateKind kind, const QString &number, const QString &departmentCode,
-                                   const QDate &date);
+    void setDate(DateKind kind, const QString &number, const QString &departmentCode, const QDate &date);
     // Removes a machine that is not in use at the given moment and that no receipt book
     // names.
-    std::optional<Refusal> remove(const QString &number, const QDateTime &now);
+    void remove(const QString &number, const QDateTime &now);
 
     // The texts the window shows around these actions.
     static QString changeQuestion();
@@ -71,6 +71,8 @@ public:
     static QString duplicateMessage();
     static QString deletedMessage(const QString &number);
     static QString notFoundMessage(const QString &number);
+    // The refusal of a text, in the box every refusal here is shown in.
+    static Refusal refusal(const QString &message);
     static QString inUseMessage(const QString &number);
     static QString boundToBooksMessage(const QString &number);
 

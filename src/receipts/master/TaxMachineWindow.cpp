@@ -1,6 +1,5 @@
 #include "TaxMachineWindow.h"
 
-#include "AppInfo.h"
 #include "Controls.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
@@ -290,53 +289,49 @@ TaxMachineRegister::Input TaxMachineWindow::input() const
 
 void TaxMachineWindow::onSave()
 {
+    Prompt &prompt = session_.prompt();
     const TaxMachineRegister::Input in = input();
     if (const auto refusal = TaxMachineRegister::check(in)) {
-        info(*refusal);
+        showRefusal(prompt, *refusal);
         return;
     }
     // Saving reports the error number and the text run together, as this window always did.
     if (newMode_) {
         attempt(
-            session_.prompt(),
+            prompt,
             [this, &in] {
-                if (const auto refusal = register_.add(in)) {
-                    info(*refusal);
-                    return;
-                }
+                register_.add(in);
                 loadMachineList();
             },
             DbErrorForm::RunTogether);
         return;
     }
+    // The list is drawn again whether the change went through or was refused, so that a
+    // machine deleted meanwhile leaves it.
     attempt(
-        session_.prompt(),
-        [this, &in] {
+        prompt,
+        [this, &prompt, &in] {
             if (!register_.exists(in.number))
-                info(TaxMachineRegister::notFoundMessage(in.number));
-            else if (session_.prompt().question(TaxMachineRegister::changeQuestion(), QuestionTitle,
-                                                Prompt::Icon::Information))
-                if (const auto refusal = register_.change(in))
-                    info(*refusal);
+                showRefusal(prompt, TaxMachineRegister::refusal(TaxMachineRegister::notFoundMessage(in.number)));
+            else if (prompt.question(TaxMachineRegister::changeQuestion(), QuestionTitle, Prompt::Icon::Information))
+                register_.change(in);
             loadMachineList();
         },
-        DbErrorForm::RunTogether);
+        DbErrorForm::RunTogether,
+        [this](const Refusal &) { attempt(session_.prompt(), [this] { loadMachineList(); }, DbErrorForm::RunTogether); });
 }
 
 void TaxMachineWindow::onDelete()
 {
     const QString number = fields_[Number]->text().trimmed();
     if (const auto refusal = TaxMachineRegister::checkDelete(number)) {
-        info(*refusal);
+        showRefusal(session_.prompt(), *refusal);
         return;
     }
     if (!session_.prompt().question(TaxMachineRegister::deleteQuestion(), QuestionTitle, Prompt::Icon::Warning))
         return;
     attempt(session_.prompt(), [this, &number] {
-        if (const auto refusal = register_.remove(number, QDateTime::currentDateTime())) {
-            info(*refusal);
-            return;
-        }
+        register_.remove(number, QDateTime::currentDateTime());
         session_.prompt().message(TaxMachineRegister::deletedMessage(number), QString(), Prompt::Icon::None);
         loadMachineList();
     });
@@ -351,10 +346,7 @@ void TaxMachineWindow::onDateConfirmed()
 {
     const QString number = fields_[Number]->text();
     attempt(session_.prompt(), [this, &number] {
-        if (const auto refusal = register_.setDate(dateKind_, number, departmentCode_, datePicker_->date())) {
-            info(*refusal);
-            return;
-        }
+        register_.setDate(dateKind_, number, departmentCode_, datePicker_->date());
         datePanel_->hide();
         loadMachineList();
         // The fields follow the stored dates, and the button the machine's new state.
@@ -363,10 +355,6 @@ void TaxMachineWindow::onDateConfirmed()
     });
 }
 
-void TaxMachineWindow::info(const QString &text)
-{
-    session_.prompt().message(text, AppInfo::fileName(), Prompt::Icon::Information);
-}
 
 void TaxMachineWindow::placeOverlay(QWidget *overlay, QWidget *below)
 {

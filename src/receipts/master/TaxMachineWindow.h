@@ -46,7 +46,6 @@ private:
     void onDateConfirmed();
     void setNewMode(bool on);
     TaxMachineRegister::Input input() const;
-    void info(const QString &text);
     void placeOverlay(QWidget *overlay, QWidget *below);
 
     Session &session_;

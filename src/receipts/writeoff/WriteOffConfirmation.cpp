@@ -46,14 +46,14 @@ int WriteOffConfirmation::receiptsWrittenOff(const WriteOffBooks::HeldBook &book
     return book.issued + book.voided + (options.voidBlank ? book.blank : 0);
 }
 
-std::optional<WriteOffConfirmation::Refusal> WriteOffConfirmation::check(const Input &in)
+std::optional<Refusal> WriteOffConfirmation::check(const Input &in)
 {
     if (in.books.isEmpty())
         return Refusal{nothingMarkedMessage()};
     if (!in.options.voidUnpaid) {
         for (qsizetype i = 0; i < in.books.size(); ++i)
             if (in.books[i].unpaid > 0)
-                return Refusal{unpaidMessage(), int(i)};
+                return Refusal{.message = unpaidMessage(), .item = int(i)};
     }
     if (!serialOf(in.number.trimmed(), in.prefix))
         return Refusal{badNumberMessage()};
@@ -66,10 +66,10 @@ std::optional<WriteOffConfirmation::Refusal> WriteOffConfirmation::check(const I
     return std::nullopt;
 }
 
-std::variant<WriteOffConfirmation::Done, WriteOffConfirmation::Refusal> WriteOffConfirmation::confirm(const Input &in)
+WriteOffConfirmation::Done WriteOffConfirmation::confirm(const Input &in)
 {
     if (auto refusal = check(in))
-        return *refusal;
+        throw Refused(*refusal);
     // The write lock is held from here, so the number found free stays free.
     Transaction tx(db_);
     Done done;
@@ -86,7 +86,7 @@ std::variant<WriteOffConfirmation::Done, WriteOffConfirmation::Refusal> WriteOff
         // A book taken since it was listed leaves nothing of the record: the transaction
         // rolls back on the way out.
         if (const std::optional<qsizetype> taken = writeLines(done.number, in.options, batch))
-            return Refusal{takenMessage(batch[*taken].number), int(from + *taken)};
+            throw Refused({.message = takenMessage(batch[*taken].number), .item = int(from + *taken)});
         writeMoves(in, batch);
         ++done.batches;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "Refusal.h"
 #include "WriteOffBooks.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -42,10 +42,6 @@ public:
         QList<WriteOffBooks::HeldBook> books; // the marked books, in list order
     };
 
-    struct Refusal {
-        QString message;
-        int book = -1; // the position in Input::books the refusal is about, or -1
-    };
     struct Done {
         QString number;
         qint64 serial = 0;
@@ -56,14 +52,15 @@ public:
 
     // The checks that need no database: no book at all, books with unpaid pre-issued
     // receipts while they are not to be voided, the shape of the number, and texts
-    // longer than their columns.
+    // longer than their columns. A refusal about one book names its position in
+    // Input::books as its item.
     static std::optional<Refusal> check(const Input &in);
-    // Checks, then writes everything in one transaction; a refusal or a DbError leaves
-    // the database as it was. The number is the box's if free, else the next free
+    // Checks, then writes everything in one transaction; a refusal (thrown as Refused)
+    // or a DbError leaves the database as it was. The number is the box's if free, else the next free
     // serial after it under the same prefix. Each book is written off only while it is
     // held as it was listed (issued on its open issue line, with no write-off since);
     // a book written off or returned meanwhile refuses the whole record, naming it.
-    std::variant<Done, Refusal> confirm(const Input &in);
+    Done confirm(const Input &in);
 
     // Receipts written off with the book: each receipt once.
     static int receiptsWrittenOff(const WriteOffBooks::HeldBook &book, const Options &options);

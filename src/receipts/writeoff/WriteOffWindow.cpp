@@ -409,37 +409,28 @@ void WriteOffWindow::onConfirm()
     if (in.options.voidUnpaid
         && !prompt.question(WriteOffConfirmation::voidUnpaidQuestion(), QString(), Prompt::Icon::Warning))
         return;
-    const auto refuse = [&](const WriteOffConfirmation::Refusal &refusal) {
-        if (refusal.book >= 0) {
-            const int row = grid_->fixedRows() + marked[refusal.book];
+    // A refusal about a book selects its row; any other sends the user to the number.
+    const auto refused = [&](const Refusal &refusal) {
+        if (refusal.item >= 0) {
+            const int row = grid_->fixedRows() + marked[refusal.item];
             grid_->setCurrentCell(row, 0);
             grid_->setSelectionEnd(row, grid_->cols() - 1);
         } else {
             number_->setFocus();
             number_->selectAll();
         }
-        prompt.message(refusal.message, QString(), Prompt::Icon::None);
     };
-    if (const auto refusal = WriteOffConfirmation::check(in)) {
-        refuse(*refusal);
-        return;
-    }
     attempt(prompt, [&] {
-        const auto outcome = [&] {
+        const WriteOffConfirmation::Done done = [&] {
             WaitCursor wait;
             return WriteOffConfirmation(session_.db()).confirm(in);
         }();
-        if (const auto *refusal = std::get_if<WriteOffConfirmation::Refusal>(&outcome)) {
-            refuse(*refusal);
-            return;
-        }
-        const auto &done = std::get<WriteOffConfirmation::Done>(outcome);
         removeMarkedRows();
         clearTotals();
         showProposal({in.prefix, done.serial + 1});
         prompt.message(WriteOffConfirmation::doneMessage(), WriteOffConfirmation::doneTitle(),
                        Prompt::Icon::Information);
-    });
+    }, DbErrorForm::Common, refused);
 }
 
 void WriteOffWindow::removeMarkedRows()

@@ -85,9 +85,9 @@ void BookSharingTest::saveReplacesOnlyTheReceivingDepartmentsRows()
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
     // 88, which the window could not show, goes with the rewrite.
-    QCOMPARE(s.save(QStringLiteral("02"), {"04", "01"}).value_or(QString()), QString());
+    s.save(QStringLiteral("02"), {"04", "01"});
     QCOMPARE(rows(t.db()), (QStringList{"02>01", "02>04", "03>01"}));
-    QCOMPARE(s.save(QStringLiteral("02"), {}).value_or(QString()), QString());
+    s.save(QStringLiteral("02"), {});
     QCOMPARE(rows(t.db()), QStringList{"03>01"});
 }
 
@@ -97,7 +97,7 @@ void BookSharingTest::failingSaveWritesNothing()
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
     const int statements = forEachFailingStatement(
-        t.db(), [&] { (void)s.save(QStringLiteral("02"), list); },
+        t.db(), [&] { s.save(QStringLiteral("02"), list); },
         [&] { QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"})); });
     // The delete, then one insert per entry.
     QCOMPARE(statements, 3);
@@ -107,7 +107,13 @@ void BookSharingTest::saveWithoutReceivingDepartmentIsRefused()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     BookSharing s(t.db());
-    QCOMPARE(s.save(QString(), {"01"}).value_or(QString()), QStringLiteral("请选择领用部门！"));
+    QString refusal;
+    try {
+        s.save(QString(), {"01"});
+    } catch (const Refused &refused) {
+        refusal = refused.message();
+    }
+    QCOMPARE(refusal, QStringLiteral("请选择领用部门！"));
     QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"}));
 }
 

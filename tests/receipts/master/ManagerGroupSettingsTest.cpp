@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Finance (0101) with posts CW04 (held by 1002) and CW09 (no holder, ended); group 1
@@ -28,6 +30,17 @@ INSERT INTO "票据管理人票据类型" ("ID", "管理人ID", "票据类型代
 )sql";
 
 using Grid = ManagerGroupSettings::Grid;
+
+// The message of the refused action, empty when it went through.
+QString refusalOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Refused &refused) {
+        return refused.message();
+    }
+    return QString();
+}
 using Row = ManagerGroupSettings::GridRow;
 using Post = ManagerGroupSettings::Post;
 using Pick = ManagerGroupSettings::Pick;
@@ -94,17 +107,15 @@ void ManagerGroupSettingsTest::groupNamesAreUnique()
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
     const QStringList listed = {QStringLiteral("一组"), QStringLiteral("二组")};
-    using Result = std::variant<ManagerGroupSettings::Group, QString>;
-    QCOMPARE(std::get<QString>(Result(s.addGroup(QString(), listed))), QStringLiteral("请输入组名称"));
-    QCOMPARE(std::get<QString>(Result(s.addGroup(QStringLiteral("二组"), listed))),
+    QCOMPARE(refusalOf([&] { s.addGroup(QString(), listed); }), QStringLiteral("请输入组名称"));
+    QCOMPARE(refusalOf([&] { s.addGroup(QStringLiteral("二组"), listed); }),
              QStringLiteral("二组 组名称已经存在，请重新输入新的名称"));
-    const auto added = s.addGroup(QStringLiteral("三组"), listed);
-    const int id = std::get<ManagerGroupSettings::Group>(added).id;
+    const int id = s.addGroup(QStringLiteral("三组"), listed).id;
     QVERIFY(id > 2);
     // Its own name is listed, so an unchanged rename is refused.
-    QCOMPARE(s.renameGroup(1, QStringLiteral("一组"), listed).value_or(QString()),
+    QCOMPARE(refusalOf([&] { s.renameGroup(1, QStringLiteral("一组"), listed); }),
              QStringLiteral("一组 组名称已经存在，请重新输入新的名称"));
-    QVERIFY(!s.renameGroup(1, QStringLiteral("财务组"), listed));
+    QVERIFY(refusalOf([&] { s.renameGroup(1, QStringLiteral("财务组"), listed); }).isEmpty());
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
              QStringLiteral("财务组"));
 }
@@ -115,12 +126,12 @@ void ManagerGroupSettingsTest::groupNamesFitTheirColumn()
     ManagerGroupSettings s(t.db());
     const QString over = QStringLiteral("组").repeated(51);
     const QString message = QStringLiteral("组名称不能超过50个字符（现有51个）");
-    QCOMPARE(std::get<QString>(std::variant<ManagerGroupSettings::Group, QString>(s.addGroup(over, {}))), message);
-    QCOMPARE(s.renameGroup(1, over, {}).value_or(QString()), message);
+    QCOMPARE(refusalOf([&] { s.addGroup(over, {}); }), message);
+    QCOMPARE(refusalOf([&] { s.renameGroup(1, over, {}); }), message);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = 1")).toString(),
              QStringLiteral("一组"));
     // Trailing blanks are not stored, so they do not count.
-    QVERIFY(std::holds_alternative<ManagerGroupSettings::Group>(s.addGroup(over.left(50) + QStringLiteral("  "), {})));
+    QVERIFY(refusalOf([&] { s.addGroup(over.left(50) + QStringLiteral("  "), {}); }).isEmpty());
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3);
 }
 
@@ -151,23 +162,22 @@ void ManagerGroupSettingsTest::namesCompareAsOnTheServer()
     QFETCH(QString, stored);
     TestDatabase t(QString::fromUtf8(Fixture) + QStringLiteral(";INSERT INTO \"票据管理人组\" (\"名称\") VALUES ('PadTest')"));
     ManagerGroupSettings s(t.db());
-    const auto added = s.addGroup(typed, listed);
-    const auto renamed = s.renameGroup(2, typed, listed);
-    const auto *addRefusal = std::get_if<QString>(&added);
-    QCOMPARE(addRefusal ? *addRefusal : QString(), refusal);
+    ManagerGroupSettings::Group group;
+    const QString addRefusal = refusalOf([&] { group = s.addGroup(typed, listed); });
+    const QString renamed = refusalOf([&] { s.renameGroup(2, typed, listed); });
+    QCOMPARE(addRefusal, refusal);
     if (!refusal.isEmpty()) {
-        QCOMPARE(renamed.value_or(QString()), refusal);
+        QCOMPARE(renamed, refusal);
         QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3);
         return;
     }
-    const auto group = std::get<ManagerGroupSettings::Group>(added);
     QCOMPARE(group.name, stored);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = ?"), {group.id}).toString(),
              stored);
     // Renaming another group to the name just added is refused; its own group may
     // take it again, written without the blanks.
-    QCOMPARE(renamed.value_or(QString()), stored + QStringLiteral(" 组名称已经存在，请重新输入新的名称"));
-    QVERIFY(!s.renameGroup(group.id, typed, {}));
+    QCOMPARE(renamed, stored + QStringLiteral(" 组名称已经存在，请重新输入新的名称"));
+    QVERIFY(refusalOf([&] { s.renameGroup(group.id, typed, {}); }).isEmpty());
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"名称\" FROM \"票据管理人组\" WHERE \"管理人ID\" = ?"), {group.id}).toString(),
              stored);
 }
@@ -178,15 +188,14 @@ void ManagerGroupSettingsTest::secondClientCannotTakeTheSameName()
     auto other = t.secondClient();
     ManagerGroupSettings mine(t.db()), theirs(*other);
     // Both windows listed the same groups; the other client adds 三组 first.
-    QVERIFY(std::holds_alternative<ManagerGroupSettings::Group>(theirs.addGroup(QStringLiteral("三组"), {})));
-    const auto again = mine.addGroup(QStringLiteral("三组"), {});
-    QCOMPARE(std::get<QString>(again), QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
-    QCOMPARE(mine.renameGroup(2, QStringLiteral("三组"), {}).value_or(QString()),
+    QVERIFY(refusalOf([&] { theirs.addGroup(QStringLiteral("三组"), {}); }).isEmpty());
+    QCOMPARE(refusalOf([&] { mine.addGroup(QStringLiteral("三组"), {}); }), QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
+    QCOMPARE(refusalOf([&] { mine.renameGroup(2, QStringLiteral("三组"), {}); }),
              QStringLiteral("三组 组名称已经存在，请重新输入新的名称"));
     // A name that slips in between the check and the insert is caught by the index.
     t.db().exec(QStringLiteral("CREATE TRIGGER \"抢先\" BEFORE INSERT ON \"票据管理人组\" WHEN NEW.\"名称\" = '四组'"
                          " BEGIN INSERT INTO \"票据管理人组\" (\"名称\") VALUES ('四组'); END"));
-    QCOMPARE(std::get<QString>(mine.addGroup(QStringLiteral("四组"), {})),
+    QCOMPARE(refusalOf([&] { mine.addGroup(QStringLiteral("四组"), {}); }),
              QStringLiteral("四组 组名称已经存在，请重新输入新的名称"));
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 3); // nothing of the failed insert stays
 }
@@ -196,7 +205,7 @@ void ManagerGroupSettingsTest::deletingGroupTakesItsRowsAlong()
     TestDatabase t(QString::fromUtf8(Fixture));
     ManagerGroupSettings s(t.db());
     const int statements = forEachFailingStatement(
-        t.db(), [&] { QCOMPARE(s.deleteGroup(1), std::nullopt); },
+        t.db(), [&] { s.deleteGroup(1); },
         [&] {
             QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
             QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
@@ -217,13 +226,13 @@ void ManagerGroupSettingsTest::groupOwningBooksIsNotDeleted()
         "INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"起始编号\", \"终止编号\","
         " \"入库时间\", \"状态\") VALUES ('2026-00000001', 1, 'FP01', '1', '50', '2026-01-05', '在库')"));
     ManagerGroupSettings s(t.db());
-    QCOMPARE(s.deleteGroup(1).value_or(QString()), QStringLiteral("该管理组已有票据本，不能删除"));
+    QCOMPARE(refusalOf([&] { s.deleteGroup(1); }), QStringLiteral("该管理组已有票据本，不能删除"));
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 2);
     QCOMPARE(t.count(QStringLiteral("票据管理人员")), 3);
     QCOMPARE(t.count(QStringLiteral("票据管理人管理部门")), 2);
     QCOMPARE(t.count(QStringLiteral("票据管理人票据类型")), 2);
     // A group without books goes.
-    QCOMPARE(s.deleteGroup(2), std::nullopt);
+    QCOMPARE(refusalOf([&] { s.deleteGroup(2); }), QString());
     QCOMPARE(t.count(QStringLiteral("票据管理人组")), 1);
 }
 
@@ -278,9 +287,9 @@ void ManagerGroupSettingsTest::addsChangesAndDeletesMembers()
 void ManagerGroupSettingsTest::validatesMemberEditor()
 {
     const ManagerGroupSettings::Department finance{QStringLiteral("0101"), QStringLiteral("财务部")};
-    QCOMPARE(ManagerGroupSettings::checkMember(std::nullopt, std::nullopt).value_or(QString()),
+    QCOMPARE(ManagerGroupSettings::checkMember(std::nullopt, std::nullopt).value_or(Refusal{}).message,
              QStringLiteral("请确定票据管理人所在部门"));
-    QCOMPARE(ManagerGroupSettings::checkMember(finance, std::nullopt).value_or(QString()),
+    QCOMPARE(ManagerGroupSettings::checkMember(finance, std::nullopt).value_or(Refusal{}).message,
              QStringLiteral("请确定票据管理人的岗位"));
     QVERIFY(!ManagerGroupSettings::checkMember(finance, Post{"CW04", "x", ""}));
 }

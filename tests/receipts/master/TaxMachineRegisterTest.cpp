@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using Register = TaxMachineRegister;
@@ -28,6 +30,17 @@ Register::Input newMachine(const QString &number)
 {
     return {number, QStringLiteral("FP01"), QStringLiteral("02"), QStringLiteral(" 6612 "), QString(),
             QStringLiteral("工商银行 "), QString()};
+}
+
+// The message of the refused write, empty when it went through.
+QString refusalOf(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const Refused &refused) {
+        return refused.message();
+    }
+    return QString();
 }
 
 // The stored dates of a machine as ISO text ("" for Null).
@@ -101,8 +114,8 @@ void TaxMachineRegisterTest::refusesIncompleteInput()
     Register::Input in = newMachine(number);
     in.departmentCode = department;
     in.receiptType = receiptType;
-    QTEST(r.add(in).value_or(QString()), "message");
-    QTEST(r.change(in).value_or(QString()), "message");
+    QTEST(refusalOf([&] { r.add(in); }), "message");
+    QTEST(refusalOf([&] { r.change(in); }), "message");
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 4);
 }
 
@@ -132,8 +145,8 @@ void TaxMachineRegisterTest::refusesTextsLongerThanTheirColumns()
         QString *fields[] = {&in->number, &in->taxCode, &in->taxRegistration, &in->bank, &in->account};
         *fields[field] = text;
     }
-    QCOMPARE(r.add(added).value_or(QString()), message);
-    QCOMPARE(r.change(changed).value_or(QString()), message);
+    QCOMPARE(refusalOf([&] { r.add(added); }), message);
+    QCOMPARE(refusalOf([&] { r.change(changed); }), message);
     QCOMPARE(t.count(QStringLiteral("票据税控机")), message.isEmpty() ? 5 : 4);
     QCOMPARE(r.machine(QStringLiteral("100"))->account, message.isEmpty() ? text.trimmed() : QString());
 }
@@ -142,7 +155,7 @@ void TaxMachineRegisterTest::addsTrimmedMachineWithoutDates()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     Register r(t.db());
-    QCOMPARE(r.add(newMachine(QStringLiteral(" SK9 "))).value_or(QString()), QString());
+    QCOMPARE(refusalOf([&] { r.add(newMachine(QStringLiteral(" SK9 "))); }), QString());
     QSqlQuery q = t.db().exec(QStringLiteral(
         "SELECT \"对应票据类型\", \"使用单位\", \"税控码\", \"税务登记号\", \"开户银行\", \"银行帐号\", \"启用日期\", \"终止日期\""
         " FROM \"票据税控机\" WHERE \"税控机编号\" = 'SK9'"));
@@ -163,12 +176,12 @@ void TaxMachineRegisterTest::refusesDuplicateNumber()
     TestDatabase t(QString::fromUtf8(Fixture));
     auto other = t.secondClient();
     Register mine(t.db()), theirs(*other);
-    QCOMPARE(mine.add(newMachine(QStringLiteral("9"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { mine.add(newMachine(QStringLiteral("9"))); }), Register::duplicateMessage());
     // Numbers compare without case, on the embedded file as on the server.
-    QCOMPARE(mine.add(newMachine(QStringLiteral("x1"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { mine.add(newMachine(QStringLiteral("x1"))); }), Register::duplicateMessage());
     // The other workstation stores N1 first.
-    QCOMPARE(theirs.add(newMachine(QStringLiteral("N1"))).value_or(QString()), QString());
-    QCOMPARE(mine.add(newMachine(QStringLiteral("N1"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { theirs.add(newMachine(QStringLiteral("N1"))); }), QString());
+    QCOMPARE(refusalOf([&] { mine.add(newMachine(QStringLiteral("N1"))); }), Register::duplicateMessage());
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 5);
 }
 
@@ -179,8 +192,8 @@ void TaxMachineRegisterTest::numberStoredWithBlanksIsTaken()
     TestDatabase t(QString::fromUtf8(Fixture));
     t.run(QStringLiteral("INSERT INTO \"票据税控机\" (\"税控机编号\", \"使用单位\") VALUES ('SK7  ', '0101')"));
     Register r(t.db());
-    QCOMPARE(r.add(newMachine(QStringLiteral("sk7"))).value_or(QString()), Register::duplicateMessage());
-    QCOMPARE(r.add(newMachine(QStringLiteral(" SK7 "))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { r.add(newMachine(QStringLiteral("sk7"))); }), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { r.add(newMachine(QStringLiteral(" SK7 "))); }), Register::duplicateMessage());
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 5);
 }
 
@@ -191,7 +204,7 @@ void TaxMachineRegisterTest::mapsIndexViolationToDuplicate()
     t.db().exec(QStringLiteral("CREATE TRIGGER \"race\" BEFORE INSERT ON \"票据税控机\" WHEN NEW.\"使用单位\" IS NOT NULL"
                                " BEGIN INSERT INTO \"票据税控机\" (\"税控机编号\") VALUES (NEW.\"税控机编号\"); END"));
     Register r(t.db());
-    QCOMPARE(r.add(newMachine(QStringLiteral("N1"))).value_or(QString()), Register::duplicateMessage());
+    QCOMPARE(refusalOf([&] { r.add(newMachine(QStringLiteral("N1"))); }), Register::duplicateMessage());
     QCOMPARE(t.count(QStringLiteral("票据税控机")), 4);
 }
 
@@ -201,14 +214,14 @@ void TaxMachineRegisterTest::changeKeepsNumberAndDates()
     Register r(t.db());
     Register::Input in = newMachine(QStringLiteral("100"));
     in.receiptType = QStringLiteral("SJ01");
-    QCOMPARE(r.change(in).value_or(QString()), QString());
+    QCOMPARE(refusalOf([&] { r.change(in); }), QString());
     const auto m = r.machine(QStringLiteral("100"));
     QCOMPARE(m->receiptType, QStringLiteral("SJ01"));
     QCOMPARE(m->departmentCode, QStringLiteral("02"));
     QCOMPARE(m->taxCode, QStringLiteral("6612"));
     QCOMPARE(m->enableDate, QDate(2025, 3, 1));
     // A change that finds no machine says so.
-    QCOMPARE(r.change(newMachine(QStringLiteral("77"))).value_or(QString()), QStringLiteral("编号为 '77'的税控机不存在！"));
+    QCOMPARE(refusalOf([&] { r.change(newMachine(QStringLiteral("77"))); }), QStringLiteral("编号为 '77'的税控机不存在！"));
 }
 
 void TaxMachineRegisterTest::setsDates_data()
@@ -245,7 +258,7 @@ void TaxMachineRegisterTest::setsDates()
     TestDatabase t(QString::fromUtf8(Fixture));
     Register r(t.db());
     const auto kind = stop ? Register::DateKind::Stop : Register::DateKind::Enable;
-    QTEST(r.setDate(kind, number, department, date).value_or(QString()), "refusal");
+    QTEST(refusalOf([&] { r.setDate(kind, number, department, date); }), "refusal");
     QTEST(storedDates(t.db(), number), "stored");
 }
 
@@ -280,13 +293,13 @@ void TaxMachineRegisterTest::deletesOnlyMachinesNotInUse()
     TestDatabase t(QString::fromUtf8(Fixture));
     Register r(t.db());
     const QDateTime now(QDate(2026, 1, 1), QTime(9, 0));
-    QCOMPARE(r.remove(QStringLiteral("100"), now).value_or(QString()), QStringLiteral("编号为 '100'的税控机正在使用，不能删除！"));
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("100"), now); }), QStringLiteral("编号为 '100'的税控机正在使用，不能删除！"));
     // 10 is stopped, but its stop day is still to come.
-    QCOMPARE(r.remove(QStringLiteral("10"), now).value_or(QString()), QStringLiteral("编号为 '10'的税控机正在使用，不能删除！"));
-    QCOMPARE(r.remove(QStringLiteral("10"), QDateTime(QDate(2999, 1, 1), QTime(0, 0))).value_or(QString()), QString());
-    QCOMPARE(r.remove(QStringLiteral(" 9 "), now).value_or(QString()), QString());
-    QCOMPARE(r.remove(QStringLiteral("9"), now).value_or(QString()), QStringLiteral("编号为 '9'的税控机不存在！"));
-    QCOMPARE(r.remove(QStringLiteral("  "), now).value_or(QString()), QStringLiteral("请选择要删除的税控机编号！"));
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("10"), now); }), QStringLiteral("编号为 '10'的税控机正在使用，不能删除！"));
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("10"), QDateTime(QDate(2999, 1, 1), QTime(0, 0))); }), QString());
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral(" 9 "), now); }), QString());
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("9"), now); }), QStringLiteral("编号为 '9'的税控机不存在！"));
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("  "), now); }), QStringLiteral("请选择要删除的税控机编号！"));
     QCOMPARE(r.machineNumbers(true), QStringList{"100"});
 }
 
@@ -300,9 +313,9 @@ void TaxMachineRegisterTest::machineThatBooksNameIsNotDeleted()
         " '领用', 'x1  ', 1)"));
     Register r(t.db());
     const QDateTime now(QDate(2026, 1, 1), QTime(9, 0));
-    QCOMPARE(r.remove(QStringLiteral("X1"), now).value_or(QString()), QStringLiteral("编号为 'X1'的税控机已有票据本使用，不能删除！"));
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("X1"), now); }), QStringLiteral("编号为 'X1'的税控机已有票据本使用，不能删除！"));
     QVERIFY(r.exists(QStringLiteral("X1")));
-    QCOMPARE(r.remove(QStringLiteral("9"), now).value_or(QString()), QString());
+    QCOMPARE(refusalOf([&] { r.remove(QStringLiteral("9"), now); }), QString());
     QVERIFY(!r.exists(QStringLiteral("9")));
 }
 

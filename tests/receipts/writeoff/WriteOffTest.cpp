@@ -54,6 +54,27 @@ Confirmation::Input input(Database &db, const QStringList &books, Confirmation::
     return in;
 }
 
+// What the confirmation wrote, none when it was refused.
+std::optional<Confirmation::Done> doneOf(Database &db, const Confirmation::Input &in)
+{
+    try {
+        return Confirmation(db).confirm(in);
+    } catch (const Refused &) {
+        return std::nullopt;
+    }
+}
+
+// Why the confirmation was refused, none when it went through.
+std::optional<Refusal> refusalOf(Database &db, const Confirmation::Input &in)
+{
+    try {
+        Confirmation(db).confirm(in);
+    } catch (const Refused &refused) {
+        return refused.refusal();
+    }
+    return std::nullopt;
+}
+
 QString text(Database &db, const QString &sql, const QVariantList &params = {})
 {
     return db.scalar(sql, params).toString();
@@ -262,8 +283,7 @@ void WriteOffTest::refusesAnEmptyList()
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     const Confirmation::Input in = input(t.db(), {});
     QVERIFY(in.books.isEmpty());
-    const auto outcome = Confirmation(t.db()).confirm(in);
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    const std::optional<Refusal> refusal = refusalOf(t.db(), in);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, QStringLiteral("请先选择要核销的票据本"));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
@@ -274,11 +294,10 @@ void WriteOffTest::refusesUnpaidReceiptsKept()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     const Confirmation::Input in = input(t.db(), {"HB-03", "HB-01"});
-    const auto outcome = Confirmation(t.db()).confirm(in);
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    const std::optional<Refusal> refusal = refusalOf(t.db(), in);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, QStringLiteral("存在未收款的预开票据，不能核销，请核对"));
-    QCOMPARE(refusal->book, 1);
+    QCOMPARE(refusal->item, 1);
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
     QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM \"票据\" WHERE \"核销日期\" IS NOT NULL")), 0);
 }
@@ -302,8 +321,7 @@ void WriteOffTest::refusesAMisshapenNumber()
     Confirmation::Input in = input(t.db(), {"HB-02"});
     in.prefix = prefix;
     in.number = number;
-    const auto outcome = Confirmation(t.db()).confirm(in);
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    const std::optional<Refusal> refusal = refusalOf(t.db(), in);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, QStringLiteral("核销记录编号应为编号字加数字，请核对"));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
@@ -328,8 +346,7 @@ void WriteOffTest::refusesATextLongerThanItsColumn()
     in.reason = reason;
     in.prefix = prefix;
     in.number = prefix + QStringLiteral("00001");
-    const auto outcome = Confirmation(t.db()).confirm(in);
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    const std::optional<Refusal> refusal = refusalOf(t.db(), in);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, message);
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 0);
@@ -385,8 +402,7 @@ void WriteOffTest::writesOffAsTheOptionsSay()
     Database &db = t.db();
     const Confirmation::Input in = input(db, books, {voidBlank, voidUnpaid, returnBooks});
     QCOMPARE(in.books.size(), books.size());
-    const auto outcome = Confirmation(db).confirm(in);
-    const auto *done = std::get_if<Confirmation::Done>(&outcome);
+    const std::optional<Confirmation::Done> done = doneOf(db, in);
     QVERIFY(done);
     QCOMPARE(done->number, QStringLiteral("HX00001"));
     QCOMPARE(done->batches, 1);
@@ -425,7 +441,7 @@ void WriteOffTest::storesTheRecordWithItsTotals()
     Database &db = t.db();
     Confirmation::Input in = input(db, {"HB-01", "HB-02"}, {true, true, false});
     in.reason = QStringLiteral("审计");
-    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
+    QVERIFY(doneOf(db, in));
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT \"核销记录编号\", \"字\", \"流水号\", \"管理人ID\", \"核销部门代号\", \"核销人\", \"核销数量\", \"已开数量\","
         " \"作废数量\", \"未用数\", \"预开数量\", \"开票金额\", \"预开金额\", \"空白作废\", \"预开作废\", \"核销说明\""
@@ -452,8 +468,7 @@ void WriteOffTest::earlierVoidsKeepTheirDate()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
-    QVERIFY(std::holds_alternative<Confirmation::Done>(
-        Confirmation(db).confirm(input(db, {"HB-01"}, {true, true, true}))));
+    QVERIFY(doneOf(db, input(db, {"HB-01"}, {true, true, true})));
     QSqlQuery q = db.exec(QStringLiteral("SELECT \"作废日期\", \"作废原因\", \"核销日期\" FROM \"票据\""
                                          " WHERE \"票据编号\" = '0003'"));
     QVERIFY(q.next());
@@ -474,14 +489,13 @@ void WriteOffTest::takenNumberMovesToTheNextFree()
                          " ('HX00012', 'HX', 12), ('hx00013', 'HX', 13)"));
     Confirmation::Input in = input(db, {"HB-02"});
     in.number = QStringLiteral("HX00012");
-    const auto outcome = Confirmation(db).confirm(in);
-    QCOMPARE(std::get<Confirmation::Done>(outcome).number, QStringLiteral("HX00014"));
+    QCOMPARE(Confirmation(db).confirm(in).number, QStringLiteral("HX00014"));
     QCOMPARE(count(db, QStringLiteral("SELECT \"流水号\" FROM \"票据核销记录\" WHERE \"核销记录编号\" = 'HX00014'")), 14);
     QCOMPARE(WriteOffBooks::propose(db, QString()).text(), QStringLiteral("HX00015"));
     // A typed number that is free is stored as typed, its serial read from it.
     in.books = held(db, {"HB-03"});
     in.number = QStringLiteral("HX00200");
-    QCOMPARE(std::get<Confirmation::Done>(Confirmation(db).confirm(in)).serial, 200);
+    QCOMPARE(Confirmation(db).confirm(in).serial, 200);
 }
 
 void WriteOffTest::emptyPrefixIsStoredAsNull()
@@ -491,7 +505,7 @@ void WriteOffTest::emptyPrefixIsStoredAsNull()
     Confirmation::Input in = input(db, {"HB-02"});
     in.prefix.clear();
     in.number = QStringLiteral("00001");
-    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(in)));
+    QVERIFY(doneOf(db, in));
     QVERIFY(db.scalar(QStringLiteral("SELECT \"字\" FROM \"票据核销记录\"")).isNull());
 }
 
@@ -515,7 +529,7 @@ void WriteOffTest::sendsBooksInBatches()
         if (b.number.startsWith(u'M'))
             in.books << b;
     QCOMPARE(in.books.size(), 2500);
-    const auto done = std::get<Confirmation::Done>(Confirmation(db).confirm(in));
+    const auto done = Confirmation(db).confirm(in);
     QCOMPARE(done.batches, 3);
     QCOMPARE(t.count(QStringLiteral("票据核销")), 2500);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"状态\" = '核销'")), 2500);
@@ -562,8 +576,8 @@ void WriteOffTest::twoClientsGetDifferentNumbers()
     // Both proposed HX00001 before either confirmed.
     const Confirmation::Input first = input(t.db(), {"HB-02"});
     const Confirmation::Input second = input(*other, {"HB-03"});
-    const auto a = std::get<Confirmation::Done>(Confirmation(t.db()).confirm(first));
-    const auto b = std::get<Confirmation::Done>(Confirmation(*other).confirm(second));
+    const auto a = Confirmation(t.db()).confirm(first);
+    const auto b = Confirmation(*other).confirm(second);
     QCOMPARE(a.number, QStringLiteral("HX00001"));
     QCOMPARE(b.number, QStringLiteral("HX00002"));
     QCOMPARE(t.count(QStringLiteral("票据核销记录")), 2);
@@ -598,7 +612,7 @@ void WriteOffTest::refusesABookTakenSinceListed()
     switch (Taker(taker)) {
     case Taker::OtherClient:
     case Taker::OtherWindow:
-        QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(takerDb).confirm(first)));
+        QVERIFY(doneOf(takerDb, first));
         break;
     case Taker::LineReturned:
         other->exec(QStringLiteral("UPDATE \"票据领用清单\" SET \"归还日期\" = '2026-06-30' WHERE \"ID\" = 2"));
@@ -610,11 +624,10 @@ void WriteOffTest::refusesABookTakenSinceListed()
     const QStringList before = writtenState(db);
     Confirmation::Input again = stale;
     again.number = WriteOffBooks::propose(db, QStringLiteral("HX")).text();
-    const auto outcome = Confirmation(db).confirm(again);
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
+    const std::optional<Refusal> refusal = refusalOf(db, again);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, QStringLiteral("票据本 HB-02 已被他人核销或归还，本次核销未保存"));
-    QCOMPARE(refusal->book, 1);
+    QCOMPARE(refusal->item, 1);
     // Nothing of the record: no record or line, HB-03's receipts not voided, no date
     // overwritten, and the number still free.
     QCOMPARE(writtenState(db), before);
@@ -625,13 +638,13 @@ void WriteOffTest::writesOffAKeptBookAgainWhenListedAnew()
 {
     TestDatabase t(QString::fromUtf8(WriteOffCompany));
     Database &db = t.db();
-    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(input(db, {"HB-02"}))));
+    QVERIFY(doneOf(db, input(db, {"HB-02"})));
     // Listed again after a write-off that kept it out, the book is written off once more.
     Confirmation::Input again = input(db, {"HB-02"}, {false, false, true});
     QCOMPARE(again.books.size(), 1);
     QCOMPARE(again.books.first().writeOffLines, 1);
     again.number = QStringLiteral("HX00002");
-    QVERIFY(std::holds_alternative<Confirmation::Done>(Confirmation(db).confirm(again)));
+    QVERIFY(doneOf(db, again));
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM \"票据核销\" WHERE \"入库单编号\" = 'HB-02'")), 2);
     QCOMPARE(text(db, QStringLiteral("SELECT \"状态\" FROM \"票据入库单\" WHERE \"入库单编号\" = 'HB-02'")),
              QStringLiteral("核销"));
