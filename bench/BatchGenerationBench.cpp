@@ -8,6 +8,7 @@
 #include "RatioReporter.h"
 #include "RawBooks.h"
 #include "RawSqlite.h"
+#include "Refusal.h"
 
 #include <QCoreApplication>
 
@@ -45,10 +46,12 @@ void BM_BatchGeneration(benchmark::State &state)
     const BatchInput in = batchInput();
     BenchDatabase::onFreshFile(state, [&](Database &db) {
         BatchGeneration batch(db, 1);
-        const auto checked = batch.check(in);
-        const auto *plan = std::get_if<BatchGeneration::Plan>(&checked);
-        if (!plan || batch.generate(*plan, [](int) { return true; }).written != Books)
-            state.SkipWithError("not generated");
+        try {
+            if (batch.generate(batch.plan(in), [](int) { return true; }).written != Books)
+                state.SkipWithError("not generated");
+        } catch (const Refused &) {
+            state.SkipWithError("refused");
+        }
     });
 }
 

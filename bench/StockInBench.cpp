@@ -47,9 +47,13 @@ void stockIn(benchmark::State &state, int books, int receipts)
     BenchDatabase::onFreshFile(state, [&](Database &db) {
         Transaction tx(db);
         StockIn s(db);
-        for (const BookInput &in : inputs)
-            if (s.addBook(in).refusal)
-                state.SkipWithError("refused");
+        try {
+            for (const BookInput &in : inputs)
+                s.addBook(in);
+        } catch (const Refused &) {
+            state.SkipWithError("refused");
+            return;
+        }
         tx.commit();
     });
 }

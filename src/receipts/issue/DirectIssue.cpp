@@ -3,18 +3,19 @@
 #include "Database.h"
 #include "GroupMachines.h"
 #include "IssueConfirmation.h"
+#include "Refusal.h"
 #include "Transaction.h"
 
 DirectIssue::DirectIssue(Database &db) : db_(db) {}
 
-std::variant<DirectIssue::Issued, QString> DirectIssue::issue(const Book &book, const QDate &today)
+DirectIssue::Issued DirectIssue::issue(const Book &book, const QDate &today)
 {
     Transaction tx(db_);
     const std::optional<QString> department = GroupMachines::usingDepartment(db_, book.machine, today);
     if (!department)
-        return noDepartmentMessage();
+        throw Refused({.message = noDepartmentMessage()});
     if (!IssueConfirmation::takeFromStock(db_, book.number))
-        return IssueConfirmation::notInStockMessage(book.number);
+        throw Refused({.message = IssueConfirmation::notInStockMessage(book.number)});
     const Issued issued{IssueConfirmation::allocateRecordNumber(db_), *department};
     db_.exec(QStringLiteral("INSERT INTO \"票据领用记录\" (\"票据领用记录编号\", \"流水号\", \"管理人ID\", \"领用日期\","
                             " \"领用部门代号\", \"领用人代号\", \"领用数量\") VALUES (?, ?, ?, ?, ?, ?, 1)"),

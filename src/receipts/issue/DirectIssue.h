@@ -5,8 +5,6 @@
 #include <QDate>
 #include <QString>
 
-#include <variant>
-
 class Database;
 
 // The issue of a newly stocked tax-control book straight to the department that uses
@@ -30,10 +28,9 @@ public:
         QString departmentCode;
     };
 
-    // The issue, or the message that refuses it with nothing written: the machine is
-    // not in service on `today` or has no using department, or the book has left the
-    // stock meanwhile.
-    std::variant<Issued, QString> issue(const Book &book, const QDate &today);
+    // The issue. Throws Refused, with nothing written, when the machine is not in service
+    // on `today` or has no using department, or the book has left the stock meanwhile.
+    Issued issue(const Book &book, const QDate &today);
 
     // The question after the save of a tax-control book, and the notice after its issue.
     static QString question();

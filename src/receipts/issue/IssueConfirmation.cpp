@@ -33,42 +33,42 @@ const QString Blank = QStringLiteral(" AND \"开票部门编号\" IS NULL AND \"
 
 IssueConfirmation::IssueConfirmation(Database &db) : db_(db) {}
 
-std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkReceiver(const Input &in)
+std::optional<Refusal> IssueConfirmation::checkReceiver(const Input &in)
 {
     if (in.departmentCode.isEmpty())
-        return Refusal{Field::Department, QStringLiteral("请确定领用部门")};
+        return Refusal{.message = QStringLiteral("请确定领用部门"), .field = DepartmentField};
     if (in.recipient.isEmpty())
-        return Refusal{Field::Recipient, QStringLiteral("请确定领用人")};
+        return Refusal{.message = QStringLiteral("请确定领用人"), .field = RecipientField};
     return std::nullopt;
 }
 
-std::optional<IssueConfirmation::Refusal> IssueConfirmation::checkBooksAndNumber(const Input &in)
+std::optional<Refusal> IssueConfirmation::checkBooksAndNumber(const Input &in)
 {
     if (in.books.isEmpty())
-        return Refusal{Field::Books, QStringLiteral("您没有选择任何的票据本！")};
+        return Refusal{.message = QStringLiteral("您没有选择任何的票据本！"), .field = BooksField};
     for (const Book &b : in.books) {
         if (b.typeName.trimmed().isEmpty())
-            return Refusal{Field::Books,
-                           QStringLiteral("票据本 ") + b.number + QStringLiteral(" 的票据类型不属于本管理组，不能领用")};
+            return Refusal{.message = QStringLiteral("票据本 ") + b.number
+                                      + QStringLiteral(" 的票据类型不属于本管理组，不能领用"),
+                           .field = BooksField};
     }
     if (!in.automaticNumber) {
         const QString typed = UniqueKey::typed(in.typedNumber);
         if (typed.isEmpty() || typed == automaticNumberText())
-            return Refusal{Field::Number, QStringLiteral("请输入领用记录编号")};
+            return Refusal{.message = QStringLiteral("请输入领用记录编号"), .field = NumberField};
         if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据领用记录"), QStringLiteral("票据领用记录编号"),
                                                 typed, QStringLiteral("领用记录编号")))
-            return Refusal{Field::Number, *tooLong};
+            return Refusal{.message = *tooLong, .field = NumberField};
     }
     return std::nullopt;
 }
 
-std::variant<IssueConfirmation::Issued, IssueConfirmation::Refusal> IssueConfirmation::confirm(const Input &in,
-                                                                                            const QDateTime &now)
+IssueConfirmation::Issued IssueConfirmation::confirm(const Input &in, const QDateTime &now)
 {
     if (auto refusal = checkReceiver(in))
-        return *refusal;
+        throw Refused(*refusal);
     if (auto refusal = checkBooksAndNumber(in))
-        return *refusal;
+        throw Refused(*refusal);
     Transaction tx(db_);
     Issued issued;
     if (in.automaticNumber) {
@@ -76,13 +76,13 @@ std::variant<IssueConfirmation::Issued, IssueConfirmation::Refusal> IssueConfirm
     } else {
         issued.number = {UniqueKey::typed(in.typedNumber), 0};
         if (NumberAllocator(db_, Records).isTaken(issued.number.text))
-            return Refusal{Field::Number, duplicateNumberMessage()};
+            throw Refused({.message = duplicateNumberMessage(), .field = NumberField});
     }
     // Each book is taken from stock before its receipts are counted, so a book another
     // client issued meanwhile stops the whole issue.
     for (const Book &b : in.books) {
         if (!takeFromStock(db_, b.number))
-            return Refusal{Field::Books, notInStockMessage(b.number)};
+            throw Refused({.message = notInStockMessage(b.number), .field = BooksField});
         issued.lines << blankReceipts(b.number);
         issued.faceValueTotal += issued.lines.last().faceValue;
     }
@@ -90,7 +90,7 @@ std::variant<IssueConfirmation::Issued, IssueConfirmation::Refusal> IssueConfirm
         writeRecord(in, issued);
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
-            return Refusal{Field::Number, duplicateNumberMessage()};
+            throw Refused({.message = duplicateNumberMessage(), .field = NumberField});
         throw;
     }
     if (in.writeOffAtIssue) {

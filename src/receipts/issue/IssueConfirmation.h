@@ -2,13 +2,13 @@
 
 #include "Money.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -39,12 +39,11 @@ public:
         QList<Book> books;
     };
 
-    // What a refusal is about, so that the window can put the focus there.
-    enum class Field { Department, Recipient, Books, Number };
-    struct Refusal {
-        Field field;
-        QString message;
-    };
+    // The refusals' field keys, so that the window can put the focus there.
+    static inline const QString DepartmentField = QStringLiteral("department");
+    static inline const QString RecipientField = QStringLiteral("recipient");
+    static inline const QString BooksField = QStringLiteral("books");
+    static inline const QString NumberField = QStringLiteral("number");
 
     // One issue line as written.
     struct Line {
@@ -64,10 +63,10 @@ public:
     // number after it.
     static std::optional<Refusal> checkReceiver(const Input &in);
     static std::optional<Refusal> checkBooksAndNumber(const Input &in);
-    // Runs both checks, then numbers and writes the issue in one transaction; a refusal, or a DbError
-    // thrown, leaves the database as it was. `now` is the moment of confirmation, which
-    // the write-off at issue stamps.
-    std::variant<Issued, Refusal> confirm(const Input &in, const QDateTime &now);
+    // Runs both checks, then numbers and writes the issue in one transaction; a Refused or a
+    // DbError thrown leaves the database as it was. `now` is the moment of confirmation,
+    // which the write-off at issue stamps.
+    Issued confirm(const Input &in, const QDateTime &now);
 
     // The next automatic issue-record number: the serial is shared by every writer of
     // issue records. Call inside the writing Transaction.

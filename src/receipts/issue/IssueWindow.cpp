@@ -501,42 +501,42 @@ void IssueWindow::onConfirm()
     for (const StockBook &b : logic_.issueList())
         in.books.append({b.number, b.typeName, b.fixedAmount});
 
-    const auto refuse = [this](const IssueConfirmation::Refusal &refusal) {
-        session_.prompt().message(refusal.message, QString(), Prompt::Icon::None);
-        using Field = IssueConfirmation::Field;
-        if (refusal.field == Field::Number) {
-            number_->setFocus();
-            number_->selectAll();
-        } else if (refusal.field == Field::Department) {
-            treeButton_->setFocus();
-        } else if (refusal.field == Field::Recipient) {
-            recipientBox_->setFocus();
-        }
-    };
     if (const auto refusal = IssueConfirmation::checkReceiver(in)) {
-        refuse(*refusal);
+        showRefusal(session_.prompt(), *refusal);
+        focusRefused(*refusal);
         return;
     }
     if (!session_.prompt().question(IssueConfirmation::question(in.writeOffAtIssue),
                                     IssueConfirmation::questionTitle(), Prompt::Icon::Information))
         return;
-    attempt(session_.prompt(), [&] {
-        const auto outcome = [&] {
-            WaitCursor wait;
-            return IssueConfirmation(session_.db()).confirm(in, QDateTime::currentDateTime());
-        }();
-        if (const auto *refusal = std::get_if<IssueConfirmation::Refusal>(&outcome)) {
-            refuse(*refusal);
-            return;
-        }
-        number_->setText(std::get<IssueConfirmation::Issued>(outcome).number.text);
-        session_.prompt().message(IssueConfirmation::doneMessage(), IssueConfirmation::doneTitle(),
-                                  Prompt::Icon::Information);
-        inProgress_ = false;
-        logic_.clearIssueList();
-        showIssueList();
-        updateControls();
-    });
+    attempt(
+        session_.prompt(),
+        [&] {
+            const IssueConfirmation::Issued issued = [&] {
+                WaitCursor wait;
+                return IssueConfirmation(session_.db()).confirm(in, QDateTime::currentDateTime());
+            }();
+            number_->setText(issued.number.text);
+            session_.prompt().message(IssueConfirmation::doneMessage(), IssueConfirmation::doneTitle(),
+                                      Prompt::Icon::Information);
+            inProgress_ = false;
+            logic_.clearIssueList();
+            showIssueList();
+            updateControls();
+        },
+        DbErrorForm::Common, [this](const Refusal &refusal) { focusRefused(refusal); });
+}
+
+void IssueWindow::focusRefused(const Refusal &refusal)
+{
+    if (refusal.field == IssueConfirmation::NumberField) {
+        number_->setFocus();
+        number_->selectAll();
+    } else if (refusal.field == IssueConfirmation::DepartmentField) {
+        treeButton_->setFocus();
+    } else if (refusal.field == IssueConfirmation::RecipientField) {
+        recipientBox_->setFocus();
+    }
 }
 
 void IssueWindow::onPrintList()

@@ -20,6 +20,7 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Session;
+struct Refusal;
 
 // The issue window (objectName "frm票据领用"): the in-stock books of a manager group on
 // the left, the books chosen for an issue on the right, and below them the issue's
@@ -54,6 +55,8 @@ private:
     void startIssue();
     void followAutoNumber();
     void onConfirm();
+    // Sends the user back to the input a refusal of the confirmation names.
+    void focusRefused(const Refusal &refusal);
     void onPrintList();
     void onOpenRecords();
 

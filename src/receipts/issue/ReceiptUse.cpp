@@ -1,5 +1,6 @@
 #include "ReceiptUse.h"
 
+#include "AppInfo.h"
 #include "CodeAndName.h"
 #include "ColumnValues.h"
 #include "DateText.h"
@@ -15,12 +16,14 @@ const QString LineBreak = QStringLiteral("\r\n");
 
 ReceiptUse::ReceiptUse(Database &db) : db_(db) {}
 
-std::optional<ReceiptUse::Refusal> ReceiptUse::check(const QString &book, const QString &receipt)
+std::optional<Refusal> ReceiptUse::check(const QString &book, const QString &receipt)
 {
     if (book.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入入库单编号！"), Field::Book};
+        return Refusal{.message = QStringLiteral("请输入入库单编号！"), .field = BookField,
+                       .title = AppInfo::fileName(), .icon = Prompt::Icon::Information};
     if (receipt.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入票据编号！"), Field::Receipt};
+        return Refusal{.message = QStringLiteral("请输入票据编号！"), .field = ReceiptField,
+                       .title = AppInfo::fileName(), .icon = Prompt::Icon::Information};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DepartmentTree.h"
 #include "Money.h"
+#include "Refusal.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,11 +20,9 @@ class ReceiptUse {
 public:
     explicit ReceiptUse(Database &db);
 
-    enum class Field { Book, Receipt };
-    struct Refusal {
-        QString message;
-        Field field; // the box the user is sent back to
-    };
+    // The refusals' field keys: the boxes the user is sent back to.
+    static inline const QString BookField = QStringLiteral("book");
+    static inline const QString ReceiptField = QStringLiteral("receipt");
     // Both numbers are needed, the book's first; blanks around them do not count.
     static std::optional<Refusal> check(const QString &book, const QString &receipt);
 

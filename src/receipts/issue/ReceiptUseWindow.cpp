@@ -58,7 +58,8 @@ void ReceiptUseWindow::onQuery()
         box->setFocus();
     };
     if (const auto refusal = ReceiptUse::check(book, receipt)) {
-        say(refusal->message, refusal->field == ReceiptUse::Field::Book ? book_ : receipt_);
+        showRefusal(session_.prompt(), *refusal);
+        (refusal->field == ReceiptUse::BookField ? book_ : receipt_)->setFocus();
         return;
     }
     attempt(session_.prompt(), [&] {

@@ -15,24 +15,21 @@
 
 namespace {
 
-using Field = StockInRefusal::Field;
-using Box = StockInRefusal::Box;
-
 const QString BookInsert = QStringLiteral(
     "INSERT INTO \"票据入库单\" (\"管理人ID\", \"入库单编号\", \"票据类型编号\", \"份数\", \"起始编号\", \"终止编号\","
     " \"入库时间\", \"状态\", \"税控机编号\", \"税控\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 // 每本份数 and 本数: a whole number of at least 1 that the 32-bit columns and counters
-// hold.
-std::variant<int, StockInRefusal> count(const QString &text, const QString &blank, const QString &belowOne, Field field)
+// hold; anything else is refused.
+int count(const QString &text, const QString &blank, const QString &belowOne, const QString &field)
 {
     if (text.trimmed().isEmpty())
-        return StockInRefusal{blank, field, Box::Information};
+        throw Refused(StockIn::notice(blank, field));
     const std::optional<qint64> n = StockIn::typedCount(text);
     if (!n || *n > std::numeric_limits<int>::max())
-        return StockInRefusal{BatchGeneration::notWholeMessage(), field, Box::Information};
+        throw Refused(StockIn::notice(BatchGeneration::notWholeMessage(), field));
     if (*n < 1)
-        return StockInRefusal{belowOne, field, Box::Information};
+        throw Refused(StockIn::notice(belowOne, field));
     return int(*n);
 }
 
@@ -62,62 +59,58 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
 
 BatchGeneration::BatchGeneration(Database &db, int managerId) : db_(db), managerId_(managerId) {}
 
-std::variant<BatchGeneration::Plan, StockInRefusal> BatchGeneration::check(const BatchInput &in) const
+BatchGeneration::Plan BatchGeneration::plan(const BatchInput &in) const
 {
     if (!in.type)
-        return StockInRefusal{StockIn::noTypeMessage(), Field::Type, Box::Information};
-    const auto copies = count(in.copies, QStringLiteral("请输入每本份数！"), QStringLiteral("每本份数必须大于0！"),
-                              Field::Copies);
-    if (const auto *refusal = std::get_if<StockInRefusal>(&copies))
-        return *refusal;
+        throw Refused(StockIn::notice(StockIn::noTypeMessage(), StockIn::TypeField));
+    const int copies = count(in.copies, QStringLiteral("请输入每本份数！"), QStringLiteral("每本份数必须大于0！"),
+                             StockIn::CopiesField);
     if (in.first.trimmed().isEmpty())
-        return StockInRefusal{QStringLiteral("请输入起始编号！"), Field::First, Box::Information};
+        throw Refused(StockIn::notice(QStringLiteral("请输入起始编号！"), StockIn::FirstField));
     if (const auto refusal = ReceiptRange::checkNumber(in.first))
-        return StockInRefusal{*refusal, Field::First, Box::Information};
+        throw Refused(StockIn::notice(*refusal, StockIn::FirstField));
     if (in.last.isEmpty())
-        return StockInRefusal{QStringLiteral("请输入终止编号！"), Field::Last, Box::Information};
-    const auto books = count(in.books, QStringLiteral("请输入本数！"), QStringLiteral("本数必须大于0！"), Field::Books);
-    if (const auto *refusal = std::get_if<StockInRefusal>(&books))
-        return *refusal;
+        throw Refused(StockIn::notice(QStringLiteral("请输入终止编号！"), StockIn::LastField));
+    const int books = count(in.books, QStringLiteral("请输入本数！"), QStringLiteral("本数必须大于0！"), BooksField);
     // At most 18 digits and 2^31 - 1 books of 2^31 - 1 receipts: no overflow below.
     const int width = int(in.first.size());
     const qint64 first = in.first.toLongLong();
-    const qint64 lastOfBatch = first + qint64(std::get<int>(books)) * std::get<int>(copies) - 1;
+    const qint64 lastOfBatch = first + qint64(books) * copies - 1;
     if (QString::number(lastOfBatch).size() > width)
-        return StockInRefusal{tooWideMessage(width), Field::First, Box::Information};
+        throw Refused(StockIn::notice(tooWideMessage(width), StockIn::FirstField));
     if (in.type->taxControlled && !in.machineChosen)
-        return StockInRefusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+        throw Refused({.message = QStringLiteral("请选择对应的税控机"), .field = StockIn::MachineField});
     if (in.rule == BatchInput::Rule::None)
-        return StockInRefusal{QStringLiteral("请选择票据本编号规则"), Field::None, Box::Plain};
+        throw Refused({.message = QStringLiteral("请选择票据本编号规则")});
     qint64 serial = 0;
     if (in.rule == BatchInput::Rule::Serial) {
         const QString start = in.serialStart.trimmed();
         if (ReceiptRange::checkNumber(start))
-            return StockInRefusal{QStringLiteral("请输入票据本起始编号"), Field::None, Box::Plain};
+            throw Refused({.message = QStringLiteral("请输入票据本起始编号")});
         if (!onlyZeros(in.serialPattern.trimmed()))
-            return StockInRefusal{QStringLiteral("格式只能由0组成"), Field::None, Box::Plain};
+            throw Refused({.message = QStringLiteral("格式只能由0组成")});
         serial = start.toLongLong();
     }
 
-    Plan plan{*in.type, in.machineChosen ? in.machineNumber : QString(), std::get<int>(copies), in.stockInDate,
-              batchBooks(in, first, width, std::get<int>(copies), std::get<int>(books), serial)};
+    Plan out{*in.type, in.machineChosen ? in.machineNumber : QString(), copies, in.stockInDate,
+             batchBooks(in, first, width, copies, books, serial)};
     // The prefix and the widest serial or first receipt number must fit the column.
-    const auto widest = std::max_element(plan.books.cbegin(), plan.books.cend(), [](const Book &a, const Book &b) {
+    const auto widest = std::max_element(out.books.cbegin(), out.books.cend(), [](const Book &a, const Book &b) {
         return a.number.size() < b.number.size();
     });
     if (auto tooLong = ColumnSizes::tooLong(QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), widest->number,
                                             QStringLiteral("入库单编号")))
-        return StockInRefusal{*tooLong, Field::Prefix, Box::Information};
+        throw Refused(StockIn::notice(*tooLong, PrefixField));
     // Two equal numbers in one batch cannot come from either rule with at least one
     // receipt a book; the check stays so that no rule change can slip one through.
-    if (const QStringList repeated = repeatedNumbers(plan.books); !repeated.isEmpty())
-        return StockInRefusal{repeatedMessage(repeated), Field::None, Box::Plain};
-    if (const QStringList stored = existing(plan.books); !stored.isEmpty())
-        return StockInRefusal{existingMessage(stored), Field::None, Box::Plain};
+    if (const QStringList repeated = repeatedNumbers(out.books); !repeated.isEmpty())
+        throw Refused({.message = repeatedMessage(repeated)});
+    if (const QStringList stored = existing(out.books); !stored.isEmpty())
+        throw Refused({.message = existingMessage(stored)});
     const ReceiptRange receipts{first, lastOfBatch, width};
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, receipts))
-        return StockInRefusal{ReceiptRows::heldMessage(*held), Field::First, Box::Plain};
-    return plan;
+        throw Refused({.message = ReceiptRows::heldMessage(*held), .field = StockIn::FirstField});
+    return out;
 }
 
 QStringList BatchGeneration::repeatedNumbers(const QList<Book> &books)

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "ReceiptRows.h"
 #include "ReceiptTypes.h"
-#include "StockInRefusal.h"
 
 #include <QDate>
 #include <QList>
@@ -12,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <variant>
 
 // What the batch dialog's fields hold when 确定 is pressed.
 struct BatchInput {
@@ -41,8 +39,9 @@ class BatchGeneration {
 public:
     BatchGeneration(Database &db, int managerId);
 
-    // A batch that is not generated, and where the dialog puts the focus.
-    using Refusal = StockInRefusal;
+    // The refusals' field keys of the batch's own inputs; the others are StockIn's.
+    static inline const QString BooksField = QStringLiteral("books");
+    static inline const QString PrefixField = QStringLiteral("prefix");
 
     struct Book {
         QString number; // 入库单编号
@@ -59,10 +58,10 @@ public:
         QList<Book> books;
     };
 
-    // Every check of the batch in the dialog's order, the duplicate checks last (book
-    // numbers, then receipt numbers another book of the type holds); the first that
-    // fails is the refusal.
-    std::variant<Plan, Refusal> check(const BatchInput &in) const;
+    // The batch's plan after every check of it in the dialog's order, the duplicate
+    // checks last (book numbers, then receipt numbers another book of the type holds);
+    // the first that fails is thrown as Refused.
+    Plan plan(const BatchInput &in) const;
 
     struct Outcome {
         enum class End { Done, Cancelled, Taken, Held, Failed };

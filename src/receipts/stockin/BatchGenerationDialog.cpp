@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,17 +211,16 @@ BatchInput BatchGenerationDialog::input() const
 
 void BatchGenerationDialog::onConfirm()
 {
-    attempt(session_.prompt(), [this] {
-        const std::variant<BatchGeneration::Plan, StockInRefusal> checked = [this] {
-            WaitCursor wait;
-            return logic_.check(input());
-        }();
-        if (const auto *refusal = std::get_if<StockInRefusal>(&checked)) {
-            refuse(*refusal);
-            return;
-        }
-        generate(std::get<BatchGeneration::Plan>(checked));
-    });
+    attempt(
+        session_.prompt(),
+        [this] {
+            const BatchGeneration::Plan plan = [this] {
+                WaitCursor wait;
+                return logic_.plan(input());
+            }();
+            generate(plan);
+        },
+        DbErrorForm::Common, [this](const Refusal &refusal) { focusRefused(refusal); });
 }
 
 void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
@@ -265,22 +265,12 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
                    outcome.end == BatchGeneration::Outcome::End::Cancelled ? Prompt::Icon::None : Prompt::Icon::Warning);
 }
 
-void BatchGenerationDialog::refuse(const StockInRefusal &refusal)
+void BatchGenerationDialog::focusRefused(const Refusal &refusal)
 {
-    showRefusal(session_.prompt(), refusal);
-    QWidget *focus = nullptr;
-    switch (refusal.field) {
-    case StockInRefusal::Field::Type: focus = typeList_; break;
-    case StockInRefusal::Field::Copies: focus = copies_; break;
-    case StockInRefusal::Field::First: focus = first_; break;
-    case StockInRefusal::Field::Last: focus = last_; break;
-    case StockInRefusal::Field::Books: focus = books_; break;
-    case StockInRefusal::Field::Machine: focus = machines_; break;
-    case StockInRefusal::Field::Prefix: focus = prefix_; break;
-    case StockInRefusal::Field::Number: // a single book's, never a batch's
-    case StockInRefusal::Field::Remark:
-    case StockInRefusal::Field::None: break;
-    }
-    if (focus)
+    const QHash<QString, QWidget *> inputs{
+        {StockIn::TypeField, typeList_},    {StockIn::CopiesField, copies_},        {StockIn::FirstField, first_},
+        {StockIn::LastField, last_},        {BatchGeneration::BooksField, books_}, {StockIn::MachineField, machines_},
+        {BatchGeneration::PrefixField, prefix_}};
+    if (QWidget *focus = inputs.value(refusal.field))
         focus->setFocus();
 }

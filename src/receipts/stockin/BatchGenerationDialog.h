@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class Session;
+struct Refusal;
 
 // The batch generation dialog (objectName "frm批量生成票据"): a run of books of one of
 // the manager group's receipt types, numbered by a prefix and a serial or by each
@@ -35,7 +36,8 @@ private:
     void onConfirm();
     void generate(const BatchGeneration::Plan &plan);
     BatchInput input() const;
-    void refuse(const BatchGeneration::Refusal &refusal);
+    // Sends the user back to the input a refusal names.
+    void focusRefused(const Refusal &refusal);
 
     Session &session_;
     int managerId_;

@@ -124,16 +124,18 @@ std::optional<BookDetail::Book> BookDetail::book(const QString &typed) const
     return b;
 }
 
-std::variant<QString, BookDetail::ReceiptFilter> BookDetail::readFilter(Filter filter, const QString &from,
-                                                                        const QString &to)
+std::optional<Refusal> BookDetail::checkFilter(Filter filter, const QString &from, const QString &to)
+{
+    if (filter == Filter::IssuedBetween && (!DateText::typedDay(from) || !DateText::typedDay(to)))
+        return Refusal{.message = invalidDateMessage()};
+    return std::nullopt;
+}
+
+BookDetail::ReceiptFilter BookDetail::readFilter(Filter filter, const QString &from, const QString &to)
 {
     if (filter != Filter::IssuedBetween)
         return ReceiptFilter{filter, {}, {}};
-    const std::optional<QDate> first = DateText::typedDay(from);
-    const std::optional<QDate> last = DateText::typedDay(to);
-    if (!first || !last)
-        return invalidDateMessage();
-    return ReceiptFilter{filter, *first, *last};
+    return ReceiptFilter{filter, DateText::typedDay(from).value_or(QDate()), DateText::typedDay(to).value_or(QDate())};
 }
 
 QList<DetailReceipt> BookDetail::receipts(const QString &book, const ReceiptFilter &filter) const

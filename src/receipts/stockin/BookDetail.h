@@ -2,6 +2,7 @@
 
 #include "Money.h"
 #include "ReceiptTypes.h"
+#include "Refusal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 class Database;
 
@@ -69,9 +69,10 @@ public:
         Filter filter = Filter::All;
         QDate from, to; // IssuedBetween: the first and the last day, both whole
     };
-    // The filter with the two date boxes read (they count for IssuedBetween only), or the
-    // message when one of them holds no date.
-    static std::variant<QString, ReceiptFilter> readFilter(Filter filter, const QString &from, const QString &to);
+    // The two date boxes, which count for IssuedBetween only, must each hold a day.
+    static std::optional<Refusal> checkFilter(Filter filter, const QString &from, const QString &to);
+    // The filter with the two date boxes read; checkFilter has passed them.
+    static ReceiptFilter readFilter(Filter filter, const QString &from, const QString &to);
 
     // The book's receipts that the filter keeps, in receipt-number order (as text).
     QList<DetailReceipt> receipts(const QString &book, const ReceiptFilter &filter) const;

@@ -387,10 +387,10 @@ void BookDetailWindow::exportDetails()
 
 std::optional<BookDetail::ReceiptFilter> BookDetailWindow::chosenFilter()
 {
-    const auto read = BookDetail::readFilter(BookDetail::Filter(filters_->checkedId()), from_->text(), to_->text());
-    if (const QString *refusal = std::get_if<QString>(&read)) {
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::None);
+    const auto filter = BookDetail::Filter(filters_->checkedId());
+    if (const auto refusal = BookDetail::checkFilter(filter, from_->text(), to_->text())) {
+        showRefusal(session_.prompt(), *refusal);
         return std::nullopt;
     }
-    return std::get<BookDetail::ReceiptFilter>(read);
+    return BookDetail::readFilter(filter, from_->text(), to_->text());
 }

@@ -1,5 +1,6 @@
 #include "StockIn.h"
 
+#include "AppInfo.h"
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "DateText.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-using Field = StockInRefusal::Field;
-using Box = StockInRefusal::Box;
 
 const QString InStock = QStringLiteral("在库");
 const QString WrittenOff = QStringLiteral("核销");
@@ -97,13 +96,6 @@ Issues issuesOf(Database &db, const QString &bookNumber)
         out = {q.value(0).toInt(), db.dialect().storedDate(q.value(1))};
     q.finish();
     return out;
-}
-
-StockIn::SaveResult refused(StockInRefusal refusal)
-{
-    StockIn::SaveResult result;
-    result.refusal = std::move(refusal);
-    return result;
 }
 
 bool mayChange(const LockedBook &book, const Issues &issues)
@@ -188,43 +180,48 @@ bool BookRow::editable() const
 
 StockIn::StockIn(Database &db) : db_(db) {}
 
-std::optional<StockInRefusal> StockIn::check(const BookInput &in)
+Refusal StockIn::notice(const QString &message, const QString &field)
+{
+    return {.message = message, .field = field, .title = AppInfo::fileName(), .icon = Prompt::Icon::Information};
+}
+
+std::optional<Refusal> StockIn::check(const BookInput &in)
 {
     // A typed number is the text without trailing blanks, which the server ignores; the
     // placeholder of an automatic number is no number either.
     if (!in.autoNumber && (UniqueKey::typed(in.number).isEmpty() || in.number == autoNumberPlaceholder()))
-        return StockInRefusal{QStringLiteral("请输入入库单编号"), Field::Number, Box::Information};
+        return notice(QStringLiteral("请输入入库单编号"), NumberField);
     if (in.first.isEmpty())
-        return StockInRefusal{QStringLiteral("请输入起始编号"), Field::First, Box::Information};
+        return notice(QStringLiteral("请输入起始编号"), FirstField);
     if (in.last.isEmpty())
-        return StockInRefusal{QStringLiteral("请输入终止编号"), Field::Last, Box::Information};
+        return notice(QStringLiteral("请输入终止编号"), LastField);
     if (!in.type)
-        return StockInRefusal{noTypeMessage(), Field::Type, Box::Information};
+        return notice(noTypeMessage(), TypeField);
     if (in.type->taxControlled && !in.machineChosen)
-        return StockInRefusal{QStringLiteral("请选择对应的税控机"), Field::Machine, Box::Plain};
+        return Refusal{.message = QStringLiteral("请选择对应的税控机"), .field = MachineField};
     if (auto refusal = ReceiptRange::checkNumber(in.first))
-        return StockInRefusal{*refusal, Field::First, Box::Information};
+        return notice(*refusal, FirstField);
     if (auto refusal = ReceiptRange::checkNumber(in.last))
-        return StockInRefusal{*refusal, Field::Last, Box::Information};
+        return notice(*refusal, LastField);
     if (const auto range = ReceiptRange::parse(in.first, in.last); std::holds_alternative<QString>(range))
-        return StockInRefusal{std::get<QString>(range), Field::Last, Box::Information};
+        return notice(std::get<QString>(range), LastField);
     if (!copiesValue(in.copies))
-        return StockInRefusal{QStringLiteral("每本份数只能是整数"), Field::Copies, Box::Information};
+        return notice(QStringLiteral("每本份数只能是整数"), CopiesField);
     const QString books = QStringLiteral("票据入库单");
     if (!in.autoNumber) {
         if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("入库单编号"), UniqueKey::typed(in.number),
                                                 QStringLiteral("入库单编号")))
-            return StockInRefusal{*tooLong, Field::Number, Box::Information};
+            return notice(*tooLong, NumberField);
     }
     if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("备注"), in.remark, QStringLiteral("备注")))
-        return StockInRefusal{*tooLong, Field::Remark, Box::Information};
+        return notice(*tooLong, RemarkField);
     return std::nullopt;
 }
 
 StockIn::SaveResult StockIn::addBook(const BookInput &in)
 {
     if (auto refusal = check(in))
-        return refused(*refusal);
+        throw Refused(*refusal);
     const ReceiptRange range = checkedRange(in);
     Transaction tx(db_);
     const NumberAllocator numbers = bookNumbers(db_);
@@ -237,10 +234,10 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } else {
         number = UniqueKey::typed(in.number);
         if (numbers.isTaken(number))
-            return refused({duplicateMessage(in.number), Field::Number, Box::Plain});
+            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
     }
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range))
-        return refused({ReceiptRows::heldMessage(*held), Field::First, Box::Plain});
+        throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
     const QString machine = in.machineChosen ? in.machineNumber : QString();
     const QStringList columns = {QStringLiteral("管理人ID"), QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"),
                                  QStringLiteral("份数"),     QStringLiteral("起始编号"),   QStringLiteral("终止编号"),
@@ -256,27 +253,27 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } catch (const DbError &e) {
         // Our own schema's unique index, should another program have stored it unlocked.
         if (e.isUniqueViolation() && !in.autoNumber)
-            return refused({duplicateMessage(in.number), Field::Number, Box::Plain});
+            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
         throw;
     }
     ReceiptRows::insert(db_, number, range, receiptAmount(*in.type));
     tx.commit();
-    return {std::nullopt, savedRow(id, number, machine, in), in.type->taxControlled};
+    return {savedRow(id, number, machine, in), in.type->taxControlled};
 }
 
 StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
 {
     if (auto refusal = check(in))
-        return refused(*refusal);
+        throw Refused(*refusal);
     const ReceiptRange range = checkedRange(in);
     Transaction tx(db_);
     const std::optional<LockedBook> book = lockedBook(db_, id);
     if (!book)
-        return refused({goneMessage(), Field::None, Box::Information});
+        throw Refused(notice(goneMessage()));
     if (!mayChange(*book, issuesOf(db_, book->number)))
-        return refused({notEditableMessage(unpadded(book->number)), Field::None, Box::Information});
+        throw Refused(notice(notEditableMessage(unpadded(book->number))));
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range, id))
-        return refused({ReceiptRows::heldMessage(*held), Field::First, Box::Plain});
+        throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
     db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"票据类型编号\" = ?, \"份数\" = ?, \"起始编号\" = ?,"
                             " \"终止编号\" = ?, \"入库时间\" = ?, \"备注\" = ? WHERE \"ID\" = ?"),
              {in.type->code, *copiesValue(in.copies), in.first, in.last, in.stockInDate, textOrNull(in.remark), id});
@@ -284,35 +281,34 @@ StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
     db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
     ReceiptRows::insert(db_, book->number, range, receiptAmount(*in.type));
     tx.commit();
-    return {std::nullopt, savedRow(id, unpadded(book->number), book->machine, in), in.type->taxControlled};
+    return {savedRow(id, unpadded(book->number), book->machine, in), in.type->taxControlled};
 }
 
-std::optional<QString> StockIn::deleteBook(qint64 id)
+void StockIn::deleteBook(qint64 id)
 {
     Transaction tx(db_);
     const std::optional<LockedBook> book = lockedBook(db_, id);
     if (!book)
-        return goneMessage();
+        throw Refused({.message = goneMessage(), .icon = Prompt::Icon::Warning});
     const Issues issues = issuesOf(db_, book->number);
     if (!mayChange(*book, issues))
-        return notDeletableMessage(issues.latest);
+        throw Refused({.message = notDeletableMessage(issues.latest), .icon = Prompt::Icon::Warning});
     db_.exec(QStringLiteral("DELETE FROM \"票据\" WHERE \"入库单编号\" = ?"), {book->number});
     db_.exec(QStringLiteral("DELETE FROM \"票据入库单\" WHERE \"ID\" = ?"), {id});
     tx.commit();
-    return std::nullopt;
 }
 
-std::optional<StockInRefusal> StockIn::checkQuery(const BookFilter &f)
+std::optional<Refusal> StockIn::checkQuery(const BookFilter &f)
 {
     if (!f.type)
-        return StockInRefusal{noTypeMessage(), Field::Type, Box::Plain};
+        return Refusal{.message = noTypeMessage(), .field = TypeField};
     if (f.receiptNumber) {
         if (f.receiptNumber->isEmpty())
-            return StockInRefusal{noReceiptNumberMessage(), Field::None, Box::Plain};
+            return Refusal{.message = noReceiptNumberMessage()};
         return std::nullopt;
     }
     if (f.machine && f.machine->isEmpty())
-        return StockInRefusal{QString(), Field::Machine, Box::Plain}; // stops without a word
+        return Refusal{.field = MachineField}; // stops without a word
     return std::nullopt;
 }
 

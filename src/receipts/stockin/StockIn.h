@@ -2,7 +2,7 @@
 
 #include "NumberAllocator.h"
 #include "ReceiptTypes.h"
-#include "StockInRefusal.h"
+#include "Refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -76,11 +76,18 @@ class StockIn {
 public:
     explicit StockIn(Database &db);
 
-    // A save or query that does not happen, and where the window puts the focus.
-    using Refusal = StockInRefusal;
+    // The refusals' field keys: the inputs the window puts the focus on.
+    static inline const QString NumberField = QStringLiteral("number");
+    static inline const QString FirstField = QStringLiteral("first");
+    static inline const QString LastField = QStringLiteral("last");
+    static inline const QString CopiesField = QStringLiteral("copies");
+    static inline const QString TypeField = QStringLiteral("type");
+    static inline const QString MachineField = QStringLiteral("machine");
+    static inline const QString RemarkField = QStringLiteral("remark");
+    // A refusal in the box titled with the program's name, with the information icon.
+    static Refusal notice(const QString &message, const QString &field = QString());
 
     struct SaveResult {
-        std::optional<Refusal> refusal;
         BookRow book; // as stored
         // The stored book is a tax-control one, which may be issued to its machine's
         // department at once.
@@ -92,13 +99,15 @@ public:
 
     // A new book in stock with one blank receipt per number. An automatic number is the
     // year, "-" and the next free serial; a typed one must not be a book number yet.
+    // Throws Refused, with nothing written, for a failed check.
     SaveResult addBook(const BookInput &in);
     // Rewrites a book that is still in stock, never issued and unused, with its receipts
     // renumbered to the new range and valued at the type's face value. The group, the
-    // machine, the status and the number stay.
+    // machine, the status and the number stay. Throws Refused as addBook does.
     SaveResult editBook(qint64 id, const BookInput &in);
-    // Deletes a book with its receipts, receipts first, while it may still be deleted.
-    std::optional<QString> deleteBook(qint64 id);
+    // Deletes a book with its receipts, receipts first, while it may still be deleted;
+    // throws Refused, with nothing deleted, when it may not.
+    void deleteBook(qint64 id);
 
     // Why a book query does not run: no type chosen, no receipt number to look for, or
     // (without a message) the machine filter set without a machine.

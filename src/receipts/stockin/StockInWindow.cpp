@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,48 +398,45 @@ BookInput StockInWindow::input()
 
 void StockInWindow::onSave()
 {
-    attempt(session_.prompt(), [&] {
-        const BookInput in = input();
-        if (const auto refusal = StockIn::check(in)) {
-            refuse(*refusal);
-            return;
-        }
-        const bool adding = mode_ == Mode::New;
-        if (adding)
-            status_->setPanelText(1, QStringLiteral("正在生成票据..."));
-        // The wait cursor covers the writing; any message after it comes with the normal one.
-        const StockIn::SaveResult saved = [&] {
-            WaitCursor wait;
-            return adding ? logic_.addBook(in) : logic_.editBook(books_[currentRow_ - 1].id, in);
-        }();
-        if (saved.refusal) {
-            refuse(*saved.refusal);
-            return;
-        }
-        if (adding) {
-            number_->setText(saved.book.number);
-            appendBook(saved.book);
-            mode_ = Mode::Saved;
+    attempt(
+        session_.prompt(),
+        [&] {
+            const BookInput in = input();
+            if (const auto refusal = StockIn::check(in)) {
+                showRefusal(session_.prompt(), *refusal);
+                focusRefused(*refusal);
+                return;
+            }
+            const bool adding = mode_ == Mode::New;
+            if (adding)
+                status_->setPanelText(1, QStringLiteral("正在生成票据..."));
+            // The wait cursor covers the writing; any message after it comes with the normal one.
+            const StockIn::SaveResult saved = [&] {
+                WaitCursor wait;
+                return adding ? logic_.addBook(in) : logic_.editBook(books_[currentRow_ - 1].id, in);
+            }();
+            if (adding) {
+                number_->setText(saved.book.number);
+                appendBook(saved.book);
+                mode_ = Mode::Saved;
+                updateControls();
+                if (saved.taxControlled
+                    && session_.prompt().question(DirectIssue::question(), QString(), Prompt::Icon::None))
+                    issueDirectly(int(books_.size()));
+            } else {
+                showBook(currentRow_, saved.book);
+            }
             updateControls();
-            if (saved.taxControlled
-                && session_.prompt().question(DirectIssue::question(), QString(), Prompt::Icon::None))
-                issueDirectly(int(books_.size()));
-        } else {
-            showBook(currentRow_, saved.book);
-        }
-        updateControls();
-    });
+        },
+        DbErrorForm::Common, [this](const Refusal &refusal) { focusRefused(refusal); });
 }
 
 void StockInWindow::issueDirectly(int row)
 {
     BookRow &book = books_[row - 1];
     const DirectIssue::Book issued{book.number, managerId_, book.machine, book.copies, book.first, book.stockInDate};
-    const auto outcome = DirectIssue(session_.db()).issue(issued, QDate::currentDate());
-    if (const auto *refusal = std::get_if<QString>(&outcome)) {
-        session_.prompt().message(*refusal, QString(), Prompt::Icon::None);
-        return;
-    }
+    // A refusal or a failure is shown by the save's attempt, which this runs inside.
+    DirectIssue(session_.db()).issue(issued, QDate::currentDate());
     book.status = QStringLiteral("领用");
     showBook(row, book);
     // The book has left the stock: it can no longer be deleted.
@@ -447,23 +445,13 @@ void StockInWindow::issueDirectly(int row)
     session_.prompt().message(DirectIssue::doneMessage(), QString(), Prompt::Icon::None);
 }
 
-void StockInWindow::refuse(const StockIn::Refusal &refusal)
+void StockInWindow::focusRefused(const Refusal &refusal)
 {
-    showRefusal(session_.prompt(), refusal);
-    using Field = StockIn::Refusal::Field;
-    QWidget *focus = nullptr;
-    switch (refusal.field) {
-    case Field::Number: focus = number_; break;
-    case Field::First: focus = first_; break;
-    case Field::Last: focus = last_; break;
-    case Field::Copies: focus = copies_; break;
-    case Field::Type: focus = typeTree_; break;
-    case Field::Machine: focus = machines_; break;
-    case Field::Remark: focus = remark_; break;
-    case Field::Books: // a batch's, never a single book's
-    case Field::Prefix:
-    case Field::None: break;
-    }
+    const QHash<QString, QWidget *> inputs{
+        {StockIn::NumberField, number_}, {StockIn::FirstField, first_},      {StockIn::LastField, last_},
+        {StockIn::CopiesField, copies_}, {StockIn::TypeField, typeTree_},    {StockIn::MachineField, machines_},
+        {StockIn::RemarkField, remark_}};
+    QWidget *focus = inputs.value(refusal.field);
     if (!focus)
         return;
     focus->setFocus();
@@ -562,10 +550,7 @@ void StockInWindow::onDelete()
     if (!session_.prompt().question(StockIn::deleteQuestion(book.number), QString(), Prompt::Icon::Information))
         return;
     attempt(session_.prompt(), [&] {
-        if (const std::optional<QString> refusal = logic_.deleteBook(book.id)) {
-            session_.prompt().message(*refusal, QString(), Prompt::Icon::Warning);
-            return;
-        }
+        logic_.deleteBook(book.id);
         removeBook(currentRow_);
     });
 }
@@ -714,8 +699,8 @@ BookFilter StockInWindow::queryFilter() const
 void StockInWindow::onQuery()
 {
     const BookFilter filter = queryFilter();
-    if (const std::optional<StockIn::Refusal> refusal = StockIn::checkQuery(filter)) {
-        if (!refusal->text.isEmpty())
+    if (const std::optional<Refusal> refusal = StockIn::checkQuery(filter)) {
+        if (!refusal->message.isEmpty())
             showRefusal(session_.prompt(), *refusal);
     } else {
         attempt(session_.prompt(), [&] {

@@ -77,7 +77,8 @@ private:
     std::optional<ReceiptTypes::ReceiptType> chosenType() const;
     std::optional<qsizetype> typeIndex(const QString &code) const;
     void chooseTypeNode(qsizetype index);
-    void refuse(const StockIn::Refusal &refusal);
+    // Sends the user back to the input a refusal names.
+    void focusRefused(const Refusal &refusal);
     void appendBook(const BookRow &book);
     void showBook(int row, const BookRow &book);
     void showRow(const BookRow &book);

@@ -1,4 +1,5 @@
 #include "DirectIssue.h"
+#include "Refusal.h"
 #include "Database.h"
 #include "FailingStatements.h"
 #include "TestDatabase.h"
@@ -35,10 +36,24 @@ DirectIssue::Book book(const QString &machine = QStringLiteral("TC-01"))
     return {QStringLiteral("FP-2026-0001"), 3, machine, 50, QStringLiteral("03126001"), QDate(2026, 1, 5)};
 }
 
-QString refusalOf(const std::variant<DirectIssue::Issued, QString> &outcome)
+// What an issue gave: the issue written, or the message of the refusal it threw.
+struct Outcome {
+    std::optional<DirectIssue::Issued> issued;
+    QString refusal;
+};
+
+Outcome issuing(DirectIssue issue, const DirectIssue::Book &book)
 {
-    const auto *refusal = std::get_if<QString>(&outcome);
-    return refusal ? *refusal : QString();
+    try {
+        return {issue.issue(book, Today), QString()};
+    } catch (const Refused &refused) {
+        return {std::nullopt, refused.message()};
+    }
+}
+
+QString refusalOf(const Outcome &outcome)
+{
+    return outcome.refusal;
 }
 
 QString status(Database &db)
@@ -94,9 +109,9 @@ void DirectIssueTest::writesOneRecordAndOneLine()
 {
     TestDatabase t(QString::fromUtf8(Fixture));
     const QStringList receiptsBefore = receipts(t.db());
-    const auto outcome = DirectIssue(t.db()).issue(book(), Today);
+    const auto outcome = issuing(DirectIssue(t.db()), book());
     QCOMPARE(refusalOf(outcome), QString());
-    const auto &issued = std::get<DirectIssue::Issued>(outcome);
+    const DirectIssue::Issued &issued = *outcome.issued;
     QCOMPARE(issued.number.text, QStringLiteral("PL-00000001"));
     QCOMPARE(issued.number.serial, qint64(1));
     QCOMPARE(issued.departmentCode, QStringLiteral("02"));
@@ -149,9 +164,9 @@ void DirectIssueTest::numbersOnTheIssueSerial()
     QFETCH(QString, number);
     QFETCH(int, serial);
     TestDatabase t(QString::fromUtf8(Fixture) + records);
-    const auto outcome = DirectIssue(t.db()).issue(book(), Today);
+    const auto outcome = issuing(DirectIssue(t.db()), book());
     QCOMPARE(refusalOf(outcome), QString());
-    QCOMPARE(std::get<DirectIssue::Issued>(outcome).number.text, number);
+    QCOMPARE(outcome.issued->number.text, number);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据领用记录\" WHERE \"领用人代号\" = '电脑自动'")).toInt(),
              serial);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"领用记录编号\" FROM \"票据领用清单\"")).toString(), number);
@@ -172,7 +187,7 @@ void DirectIssueTest::refusesMachineOutOfService()
     QFETCH(QString, machine);
     TestDatabase t(QString::fromUtf8(Fixture));
     const QStringList receiptsBefore = receipts(t.db());
-    QCOMPARE(refusalOf(DirectIssue(t.db()).issue(book(machine), Today)),
+    QCOMPARE(refusalOf(issuing(DirectIssue(t.db()), book(machine))),
              QStringLiteral("没有设置使用单位，不能作领用处理？"));
     checkNothingWritten(t);
     QCOMPARE(receipts(t.db()), receiptsBefore);
@@ -195,8 +210,8 @@ void DirectIssueTest::twoClientsIssueTheBookOnce()
     TestDatabase t(QString::fromUtf8(Fixture));
     auto other = t.secondClient();
     // Both windows stocked the book in view; the other one issues it first.
-    QCOMPARE(refusalOf(DirectIssue(*other).issue(book(), Today)), QString());
-    QCOMPARE(refusalOf(DirectIssue(t.db()).issue(book(), Today)),
+    QCOMPARE(refusalOf(issuing(DirectIssue(*other), book())), QString());
+    QCOMPARE(refusalOf(issuing(DirectIssue(t.db()), book())),
              QStringLiteral("票据本 FP-2026-0001 已不在库，领用未完成"));
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 1);
     QCOMPARE(t.count(QStringLiteral("票据领用清单")), 1);

@@ -1,4 +1,5 @@
 #include "FailingStatements.h"
+#include "Refusal.h"
 #include "IssueConfirmation.h"
 #include "Database.h"
 #include "TestDatabase.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using Confirmation = IssueConfirmation;
-using Field = IssueConfirmation::Field;
 
 // Books of group 1, in stock unless said:
 // B1  ordinary, receipts 00001001-00001003 without face value, all blank;
@@ -82,10 +82,24 @@ Confirmation::Input typed(const QList<Confirmation::Book> &books, const QString 
     return in;
 }
 
-QString refusalOf(const std::variant<Confirmation::Issued, Confirmation::Refusal> &outcome)
+// What a confirmation gave: the issue written, or the refusal it threw.
+struct Outcome {
+    std::optional<Confirmation::Issued> issued;
+    std::optional<Refusal> refusal;
+};
+
+Outcome confirmed(Confirmation confirmation, const Confirmation::Input &in)
 {
-    const auto *refusal = std::get_if<Confirmation::Refusal>(&outcome);
-    return refusal ? refusal->message : QString();
+    try {
+        return {confirmation.confirm(in, Now), std::nullopt};
+    } catch (const Refused &refused) {
+        return {std::nullopt, refused.refusal()};
+    }
+}
+
+QString refusalOf(const Outcome &outcome)
+{
+    return outcome.refusal ? outcome.refusal->message : QString();
 }
 
 // Every receipt with the columns an issue may stamp, in order.
@@ -186,10 +200,10 @@ void IssueConfirmationTest::numbersTheRecord()
     QFETCH(int, serial);
     TestDatabase t(QString::fromUtf8(Books) + records);
     Confirmation c(t.db());
-    const auto outcome = c.confirm(typedNumber.isEmpty() ? issue({book("B1")}) : typed({book("B1")}, typedNumber), Now);
+    const auto outcome = confirmed(c, typedNumber.isEmpty() ? issue({book("B1")}) : typed({book("B1")}, typedNumber));
     QCOMPARE(refusalOf(outcome), QString());
-    QCOMPARE(std::get<Confirmation::Issued>(outcome).number.text, number);
-    QCOMPARE(std::get<Confirmation::Issued>(outcome).number.serial, qint64(serial));
+    QCOMPARE(outcome.issued->number.text, number);
+    QCOMPARE(outcome.issued->number.serial, qint64(serial));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据领用记录\" WHERE \"票据领用记录编号\" = ?"), {number})
                  .toInt(),
              serial);
@@ -201,9 +215,9 @@ void IssueConfirmationTest::typedNumberLeavesTheSerialAlone()
     TestDatabase t(QString::fromUtf8(Books) + record("PL-00000002", 2));
     Confirmation c(t.db());
     // A typed number that an automatic one would reach later is skipped then.
-    QCOMPARE(refusalOf(c.confirm(typed({book("B1")}, QStringLiteral("PL-00000003")), Now)), QString());
-    const auto next = c.confirm(issue({book("B2")}), Now);
-    QCOMPARE(std::get<Confirmation::Issued>(next).number.text, QStringLiteral("PL-00000004"));
+    QCOMPARE(refusalOf(confirmed(c, typed({book("B1")}, QStringLiteral("PL-00000003")))), QString());
+    const auto next = confirmed(c, issue({book("B2")}));
+    QCOMPARE(next.issued->number.text, QStringLiteral("PL-00000004"));
     // The direct issue of tax-control books takes its number from the same serial.
     Transaction tx(t.db());
     QCOMPARE(Confirmation::allocateRecordNumber(t.db()).text, QStringLiteral("PL-00000005"));
@@ -222,9 +236,9 @@ void IssueConfirmationTest::refusesTakenTypedNumber()
     QFETCH(QString, typedNumber);
     TestDatabase t(QString::fromUtf8(Books) + record("PL-00000003", 3));
     const QStringList before = statuses(t.db());
-    const auto outcome = Confirmation(t.db()).confirm(typed({book("B1"), book("B2", true)}, typedNumber), Now);
+    const auto outcome = confirmed(Confirmation(t.db()), typed({book("B1"), book("B2", true)}, typedNumber));
     QCOMPARE(refusalOf(outcome), QStringLiteral("领用记录编号已经存在，请输入新的编号"));
-    QCOMPARE(std::get<Confirmation::Refusal>(outcome).field, Field::Number);
+    QCOMPARE(outcome.refusal->field, Confirmation::NumberField);
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 1);
     QCOMPARE(t.count(QStringLiteral("票据领用清单")), 0);
     QCOMPARE(statuses(t.db()), before);
@@ -237,22 +251,22 @@ void IssueConfirmationTest::refusesInOrder_data()
     QTest::addColumn<QStringList>("books"); // a book named "-" has no type name
     QTest::addColumn<QString>("typedNumber"); // "auto": automatic numbering
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("field");
     const QStringList b1{"B1"};
-    QTest::newRow("nothing chosen") << "" << "" << QStringList() << "" << "请确定领用部门" << int(Field::Department);
-    QTest::newRow("no recipient") << "02" << "" << QStringList() << "" << "请确定领用人" << int(Field::Recipient);
-    QTest::newRow("no book") << "02" << "1006" << QStringList() << "" << "您没有选择任何的票据本！" << int(Field::Books);
+    QTest::newRow("nothing chosen") << "" << "" << QStringList() << "" << "请确定领用部门" << Confirmation::DepartmentField;
+    QTest::newRow("no recipient") << "02" << "" << QStringList() << "" << "请确定领用人" << Confirmation::RecipientField;
+    QTest::newRow("no book") << "02" << "1006" << QStringList() << "" << "您没有选择任何的票据本！" << Confirmation::BooksField;
     QTest::newRow("a book without type name") << "02" << "1006" << QStringList{"B1", "-"} << ""
-                                              << "票据本 B5 的票据类型不属于本管理组，不能领用" << int(Field::Books);
-    QTest::newRow("empty number") << "02" << "1006" << b1 << "" << "请输入领用记录编号" << int(Field::Number);
-    QTest::newRow("blank number") << "02" << "1006" << b1 << "   " << "请输入领用记录编号" << int(Field::Number);
+                                              << "票据本 B5 的票据类型不属于本管理组，不能领用" << Confirmation::BooksField;
+    QTest::newRow("empty number") << "02" << "1006" << b1 << "" << "请输入领用记录编号" << Confirmation::NumberField;
+    QTest::newRow("blank number") << "02" << "1006" << b1 << "   " << "请输入领用记录编号" << Confirmation::NumberField;
     QTest::newRow("the placeholder") << "02" << "1006" << b1 << "<保存时自动生成>" << "请输入领用记录编号"
-                                     << int(Field::Number);
+                                     << Confirmation::NumberField;
     QTest::newRow("a number longer than its column")
         << "02" << "1006" << b1 << QStringLiteral("PL-").repeated(17) << "领用记录编号不能超过50个字符（现有51个）"
-        << int(Field::Number);
+        << Confirmation::NumberField;
     QTest::newRow("a book taken already") << "02" << "1006" << QStringList{"B1", "B4"} << "auto"
-                                          << "票据本 B4 已不在库，领用未完成" << int(Field::Books);
+                                          << "票据本 B4 已不在库，领用未完成" << Confirmation::BooksField;
 }
 
 void IssueConfirmationTest::refusesInOrder()
@@ -270,12 +284,12 @@ void IssueConfirmationTest::refusesInOrder()
     in.automaticNumber = typedNumber == u"auto";
     in.typedNumber = typedNumber;
     const QStringList before = statuses(t.db());
-    const auto outcome = Confirmation(t.db()).confirm(in, Now);
+    const auto outcome = confirmed(Confirmation(t.db()), in);
     QTEST(refusalOf(outcome), "message");
-    QTEST(int(std::get<Confirmation::Refusal>(outcome).field), "field");
+    QTEST(outcome.refusal->field, "field");
     // Department and recipient are refused before the window's question, the rest after.
-    QFETCH(int, field);
-    const bool beforeQuestion = field == int(Field::Department) || field == int(Field::Recipient);
+    QFETCH(QString, field);
+    const bool beforeQuestion = field == Confirmation::DepartmentField || field == Confirmation::RecipientField;
     QCOMPARE(Confirmation::checkReceiver(in).has_value(), beforeQuestion);
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 0);
     QCOMPARE(t.count(QStringLiteral("票据领用清单")), 0);
@@ -287,11 +301,11 @@ void IssueConfirmationTest::linesHoldTheBlankReceipts()
     TestDatabase t(QString::fromUtf8(Books));
     const QStringList before = receipts(t.db());
     const auto outcome =
-        Confirmation(t.db()).confirm(issue({book("B1"), book("B2", true), book("B3"), book("B5")}), Now);
+        confirmed(Confirmation(t.db()), issue({book("B1"), book("B2", true), book("B3"), book("B5")}));
     QCOMPARE(refusalOf(outcome), QString());
     QCOMPARE(lines(t.db(), QStringLiteral("PL-00000001")),
              (QStringList{"B1|3|1001|0.00", "B2|2|504|20.00", "B3|4|998|50.00", "B5|0|-|0.00"}));
-    QCOMPARE(std::get<Confirmation::Issued>(outcome).faceValueTotal, Money::fromYuan(70));
+    QCOMPARE(outcome.issued->faceValueTotal, Money::fromYuan(70));
 
     QSqlQuery q = t.db().exec(QStringLiteral("SELECT * FROM \"票据领用记录\""));
     QVERIFY(q.next());
@@ -330,7 +344,7 @@ void IssueConfirmationTest::strayReceiptNumberIsPassedOver()
     QFETCH(QString, line);
     TestDatabase t(QString::fromUtf8(Books));
     t.db().exec(QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES (?, ?)"), {book, number});
-    const auto outcome = Confirmation(t.db()).confirm(issue({Confirmation::Book{book, QStringLiteral("某收据"), false}}), Now);
+    const auto outcome = confirmed(Confirmation(t.db()), issue({Confirmation::Book{book, QStringLiteral("某收据"), false}}));
     QCOMPARE(refusalOf(outcome), QString());
     QCOMPARE(lines(t.db(), QStringLiteral("PL-00000001")), QStringList{line});
 }
@@ -354,7 +368,7 @@ void IssueConfirmationTest::writeOffAtIssue()
         if (cells[0] == u"B2" && stamped.contains(cells[1]))
             row = cells[0] + u'|' + cells[1] + QStringLiteral("|2026-01-06 10:15:20|2026-01-06 10:15:20|02|-");
     }
-    const auto outcome = Confirmation(t.db()).confirm(issue({book("B1"), book("B2", true)}, writeOff), Now);
+    const auto outcome = confirmed(Confirmation(t.db()), issue({book("B1"), book("B2", true)}, writeOff));
     QCOMPARE(refusalOf(outcome), QString());
     // Only the blank receipts of the fixed-amount book: the one written out, the voided one
     // and the one with a department of its own keep what they had.
@@ -391,15 +405,15 @@ void IssueConfirmationTest::twoClientsNeverShareANumber()
     t.run(QStringLiteral("DROP INDEX \"UX_票据领用记录_编号\""));
     auto other = t.secondClient();
     Confirmation mine(t.db()), theirs(*other);
-    QCOMPARE(std::get<Confirmation::Issued>(mine.confirm(issue({book("B1")}), Now)).number.text,
+    QCOMPARE(confirmed(mine, issue({book("B1")})).issued->number.text,
              QStringLiteral("PL-00000001"));
-    QCOMPARE(std::get<Confirmation::Issued>(theirs.confirm(issue({book("B2")}), Now)).number.text,
+    QCOMPARE(confirmed(theirs, issue({book("B2")})).issued->number.text,
              QStringLiteral("PL-00000002"));
-    QCOMPARE(std::get<Confirmation::Issued>(mine.confirm(issue({book("B3")}), Now)).number.text,
+    QCOMPARE(confirmed(mine, issue({book("B3")})).issued->number.text,
              QStringLiteral("PL-00000003"));
     // A number the other client typed meanwhile is taken for this one too.
-    QCOMPARE(refusalOf(theirs.confirm(typed({book("B5")}, QStringLiteral("LY-1")), Now)), QString());
-    QCOMPARE(refusalOf(mine.confirm(typed({book("B5")}, QStringLiteral("ly-1")), Now)),
+    QCOMPARE(refusalOf(confirmed(theirs, typed({book("B5")}, QStringLiteral("LY-1")))), QString());
+    QCOMPARE(refusalOf(confirmed(mine, typed({book("B5")}, QStringLiteral("ly-1")))),
              QStringLiteral("领用记录编号已经存在，请输入新的编号"));
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT \"票据领用记录编号\") FROM \"票据领用记录\"")).toInt(), 4);
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 4);
@@ -410,11 +424,11 @@ void IssueConfirmationTest::bookTakenByAnotherClientStopsTheIssue()
     TestDatabase t(QString::fromUtf8(Books));
     auto other = t.secondClient();
     // Both windows listed B2; the other one confirms first.
-    QCOMPARE(refusalOf(Confirmation(*other).confirm(issue({book("B2", true)}), Now)), QString());
+    QCOMPARE(refusalOf(confirmed(Confirmation(*other), issue({book("B2", true)}))), QString());
     const QStringList receiptsBefore = receipts(t.db());
-    const auto outcome = Confirmation(t.db()).confirm(issue({book("B1"), book("B2", true)}, true), Now);
+    const auto outcome = confirmed(Confirmation(t.db()), issue({book("B1"), book("B2", true)}, true));
     QCOMPARE(refusalOf(outcome), QStringLiteral("票据本 B2 已不在库，领用未完成"));
-    QCOMPARE(std::get<Confirmation::Refusal>(outcome).field, Field::Books);
+    QCOMPARE(outcome.refusal->field, Confirmation::BooksField);
     // B1, taken first, is back in stock; only the other client's issue stays.
     QCOMPARE(statuses(t.db()), (QStringList{"B1:在库", "B2:领用", "B3:在库", "B4:领用", "B5:在库"}));
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 1);
@@ -429,7 +443,7 @@ void IssueConfirmationTest::indexViolationIsTheDuplicateMessage()
     t.db().exec(QStringLiteral("CREATE TRIGGER \"race\" BEFORE INSERT ON \"票据领用记录\" WHEN NEW.\"领用部门代号\" IS NOT NULL"
                                 " BEGIN INSERT INTO \"票据领用记录\" (\"票据领用记录编号\", \"领用日期\")"
                                 " VALUES (NEW.\"票据领用记录编号\", NEW.\"领用日期\"); END"));
-    const auto outcome = Confirmation(t.db()).confirm(issue({book("B1")}), Now);
+    const auto outcome = confirmed(Confirmation(t.db()), issue({book("B1")}));
     QCOMPARE(refusalOf(outcome), QStringLiteral("领用记录编号已经存在，请输入新的编号"));
     QCOMPARE(t.count(QStringLiteral("票据领用记录")), 0);
     QCOMPARE(statuses(t.db()).first(), QStringLiteral("B1:在库"));

@@ -10,8 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
-using Field = ReceiptUse::Field;
-Q_DECLARE_METATYPE(Field)
 
 namespace {
 
@@ -46,11 +44,11 @@ void ReceiptUseTest::bothNumbersAreNeeded_data()
     QTest::addColumn<QString>("book");
     QTest::addColumn<QString>("receipt");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<Field>("field");
-    QTest::newRow("neither") << "" << "" << "请输入入库单编号！" << Field::Book;
-    QTest::newRow("blank book") << "  " << "0100001" << "请输入入库单编号！" << Field::Book;
-    QTest::newRow("blank receipt") << "B-IN" << " " << "请输入票据编号！" << Field::Receipt;
-    QTest::newRow("both") << "B-IN" << "0100001" << "" << Field::Book;
+    QTest::addColumn<QString>("field");
+    QTest::newRow("neither") << "" << "" << "请输入入库单编号！" << ReceiptUse::BookField;
+    QTest::newRow("blank book") << "  " << "0100001" << "请输入入库单编号！" << ReceiptUse::BookField;
+    QTest::newRow("blank receipt") << "B-IN" << " " << "请输入票据编号！" << ReceiptUse::ReceiptField;
+    QTest::newRow("both") << "B-IN" << "0100001" << "" << ReceiptUse::BookField;
 }
 
 void ReceiptUseTest::bothNumbersAreNeeded()
@@ -58,7 +56,7 @@ void ReceiptUseTest::bothNumbersAreNeeded()
     QFETCH(QString, book);
     QFETCH(QString, receipt);
     QFETCH(QString, message);
-    QFETCH(Field, field);
+    QFETCH(QString, field);
     const auto refusal = ReceiptUse::check(book, receipt);
     QCOMPARE(refusal.has_value(), !message.isEmpty());
     if (refusal) {

@@ -1,6 +1,7 @@
 #include "BatchGeneration.h"
 
 #include "Database.h"
+#include "StockIn.h"
 #include "StockInFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -11,9 +12,6 @@
 namespace {
 
 using Plan = BatchGeneration::Plan;
-using Refusal = BatchGeneration::Refusal;
-using Field = Refusal::Field;
-using Box = Refusal::Box;
 using Outcome = BatchGeneration::Outcome;
 using Rule = BatchInput::Rule;
 
@@ -99,10 +97,27 @@ QStringList run(qint64 first, qint64 last, int width, const QString &amount)
 
 Plan checked(Database &db, const BatchInput &in)
 {
-    const auto result = BatchGeneration(db, 3).check(in);
-    if (const auto *refusal = std::get_if<Refusal>(&result))
-        qWarning() << "refused:" << refusal->text;
-    return std::get<Plan>(result);
+    try {
+        return BatchGeneration(db, 3).plan(in);
+    } catch (const Refused &refused) {
+        qWarning() << "refused:" << refused.message();
+        throw;
+    }
+}
+
+// What the checks of a batch gave: its plan, or the refusal they threw.
+struct Checked {
+    std::optional<Plan> plan;
+    std::optional<Refusal> refusal;
+};
+
+Checked checkOf(const BatchGeneration &batch, const BatchInput &in)
+{
+    try {
+        return {batch.plan(in), std::nullopt};
+    } catch (const Refused &refused) {
+        return {std::nullopt, refused.refusal()};
+    }
 }
 
 const auto always = [](int) { return true; };
@@ -208,9 +223,9 @@ void BatchGenerationTest::writesTheBooksOfEitherRule()
     QCOMPARE(receipts(t.db(), books[1].section(u'|', 0, 0)), run(151, 200, width, amount));
     QCOMPARE(t.count(QStringLiteral("票据")), 100);
     // A second run refuses every number it wrote and writes nothing.
-    const auto again = batch.check(in);
-    QVERIFY(std::holds_alternative<Refusal>(again));
-    QCOMPARE(std::get<Refusal>(again).text,
+    const auto again = checkOf(batch, in);
+    QVERIFY(again.refusal.has_value());
+    QCOMPARE(again.refusal->message,
              "下列编号已经存在，请核对！\r\n" + books[0].section(u'|', 0, 0) + "\r\n" + books[1].section(u'|', 0, 0));
 }
 
@@ -227,14 +242,15 @@ void BatchGenerationTest::checksInOrder_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("books");
     QTest::addColumn<QString>("text"); // empty: the batch passes
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("plain");
     const int serial = int(Rule::Serial), none = int(Rule::None), firstRule = int(Rule::FirstNumber);
-    const int type = int(Field::Type), copies = int(Field::Copies), first = int(Field::First),
-              last = int(Field::Last), books = int(Field::Books), machine = int(Field::Machine), nowhere = 0;
+    const QString type = StockIn::TypeField, copies = StockIn::CopiesField, first = StockIn::FirstField,
+                  last = StockIn::LastField, books = BatchGeneration::BooksField, machine = StockIn::MachineField,
+                  nowhere;
     const auto row = [&](const char *name, const char *code, bool withMachine, int rule, const char *serialStart,
                          const char *pattern, const char *perBook, const char *firstNumber, const char *lastNumber,
-                         const char *count, const char *text, int field, bool plain) {
+                         const char *count, const char *text, const QString &field, bool plain) {
         QTest::newRow(name) << QString::fromUtf8(code) << withMachine << rule << QString::fromUtf8(serialStart)
                             << QString::fromUtf8(pattern) << QString::fromUtf8(perBook) << QString::fromUtf8(firstNumber)
                             << QString::fromUtf8(lastNumber) << QString::fromUtf8(count) << QString::fromUtf8(text)
@@ -281,11 +297,11 @@ void BatchGenerationTest::checksInOrder_data()
     row("pattern of other characters", "SJ01", false, serial, "5", "00#0", "50", "0001", "x", "2", "格式只能由0组成",
         nowhere, true);
     // Batches that pass.
-    row("the last receipt just fits", "SJ01", false, serial, "5", "-", "50", "0001", "x", "199", "", 0, false);
-    row("18 digits to the last", "SJ01", false, serial, "5", "-", "5", "999999999999999990", "x", "2", "", 0, false);
+    row("the last receipt just fits", "SJ01", false, serial, "5", "-", "50", "0001", "x", "199", "", nowhere, false);
+    row("18 digits to the last", "SJ01", false, serial, "5", "-", "5", "999999999999999990", "x", "2", "", nowhere, false);
     row("first-number rule, whatever the serial", "SJ01", false, firstRule, "abc", "0#", "50", "0001", "x", "2", "",
-        0, false);
-    row("a last number of blanks is not empty", "SJ01", false, serial, " 5 ", "", " 50", "0001", " ", "2 ", "", 0,
+        nowhere, false);
+    row("a last number of blanks is not empty", "SJ01", false, serial, " 5 ", "", " 50", "0001", " ", "2 ", "", nowhere,
         false);
 }
 
@@ -314,17 +330,17 @@ void BatchGenerationTest::checksInOrder()
     QFETCH(QString, books);
     in.books = books;
     TestDatabase t(stockInTypes(3));
-    const auto result = BatchGeneration(t.db(), 3).check(in);
+    const auto result = checkOf(BatchGeneration(t.db(), 3), in);
     if (text.isEmpty()) {
-        if (const auto *refusal = std::get_if<Refusal>(&result))
-            QFAIL(qPrintable(refusal->text));
+        if (result.refusal)
+            QFAIL(qPrintable(result.refusal->message));
         return;
     }
-    QVERIFY(std::holds_alternative<Refusal>(result));
-    const Refusal &refusal = std::get<Refusal>(result);
-    QCOMPARE(refusal.text, text);
-    QTEST(int(refusal.field), "field");
-    QTEST(refusal.box == Box::Plain, "plain");
+    QVERIFY(result.refusal.has_value());
+    const Refusal &refusal = *result.refusal;
+    QCOMPARE(refusal.message, text);
+    QTEST(refusal.field, "field");
+    QTEST(refusal.icon == Prompt::Icon::None, "plain");
 }
 
 void BatchGenerationTest::bookNumbersMustFitTheirColumn_data()
@@ -355,14 +371,14 @@ void BatchGenerationTest::bookNumbersMustFitTheirColumn()
     in.rule = Rule(rule);
     in.serialStart = serial;
     TestDatabase t(stockInTypes(3));
-    const auto result = BatchGeneration(t.db(), 3).check(in);
+    const auto result = checkOf(BatchGeneration(t.db(), 3), in);
     if (text.isEmpty()) {
-        QVERIFY(std::holds_alternative<Plan>(result));
-        QCOMPARE(std::get<Plan>(result).books.last().number.size(), 50);
+        QVERIFY(result.plan.has_value());
+        QCOMPARE(result.plan->books.last().number.size(), 50);
         return;
     }
-    QVERIFY(std::holds_alternative<Refusal>(result));
-    QCOMPARE(std::get<Refusal>(result), (Refusal{text, Field::Prefix, Box::Information}));
+    QVERIFY(result.refusal.has_value());
+    QCOMPARE(result.refusal, StockIn::notice(text, BatchGeneration::PrefixField));
 }
 
 void BatchGenerationTest::existingNumbersRefuseTheWholeBatch_data()
@@ -384,10 +400,10 @@ void BatchGenerationTest::existingNumbersRefuseTheWholeBatch()
     TestDatabase t(stockInTypes(3) + stored);
     BatchInput in = example();
     in.books = QStringLiteral("4"); // PJ0005 to PJ0008
-    const auto result = BatchGeneration(t.db(), 3).check(in);
-    QVERIFY(std::holds_alternative<Refusal>(result));
-    QTEST(std::get<Refusal>(result).text, "message");
-    QCOMPARE(std::get<Refusal>(result).box, Box::Plain);
+    const auto result = checkOf(BatchGeneration(t.db(), 3), in);
+    QVERIFY(result.refusal.has_value());
+    QTEST(result.refusal->message, "message");
+    QCOMPARE(result.refusal->icon, Prompt::Icon::None);
     QCOMPARE(t.count(QStringLiteral("票据")), 0);
 }
 
@@ -403,15 +419,15 @@ void BatchGenerationTest::duplicateQueriesHoldFiveHundredNumbersEach()
     in.first = QStringLiteral("000001");
     in.books = QStringLiteral("1201");
     BatchGeneration batch(t.db(), 3);
-    const auto result = batch.check(in);
-    QVERIFY(std::holds_alternative<Refusal>(result));
-    QCOMPARE(std::get<Refusal>(result).text,
+    const auto result = checkOf(batch, in);
+    QVERIFY(result.refusal.has_value());
+    QCOMPARE(result.refusal->message,
              QStringLiteral("下列编号已经存在，请核对！\r\nPJ00001\r\nPJ00500\r\nPJ00501\r\nPJ01000\r\nPJ01001\r\nPJ01201"));
     // Three statements in all: the third fails, a fourth would not be reached.
     t.db().failStatementForTest(3);
-    QVERIFY_THROWS_EXCEPTION(DbError, batch.check(in));
+    QVERIFY_THROWS_EXCEPTION(DbError, batch.plan(in));
     t.db().failStatementForTest(4);
-    QVERIFY(std::holds_alternative<Refusal>(batch.check(in)));
+    QVERIFY(checkOf(batch, in).refusal.has_value());
     t.db().failStatementForTest(0);
 }
 
@@ -524,13 +540,13 @@ void BatchGenerationTest::heldReceiptsRefuseTheWholeBatch()
     const int receiptsBefore = t.count(QStringLiteral("票据"));
     BatchInput in = example();
     in.books = QStringLiteral("4");
-    const auto result = BatchGeneration(t.db(), 3).check(in);
+    const auto result = checkOf(BatchGeneration(t.db(), 3), in);
     if (message.isEmpty()) {
-        QVERIFY(std::holds_alternative<Plan>(result));
+        QVERIFY(result.plan.has_value());
         return;
     }
-    QVERIFY(std::holds_alternative<Refusal>(result));
-    QCOMPARE(std::get<Refusal>(result), (Refusal{message, Field::First, Box::Plain}));
+    QVERIFY(result.refusal.has_value());
+    QCOMPARE(result.refusal, (Refusal{.message = message, .field = StockIn::FirstField}));
     QCOMPARE(t.count(QStringLiteral("票据")), receiptsBefore);
 }
 

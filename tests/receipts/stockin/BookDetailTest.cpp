@@ -147,14 +147,16 @@ void BookDetailTest::filters()
 
 void BookDetailTest::dateFilterNeedsTwoDays()
 {
-    const auto bad = BookDetail::readFilter(Filter::IssuedBetween, QStringLiteral("2025-01-10"), QStringLiteral("明天"));
-    QCOMPARE(std::get<QString>(bad), QStringLiteral("你输入了非法日期"));
+    const auto bad = BookDetail::checkFilter(Filter::IssuedBetween, QStringLiteral("2025-01-10"), QStringLiteral("明天"));
+    QCOMPARE(bad.value().message, QStringLiteral("你输入了非法日期"));
+    QVERIFY(!BookDetail::checkFilter(Filter::IssuedBetween, QStringLiteral("2025/1/10"), QStringLiteral("2025-1-12")));
     const auto good = BookDetail::readFilter(Filter::IssuedBetween, QStringLiteral("2025/1/10"), QStringLiteral("2025-1-12"));
-    QCOMPARE(std::get<BookDetail::ReceiptFilter>(good).from, QDate(2025, 1, 10));
-    QCOMPARE(std::get<BookDetail::ReceiptFilter>(good).to, QDate(2025, 1, 12));
+    QCOMPARE(good.from, QDate(2025, 1, 10));
+    QCOMPARE(good.to, QDate(2025, 1, 12));
     // The boxes count for the day filter only.
+    QVERIFY(!BookDetail::checkFilter(Filter::All, QStringLiteral("x"), QString()));
     const auto all = BookDetail::readFilter(Filter::All, QStringLiteral("x"), QString());
-    QCOMPARE(std::get<BookDetail::ReceiptFilter>(all).filter, Filter::All);
+    QCOMPARE(all.filter, Filter::All);
 }
 
 void BookDetailTest::findsTheBookAsTheServerComparesKeys_data()

@@ -9,7 +9,6 @@
 namespace {
 
 using Order = BookFilter::Order;
-using Box = StockIn::Refusal::Box;
 
 // Group 1's receipt books of 物业服务费收据 (SJ01) at every stage, two invoice books
 // (FP01, a name with a blank) on two machines, a book of a custom format and a book of
@@ -316,12 +315,12 @@ void BookQueryTest::refusals()
 {
     QFETCH(BookFilter, filter);
     QFETCH(bool, refused);
-    const std::optional<StockIn::Refusal> refusal = StockIn::checkQuery(filter);
+    const std::optional<Refusal> refusal = StockIn::checkQuery(filter);
     QCOMPARE(refusal.has_value(), refused);
     if (!refused)
         return;
-    QTEST(refusal->text, "text");
-    QCOMPARE(refusal->box, Box::Plain);
+    QTEST(refusal->message, "text");
+    QCOMPARE(refusal->icon, Prompt::Icon::None);
 }
 
 NORVANE_TEST_CLASS(BookQueryTest)

@@ -10,13 +10,21 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
 #include <thread>
 
 namespace {
 
-using Refusal = StockIn::Refusal;
-using Field = Refusal::Field;
-using Box = Refusal::Box;
+// The refusal an action throws; none when it runs through.
+std::optional<Refusal> refusalOf(const std::function<void()> &action)
+{
+    try {
+        action();
+        return std::nullopt;
+    } catch (const Refused &refused) {
+        return refused.refusal();
+    }
+}
 
 // A new book of receipts 0001 to 0003, numbered automatically in 2019.
 BookInput book(const char *code = "SJ01")
@@ -147,7 +155,6 @@ void StockInTest::automaticNumber()
     QFETCH(QString, number);
     TestDatabase t(stockInTypes(1) + rows);
     const StockIn::SaveResult saved = StockIn(t.db()).addBook(book());
-    QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, number);
     QTEST(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = ?"), {number}).toLongLong(),
           "serial");
@@ -160,7 +167,6 @@ void StockInTest::typedNumber()
     StockIn s(t.db());
     // Stored as typed, trailing blanks aside, without a serial; the serial runs on.
     const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral("2019-00000005  ")));
-    QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, QStringLiteral("2019-00000005"));
     QVERIFY(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = '2019-00000005'")).isNull());
     BookInput next = book();
@@ -182,9 +188,9 @@ void StockInTest::existingTypedNumberIsRefused()
     QFETCH(QString, number);
     TestDatabase t(stockInTypes(1) + bookRow("ab-1"));
     const QStringList before = everything(t.db());
-    const StockIn::SaveResult saved = StockIn(t.db()).addBook(typed(number));
-    QVERIFY(saved.refusal);
-    QCOMPARE(*saved.refusal, (Refusal{number + QStringLiteral("入库单编号已经存在，请输入新的编号"), Field::Number, Box::Plain}));
+    const auto refusal = refusalOf([&] { StockIn(t.db()).addBook(typed(number)); });
+    QCOMPARE(refusal, (Refusal{.message = number + QStringLiteral("入库单编号已经存在，请输入新的编号"),
+                               .field = StockIn::NumberField}));
     QCOMPARE(everything(t.db()), before);
 }
 
@@ -217,7 +223,6 @@ void StockInTest::storesTheEnteredBook()
     in.machineChosen = machine;
     in.machineNumber = machine ? QStringLiteral("SK001") : QString();
     const StockIn::SaveResult saved = StockIn(t.db()).addBook(in);
-    QVERIFY(!saved.refusal);
     QCOMPARE(saved.taxControlled, type == u"FP01");
     QSqlQuery q = t.db().exec(QStringLiteral("SELECT \"份数\", \"备注\", \"税控机编号\", \"税控\", \"管理人ID\", \"状态\", \"使用\","
                                              " \"入库时间\", \"起始编号\", \"终止编号\", \"票据类型编号\" FROM \"票据入库单\""));
@@ -253,10 +258,10 @@ void StockInTest::checksInOrder_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("plain");
-    const int number = int(Field::Number), first = int(Field::First), last = int(Field::Last),
-              copies = int(Field::Copies), type = int(Field::Type), machine = int(Field::Machine);
+    const QString number = StockIn::NumberField, first = StockIn::FirstField, last = StockIn::LastField,
+                  copies = StockIn::CopiesField, type = StockIn::TypeField, machine = StockIn::MachineField;
     QTest::newRow("typed number empty, all else too")
         << false << "" << "" << false << "x" << "" << "" << "请输入入库单编号" << number << false;
     QTest::newRow("typed number of blanks") << false << "   " << "SJ01" << false << "3" << "1" << "3" << "请输入入库单编号"
@@ -279,7 +284,7 @@ void StockInTest::checksInOrder_data()
     QTest::newRow("copies not a number") << true << "" << "SJ01" << false << "12abc" << "1" << "3"
                                          << "每本份数只能是整数" << copies << false;
     QTest::newRow("automatic number, whatever the box holds")
-        << true << "" << "SJ01" << false << "" << "1" << "3" << "" << 0 << false;
+        << true << "" << "SJ01" << false << "" << "1" << "3" << "" << "" << false;
 }
 
 void StockInTest::checksInOrder()
@@ -306,12 +311,12 @@ void StockInTest::checksInOrder()
         return;
     }
     QVERIFY(refusal);
-    QCOMPARE(refusal->text, text);
-    QTEST(int(refusal->field), "field");
-    QTEST(refusal->box == Box::Plain, "plain");
+    QCOMPARE(refusal->message, text);
+    QTEST(refusal->field, "field");
+    QTEST(refusal->icon == Prompt::Icon::None, "plain");
     // The save refuses the same way before writing anything.
     TestDatabase t(stockInTypes(1));
-    QCOMPARE(StockIn(t.db()).addBook(in).refusal, refusal);
+    QCOMPARE(refusalOf([&] { StockIn(t.db()).addBook(in); }), refusal);
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 0);
 }
 
@@ -321,16 +326,16 @@ void StockInTest::textsAreMeasuredAgainstTheirColumns_data()
     QTest::addColumn<QString>("number"); // typed; empty for an automatic number
     QTest::addColumn<QString>("remark");
     QTest::addColumn<QString>("text");   // the refusal, empty when the book is stored
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("field");
     const QString fifty = QStringLiteral("N").repeated(50);
     QTest::newRow("typed number") << false << fifty + u'1' << "" << "入库单编号不能超过50个字符（现有51个）"
-                                  << int(Field::Number);
-    QTest::newRow("typed number, trailing blanks not stored") << false << fifty + "  " << "" << "" << 0;
+                                  << StockIn::NumberField;
+    QTest::newRow("typed number, trailing blanks not stored") << false << fifty + "  " << "" << "" << "";
     QTest::newRow("remark") << false << "" << QStringLiteral("备").repeated(201) << "备注不能超过200个字符（现有201个）"
-                            << int(Field::Remark);
-    QTest::newRow("remark at its size") << false << "" << QStringLiteral("备").repeated(200) << "" << 0;
+                            << StockIn::RemarkField;
+    QTest::newRow("remark at its size") << false << "" << QStringLiteral("备").repeated(200) << "" << "";
     QTest::newRow("remark of an edit") << true << "" << QStringLiteral("备").repeated(201)
-                                       << "备注不能超过200个字符（现有201个）" << int(Field::Remark);
+                                       << "备注不能超过200个字符（现有201个）" << StockIn::RemarkField;
 }
 
 void StockInTest::textsAreMeasuredAgainstTheirColumns()
@@ -344,18 +349,21 @@ void StockInTest::textsAreMeasuredAgainstTheirColumns()
     BookInput in = number.isEmpty() ? book() : typed(number);
     in.remark = remark;
     StockIn stockIn(t.db());
-    const StockIn::SaveResult saved = edit ? stockIn.editBook(idOf(t.db(), QStringLiteral("B7")), in) : stockIn.addBook(in);
+    const auto save = [&] {
+        return edit ? stockIn.editBook(idOf(t.db(), QStringLiteral("B7")), in) : stockIn.addBook(in);
+    };
     if (text.isEmpty()) {
-        QVERIFY(!saved.refusal);
+        const StockIn::SaveResult saved = save();
         QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"备注\" FROM \"票据入库单\" WHERE \"ID\" = ?"), {saved.book.id})
                      .toString(),
                  remark);
         return;
     }
-    QVERIFY(saved.refusal);
-    QCOMPARE(saved.refusal->text, text);
-    QTEST(int(saved.refusal->field), "field");
-    QCOMPARE(saved.refusal->box, Box::Information);
+    const auto refusal = refusalOf([&] { save(); });
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, text);
+    QTEST(refusal->field, "field");
+    QCOMPARE(refusal->icon, Prompt::Icon::Information);
     QCOMPARE(everything(t.db()), before);
 }
 
@@ -370,7 +378,6 @@ void StockInTest::editRewritesTheReceipts()
     in.remark = QStringLiteral("改");
     in.stockInDate = QDate(2019, 6, 1);
     const StockIn::SaveResult saved = StockIn(t.db()).editBook(id, in);
-    QVERIFY(!saved.refusal);
     QCOMPARE(saved.book.number, QStringLiteral("B7"));
     QCOMPARE(saved.book.id, id);
     QCOMPARE(saved.book.first + saved.book.last, QStringLiteral("0104"));
@@ -410,16 +417,16 @@ void StockInTest::editIsCheckedInTheDatabase()
     BookInput in = book();
     in.first = QStringLiteral("01");
     in.last = QStringLiteral("05");
-    const StockIn::SaveResult saved = StockIn(t.db()).editBook(id, in);
-    QVERIFY(saved.refusal);
-    QTEST(saved.refusal->text, "message");
+    const auto refusal = refusalOf([&] { StockIn(t.db()).editBook(id, in); });
+    QVERIFY(refusal);
+    QTEST(refusal->message, "message");
     QCOMPARE(everything(t.db()), before);
 }
 
 void StockInTest::deleteTakesTheReceiptsAlong()
 {
     TestDatabase t(stockInTypes(1) + bookRow("B7") + bookRow("B8"));
-    QCOMPARE(StockIn(t.db()).deleteBook(idOf(t.db(), QStringLiteral("B7"))), std::optional<QString>());
+    QVERIFY(!refusalOf([&] { StockIn(t.db()).deleteBook(idOf(t.db(), QStringLiteral("B7"))); }));
     QCOMPARE(t.count(QStringLiteral("票据入库单")), 1);
     QVERIFY(receiptsOf(t.db(), QStringLiteral("B7")).isEmpty());
     QCOMPARE(receiptsOf(t.db(), QStringLiteral("B8")).size(), 2);
@@ -447,7 +454,9 @@ void StockInTest::deleteIsCheckedInTheDatabase()
     TestDatabase t(stockInTypes(1) + rows);
     const QStringList before = everything(t.db());
     const qint64 id = rows.contains(u"'B7'") ? idOf(t.db(), QStringLiteral("B7")) : 99;
-    QTEST(StockIn(t.db()).deleteBook(id).value_or(QString()), "message");
+    const auto refusal = refusalOf([&] { StockIn(t.db()).deleteBook(id); });
+    QVERIFY(refusal);
+    QTEST(refusal->message, "message");
     QCOMPARE(everything(t.db()), before);
 }
 
@@ -505,7 +514,7 @@ void StockInTest::twoClientsNeverShareANumber()
         };
         for (int i = 0; i < Books; ++i) {
             *numbers << s.addBook(ownReceipts(book(), 2 * i)).book.number;
-            if (s.addBook(ownReceipts(typed(QStringLiteral("T%1").arg(i)), 2 * i + 1)).refusal)
+            if (refusalOf([&] { s.addBook(ownReceipts(typed(QStringLiteral("T%1").arg(i)), 2 * i + 1)); }))
                 ++*refused;
         }
     };
@@ -557,14 +566,18 @@ void StockInTest::heldReceiptsRefuseTheSave()
     in.first = first;
     in.last = last;
     StockIn s(t.db());
-    const StockIn::SaveResult saved =
-        action.startsWith(u"edit") ? s.editBook(idOf(t.db(), QStringLiteral("B8")), in) : s.addBook(in);
+    const auto refusal = refusalOf([&] {
+        if (action.startsWith(u"edit"))
+            s.editBook(idOf(t.db(), QStringLiteral("B8")), in);
+        else
+            s.addBook(in);
+    });
     if (message.isEmpty()) {
-        QVERIFY(!saved.refusal);
+        QVERIFY(!refusal);
         QVERIFY(everything(t.db()) != before);
         return;
     }
-    QCOMPARE(saved.refusal, (Refusal{message, Field::First, Box::Plain}));
+    QCOMPARE(refusal, (Refusal{.message = message, .field = StockIn::FirstField}));
     QCOMPARE(everything(t.db()), before);
 }
 
@@ -581,7 +594,7 @@ void StockInTest::twoClientsNeverShareAReceipt()
             BookInput in = book();
             in.first = QStringLiteral("%1").arg(i * 10 + 1, 4, 10, QLatin1Char('0'));
             in.last = QStringLiteral("%1").arg(i * 10 + 5, 4, 10, QLatin1Char('0'));
-            if (s.addBook(in).refusal)
+            if (refusalOf([&] { s.addBook(in); }))
                 ++*refused;
         }
     };
