@@ -223,7 +223,7 @@ void PaymentListPanel::onClick(int row, int col)
         return;
     if (col == PaymentLists::Selection) {
         if (const auto refusal = PaymentLists::tickRefusal(method_, formAt(row).voucherNumber)) {
-            session_.prompt().message(*refusal, QString(), Prompt::Icon::None);
+            showRefusal(session_.prompt(), *refusal);
             return;
         }
         toggleSelection(row);

@@ -188,10 +188,10 @@ QString numberingQuestion()
     return QStringLiteral("打印凭证之前必须先获得凭证编号\r\n是否要生成凭证编号？\r\n\r\n*如果选择否，则退出打印*");
 }
 
-std::optional<QString> tickRefusal(PaymentMethod method, const QString &voucherNumber)
+std::optional<Refusal> tickRefusal(PaymentMethod method, const QString &voucherNumber)
 {
     if (method != PaymentMethod::Cheque && voucherNumber.isEmpty())
-        return voucherMissingMessage();
+        return Refusal{.message = voucherMissingMessage()};
     return std::nullopt;
 }
 

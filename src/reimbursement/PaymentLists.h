@@ -54,7 +54,7 @@ QString exportTitle(PaymentMethod method);
 
 // Why a row may not be ticked for payment; none when it may. Cash and online forms
 // are paid only once their voucher is numbered.
-std::optional<QString> tickRefusal(PaymentMethod method, const QString &voucherNumber);
+std::optional<Refusal> tickRefusal(PaymentMethod method, const QString &voucherNumber);
 QString voucherMissingMessage();
 
 // Asked once before the vouchers of rows marked for printing are numbered.

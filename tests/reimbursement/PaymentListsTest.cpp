@@ -252,7 +252,7 @@ void PaymentListsTest::tickingNeedsAVoucherExceptForCheques()
     QFETCH(PaymentMethod, method);
     QFETCH(QString, voucher);
     QFETCH(QString, refusal);
-    QCOMPARE(PaymentLists::tickRefusal(method, voucher).value_or(QString()), refusal);
+    QCOMPARE(PaymentLists::tickRefusal(method, voucher).value_or(Refusal()).message, refusal);
 }
 
 void PaymentListsTest::tickedTotalIsWrittenAsAPlainNumber_data()

@@ -125,12 +125,14 @@ Proposal propose(Database &db)
     return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
 }
 
-std::optional<QString> check(const Input &in)
+std::optional<Refusal> check(const Input &in)
 {
-    return ColumnSizes::firstTooLong(
-        QStringLiteral("票据税务注销记录"),
-        {{QStringLiteral("注销记录编号"), in.number.trimmed(), QStringLiteral("注销记录编号")},
-         {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}});
+    if (std::optional<QString> tooLong = ColumnSizes::firstTooLong(
+            QStringLiteral("票据税务注销记录"),
+            {{QStringLiteral("注销记录编号"), in.number.trimmed(), QStringLiteral("注销记录编号")},
+             {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}}))
+        return Refusal{.message = std::move(*tooLong)};
+    return std::nullopt;
 }
 
 Saved save(Database &db, const Input &in)

@@ -51,7 +51,7 @@ struct Input {
 };
 
 // The refusal of a number or note longer than its column; none when both fit.
-std::optional<QString> check(const Input &in);
+std::optional<Refusal> check(const Input &in);
 
 struct Saved {
     Proposal next; // the proposal after this record

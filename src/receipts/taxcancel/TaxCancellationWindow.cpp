@@ -164,8 +164,8 @@ void TaxCancellationWindow::onConfirm()
     in.today = QDate::currentDate();
     in.userNo = session_.context().gUserNo;
     in.note = note_->text();
-    if (const std::optional<QString> refusal = TaxCancellation::check(in)) {
-        prompt.message(*refusal, AppInfo::title(), Prompt::Icon::None);
+    if (const std::optional<Refusal> refusal = TaxCancellation::check(in)) {
+        showRefusal(prompt, *refusal);
         return;
     }
     attempt(prompt, [&] {
