@@ -7,6 +7,7 @@
 #include "IssueRecordsWindow.h"
 #include "PdfText.h"
 #include "PreviewPrint.h"
+#include "../records/PreviewedRecord.h"
 #include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 
@@ -310,10 +311,8 @@ void IssueRecordsWindowTest::previewPrintsThePreviewedRecord()
 {
     Rig r;
     r.open(1);
-    r.clickRecord(QStringLiteral("LY-7"));
-    r.click("Command6");
-    PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
-    Discard discard{&preview};
+    PreviewedRecord previewed(r, "Command6", QStringLiteral("LY-7"));
+    PrintPreviewWindow &preview = previewed.window();
     r.clickRecord(QStringLiteral("PL-00000002"));
     const QString text = printFromPreview(preview, r.prompt);
     QVERIFY(text.contains(QStringLiteral("LY-7")));

@@ -2,6 +2,7 @@
 #include "FlexGrid.h"
 #include "PdfText.h"
 #include "PreviewPrint.h"
+#include "../records/PreviewedRecord.h"
 #include "PrintPreviewWindow.h"
 #include "TestRegistry.h"
 #include "WriteOffRecordsFixture.h"
@@ -248,10 +249,8 @@ void WriteOffRecordsWindowTest::previewPrintsThePreviewedRecord()
 {
     Rig r;
     r.open(1);
-    r.clickRecord(QStringLiteral("HX-02"));
-    r.click("Command2");
-    PrintPreviewWindow &preview = PrintPreviewWindow::instance(r.session);
-    Discard discard{&preview};
+    PreviewedRecord previewed(r, "Command2", QStringLiteral("HX-02"));
+    PrintPreviewWindow &preview = previewed.window();
     r.clickRecord(QStringLiteral("HX-01"));
     const QString text = printFromPreview(preview, r.prompt);
     QVERIFY(text.contains(QStringLiteral("票据核销清单")));
