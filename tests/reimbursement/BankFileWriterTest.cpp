@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +19,6 @@ namespace {
 const QString OneChequeLine = QStringLiteral(R"(
 INSERT INTO "报销支付确认清单" ("报销支付单编号", "单位", "金额") VALUES ('支票-2026-00001', '甲', 1);
 )");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A session on a small database, with the test's prompt and shell.
 struct Rig {
@@ -66,7 +54,7 @@ void BankFileWriterTest::writesIntoTheFolderAndOpensIt()
 {
     Rig rig;
     QVERIFY(BankFileWriter::writeAndOpen(rig.session, File, rig.folder()));
-    QCOMPARE(readAll(rig.path(File.name)), File.bytes);
+    QCOMPARE(contentOf(rig.path(File.name)), File.bytes);
     QCOMPARE(rig.shell.opened, QStringList{rig.path(File.name)});
     QVERIFY(rig.prompt.shown().isEmpty());
 }
@@ -89,7 +77,7 @@ void BankFileWriterTest::existingFileIsReplacedOnlyAfterYes()
     QCOMPARE(BankFileWriter::writeAndOpen(rig.session, File, rig.folder()), yes);
     QCOMPARE(rig.prompt.texts(),
              QStringList{QStringLiteral("文件%1已存在，是否替换？").arg(QDir::toNativeSeparators(rig.path(File.name)))});
-    QCOMPARE(readAll(rig.path(File.name)), yes ? File.bytes : QByteArray("earlier"));
+    QCOMPARE(contentOf(rig.path(File.name)), yes ? File.bytes : QByteArray("earlier"));
     QCOMPARE(rig.shell.opened, yes ? QStringList{rig.path(File.name)} : QStringList());
 }
 
@@ -124,7 +112,7 @@ void BankFileWriterTest::fileThatCannotBeOpenedIsStillWritten()
     Rig rig;
     rig.shell.succeed = false;
     QVERIFY(BankFileWriter::writeAndOpen(rig.session, File, rig.folder()));
-    QCOMPARE(readAll(rig.path(File.name)), File.bytes);
+    QCOMPARE(contentOf(rig.path(File.name)), File.bytes);
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("文件%1已生成，但无法打开")
                                                  .arg(QDir::toNativeSeparators(rig.path(File.name)))});
 }
@@ -160,7 +148,7 @@ void BankFileWriterTest::sheetIsWrittenUnderItsName()
                                        QStringLiteral("20261227"), rig.folder()));
     const QString path = rig.path(QStringLiteral("支票_20261227_支票-2026-00001.TXT"));
     QCOMPARE(rig.shell.opened, QStringList{path});
-    QVERIFY(readAll(path).startsWith(QByteArray(QStringEncoder("GBK").encode(QStringLiteral("支票开票清单\r\n")))));
+    QVERIFY(contentOf(path).startsWith(QByteArray(QStringEncoder("GBK").encode(QStringLiteral("支票开票清单\r\n")))));
 }
 
 NORVANE_TEST_CLASS(BankFileWriterTest)

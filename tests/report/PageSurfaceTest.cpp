@@ -2,6 +2,7 @@
 #include "PageSurface.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +28,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList filesIn(const QString &folder)
 {

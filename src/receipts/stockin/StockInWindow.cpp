@@ -363,11 +363,10 @@ void StockInWindow::onAutoNumberToggled(bool automatic)
     // A book chosen in the list shows its own number, which no save changes.
     if (mode_ == Mode::Edit || mode_ == Mode::Saved)
         return;
+    // Outside a chosen book the box holds the placeholder while the tick is on, so
+    // unticking leaves it empty for the user's own number.
     number_->setReadOnly(automatic);
-    if (automatic)
-        number_->setText(StockIn::autoNumberPlaceholder());
-    else if (number_->text() == StockIn::autoNumberPlaceholder())
-        number_->clear();
+    number_->setText(automatic ? StockIn::autoNumberPlaceholder() : QString());
 }
 
 BookInput StockInWindow::input()

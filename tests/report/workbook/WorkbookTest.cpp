@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "TestRegistry.h"
 #include "Workbook.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,19 +116,6 @@ QStringList strings(const QJsonValue &array)
     for (const QJsonValue &v : array.toArray())
         out << v.toString();
     return out;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 const QStringList AllThin = {QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"),
@@ -1004,8 +992,9 @@ void WorkbookTest::spreadsheetRecalculatesOnOpening()
     // result 6 for the values 1, 2, 3 of sheet "Data", without the flag; new values are
     // exported into "Data", and the spreadsheet opening the file shows their total.
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    if (office.isEmpty())
-        QSKIP("libreoffice is not installed");
+    // A test dependency (scripts/deps), so a machine without it fails here instead of
+    // passing over the check.
+    QVERIFY2(!office.isEmpty(), "libreoffice is not installed: run scripts/deps");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("summed.xlsx"));
     runChecker(QStringLiteral("summed"), path);
