@@ -6,6 +6,7 @@
 #include "SelectAllOnFocus.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,7 @@ LoginWindow::LoginWindow(Login &login, QWidget *parent)
     selectAllOnFocus(user_);
     selectAllOnFocus(password_);
     user_->installEventFilter(this);
+    postList_->installEventFilter(this);
 
     connect(ok_, &QPushButton::clicked, this, &LoginWindow::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,6 +90,14 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == user_ && event->type() == QEvent::FocusIn)
         showPostList(false);
+    // Enter on the highlighted post takes it, as a double-click does.
+    if (watched == postList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            takeSelectedPost();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

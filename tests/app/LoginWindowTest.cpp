@@ -47,6 +47,7 @@ private slots:
     void singlePostIsTakenAtOnce();
     void severalPostsAreChosenByDoubleClick();
     void doubleClickWithoutSelectionDoesNothing();
+    void enterTakesTheHighlightedPost();
     void failedLoginStaysOpen();
     void cancelAndEscapeEndTheProgram();
     void switchModeClearsPassword();
@@ -147,6 +148,26 @@ void LoginWindowTest::doubleClickWithoutSelectionDoesNothing()
     emit r.list->itemDoubleClicked(r.list->item(0));
     QVERIFY(r.window.isVisible());
     QVERIFY(r.session.context().gPostCode.isEmpty());
+}
+
+void LoginWindowTest::enterTakesTheHighlightedPost()
+{
+    Rig r;
+    r.logIn(QStringLiteral("1002"), QStringLiteral("Pw2"));
+    QCOMPARE(QApplication::focusWidget(), r.list);
+    // Nothing highlighted yet: Enter takes nothing.
+    r.list->clearSelection();
+    QTest::keyClick(r.list, Qt::Key_Return);
+    QVERIFY(r.window.isVisible());
+    QVERIFY(r.session.context().gPostCode.isEmpty());
+
+    const QList<QListWidgetItem *> found =
+        r.list->findItems(QStringLiteral("江南花园管理处 收费员(兼职)"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    r.list->setCurrentItem(found.first());
+    QTest::keyClick(r.list, Qt::Key_Enter);
+    QCOMPARE(r.window.result(), int(QDialog::Accepted));
+    QCOMPARE(r.session.context().gPostCode, QStringLiteral("JN02"));
 }
 
 void LoginWindowTest::failedLoginStaysOpen()
