@@ -177,7 +177,7 @@ void BonusPaymentWindow::buildPaymentControls()
     confirm_ = button(bottomBar_, QStringLiteral("Command3"), QStringLiteral("支付确认"), 13380, 120, 1335, 375);
     exit_ = button(bottomBar_, QStringLiteral("Command4"), QStringLiteral("退出"), 14880, 120, 1335, 375);
 
-    auto *status = new WorkStatusBar(this, QString(), QString());
+    auto *status = new WorkStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     statusBar_ = status;
 

@@ -30,6 +30,13 @@ WorkStatusBar::WorkStatusBar(QWidget *parent, const QString &userName, const QSt
     setPanelText(6, postName);
 }
 
+WorkStatusBar::WorkStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    first_ = 1 - Message;
+    build(Panels + first_);
+}
+
 void WorkStatusBar::build(int count)
 {
     setSizeGripEnabled(false);

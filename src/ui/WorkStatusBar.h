@@ -18,6 +18,8 @@ public:
     // With the operator in front: nine panels, "操作员" and the user's name before the
     // seven, which then count from 3 (the department is panel 4, the date panel 8).
     WorkStatusBar(QWidget *parent, const QString &userName, const QString &departmentName, const QString &postName);
+    // Without the login panels: three panels, a blank message panel, the date and the time.
+    explicit WorkStatusBar(QWidget *parent);
 
     int panelCount() const { return int(panels_.size()); }
 
@@ -30,5 +32,5 @@ private:
     void build(int count);
     void showClock();
     QList<QLabel *> panels_;
-    int first_ = 0; // panels in front of the seven
+    int first_ = 0; // panels in front of the seven (negative: the login panels left out)
 };

@@ -1,9 +1,11 @@
 #include "BonusFixture.h"
 #include "BonusPaymentWindow.h"
+#include "DateText.h"
 #include "DemoWindowRig.h"
 #include "FlexGrid.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
+#include "WorkStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +79,13 @@ void BonusPaymentWindowTest::opensOnTheDemoCompanyWithRows()
     QVERIFY(rig.get<FlexGrid>("MSFlexGrid1")->rows() > 1);
     QVERIFY(rig.prompt.texts().isEmpty());
     QVERIFY(!rig.get<QPushButton>("Command10")->isEnabled());
+
+    // Its status bar holds a blank panel, the date and the time: no login panels.
+    auto *status = rig.get<WorkStatusBar>("StatusBar1");
+    QCOMPARE(status->panelCount(), 3);
+    QCOMPARE(status->panelText(1), QString());
+    QCOMPARE(status->panelText(2), DateText::day(QDate::currentDate()));
+    QVERIFY(!status->panelText(3).isEmpty());
 }
 
 void BonusPaymentWindowTest::nothingTickedIsRefused()
