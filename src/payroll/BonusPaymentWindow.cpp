@@ -519,7 +519,7 @@ bool BonusPaymentWindow::writeWorkbook(const WorkbookSheet &sheet)
         return false;
     }
     // The workbook is left open for the user, as the spreadsheet program would be.
-    session_.shell().open(path);
+    openWrittenFile(session_.shell(), session_.prompt(), path);
     return true;
 }
 

@@ -33,8 +33,7 @@ bool writeAndOpen(Session &session, const BankFiles::File &file, const QString &
         prompt.message(writeFailedMessage(path, out.failureReason()), AppInfo::title(), Prompt::Icon::Warning);
         return false;
     }
-    if (!session.shell().open(path))
-        prompt.message(openFailedMessage(path), AppInfo::title(), Prompt::Icon::Warning);
+    openWrittenFile(session.shell(), prompt, path);
     return true;
 }
 
@@ -57,9 +56,5 @@ QString writeFailedMessage(const QString &path, const QString &reason)
     return QStringLiteral("文件%1写入失败：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString openFailedMessage(const QString &path)
-{
-    return QStringLiteral("文件%1已生成，但无法打开").arg(QDir::toNativeSeparators(path));
-}
 
 } // namespace BankFileWriter

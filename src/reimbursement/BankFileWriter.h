@@ -23,6 +23,5 @@ bool writeSheet(Session &session, const BankFiles &files, const QString &sheetNu
 
 QString replaceQuestion(const QString &path);
 QString writeFailedMessage(const QString &path, const QString &reason);
-QString openFailedMessage(const QString &path);
 
 } // namespace BankFileWriter

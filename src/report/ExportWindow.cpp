@@ -187,8 +187,8 @@ void ExportWindow::exportGrid()
     const QString path = path_->text();
     const bool open = openAfter_->isChecked();
     close();
-    if (open && !session_.shell().open(path))
-        prompt.message(QStringLiteral("无法用关联的程序打开 ") + path, AppInfo::title(), Prompt::Icon::Information);
+    if (open)
+        openWrittenFile(session_.shell(), prompt, path);
 }
 
 bool ExportWindow::To_Execl(FlexGrid *grid, const QString &title, const QString &sheetName, QString &error)

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -66,6 +67,7 @@ private slots:
     void printsTheRollWithoutTheKeyColumn();
     void paidViewBrowsesAnIssue();
     void failedExportSaysWhy();
+    void exportNothingCanOpenSaysWhere();
 };
 NORVANE_TEST_CLASS(BonusPaymentWindowTest)
 
@@ -293,6 +295,20 @@ void BonusPaymentWindowTest::failedExportSaysWhy()
     QVERIFY(rig->prompt.texts().first().startsWith(QStringLiteral("导出失败：")));
     QVERIFY(rig->shell.opened.isEmpty());
     QCOMPARE(rig->prompt.shown().first().filter, QStringLiteral("Excel文件 (*.xlsx)"));
+}
+
+void BonusPaymentWindowTest::exportNothingCanOpenSaysWhere()
+{
+    auto rig = payableRig();
+    buildList(*rig);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+    rig->shell.succeed = false;
+    rig->prompt.answerSaveFile(path);
+    rig->click("Command6");
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(rig->prompt.texts(),
+             QStringList{QStringLiteral("文件%1已生成，但无法打开").arg(QDir::toNativeSeparators(path))});
 }
 
 #include "BonusPaymentWindowTest.moc"
