@@ -34,6 +34,7 @@ int printPasswordHash()
 
 int main(int argc, char *argv[])
 {
+    OfficeLocale::prepareEnvironment();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvane"));
     QApplication::setApplicationName(QStringLiteral("norvane-finance"));

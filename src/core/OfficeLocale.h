@@ -7,6 +7,10 @@ class QCoreApplication;
 // ("确定", the file and printer dialogs) speak Chinese through Qt's translations.
 namespace OfficeLocale {
 
+// Call before the application object is made: the system's locale, which Qt's file
+// dialog lists sizes and dates in, becomes China's.
+void prepareEnvironment();
+
 // Call once, before the first window is made. False when Qt's Chinese translations
 // are not installed; the locale is set either way.
 bool install(QCoreApplication &app);

@@ -29,6 +29,7 @@ int main(int argc, char *argv[])
             args.push_back(argv[i]);
     }
     int count = int(args.size());
+    OfficeLocale::prepareEnvironment();
     QApplication app(count, args.data());
     QApplication::setOrganizationName(QStringLiteral("NorvaneTest"));
     QApplication::setApplicationName(QStringLiteral("norvane-finance-test"));

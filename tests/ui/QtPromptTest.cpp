@@ -5,6 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +30,7 @@ class QtPromptTest : public QObject {
     Q_OBJECT
 private slots:
     void translationsAreInstalled();
+    void fileDialogListSpeaksChinese();
     void boxTitle_data();
     void boxTitle();
 };
@@ -34,6 +41,30 @@ void QtPromptTest::translationsAreInstalled()
     QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+void QtPromptTest::fileDialogListSpeaksChinese()
+{
+    // The file dialog's list: kinds, sizes and dates, which Qt's translation and the
+    // system's locale would leave as "Folder", "5 bytes" and "28 Dec 2026".
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile file(dir.filePath(QStringLiteral("a.xlsx")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    QFileSystemModel model;
+    QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+    const QModelIndex root = model.setRootPath(dir.path());
+    QVERIFY(loaded.wait(5000) || model.rowCount(root) == 2);
+    QTRY_COMPARE(model.rowCount(root), 2);
+    const QModelIndex folder = model.index(dir.filePath(QStringLiteral("sub")));
+    const QModelIndex book = model.index(file.fileName());
+    QCOMPARE(model.data(folder.siblingAtColumn(2)).toString(), QStringLiteral("文件夹"));
+    QCOMPARE(model.data(book.siblingAtColumn(1)).toString(), QStringLiteral("5 字节"));
+    const QString modified = model.data(book.siblingAtColumn(3)).toString();
+    QVERIFY2(!modified.isEmpty() && !modified.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+             qPrintable(modified));
 }
 
 void QtPromptTest::boxTitle_data()
