@@ -498,7 +498,7 @@ void AttachmentWindow::store(const NewFile &file)
     if (!attempt(session_.prompt(), [&] { files_.store(attachmentId, file); }, DbErrorForm::Labelled))
         return;
     fillStrip(attachmentId);
-    session_.prompt().message(QStringLiteral("票据图片上传完成"), AppInfo::title(), Prompt::Icon::None);
+    session_.prompt().message(StoredFilePreparation::storedNotice(file), AppInfo::title(), Prompt::Icon::None);
 }
 
 void AttachmentWindow::onDeleteFile()

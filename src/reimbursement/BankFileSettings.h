@@ -1,5 +1,9 @@
 #pragma once
 
+#include "BankFileText.h"
+#include "ReimbursementForm.h"
+
+#include <QList>
 #include <QString>
 
 class QSettings;
@@ -15,6 +19,11 @@ struct BankFileSettings {
     QString onlineField11 = QStringLiteral("0");
     QString onlineField13 = QStringLiteral("01");
     QString onlineField14 = QStringLiteral("********");
+
+    // The values the method's file takes (none for the cheque list), named by section and
+    // key ("[BankFile]/CashBranch"): they go into every line, so they follow BankFileText
+    // as the forms' texts do.
+    QList<BankFileText::Field> fieldsOf(PaymentMethod method) const;
 
     static BankFileSettings read(QSettings &store);
     // The per-user store's values.

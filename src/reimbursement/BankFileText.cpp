@@ -39,4 +39,9 @@ QString sheetRefusal(const QString &sheetNumber, const QString &formNumber, int 
     return QStringLiteral("支付确认单%1中%2的%3含有银行文件不能写入的字符，未生成文件").arg(sheetNumber, where, caption);
 }
 
+QString settingRefusal(const QString &setting)
+{
+    return QStringLiteral("设置%1含有银行文件不能写入的字符，未生成文件").arg(setting);
+}
+
 } // namespace BankFileText

@@ -12,7 +12,7 @@
 // break would add a payment line of its own, another control character (a NUL) would be
 // written as it is and a character GBK lacks would become "?". Such a text is never
 // altered: the form that holds it is refused, before it is paid and again before a
-// file is written.
+// file is written, and so is a file whose fixed fields (settings) hold one.
 namespace BankFileText {
 
 inline constexpr QChar Separator = u'|';
@@ -34,5 +34,8 @@ QString formRefusal(const QString &formNumber, const QString &caption);
 // The refusal of a stored sheet's file: the line is named by its form's number, or by
 // its place among the sheet's lines (from 1) when it reaches no form.
 QString sheetRefusal(const QString &sheetNumber, const QString &formNumber, int line, const QString &caption);
+// The refusal of a file whose fixed field, a setting named "[section]/key", holds such a
+// text.
+QString settingRefusal(const QString &setting);
 
 } // namespace BankFileText

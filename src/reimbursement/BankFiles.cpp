@@ -167,6 +167,8 @@ BankFiles::BankFiles(Database &db, BankFileSettings settings) : db_(db), setting
 
 BankFiles::File BankFiles::file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const
 {
+    if (const auto setting = BankFileText::firstUnwritable(settings_.fieldsOf(method)))
+        refuse(BankFileText::settingRefusal(*setting));
     QList<QByteArray> lines;
     switch (method) {
     case PaymentMethod::Cash:

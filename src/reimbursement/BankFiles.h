@@ -23,7 +23,8 @@ class Database;
 //            empty column for the cheque numbers, written in by hand.
 // The text is in the Chinese Windows code page (GBK), each line ended by CR LF, with no
 // byte-order mark, as the bank's programs read it. The texts a file takes from the forms
-// follow BankFileText: a sheet holding one that cannot be written gives no file.
+// follow BankFileText, and so do the settings it takes: a sheet or a setting holding
+// one that cannot be written gives no file.
 class BankFiles {
 public:
     explicit BankFiles(Database &db, BankFileSettings settings = {});
@@ -34,8 +35,8 @@ public:
     };
 
     // The sheet's file, named with the stamp and the sheet number. Throws Refused (shown
-    // in the information box) when the sheet has no line to write or a line holds a text
-    // the file cannot take, and DbError when the lines cannot be read.
+    // in the information box) when the sheet has no line to write or a line or one of the
+    // settings the file takes holds a text it cannot take, and DbError when the lines cannot be read.
     File file(const QString &sheetNumber, PaymentMethod method, const QString &stamp) const;
 
     // The texts of one paid line that the files may take: the line's payee columns

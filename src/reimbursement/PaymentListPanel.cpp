@@ -128,9 +128,13 @@ QWidget *PaymentListPanel::buildButtons()
 {
     const Names &n = namesOf(method_);
     auto *bar = new QWidget(this);
-    paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate), QDateTime::currentDateTime());
+    paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate));
     paymentDate_->setCalendarPopup(true);
     paymentDate_->setDisplayFormat(DateText::dayFormat());
+    // Set after the format, which sets the time of a box that shows none to 00:00. The box
+    // keeps this time of day when another day is picked: the payment date and the bank
+    // file's stamp carry it.
+    paymentDate_->setDateTime(QDateTime::currentDateTime());
     selected_ = named<QLineEdit>(bar, u8(n.selected));
     selected_->setReadOnly(true);
     selected_->setAlignment(Qt::AlignRight);

@@ -41,6 +41,25 @@ std::variant<QByteArray, QString> wholeFile(const QString &path)
     return bytes;
 }
 
+// The document types, in the order the file dialog lists them, with the bytes their
+// files start with: PDF, the compound file of the older Office formats, the zip package
+// of the newer ones.
+struct DocumentType {
+    QString name;
+    QByteArray signature;
+};
+const QList<DocumentType> &knownDocuments()
+{
+    static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    static const QByteArray package("PK\x03\x04", 4);
+    static const QList<DocumentType> types = {{QStringLiteral("Doc"), compound},
+                                              {QStringLiteral("Docx"), package},
+                                              {QStringLiteral("Xls"), compound},
+                                              {QStringLiteral("Xlsx"), package},
+                                              {QStringLiteral("Pdf"), QByteArrayLiteral("%PDF-")}};
+    return types;
+}
+
 } // namespace
 
 QStringList pictureTypes()
@@ -50,8 +69,10 @@ QStringList pictureTypes()
 
 QStringList documentTypes()
 {
-    return {QStringLiteral("Doc"), QStringLiteral("Docx"), QStringLiteral("Xls"), QStringLiteral("Xlsx"),
-            QStringLiteral("Pdf")};
+    QStringList names;
+    for (const DocumentType &type : knownDocuments())
+        names << type.name;
+    return names;
 }
 
 QString tooLarge()
@@ -77,6 +98,17 @@ QString notAPicture()
 QString notADocument(const QString &fileName)
 {
     return QStringLiteral("只能添加%1文档，文件“%2”不能保存。").arg(documentTypes().join(u'、'), fileName);
+}
+
+QString notOfItsType(const QString &fileName, const QString &type)
+{
+    return QStringLiteral("文件“%1”不是能识别的%2文档，不能保存。").arg(fileName, type);
+}
+
+QString storedNotice(const NewFile &file)
+{
+    return file.suffix == AttachmentFiles::pictureSuffix() ? QStringLiteral("票据图片上传完成")
+                                                           : QStringLiteral("文件上传完成");
 }
 
 QImage fit(const QImage &picture, QSizeF canvas)
@@ -116,12 +148,19 @@ Prepared document(const QString &path)
 {
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    if (!documentTypes().contains(suffix, Qt::CaseInsensitive))
+    const QList<DocumentType> &types = knownDocuments();
+    const auto type = std::find_if(types.begin(), types.end(), [&](const DocumentType &t) {
+        return t.name.compare(suffix, Qt::CaseInsensitive) == 0;
+    });
+    if (type == types.end())
         return {std::nullopt, notADocument(info.fileName())};
     const auto read = wholeFile(path);
     if (const auto *refusal = std::get_if<QString>(&read))
         return {std::nullopt, *refusal};
-    return {NewFile{suffix, std::get<QByteArray>(read), {}}, {}};
+    const QByteArray &bytes = std::get<QByteArray>(read);
+    if (!bytes.startsWith(type->signature))
+        return {std::nullopt, notOfItsType(info.fileName(), type->name)};
+    return {NewFile{suffix, bytes, {}}, {}};
 }
 
 } // namespace StoredFilePreparation

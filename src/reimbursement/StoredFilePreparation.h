@@ -27,6 +27,12 @@ QString unreadable(const QString &reason); // the system's reason
 QString emptyFile();
 QString notAPicture();
 QString notADocument(const QString &fileName);
+// A document whose content does not start as its type's files do (type as documentTypes()
+// spells it).
+QString notOfItsType(const QString &fileName, const QString &type);
+
+// The notice once a chosen file is stored.
+QString storedNotice(const NewFile &file);
 
 // The picture canvas, and the icon canvas (1125 × 845 twips: its height is not a whole
 // number of pixels).
@@ -46,7 +52,9 @@ struct Prepared {
 // Any picture that decodes; it is stored as JPEG, whatever it was.
 Prepared picture(const QString &path);
 // A file of one of documentTypes(), by the suffix of its name (after its last point,
-// in its own case), stored as it is.
+// in its own case), stored as it is; its content must start with its type's signature
+// (a PDF "%PDF-", a Doc or Xls the compound file's, a Docx or Xlsx the zip package's), so
+// that no other file is stored, and opened later, as a document.
 Prepared document(const QString &path);
 
 } // namespace StoredFilePreparation

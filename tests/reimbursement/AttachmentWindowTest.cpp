@@ -92,6 +92,7 @@ private slots:
     void movingOffersToSaveTheEdits();
     void documentChosenWhileTypingIsSavedWithTheRecord();
     void pictureAddedThenDeleted();
+    void documentAddedToTheShownRecordIsStored();
     void refusedFileSaysWhy();
     void previousFromARecordWithoutType();
     void openingARefusedSuffix();
@@ -354,6 +355,20 @@ void AttachmentWindowTest::pictureAddedThenDeleted()
     QCOMPARE(rig.count("报销附件图片"), 3);
 }
 
+void AttachmentWindowTest::documentAddedToTheShownRecordIsStored()
+{
+    QTemporaryDir dir;
+    const QByteArray bytes("%PDF-1.4 contract");
+    Rig rig(11, Mode::Edit);
+    QCOMPARE(rig.strip()->count(), 1);
+    rig.prompt.answerOpenFile(writeFile(dir, QStringLiteral("合同.pdf"), bytes));
+    rig.click("Label1(6)");
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("文件上传完成")});
+    QCOMPARE(rig.strip()->count(), 2);
+    QCOMPARE(rig.scalar(QStringLiteral(R"(SELECT "J图片" FROM "报销附件图片" WHERE "附件ID" = 4 AND "ID" <> 3)")).toByteArray(),
+             bytes);
+}
+
 void AttachmentWindowTest::refusedFileSaysWhy()
 {
     QTemporaryDir dir;
@@ -362,8 +377,11 @@ void AttachmentWindowTest::refusedFileSaysWhy()
     rig.click("Label1(1)");
     rig.prompt.answerOpenFile(writeFile(dir, QStringLiteral("工具.exe"), "MZ"));
     rig.click("Label1(6)");
+    rig.prompt.answerOpenFile(writeFile(dir, QStringLiteral("合同.docx"), "MZ\x90"));
+    rig.click("Label1(6)");
     QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("所选文件不是能识别的图片，不能保存。"),
-                                              QStringLiteral("只能添加Doc、Docx、Xls、Xlsx、Pdf文档，文件“工具.exe”不能保存。")}));
+                                              QStringLiteral("只能添加Doc、Docx、Xls、Xlsx、Pdf文档，文件“工具.exe”不能保存。"),
+                                              QStringLiteral("文件“合同.docx”不是能识别的Docx文档，不能保存。")}));
     for (const auto &shown : rig.prompt.shown())
         if (shown.kind == ScriptedPrompt::Kind::Message)
             QCOMPARE(shown.icon, Prompt::Icon::Warning);

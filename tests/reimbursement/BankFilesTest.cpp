@@ -72,6 +72,8 @@ private slots:
     void sheetMethodGivesTheKind_data();
     void sheetMethodGivesTheKind();
     void bankConstantsComeFromTheSettings();
+    void settingTheFileCannotTakeGivesNoFile_data();
+    void settingTheFileCannotTakeGivesNoFile();
 };
 
 void BankFilesTest::cashFileSumsTheLinesOfOneCardAndAccount()
@@ -304,6 +306,58 @@ INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号",
              fileOf({QStringLiteral("10.00|31001234567890|6222001|张三|北京分行|GRHH00100")}));
     QCOMPARE(fileOrFail(files, QStringLiteral("网上银行-2026-00001"), PaymentMethod::Online).bytes,
              fileOf({QStringLiteral("001|江南花园管理处|31001234567890|110000000|755001|东方建材有限公司||招商银行|||1|1000|02|########")}));
+}
+
+void BankFilesTest::settingTheFileCannotTakeGivesNoFile_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<PaymentMethod>("method"); // whose file takes it
+    QTest::addColumn<QString>("value");
+    const QList<std::pair<const char *, QString>> hostile = {
+        {"the separator", QStringLiteral("上海|分行")},
+        {"a payment line of its own", QStringLiteral("0\r\n001|江南花园管理处|31001234567890|310000000|6222|某人||||||999999|01|*")},
+        {"a carriage return", QStringLiteral("GRHH\r00310")},
+        {"a line feed", QStringLiteral("GRHH\n00310")},
+        {"a NUL", QStringLiteral("GRHH") + QChar(0) + QStringLiteral("00310")},
+        {"a tab", QStringLiteral("GRHH\t00310")},
+        {"a line separator", QStringLiteral("上海") + QChar(0x2028) + QStringLiteral("分行")},
+        {"a character outside GBK", QStringLiteral("上海분행")},
+        {"an emoji", QStringLiteral("上海🏦")},
+    };
+    const QList<std::pair<const char *, PaymentMethod>> keys = {
+        {"CashBranch", PaymentMethod::Cash},         {"CashCode", PaymentMethod::Cash},
+        {"OnlineBankCode", PaymentMethod::Online}, {"OnlineField11", PaymentMethod::Online},
+        {"OnlineField13", PaymentMethod::Online},  {"OnlineField14", PaymentMethod::Online}};
+    for (const auto &[key, method] : keys) {
+        for (const auto &[what, value] : hostile)
+            QTest::addRow("%s with %s", key, what) << QString::fromLatin1(key) << method << value;
+    }
+}
+
+void BankFilesTest::settingTheFileCannotTakeGivesNoFile()
+{
+    QFETCH(QString, key);
+    QFETCH(PaymentMethod, method);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("BankFile/") + key, value);
+    store.sync();
+    QSettings stored(store.fileName(), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("BankFile/") + key).toString(), value);
+    TestDatabase t(Company + QStringLiteral(R"(
+INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额") VALUES
+    ('现金-2026-00001', 'V01', '工商银行', '6222001', '张三', NULL, 10),
+    ('网上银行-2026-00001', 'V02', '招商银行', '755001', NULL, '东方建材有限公司', 10);
+)"));
+    const BankFiles files(t.db(), BankFileSettings::read(stored));
+    const QString sheet = ReimbursementForm::sheetMethod(method) + QStringLiteral("-2026-00001");
+    QCOMPARE(fileOrFail(files, sheet, method).bytes,
+             QStringLiteral("refused: 设置[BankFile]/%1含有银行文件不能写入的字符，未生成文件").arg(key).toUtf8());
+    // The other file does not take the setting and is written.
+    const PaymentMethod other = method == PaymentMethod::Cash ? PaymentMethod::Online : PaymentMethod::Cash;
+    const QString otherSheet = ReimbursementForm::sheetMethod(other) + QStringLiteral("-2026-00001");
+    QVERIFY(!fileOrFail(files, otherSheet, other).bytes.startsWith("refused: "));
 }
 
 NORVANE_TEST_CLASS(BankFilesTest)

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <list>
+
 Q_DECLARE_METATYPE(PaymentMethod)
 
 namespace {
@@ -189,6 +191,7 @@ private slots:
     void refusedOrFailedReturnKeepsTheRow();
     void bankFileIsWrittenForTheLastSheetOfItsList_data();
     void bankFileIsWrittenForTheLastSheetOfItsList();
+    void paymentDateKeepsTheTimeTheWindowOpened();
     void sheetButtonsOpenTheQueryPresetToTheirMethod();
     void sheetButtonOpensTheWindowOfTheMenu();
     void attachmentColumnOpensTheLinesAttachmentsForReview();
@@ -877,6 +880,36 @@ void PaymentWindowTest::bankFileIsWrittenForTheLastSheetOfItsList()
     QCOMPARE(r.shell.opened, QStringList{written.path()});
     const QString text = written.text();
     QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
+void PaymentWindowTest::paymentDateKeepsTheTimeTheWindowOpened()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    Rig r;
+    const QDateTime after = QDateTime::currentDateTime();
+    // Another day picked: the time of day stays the one of opening.
+    const QDate day(2026, 12, 27);
+    r.get<QDateTimeEdit>("DTPicker1")->setDate(day);
+    // The file of each second the window may have opened in, removed before and after.
+    std::list<WrittenBankFile> candidates;
+    QStringList paths;
+    for (QDateTime s = before.addMSecs(-before.time().msec()); s <= after; s = s.addSecs(1)) {
+        const QDateTime moment(day, s.time().addMSecs(-s.time().msec()));
+        candidates.emplace_back(QStringLiteral("现金_%1_现金-2026-00001.TXT").arg(moment.toString("yyyyMMddHHmmss")));
+        paths << candidates.back().path();
+    }
+    r.open01();
+    r.clickAt(r.grid("MSFlexGrid1"), 1, 1);
+    r.click("Command2");
+    r.click("Command1");
+    QCOMPARE(r.prompt.texts(), QStringList());
+    QCOMPARE(r.shell.opened.size(), 1);
+    QVERIFY2(paths.contains(r.shell.opened[0]), qPrintable(r.shell.opened[0]));
+    // The sheet's payment date is that moment too.
+    const QDateTime paid =
+        r.session.db().dialect().storedDateTime(r.scalar(QStringLiteral(R"(SELECT "支付日期" FROM "报销支付确认单")")));
+    QCOMPARE(paid.date(), day);
+    QVERIFY2(r.shell.opened[0].contains(paid.toString("yyyyMMddHHmmss")), qPrintable(paid.toString(Qt::ISODate)));
 }
 
 void PaymentWindowTest::sheetButtonsOpenTheQueryPresetToTheirMethod()

@@ -40,6 +40,12 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The start of a document of each kind: a PDF, the compound file of Doc and Xls, the
+// zip package of Docx and Xlsx.
+const QByteArray Pdf("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+const QByteArray Compound = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
+const QByteArray Package = QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml";
+
 bool near(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
@@ -84,6 +90,8 @@ private slots:
     void documentIsStoredByteForByte();
     void documentSuffixIsTheNames_data();
     void documentSuffixIsTheNames();
+    void documentContentMustBeOfItsType_data();
+    void documentContentMustBeOfItsType();
     void fileOver100MbIsRefusedUnread();
     void chosenFileIsRefusedWithItsReason_data();
     void chosenFileIsRefusedWithItsReason();
@@ -167,6 +175,7 @@ void StoredFilesTest::documentIsStoredByteForByte()
     QRandomGenerator gen(21);
     for (char &c : bytes)
         c = char(gen.bounded(256));
+    bytes.replace(0, 4, "PK\x03\x04");
     bytes[10] = '\0';
     const QString path = writeFile(dir, QStringLiteral("合同.Docx"), bytes);
     const auto prepared = StoredFilePreparation::document(path);
@@ -253,21 +262,70 @@ void StoredFilesTest::documentSuffixIsTheNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("in its own case") << "合同.PDF" << "PDF";
-    QTest::newRow("the last point of the name") << "报价.final.Xlsx" << "Xlsx";
-    QTest::newRow("a point in the folder too") << "a.b/合同.doc" << "doc";
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("in its own case") << "合同.PDF" << "PDF" << Pdf;
+    QTest::newRow("the last point of the name") << "报价.final.Xlsx" << "Xlsx" << Package;
+    QTest::newRow("a point in the folder too") << "a.b/合同.doc" << "doc" << Compound;
 }
 
 void StoredFilesTest::documentSuffixIsTheNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, suffix);
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
-    const auto prepared = StoredFilePreparation::document(writeFile(dir, name, "%PDF"));
-    QVERIFY(prepared.file);
+    const auto prepared = StoredFilePreparation::document(writeFile(dir, name, content));
+    QVERIFY2(prepared.file, qPrintable(prepared.refusal));
     QCOMPARE(prepared.file->suffix, suffix);
-    QCOMPARE(prepared.file->content, QByteArray("%PDF"));
+    QCOMPARE(prepared.file->content, content);
+}
+
+void StoredFilesTest::documentContentMustBeOfItsType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("type"); // the refusal's; empty: stored
+    const QByteArray elf("\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+    const QByteArray mz("MZ\x90\x00\x03\x00\x00\x00\x04\x00\x00\x00\xFF\xFF\x00\x00", 16);
+    const auto row = [](const char *tag, const char *name, const QByteArray &content, const char *type) {
+        QTest::newRow(tag) << QString::fromUtf8(name) << content << QString::fromUtf8(type);
+    };
+    row("pdf", "合同.pdf", Pdf, "");
+    row("doc", "合同.doc", Compound, "");
+    row("xls", "报价.xls", Compound, "");
+    row("docx", "合同.docx", Package, "");
+    row("xlsx", "报价.xlsx", Package, "");
+    row("a program renamed docx (ELF)", "合同.docx", elf, "Docx");
+    row("a program renamed docx (MZ)", "合同.docx", mz, "Docx");
+    row("a program renamed pdf", "合同.Pdf", mz, "Pdf");
+    row("a package named pdf", "合同.pdf", Package, "Pdf");
+    row("a pdf named docx", "合同.docx", Pdf, "Docx");
+    row("a package named doc", "合同.doc", Package, "Doc");
+    row("a pdf named xls", "报价.xls", Pdf, "Xls");
+    row("a compound file named xlsx", "报价.XLSX", Compound, "Xlsx");
+    row("an empty zip named xlsx", "报价.xlsx", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "Xlsx");
+    row("a text named pdf", "合同.pdf", QByteArray("pdf-1.4"), "Pdf");
+    row("truncated pdf", "合同.pdf", Pdf.left(4), "Pdf");
+    row("truncated compound file", "合同.doc", Compound.left(7), "Doc");
+    row("truncated package", "合同.docx", Package.left(3), "Docx");
+    row("the signature late", "合同.pdf", "\n" + Pdf, "Pdf");
+}
+
+void StoredFilesTest::documentContentMustBeOfItsType()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, type);
+    QTemporaryDir dir;
+    const auto prepared = StoredFilePreparation::document(writeFile(dir, name, content));
+    if (type.isEmpty()) {
+        QVERIFY2(prepared.file, qPrintable(prepared.refusal));
+        QCOMPARE(prepared.file->content, content);
+    } else {
+        QVERIFY(!prepared.file);
+        QCOMPARE(prepared.refusal, QStringLiteral("文件“%1”不是能识别的%2文档，不能保存。").arg(name, type));
+    }
 }
 
 void StoredFilesTest::openingRefusesSuffixesOutsideTheList_data()
