@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "DriverMessages.h"
 #include "Schema.h"
 
 #include <QAtomicInt>
@@ -33,7 +34,7 @@ QString errorText(const QSqlError &e)
 } // namespace
 
 DbError::DbError(const QString &message, const QString &nativeCode)
-    : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode)
+    : std::runtime_error(message.toStdString()), message_(DriverMessages::explained(message)), nativeCode_(nativeCode)
 {
 }
 
@@ -95,7 +96,7 @@ bool Database::open()
         return false;
     }
     if (!db.open()) {
-        lastError_ = redactPasswords(errorText(db.lastError()));
+        lastError_ = DriverMessages::explained(redactPasswords(errorText(db.lastError())));
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("无法连接数据库");
         return false;
@@ -119,7 +120,7 @@ bool Database::open()
         // size is a number, so nothing of the settings can change the statement.
         QSqlQuery cache(db);
         if (!cache.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(target_.cacheMB) * 1024))) {
-            lastError_ = errorText(cache.lastError());
+            lastError_ = DriverMessages::explained(errorText(cache.lastError()));
             db.close();
             return false;
         }

@@ -5,6 +5,27 @@
 #include "Prompt.h"
 #include "Refusal.h"
 
+#include <QStringList>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Each label with its value, joined; a part whose value is empty is left out, so a
+// failure without a number shows no bare "错误号:".
+QString labelled(std::initializer_list<std::pair<QString, QString>> parts, QStringView separator)
+{
+    QStringList shown;
+    for (const auto &[label, value] : parts) {
+        if (!value.isEmpty())
+            shown << label + value;
+    }
+    return shown.join(separator);
+}
+
+} // namespace
+
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
     showErrorParts(prompt, error.nativeCode(), error.message(), form);
@@ -27,15 +48,15 @@ void showErrorParts(Prompt &prompt, const QString &number, const QString &descri
         prompt.message(description, AppInfo::fileName(), Prompt::Icon::Information);
         break;
     case DbErrorForm::Labelled:
-        prompt.message(QStringLiteral("错误号：") + number + QStringLiteral("\n错误描述：") + description,
+        prompt.message(labelled({{QStringLiteral("错误号："), number}, {QStringLiteral("错误描述："), description}}, u"\n"),
                        QStringLiteral("提示"), Prompt::Icon::Information);
         break;
     case DbErrorForm::Numbered:
-        prompt.message(QStringLiteral("错误号:") + number + QStringLiteral(" 错误描述: ") + description,
+        prompt.message(labelled({{QStringLiteral("错误号:"), number}, {QStringLiteral("错误描述: "), description}}, u" "),
                        QStringLiteral("系统提示"), Prompt::Icon::Information);
         break;
     case DbErrorForm::Coded:
-        prompt.message(QStringLiteral("错误码: ") + number + QStringLiteral(" 错误描述: ") + description,
+        prompt.message(labelled({{QStringLiteral("错误码: "), number}, {QStringLiteral("错误描述: "), description}}, u" "),
                        QStringLiteral("系统提示"), Prompt::Icon::Information);
         break;
     case DbErrorForm::Critical:

@@ -214,7 +214,7 @@ void AttachmentWindowTest::failedDeleteLeavesTheRecordToRetry()
     rig.click("Command5");
     QCOMPARE(rig.prompt.shown().size(), 2);
     const auto &error = rig.prompt.shown()[1];
-    QVERIFY2(error.text.startsWith(QStringLiteral("错误号：\n错误描述：测试注入的语句失败")), qPrintable(error.text));
+    QVERIFY2(error.text.startsWith(QStringLiteral("错误描述：测试注入的语句失败")), qPrintable(error.text));
     QCOMPARE(error.title, QStringLiteral("提示"));
     QCOMPARE(error.icon, Prompt::Icon::Information);
     QCOMPARE(rig.count("报销附件图片"), 3);

@@ -45,10 +45,10 @@ void AttemptTest::showsWhatTheActionThrew_data()
                                               << Prompt::Icon::Warning << QString();
     const std::function<void()> failed = [] { throw DbError(QStringLiteral("disk I/O error"), QStringLiteral("10")); };
     QTest::newRow("database error, common form") << failed << DbErrorForm::Common << false
-                                                 << QStringLiteral("10 disk I/O error") << AppInfo::fileName()
+                                                 << QStringLiteral("10 读写数据库文件时磁盘出错（disk I/O error）") << AppInfo::fileName()
                                                  << Prompt::Icon::Information << QString();
     QTest::newRow("database error, critical form") << failed << DbErrorForm::Critical << false
-                                                   << QStringLiteral("disk I/O error") << QStringLiteral("系统提示")
+                                                   << QStringLiteral("读写数据库文件时磁盘出错（disk I/O error）") << QStringLiteral("系统提示")
                                                    << Prompt::Icon::Critical << QString();
 }
 

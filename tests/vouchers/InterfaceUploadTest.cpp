@@ -91,9 +91,9 @@ void InterfaceUploadTest::aFailingStatementMarksNone()
 
 void InterfaceUploadTest::failureNamesTheSavedVouchers()
 {
-    QCOMPARE(InterfaceUpload::notMarkedText(uploadEntries(5), DbError(QStringLiteral("disk I/O error"))),
+    QCOMPARE(InterfaceUpload::notMarkedText(uploadEntries(5), DbError(QStringLiteral("no such column: x"))),
              QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n"
-                            "SR-101、SR-102、SR-103\n错误描述: disk I/O error"));
+                            "SR-101、SR-102、SR-103\n错误描述: no such column: x"));
 }
 
 NORVANE_TEST_CLASS(InterfaceUploadTest)

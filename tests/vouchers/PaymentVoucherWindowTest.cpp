@@ -130,7 +130,7 @@ void PaymentVoucherWindowTest::databaseErrorIsShownAndTheWindowStaysUsable()
     r.session.db().failStatementForTest(1);
     r.turn(Next);
     QCOMPARE(r.prompt.shown().size(), 1);
-    QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("错误号: 错误描述: 测试注入的语句失败: ")));
+    QVERIFY(r.prompt.shown()[0].text.startsWith(QStringLiteral("错误描述: 测试注入的语句失败: ")));
     QCOMPARE(r.prompt.shown()[0].title, QStringLiteral("系统提示"));
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
     QVERIFY(!r.printable());
@@ -214,7 +214,7 @@ void PaymentVoucherWindowTest::printerFailureIsShownInTheErrorBox()
     r.click("Command2");
     r.click("Command1");
     QCOMPARE(r.prompt.texts().size(), 1);
-    QVERIFY2(r.prompt.texts()[0].startsWith(QStringLiteral("错误号: 错误描述: ")), qPrintable(r.prompt.texts()[0]));
+    QVERIFY2(r.prompt.texts()[0].startsWith(QStringLiteral("错误描述: ")), qPrintable(r.prompt.texts()[0]));
     QCOMPARE(r.prompt.shown().last().title, QStringLiteral("系统提示"));
     QVERIFY(r.window->isVisible());
     QVERIFY(r.printable());

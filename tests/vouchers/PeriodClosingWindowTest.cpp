@@ -134,8 +134,8 @@ void PeriodClosingWindowTest::failedClosingIsReportedAndKeepsNothing()
     r.session.db().failStatementForTest(4);
     r.click("Command2");
     QCOMPARE(r.prompt.shown().size(), 2);
-    QVERIFY(r.prompt.shown().last().text.startsWith(QStringLiteral("错误号：")));
-    QVERIFY(r.prompt.shown().last().text.contains(QStringLiteral("\n错误描述：")));
+    // The injected failure has no error number: only its description is shown.
+    QVERIFY(r.prompt.shown().last().text.startsWith(QStringLiteral("错误描述：")));
     QCOMPARE(r.prompt.shown().last().title, QStringLiteral("提示"));
     QCOMPARE(r.closings(), 6);
     // The list stays as it was, so the user can try again.
@@ -187,7 +187,7 @@ void PeriodClosingWindowTest::failedReopenKeepsTheList()
     r.session.db().failStatementForTest(1);
     r.click("Command1");
     QCOMPARE(r.prompt.shown().size(), 2);
-    QVERIFY(r.prompt.shown().last().text.startsWith(QStringLiteral("错误号：")));
+    QVERIFY(r.prompt.shown().last().text.startsWith(QStringLiteral("错误描述：")));
     QCOMPARE(r.prompt.shown().last().title, QStringLiteral("提示"));
     QCOMPARE(r.rows(), before);
     QCOMPARE(r.closings(), 6);

@@ -256,7 +256,7 @@ void VoucherUploadWindowTest::failedListIsEmptiedAndShown()
         rig.session.db().failStatementForTest(n);
         rig.click("Command1");
         QCOMPARE(rig.prompt.texts().size(), 1);
-        QVERIFY2(rig.prompt.texts().first().startsWith(QStringLiteral("错误码:  错误描述: 测试注入的语句失败")),
+        QVERIFY2(rig.prompt.texts().first().startsWith(QStringLiteral("错误描述: 测试注入的语句失败")),
                  qPrintable(rig.prompt.texts().first()));
         QCOMPARE(rig.prompt.shown().first().title, Title);
         QCOMPARE(rig.grid()->rows(), 1);
