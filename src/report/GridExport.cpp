@@ -4,6 +4,7 @@
 #include "Workbook.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,7 +22,78 @@ QList<int> markedColumns(const QList<bool> &marks)
     return columns;
 }
 
+// The number format that shows a number with the given decimals.
+QString decimalsFormat(int decimals)
+{
+    return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+}
+
+// The number formats of one column's cells, laid over runs of rows with the same
+// decimals, so that a column of amounts takes one format.
+class ColumnFormats {
+public:
+    ColumnFormats(WorkbookSheet &sheet, int column) : sheet_(sheet), column_(column) {}
+    void add(int row, std::optional<int> decimals)
+    {
+        if (decimals == decimals_ && row == last_ + 1) {
+            last_ = row;
+            return;
+        }
+        flush();
+        decimals_ = decimals;
+        first_ = last_ = row;
+    }
+    void flush()
+    {
+        if (decimals_)
+            sheet_.format({first_, column_, last_, column_}, {.numberFormat = decimalsFormat(*decimals_)});
+        decimals_.reset();
+    }
+
+private:
+    WorkbookSheet &sheet_;
+    int column_;
+    std::optional<int> decimals_;
+    int first_ = 0;
+    int last_ = 0;
+};
+
 } // namespace
+
+std::optional<GridExport::PlainNumber> GridExport::plainNumber(const QString &text)
+{
+    // A spreadsheet keeps 15 significant digits; a longer number would lose its last ones.
+    constexpr int MaxDigits = 15;
+    const int n = int(text.size());
+    int i = text.startsWith(u'-') ? 1 : 0;
+    const int wholeStart = i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    const int whole = i - wholeStart;
+    if (whole == 0 || (whole > 1 && text[wholeStart] == u'0'))
+        return std::nullopt;
+    int decimals = 0;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++decimals;
+        }
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    const bool zeroWhole = text[wholeStart] == u'0';
+    int significant = (zeroWhole ? 0 : whole) + decimals;
+    if (zeroWhole) { // 0.00x: the zeros after the point lead
+        for (int j = wholeStart + 2; j < n && text[j] == u'0'; ++j)
+            --significant;
+    }
+    if (significant > MaxDigits)
+        return std::nullopt;
+    return PlainNumber{text.toDouble(), decimals};
+}
 
 QString GridExport::mark()
 {
@@ -69,10 +141,22 @@ WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks
     for (int n = 0; n < k; ++n)
         sheet.setColumnWidth(n + 1, std::min(WidestColumn, WorkbookSheet::charactersFromTwips(
                                                                grid.widthsTwips.value(columns[n]), TwipsPerSheetCharacter)));
+    std::vector<ColumnFormats> numberFormats;
+    numberFormats.reserve(size_t(k));
+    for (int n = 0; n < k; ++n)
+        numberFormats.emplace_back(sheet, n + 1);
     for (int r = 0; r < rowCount; ++r) {
         const QStringList &cells = grid.rows[r];
-        for (int n = 0; n < k; ++n)
-            sheet.setText(FirstTableRow + r, n + 1, cells.value(columns[n]));
+        const int row = FirstTableRow + r;
+        for (int n = 0; n < k; ++n) {
+            const QString text = cells.value(columns[n]);
+            const std::optional<PlainNumber> number = r < grid.fixedRows ? std::nullopt : plainNumber(text);
+            if (number)
+                sheet.setNumber(row, n + 1, number->value);
+            else
+                sheet.setText(row, n + 1, text);
+            numberFormats[size_t(n)].add(row, number ? std::optional<int>(number->decimals) : std::nullopt);
+        }
         if (progress && r % ProgressStep == 0)
             progress(r, rowCount);
     }
@@ -90,6 +174,8 @@ WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks
     sheet.format({FirstTableRow, 1, FirstTableRow, k}, centred);
     if (rowCount > 0)
         sheet.format({FirstTableRow, 1, lastRow, k}, {.fontSize = 10.5, .borders = true});
+    for (ColumnFormats &formats : numberFormats)
+        formats.flush();
 
     if (grid.fixedRows == 2 && rowCount >= 2) {
         QStringList top, second;

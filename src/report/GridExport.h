@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A grid as the export reads it: every row, fixed rows first, and each column's width.
 struct ExportGrid {
@@ -45,7 +46,20 @@ public:
     // The path the file dialog's choice stands for: a name without extension is a workbook.
     static QString workbookPath(const QString &chosen);
 
-    // The sheet of the marked columns (marks: one per column, by index).
+    // A cell text that a spreadsheet takes as a number: a plain decimal (an optional
+    // minus, digits without a leading zero unless the whole part is "0", optional
+    // decimals) that a spreadsheet holds exactly (15 significant digits). Codes and
+    // numbers with leading zeros, longer numbers (card numbers), dates and everything
+    // else stay text.
+    struct PlainNumber {
+        double value;
+        int decimals; // as the text shows them
+    };
+    static std::optional<PlainNumber> plainNumber(const QString &text);
+
+    // The sheet of the marked columns (marks: one per column, by index). Below the
+    // fixed rows, a cell holding a plain number is written as a number shown with the
+    // decimals of its text.
     static WorkbookSheet sheet(const ExportGrid &grid, const QList<bool> &marks, const ExportTexts &texts,
                                const Progress &progress = {});
     // Checks the marks against the grid and writes the sheet into the workbook at path

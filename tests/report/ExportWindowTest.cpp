@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -205,9 +206,10 @@ void ExportWindowTest::exportsMarkedColumnsAndOpensFile()
     QCOMPARE(c.value(QStringLiteral("B5")).toString(), QStringLiteral("数量"));
     QCOMPARE(c.value(QStringLiteral("C5")).toString(), QStringLiteral("金额"));
     QCOMPARE(c.value(QStringLiteral("D5")).toString(), QStringLiteral("备注"));
-    const QStringList row7 = {"部门1", "2", "1.50", "急", "K1"};
+    // Counts and amounts are numbers a spreadsheet can sum; the rest stays text.
+    const QJsonArray row7 = {QStringLiteral("部门1"), 2, 1.5, QStringLiteral("急"), QStringLiteral("K1")};
     for (int col = 0; col < row7.size(); ++col)
-        QCOMPARE(c.value(QChar(u'A' + col) + QStringLiteral("7")).toString(), row7[col]);
+        QCOMPARE(c.value(QChar(u'A' + col) + QStringLiteral("7")), row7[col]);
     QVERIFY(!c.contains(QStringLiteral("F7")));
     for (const QJsonValue &v : c)
         QVERIFY(!v.toString().startsWith(QStringLiteral("说明")) && v.toString() != QStringLiteral("无标题"));

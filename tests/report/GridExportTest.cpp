@@ -2,6 +2,9 @@
 #include "GridExportTestBook.h"
 #include "TestRegistry.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,9 @@ private slots:
     void chooserHeading();
     void refusesAndWritesNothing_data();
     void refusesAndWritesNothing();
+    void plainNumbers_data();
+    void plainNumbers();
+    void spreadsheetSumsExportedAmounts();
 };
 
 namespace {
@@ -81,10 +87,10 @@ void GridExportTest::writesExportSheet()
         {QStringLiteral("A4"), QStringLiteral("部门")}, {QStringLiteral("B4"), QStringLiteral("领用")},
         {QStringLiteral("D4"), QStringLiteral("编号")},
         {QStringLiteral("B5"), QStringLiteral("数量")}, {QStringLiteral("C5"), QStringLiteral("金额")},
-        {QStringLiteral("A6"), QStringLiteral("财务部")}, {QStringLiteral("B6"), QStringLiteral("3")},
-        {QStringLiteral("C6"), QStringLiteral("125.50")}, {QStringLiteral("D6"), QStringLiteral("0001")},
-        {QStringLiteral("A7"), QStringLiteral("工程部")}, {QStringLiteral("B7"), QStringLiteral("1")},
-        {QStringLiteral("C7"), QStringLiteral("20.00")}, {QStringLiteral("D7"), QStringLiteral("0002")},
+        {QStringLiteral("A6"), QStringLiteral("财务部")}, {QStringLiteral("B6"), 3},
+        {QStringLiteral("C6"), 125.5}, {QStringLiteral("D6"), QStringLiteral("0001")},
+        {QStringLiteral("A7"), QStringLiteral("工程部")}, {QStringLiteral("B7"), 1},
+        {QStringLiteral("C7"), 20}, {QStringLiteral("D7"), QStringLiteral("0002")},
     };
     QCOMPARE(cells(s), expected);
     QCOMPARE(merges(s), (QStringList{QStringLiteral("A1:D1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
@@ -117,6 +123,11 @@ void GridExportTest::writesExportSheet()
         QCOMPARE(st.value(QStringLiteral("font")).toString(), QStringLiteral("Calibri")); // no face of its own
     }
     QVERIFY(style(s, QStringLiteral("E6")).isEmpty()); // the block ends at the last exported column
+    // Numbers show the decimals their grid text had; codes keep the general format.
+    QCOMPARE(style(s, QStringLiteral("B6")).value(QStringLiteral("format")).toString(), QStringLiteral("0"));
+    QCOMPARE(style(s, QStringLiteral("C6")).value(QStringLiteral("format")).toString(), QStringLiteral("0.00"));
+    QCOMPARE(style(s, QStringLiteral("C7")).value(QStringLiteral("format")).toString(), QStringLiteral("0.00"));
+    QCOMPARE(style(s, QStringLiteral("D6")).value(QStringLiteral("format")).toString(), QStringLiteral("General"));
 
     // Widths are twips / 100 characters (a 1500-twip column is 15 wide), stored in
     // whole pixels of a 7-pixel digit: (7n + 5) / 7.
@@ -238,4 +249,69 @@ void GridExportTest::refusesAndWritesNothing()
 }
 
 NORVANE_TEST_CLASS(GridExportTest)
+void GridExportTest::plainNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("amount") << "125.50" << true << 125.5 << 2;
+    QTest::newRow("count") << "12" << true << 12.0 << 0;
+    QTest::newRow("zero") << "0" << true << 0.0 << 0;
+    QTest::newRow("below one") << "0.05" << true << 0.05 << 2;
+    QTest::newRow("negative") << "-3787.70" << true << -3787.7 << 2;
+    QTest::newRow("fifteen digits") << "9999999999999.99" << true << 9999999999999.99 << 2;
+    QTest::newRow("small, fifteen digits after the zeros") << "0.000123456789012345" << true << 0.000123456789012345 << 18;
+    QTest::newRow("code with a leading zero") << "0101" << false << 0.0 << 0;
+    QTest::newRow("receipt number") << "0100101" << false << 0.0 << 0;
+    QTest::newRow("card number") << "6222021234567890123" << false << 0.0 << 0;
+    QTest::newRow("sixteen digits") << "1234567890123456" << false << 0.0 << 0;
+    QTest::newRow("date") << "2026-12-28" << false << 0.0 << 0;
+    QTest::newRow("leading zero before decimals") << "00.5" << false << 0.0 << 0;
+    QTest::newRow("bare point") << "12." << false << 0.0 << 0;
+    QTest::newRow("point first") << ".5" << false << 0.0 << 0;
+    QTest::newRow("plus") << "+5" << false << 0.0 << 0;
+    QTest::newRow("thousands") << "1,234.00" << false << 0.0 << 0;
+    QTest::newRow("blank around") << " 12" << false << 0.0 << 0;
+    QTest::newRow("minus alone") << "-" << false << 0.0 << 0;
+    QTest::newRow("exponent") << "1e5" << false << 0.0 << 0;
+    QTest::newRow("full-width digits") << "１２" << false << 0.0 << 0;
+    QTest::newRow("empty") << "" << false << 0.0 << 0;
+}
+
+void GridExportTest::plainNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    const std::optional<GridExport::PlainNumber> n = GridExport::plainNumber(text);
+    QCOMPARE(n.has_value(), number);
+    if (n) {
+        QCOMPARE(n->value, value);
+        QCOMPARE(n->decimals, decimals);
+    }
+}
+
+void GridExportTest::spreadsheetSumsExportedAmounts()
+{
+    // A workbook whose first sheet sums the counts and amounts of the sheet "领用";
+    // the export fills that sheet, and the spreadsheet opening the file adds them up.
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    QVERIFY2(!office.isEmpty(), "libreoffice is not installed: run scripts/deps");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summed.xlsx"));
+    runChecker(QStringLiteral("export_summed"), path);
+    const ExportTexts texts{QStringLiteral("票据领用明细"), QString(), QStringLiteral("领用"), July16};
+    QCOMPARE(GridExport::write(path, issueList(), AllButRemark, texts), QString());
+
+    QProcess convert;
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                           QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), path});
+    QVERIFY(convert.waitForFinished(180000));
+    QCOMPARE(convert.exitCode(), 0);
+    QCOMPARE(contentOf(dir.filePath(QStringLiteral("out/summed.csv"))).trimmed(), QByteArray("4,145.5"));
+}
+
 #include "GridExportTest.moc"

@@ -347,7 +347,7 @@ void BookDetailWindowTest::exportsTheDetailListAndRefreshesAfter()
     QCOMPARE(c.value(QStringLiteral("B5")).toString(), QStringLiteral("001"));
     QCOMPARE(c.value(QStringLiteral("K5")).toString(), QStringLiteral(" (未使用未获取凭证)"));
     QCOMPARE(c.value(QStringLiteral("C7")).toString(), QStringLiteral("2幢202室"));
-    QCOMPARE(c.value(QStringLiteral("D7")).toString(), QStringLiteral("125.5"));
+    QCOMPARE(c.value(QStringLiteral("D7")).toDouble(), 125.5); // an amount a spreadsheet can sum
 }
 
 void BookDetailWindowTest::demoBookShowsEveryState()

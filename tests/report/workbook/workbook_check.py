@@ -274,6 +274,17 @@ def make_summed(path):
             archive.writestr(name, content)
 
 
+def make_export_summed(path):
+    """A first sheet summing the counts and amounts that the grid export writes into "领用"."""
+    book = openpyxl.Workbook()
+    total = book.active
+    total.title = "Sum"
+    total["A1"] = "=SUM(领用!B6:B7)"
+    total["B1"] = "=SUM(领用!C6:C7)"
+    book.create_sheet("领用")
+    book.save(path)
+
+
 def make_zip(path):
     with zipfile.ZipFile(path, "w") as archive:
         archive.writestr("readme.txt", "not a workbook")
@@ -291,5 +302,7 @@ if __name__ == "__main__":
         make_charted(target)
     elif mode == "summed":
         make_summed(target)
+    elif mode == "export_summed":
+        make_export_summed(target)
     else:
         make_zip(target)
