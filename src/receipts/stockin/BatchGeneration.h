@@ -98,7 +98,6 @@ public:
     static QString notWholeMessage();
     static QString existingMessage(const QStringList &numbers);
     static QString repeatedMessage(const QStringList &numbers);
-    static QString tooWideMessage(int width);
     static QString progressText(const QString &books, int book);
     static QString startText();
     static QString doneProgressText();

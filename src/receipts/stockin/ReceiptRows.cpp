@@ -26,7 +26,8 @@ QVariant amountValue(std::optional<Money> amount)
 }
 
 // The receipt numbers of a range as runs of texts of one length each: those written
-// with the range's width, then those wider (from 98 to 101: 98 to 99, then 100 to 101).
+// with the range's width, then those wider (from 98 to 101: 98 to 99, then 100 to 101;
+// from 100 to 101 written with two digits: 100 to 101 alone).
 // Within a run, the order of the texts is that of their numbers.
 struct TextRun {
     QString from, to;
@@ -38,6 +39,9 @@ std::vector<TextRun> textRuns(const ReceiptRange &range)
     std::vector<TextRun> runs;
     qint64 beyond = 1; // the first number too long for the run: at most 10^18
     for (int i = 0; i < range.width; ++i)
+        beyond *= 10;
+    // A range that starts beyond its width (a batch's later book) starts with wider texts.
+    while (beyond <= range.first)
         beyond *= 10;
     for (qint64 from = range.first;; beyond *= 10) {
         const qint64 to = std::min(range.last, beyond - 1);

@@ -228,8 +228,8 @@ void BatchGenerationDialogTest::refusalMovesTheFocus_data()
     QTest::newRow("first number") << "Text4" << "" << "请输入起始编号！" << true << "Text4";
     QTest::newRow("last number") << "Text3" << "" << "请输入终止编号！" << true << "Text3";
     QTest::newRow("books") << "Text5" << "0" << "本数必须大于0！" << true << "Text5";
-    QTest::newRow("too many books") << "Text5" << "2000000" << "票据号码将超过票据起始号码的8位，请核对票据起始号码、每本份数和本数！"
-                                    << true << "Text4";
+    QTest::newRow("receipts beyond 18 digits") << "Text4" << "999999999999999990" << "票据号码不能超过18位" << true
+                                               << "Text4";
     QTest::newRow("tax-control type without machine") << "Combo1" << "增值税普通发票" << "请选择对应的税控机" << false
                                                       << "Combo2";
     QTest::newRow("serial") << "Text1(0)" << "x" << "请输入票据本起始编号" << false << "";

@@ -61,6 +61,7 @@ private slots:
     void serverChunksStayWithinParameterLimit();
     void receiptsHeldByStoredBooks_data();
     void receiptsHeldByStoredBooks();
+    void heldReceiptsOfARangeStartingBeyondItsWidth();
 };
 
 void ReceiptRowsTest::rangeOfTypedNumbers_data()
@@ -225,6 +226,19 @@ void ReceiptRowsTest::receiptsHeldByStoredBooks()
     const ReceiptRange range = std::get<ReceiptRange>(ReceiptRange::parse(first, last));
     const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(t.db(), type, range, exceptId);
     QTEST(held ? held->receipt + u'@' + held->book : QString(), "held");
+}
+
+void ReceiptRowsTest::heldReceiptsOfARangeStartingBeyondItsWidth()
+{
+    // A batch's later book: written with the first book's two digits, its numbers have
+    // three, so no text of two digits is one of them.
+    TestDatabase t(heldBook(QStringLiteral("B2"), QStringLiteral("SJ01"), 1, {"98", "99", "100", "101"}));
+    const auto held = [&t](qint64 first, qint64 last) {
+        const std::optional<HeldReceipt> h = ReceiptRows::firstHeld(t.db(), QStringLiteral("SJ01"), {first, last, 2});
+        return h ? h->receipt + u'@' + h->book : QString();
+    };
+    QCOMPARE(held(100, 120), QStringLiteral("100@B2"));
+    QCOMPARE(held(102, 120), QString());
 }
 
 NORVANE_TEST_CLASS(ReceiptRowsTest)
