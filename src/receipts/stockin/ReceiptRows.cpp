@@ -79,6 +79,27 @@ QString ReceiptRange::numberText(qint64 k) const
     return vbZeroPad(k, width);
 }
 
+QList<ReceiptRange> ReceiptRange::without(const ReceiptRange &other) const
+{
+    qint64 from = std::max(first, other.first);
+    const qint64 to = std::min(last, other.last);
+    if (width != other.width) {
+        // Texts of two widths agree only from the wider width's digits on.
+        qint64 fullWidth = 1;
+        for (int i = 1; i < std::max(width, other.width); ++i)
+            fullWidth *= 10;
+        from = std::max(from, fullWidth);
+    }
+    if (from > to)
+        return {*this};
+    QList<ReceiptRange> out;
+    if (first < from)
+        out << ReceiptRange{first, from - 1, width};
+    if (to < last)
+        out << ReceiptRange{to + 1, last, width};
+    return out;
+}
+
 QString ReceiptRange::notDigitsMessage()
 {
     return QStringLiteral("票据号码只能是数字");
