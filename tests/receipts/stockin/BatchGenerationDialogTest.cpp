@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QSqlQuery>
@@ -116,6 +117,7 @@ private slots:
     void refusalMovesTheFocus_data();
     void refusalMovesTheFocus();
     void cancelStopsAfterTheCurrentBook();
+    void buttonsAreOffWhileTheBatchRuns();
     void failureReportsWhatWasWritten();
     void generatesOnTheDemoCompany();
 };
@@ -277,6 +279,30 @@ void BatchGenerationDialogTest::cancelStopsAfterTheCurrentBook()
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("票据生成已取消：已生成1本（PJ0005），未生成2本。"));
     QCOMPARE(r.get<QProgressBar>("ProgressBar1")->value(), 1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void BatchGenerationDialogTest::buttonsAreOffWhileTheBatchRuns()
+{
+    Rig r;
+    r.fillExample();
+    // 取消 and 确定 as they stand while the progress dialog announces the second book.
+    std::optional<bool> closeEnabled, confirmEnabled;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, r.dialog.data(), [&] {
+        for (QProgressDialog *progress : r.dialog->findChildren<QProgressDialog *>())
+            if (progress->labelText() == u"共2本票据：正在生成第2本票据..." && !closeEnabled) {
+                closeEnabled = r.get<QPushButton>("Command4")->isEnabled();
+                confirmEnabled = r.get<QPushButton>("Command2")->isEnabled();
+            }
+    });
+    watcher.start(0);
+    r.click("Command2");
+    watcher.stop();
+    QCOMPARE(r.prompt.texts(), QStringList{"票据生成完毕！"});
+    QCOMPARE(closeEnabled, std::optional(false));
+    QCOMPARE(confirmEnabled, std::optional(false));
+    QVERIFY(r.get<QPushButton>("Command4")->isEnabled());
+    QVERIFY(r.get<QPushButton>("Command2")->isEnabled());
 }
 
 void BatchGenerationDialogTest::failureReportsWhatWasWritten()
