@@ -43,6 +43,7 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
                                         qint64 serial)
 {
     const int serialWidth = int(in.serialPattern.trimmed().size());
+    const QString prefix = UniqueKey::typed(in.prefix);
     QList<BatchGeneration::Book> out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -50,7 +51,7 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
         const ReceiptRange receipts{start, start + copies - 1, width};
         const QString tail = in.rule == BatchInput::Rule::Serial ? NumberAllocator::serialText(serial + i, serialWidth)
                                                                  : receipts.numberText(start);
-        out << BatchGeneration::Book{in.prefix + tail, receipts};
+        out << BatchGeneration::Book{prefix + tail, receipts};
     }
     return out;
 }
@@ -188,7 +189,7 @@ BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::
 
 QString BatchGeneration::proposedSerial(const QString &prefix) const
 {
-    return QString::number(StockIn::bookNumbers(db_).greatestWrittenSerial(prefix) + 1);
+    return QString::number(StockIn::bookNumbers(db_).greatestWrittenSerial(UniqueKey::typed(prefix)) + 1);
 }
 
 std::optional<QString> BatchGeneration::lastNumber(const QString &first, const QString &copies, const QString &books)

@@ -19,7 +19,7 @@ struct BatchInput {
     std::optional<ReceiptTypes::ReceiptType> type;
     bool machineChosen = false; // an entry below "[无]" is chosen
     QString machineNumber;
-    QString prefix;        // 票据本编号字, exactly as typed
+    QString prefix;        // 票据本编号字: blanks around it are not part of it
     Rule rule = Rule::None;
     QString serialStart;   // 票据本起始编号
     QString serialPattern; // 格式: zeros, or empty

@@ -204,8 +204,8 @@ Refusal StockIn::notice(const QString &message, const QString &field)
 
 std::optional<Refusal> StockIn::check(const BookInput &in)
 {
-    // A typed number is the text without trailing blanks, which the server ignores; the
-    // placeholder of an automatic number is no number either.
+    // A typed number is the text without the blanks around it; the placeholder of an
+    // automatic number is no number either.
     if (!in.autoNumber && (UniqueKey::typed(in.number).isEmpty() || in.number == autoNumberPlaceholder()))
         return notice(QStringLiteral("请输入入库单编号"), NumberField);
     if (in.first.isEmpty())
@@ -251,7 +251,7 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } else {
         number = UniqueKey::typed(in.number);
         if (numbers.isTaken(number))
-            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
+            throw Refused({.message = duplicateMessage(number), .field = NumberField});
     }
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range))
         throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
@@ -270,7 +270,7 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } catch (const DbError &e) {
         // Our own schema's unique index, should another program have stored it unlocked.
         if (e.isUniqueViolation() && !in.autoNumber)
-            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
+            throw Refused({.message = duplicateMessage(number), .field = NumberField});
         throw;
     }
     ReceiptRows::insert(db_, number, range, receiptAmount(*in.type));

@@ -131,6 +131,7 @@ private slots:
     void writesTheBooksOfEitherRule();
     void numbersThatGrowADigitAreWrittenInFull_data();
     void numbersThatGrowADigitAreWrittenInFull();
+    void prefixLosesTheBlanksAroundIt();
     void checksInOrder_data();
     void checksInOrder();
     void bookNumbersMustFitTheirColumn_data();
@@ -266,6 +267,23 @@ void BatchGenerationTest::numbersThatGrowADigitAreWrittenInFull()
     const auto again = checkOf(BatchGeneration(t.db(), 3), in);
     QVERIFY(again.refusal.has_value());
     QCOMPARE(again.refusal->message, QStringLiteral("票据号码100001已经在票据本%1中，请核对！").arg(books[1].section(u'|', 0, 0)));
+}
+
+void BatchGenerationTest::prefixLosesTheBlanksAroundIt()
+{
+    TestDatabase t(stockInTypes(3));
+    BatchInput in = example();
+    in.prefix = QStringLiteral("  PJ ");
+    BatchGeneration batch(t.db(), 3);
+    QCOMPARE(int(batch.generate(checked(t.db(), in), always).end), int(Outcome::End::Done));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"入库单编号\" IN ('PJ0005', 'PJ0006')"))
+                 .toInt(),
+             2);
+    // The same books under a prefix typed with other blanks are the stored ones.
+    in.prefix = QStringLiteral(" PJ");
+    const auto again = checkOf(batch, in);
+    QVERIFY(again.refusal.has_value());
+    QCOMPARE(again.refusal->message, QStringLiteral("下列编号已经存在，请核对！\r\nPJ0005\r\nPJ0006"));
 }
 
 void BatchGenerationTest::checksInOrder_data()
@@ -644,6 +662,7 @@ void BatchGenerationTest::proposedSerial_data()
     QTest::newRow("other shapes do not count")
         << storedBook("2026-00000041") + storedBook("QT0900") + storedBook("PJ-01") << "PJ" << "1";
     QTest::newRow("no prefix") << storedBook("2026-00000041") + storedBook("00000021") << "" << "22";
+    QTest::newRow("blanks around the prefix") << storedBook("PJ0005") + storedBook("PJ0012") << " PJ  " << "13";
 }
 
 void BatchGenerationTest::proposedSerial()

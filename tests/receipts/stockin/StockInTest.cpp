@@ -167,8 +167,8 @@ void StockInTest::typedNumber()
 {
     TestDatabase t(stockInTypes(1) + bookRow("2019-00000004", "4"));
     StockIn s(t.db());
-    // Stored as typed, trailing blanks aside, without a serial; the serial runs on.
-    const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral("2019-00000005  ")));
+    // Stored as typed, the blanks around it aside, without a serial; the serial runs on.
+    const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral(" 2019-00000005  ")));
     QCOMPARE(saved.book.number, QStringLiteral("2019-00000005"));
     QVERIFY(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = '2019-00000005'")).isNull());
     BookInput next = book();
@@ -180,18 +180,22 @@ void StockInTest::typedNumber()
 void StockInTest::existingTypedNumberIsRefused_data()
 {
     QTest::addColumn<QString>("number");
-    QTest::newRow("same") << "ab-1";
-    QTest::newRow("other case") << "AB-1";
-    QTest::newRow("trailing blanks") << "ab-1 ";
+    QTest::addColumn<QString>("named"); // the number the message names
+    QTest::newRow("same") << "ab-1" << "ab-1";
+    QTest::newRow("other case") << "AB-1" << "AB-1";
+    QTest::newRow("trailing blanks") << "ab-1 " << "ab-1";
+    QTest::newRow("a leading blank") << " ab-1" << "ab-1";
+    QTest::newRow("blanks around, other case") << "  AB-1  " << "AB-1";
 }
 
 void StockInTest::existingTypedNumberIsRefused()
 {
     QFETCH(QString, number);
+    QFETCH(QString, named);
     TestDatabase t(stockInTypes(1) + bookRow("ab-1"));
     const QStringList before = everything(t.db());
     const auto refusal = refusalOf([&] { StockIn(t.db()).addBook(typed(number)); });
-    QCOMPARE(refusal, (Refusal{.message = number + QStringLiteral("入库单编号已经存在，请输入新的编号"),
+    QCOMPARE(refusal, (Refusal{.message = named + QStringLiteral("入库单编号已经存在，请输入新的编号"),
                                .field = StockIn::NumberField}));
     QCOMPARE(everything(t.db()), before);
 }
