@@ -22,10 +22,11 @@ inline QString unpadded(const QVariant &value)
 }
 
 // A name or number that a user types and that must be unique (a manager group's name,
-// a tax machine's, a book's or a record's number). SQL Server's collation takes two keys for one when they
-// differ only in letter case or trailing blanks; every uniqueness check, and the
-// embedded schema's unique indexes on upper(rtrim(column)), compare the same way, so
-// both databases hold the same keys. The SQL condition is SqlDialect::sameKey.
+// a tax machine's, a book's or a record's number). SQL Server's collation takes two
+// keys for one when they differ only in letter case or trailing blanks; every
+// uniqueness check, and the embedded schema's unique indexes on upper(rtrim(column)),
+// compare the same way, so both databases hold the same keys. The SQL condition is
+// SqlDialect::sameKey.
 namespace UniqueKey {
 
 // The key as it is stored: as typed, without the blanks around it. A leading blank

@@ -76,7 +76,7 @@ std::optional<LockedBook> lockedBook(Database &db, qint64 id)
     if (!q.next())
         return std::nullopt;
     LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3)),
-                 unpadded(q.value(4)),  unpadded(q.value(5)), unpadded(q.value(6))};
+                 unpadded(q.value(4)), unpadded(q.value(5)), unpadded(q.value(6))};
     q.finish();
     return b;
 }
