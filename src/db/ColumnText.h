@@ -22,29 +22,31 @@ inline QString unpadded(const QVariant &value)
 }
 
 // A name or number that a user types and that must be unique (a manager group's name,
-// a tax machine's number). SQL Server's collation takes two keys for one when they
-// differ only in letter case or trailing blanks; every uniqueness check, and the
-// embedded schema's unique indexes on upper(rtrim(column)), compare the same way, so
-// both databases hold the same keys. The SQL condition is SqlDialect::sameKey.
+// a tax machine's, a book's or a record's number). SQL Server's collation takes two
+// keys for one when they differ only in letter case or trailing blanks; every
+// uniqueness check, and the embedded schema's unique indexes on upper(rtrim(column)),
+// compare the same way, so both databases hold the same keys. The SQL condition is
+// SqlDialect::sameKey.
 namespace UniqueKey {
 
-// The key as it is stored: as typed, without trailing blanks.
+// The key as it is stored: as typed, without the blanks around it. A leading blank
+// counts in every comparison but cannot be seen in any list, so it is never stored.
 inline QString typed(const QString &text)
 {
-    return withoutTrailingBlanks(text);
+    return text.trimmed();
 }
 
-// Whether two keys are one.
+// Whether two stored keys are one, as the server compares them.
 inline bool same(const QString &a, const QString &b)
 {
-    return typed(a).compare(typed(b), Qt::CaseInsensitive) == 0;
+    return withoutTrailingBlanks(a).compare(withoutTrailingBlanks(b), Qt::CaseInsensitive) == 0;
 }
 
 // The one text of all the keys that are the same, for looking keys up in a hash as
 // the server's joins match them.
 inline QString folded(const QString &text)
 {
-    return typed(text).toCaseFolded();
+    return withoutTrailingBlanks(text).toCaseFolded();
 }
 
 } // namespace UniqueKey

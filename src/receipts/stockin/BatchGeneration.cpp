@@ -43,6 +43,7 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
                                         qint64 serial)
 {
     const int serialWidth = int(in.serialPattern.trimmed().size());
+    const QString prefix = UniqueKey::typed(in.prefix);
     QList<BatchGeneration::Book> out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -50,7 +51,7 @@ QList<BatchGeneration::Book> batchBooks(const BatchInput &in, qint64 first, int 
         const ReceiptRange receipts{start, start + copies - 1, width};
         const QString tail = in.rule == BatchInput::Rule::Serial ? NumberAllocator::serialText(serial + i, serialWidth)
                                                                  : receipts.numberText(start);
-        out << BatchGeneration::Book{in.prefix + tail, receipts};
+        out << BatchGeneration::Book{prefix + tail, receipts};
     }
     return out;
 }
@@ -72,12 +73,14 @@ BatchGeneration::Plan BatchGeneration::plan(const BatchInput &in) const
     if (in.last.isEmpty())
         throw Refused(StockIn::notice(QStringLiteral("请输入终止编号！"), StockIn::LastField));
     const int books = count(in.books, QStringLiteral("请输入本数！"), QStringLiteral("本数必须大于0！"), BooksField);
-    // At most 18 digits and 2^31 - 1 books of 2^31 - 1 receipts: no overflow below.
+    // At most 18 digits and 2^31 - 1 books of 2^31 - 1 receipts: no overflow below. A
+    // number that outgrows the first one's width is written in full, as the single
+    // stock-in writes it, as long as the receipts' 18 digits hold it.
     const int width = int(in.first.size());
     const qint64 first = in.first.toLongLong();
     const qint64 lastOfBatch = first + qint64(books) * copies - 1;
-    if (QString::number(lastOfBatch).size() > width)
-        throw Refused(StockIn::notice(tooWideMessage(width), StockIn::FirstField));
+    if (QString::number(lastOfBatch).size() > ReceiptRange::MaxDigits)
+        throw Refused(StockIn::notice(ReceiptRange::tooLongMessage(), StockIn::FirstField));
     if (in.type->taxControlled && !in.machineChosen)
         throw Refused({.message = QStringLiteral("请选择对应的税控机"), .field = StockIn::MachineField});
     if (in.rule == BatchInput::Rule::None)
@@ -186,7 +189,7 @@ BatchGeneration::Outcome BatchGeneration::generate(const Plan &plan, const std::
 
 QString BatchGeneration::proposedSerial(const QString &prefix) const
 {
-    return QString::number(StockIn::bookNumbers(db_).greatestWrittenSerial(prefix) + 1);
+    return QString::number(StockIn::bookNumbers(db_).greatestWrittenSerial(UniqueKey::typed(prefix)) + 1);
 }
 
 std::optional<QString> BatchGeneration::lastNumber(const QString &first, const QString &copies, const QString &books)
@@ -233,11 +236,6 @@ QString BatchGeneration::existingMessage(const QStringList &numbers)
 QString BatchGeneration::repeatedMessage(const QStringList &numbers)
 {
     return numberList(QStringLiteral("下列编号在本批中重复，请核对！"), numbers);
-}
-
-QString BatchGeneration::tooWideMessage(int width)
-{
-    return QStringLiteral("票据号码将超过票据起始号码的%1位，请核对票据起始号码、每本份数和本数！").arg(width);
 }
 
 QString BatchGeneration::progressText(const QString &books, int book)

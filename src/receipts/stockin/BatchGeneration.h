@@ -19,7 +19,7 @@ struct BatchInput {
     std::optional<ReceiptTypes::ReceiptType> type;
     bool machineChosen = false; // an entry below "[无]" is chosen
     QString machineNumber;
-    QString prefix;        // 票据本编号字, exactly as typed
+    QString prefix;        // 票据本编号字: blanks around it are not part of it
     Rule rule = Rule::None;
     QString serialStart;   // 票据本起始编号
     QString serialPattern; // 格式: zeros, or empty
@@ -98,7 +98,6 @@ public:
     static QString notWholeMessage();
     static QString existingMessage(const QStringList &numbers);
     static QString repeatedMessage(const QStringList &numbers);
-    static QString tooWideMessage(int width);
     static QString progressText(const QString &books, int book);
     static QString startText();
     static QString doneProgressText();

@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,6 +150,9 @@ void BatchGenerationDialog::updateControls()
     for (QWidget *w : {static_cast<QWidget *>(serialStartLabel_), static_cast<QWidget *>(serialStart_),
                        static_cast<QWidget *>(patternLabel_), static_cast<QWidget *>(pattern_)})
         w->setEnabled(serial);
+    // Neither a second run nor closing the dialog under the running one.
+    confirmButton_->setEnabled(!generating_);
+    closeButton_->setEnabled(!generating_);
 }
 
 void BatchGenerationDialog::loadLists()
@@ -233,6 +237,12 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
     const QString booksText = books_->text();
     BatchGeneration::Outcome outcome;
     {
+        generating_ = true;
+        updateControls();
+        const auto finished = qScopeGuard([this] {
+            generating_ = false;
+            updateControls();
+        });
         WaitCursor wait;
         QProgressDialog progress(BatchGeneration::startText(), QStringLiteral("取消"), 0, total, this);
         progress.setWindowModality(Qt::WindowModal);

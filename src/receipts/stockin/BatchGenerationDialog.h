@@ -43,6 +43,7 @@ private:
     int managerId_;
     BatchGeneration logic_;
     QList<ReceiptTypes::ReceiptType> types_; // one per entry of the type list
+    bool generating_ = false; // a batch is being written
 
     QComboBox *typeList_;          // Combo1
     QComboBox *machines_;          // Combo2

@@ -26,7 +26,8 @@ QVariant amountValue(std::optional<Money> amount)
 }
 
 // The receipt numbers of a range as runs of texts of one length each: those written
-// with the range's width, then those wider (from 98 to 101: 98 to 99, then 100 to 101).
+// with the range's width, then those wider (from 98 to 101: 98 to 99, then 100 to 101;
+// from 100 to 101 written with two digits: 100 to 101 alone).
 // Within a run, the order of the texts is that of their numbers.
 struct TextRun {
     QString from, to;
@@ -38,6 +39,9 @@ std::vector<TextRun> textRuns(const ReceiptRange &range)
     std::vector<TextRun> runs;
     qint64 beyond = 1; // the first number too long for the run: at most 10^18
     for (int i = 0; i < range.width; ++i)
+        beyond *= 10;
+    // A range that starts beyond its width (a batch's later book) starts with wider texts.
+    while (beyond <= range.first)
         beyond *= 10;
     for (qint64 from = range.first;; beyond *= 10) {
         const qint64 to = std::min(range.last, beyond - 1);
@@ -73,6 +77,27 @@ std::variant<ReceiptRange, QString> ReceiptRange::parse(const QString &firstText
 QString ReceiptRange::numberText(qint64 k) const
 {
     return vbZeroPad(k, width);
+}
+
+QList<ReceiptRange> ReceiptRange::without(const ReceiptRange &other) const
+{
+    qint64 from = std::max(first, other.first);
+    const qint64 to = std::min(last, other.last);
+    if (width != other.width) {
+        // Texts of two widths agree only from the wider width's digits on.
+        qint64 fullWidth = 1;
+        for (int i = 1; i < std::max(width, other.width); ++i)
+            fullWidth *= 10;
+        from = std::max(from, fullWidth);
+    }
+    if (from > to)
+        return {*this};
+    QList<ReceiptRange> out;
+    if (first < from)
+        out << ReceiptRange{first, from - 1, width};
+    if (to < last)
+        out << ReceiptRange{to + 1, last, width};
+    return out;
 }
 
 QString ReceiptRange::notDigitsMessage()

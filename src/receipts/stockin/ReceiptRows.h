@@ -2,6 +2,7 @@
 
 #include "Money.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -30,6 +31,9 @@ struct ReceiptRange {
 
     qint64 count() const { return last - first + 1; }
     QString numberText(qint64 k) const;
+    // The parts of this range, in ascending order, whose number texts `other` does not
+    // write: a number is the same text in both only where both widths give it alike.
+    QList<ReceiptRange> without(const ReceiptRange &other) const;
 
     static QString notDigitsMessage();
     static QString tooLongMessage();

@@ -63,18 +63,35 @@ struct LockedBook {
     QString status;
     bool used = false;
     QString machine;
+    QString typeCode;
+    QString first, last; // 起始编号, 终止编号
 };
 
 std::optional<LockedBook> lockedBook(Database &db, qint64 id)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT \"入库单编号\", \"状态\", \"使用\", \"税控机编号\" FROM \"票据入库单\"")
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"入库单编号\", \"状态\", \"使用\", \"税控机编号\", \"票据类型编号\","
+                                         " \"起始编号\", \"终止编号\" FROM \"票据入库单\"")
                               + db.dialect().updateLockHint() + QStringLiteral(" WHERE \"ID\" = ?"),
                           {id});
     if (!q.next())
         return std::nullopt;
-    LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3))};
+    LockedBook b{q.value(0).toString(), unpadded(q.value(1)), q.value(2).toBool(), unpadded(q.value(3)),
+                 unpadded(q.value(4)), unpadded(q.value(5)), unpadded(q.value(6))};
     q.finish();
     return b;
+}
+
+// The receipts an edit gives a book: the numbers of the new range that its stored range
+// does not hold under the same type. Books stored before receipts were checked may share
+// numbers with another book; they stay correctable as long as an edit adds none.
+QList<ReceiptRange> addedReceipts(const LockedBook &book, const QString &typeCode, const ReceiptRange &range)
+{
+    if (book.typeCode != typeCode)
+        return {range};
+    const auto stored = ReceiptRange::parse(book.first, book.last);
+    if (!std::holds_alternative<ReceiptRange>(stored))
+        return {range};
+    return range.without(std::get<ReceiptRange>(stored));
 }
 
 // The book's issue lines, locked so that no issue can start on it meanwhile, and the
@@ -187,8 +204,8 @@ Refusal StockIn::notice(const QString &message, const QString &field)
 
 std::optional<Refusal> StockIn::check(const BookInput &in)
 {
-    // A typed number is the text without trailing blanks, which the server ignores; the
-    // placeholder of an automatic number is no number either.
+    // A typed number is the text without the blanks around it; the placeholder of an
+    // automatic number is no number either.
     if (!in.autoNumber && (UniqueKey::typed(in.number).isEmpty() || in.number == autoNumberPlaceholder()))
         return notice(QStringLiteral("请输入入库单编号"), NumberField);
     if (in.first.isEmpty())
@@ -234,7 +251,7 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } else {
         number = UniqueKey::typed(in.number);
         if (numbers.isTaken(number))
-            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
+            throw Refused({.message = duplicateMessage(number), .field = NumberField});
     }
     if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range))
         throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
@@ -253,7 +270,7 @@ StockIn::SaveResult StockIn::addBook(const BookInput &in)
     } catch (const DbError &e) {
         // Our own schema's unique index, should another program have stored it unlocked.
         if (e.isUniqueViolation() && !in.autoNumber)
-            throw Refused({.message = duplicateMessage(in.number), .field = NumberField});
+            throw Refused({.message = duplicateMessage(number), .field = NumberField});
         throw;
     }
     ReceiptRows::insert(db_, number, range, receiptAmount(*in.type));
@@ -272,8 +289,9 @@ StockIn::SaveResult StockIn::editBook(qint64 id, const BookInput &in)
         throw Refused(notice(goneMessage()));
     if (!mayChange(*book, issuesOf(db_, book->number)))
         throw Refused(notice(notEditableMessage(unpadded(book->number))));
-    if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, range, id))
-        throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
+    for (const ReceiptRange &added : addedReceipts(*book, in.type->code, range))
+        if (const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(db_, in.type->code, added, id))
+            throw Refused({.message = ReceiptRows::heldMessage(*held), .field = FirstField});
     db_.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"票据类型编号\" = ?, \"份数\" = ?, \"起始编号\" = ?,"
                             " \"终止编号\" = ?, \"入库时间\" = ?, \"备注\" = ? WHERE \"ID\" = ?"),
              {in.type->code, *copiesValue(in.copies), in.first, in.last, in.stockInDate, textOrNull(in.remark), id});

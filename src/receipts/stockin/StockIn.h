@@ -103,7 +103,9 @@ public:
     SaveResult addBook(const BookInput &in);
     // Rewrites a book that is still in stock, never issued and unused, with its receipts
     // renumbered to the new range and valued at the type's face value. The group, the
-    // machine, the status and the number stay. Throws Refused as addBook does.
+    // machine, the status and the number stay. Only the receipt numbers the edit adds to
+    // the book are checked against the other books of the type. Throws Refused as
+    // addBook does.
     SaveResult editBook(qint64 id, const BookInput &in);
     // Deletes a book with its receipts, receipts first, while it may still be deleted;
     // throws Refused, with nothing deleted, when it may not.

@@ -1,6 +1,7 @@
 #include "WriteOffConfirmation.h"
 
 #include "ColumnSizes.h"
+#include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "SqlDialect.h"
@@ -36,6 +37,15 @@ std::optional<qint64> serialOf(const QString &number, const QString &prefix)
     return rest.toLongLong();
 }
 
+// The number and its 字 as they are checked and stored: without the blanks typed around
+// them.
+WriteOffConfirmation::Input typedNumbers(WriteOffConfirmation::Input in)
+{
+    in.prefix = UniqueKey::typed(in.prefix);
+    in.number = UniqueKey::typed(in.number);
+    return in;
+}
+
 } // namespace
 
 WriteOffConfirmation::WriteOffConfirmation(Database &db) : db_(db) {}
@@ -46,8 +56,9 @@ int WriteOffConfirmation::receiptsWrittenOff(const WriteOffBooks::HeldBook &book
     return book.issued + book.voided + (options.voidBlank ? book.blank : 0);
 }
 
-std::optional<Refusal> WriteOffConfirmation::check(const Input &in)
+std::optional<Refusal> WriteOffConfirmation::check(const Input &typedIn)
 {
+    const Input in = typedNumbers(typedIn);
     if (in.books.isEmpty())
         return Refusal{nothingMarkedMessage()};
     if (!in.options.voidUnpaid) {
@@ -55,7 +66,7 @@ std::optional<Refusal> WriteOffConfirmation::check(const Input &in)
             if (in.books[i].unpaid > 0)
                 return Refusal{.message = unpaidMessage(), .item = int(i)};
     }
-    if (!serialOf(in.number.trimmed(), in.prefix))
+    if (!serialOf(in.number, in.prefix))
         return Refusal{badNumberMessage()};
     // A number of the right shape, the prefix and a serial of some 18 digits, fits its
     // 50 characters once the prefix fits its 20.
@@ -66,17 +77,17 @@ std::optional<Refusal> WriteOffConfirmation::check(const Input &in)
     return std::nullopt;
 }
 
-WriteOffConfirmation::Done WriteOffConfirmation::confirm(const Input &in)
+WriteOffConfirmation::Done WriteOffConfirmation::confirm(const Input &typedIn)
 {
-    if (auto refusal = check(in))
+    if (auto refusal = check(typedIn))
         throw Refused(*refusal);
+    const Input in = typedNumbers(typedIn);
     // The write lock is held from here, so the number found free stays free.
     Transaction tx(db_);
     Done done;
-    const QString typed = in.number.trimmed();
-    done.serial = *serialOf(typed, in.prefix);
-    done.number = typed;
-    if (NumberAllocator(db_, Records).isTaken(typed)) {
+    done.serial = *serialOf(in.number, in.prefix);
+    done.number = in.number;
+    if (NumberAllocator(db_, Records).isTaken(in.number)) {
         done.serial = freeSerial(in, done.serial + 1);
         done.number = WriteOffBooks::numberText(in.prefix, done.serial);
     }

@@ -36,8 +36,8 @@ public:
         QDate date;
         QString reason; // 核销说明
         QString userNo; // 核销人
-        QString prefix; // 字, empty for none
-        QString number; // the number box: the proposal or a typed number
+        QString prefix; // 字, empty for none; as typed, blanks around it dropped
+        QString number; // the number box: the proposal or a typed number, as the 字
         Options options;
         QList<WriteOffBooks::HeldBook> books; // the marked books, in list order
     };

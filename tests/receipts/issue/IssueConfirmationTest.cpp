@@ -189,7 +189,7 @@ void IssueConfirmationTest::numbersTheRecord_data()
     QTest::newRow("serial beyond eight digits") << record("PL-123456789", 123456789) << QString() << "PL-123456790"
                                                 << 123456790;
     QTest::newRow("typed") << record("PL-00000004", 4) << "LY-2026-01" << "LY-2026-01" << 0;
-    QTest::newRow("typed, trailing blanks dropped") << QString() << " LY 9  " << " LY 9" << 0;
+    QTest::newRow("typed, the blanks around it dropped") << QString() << " LY 9  " << "LY 9" << 0;
 }
 
 void IssueConfirmationTest::numbersTheRecord()
@@ -229,6 +229,7 @@ void IssueConfirmationTest::refusesTakenTypedNumber_data()
     QTest::newRow("same") << "PL-00000003";
     QTest::newRow("other case") << "pl-00000003";
     QTest::newRow("trailing blanks") << "PL-00000003  ";
+    QTest::newRow("leading blanks") << "  PL-00000003";
 }
 
 void IssueConfirmationTest::refusesTakenTypedNumber()

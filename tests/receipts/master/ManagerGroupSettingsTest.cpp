@@ -150,7 +150,11 @@ void ManagerGroupSettingsTest::namesCompareAsOnTheServer_data()
     QTest::newRow("trailing blank, listed") << "一组  " << QStringList{QStringLiteral("一组")}
                                             << "一组 组名称已经存在，请重新输入新的名称" << "";
     QTest::newRow("new name loses its trailing blanks") << "三组  " << none << "" << "三组";
-    QTest::newRow("a leading blank counts") << " PadTest" << none << "" << " PadTest";
+    // A leading blank cannot be seen in any list: it is dropped as well.
+    QTest::newRow("new name loses its leading blanks") << "  三组" << none << "" << "三组";
+    QTest::newRow("leading blank, stored") << " PadTest" << none << taken << "";
+    QTest::newRow("leading blank, listed") << " 一组" << QStringList{QStringLiteral("一组")}
+                                           << "一组 组名称已经存在，请重新输入新的名称" << "";
 }
 
 // "PadTest" and "padtest " are one name to SQL Server: on the embedded file too.

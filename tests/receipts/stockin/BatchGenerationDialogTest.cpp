@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QSqlQuery>
@@ -116,6 +117,7 @@ private slots:
     void refusalMovesTheFocus_data();
     void refusalMovesTheFocus();
     void cancelStopsAfterTheCurrentBook();
+    void buttonsAreOffWhileTheBatchRuns();
     void failureReportsWhatWasWritten();
     void generatesOnTheDemoCompany();
 };
@@ -228,8 +230,8 @@ void BatchGenerationDialogTest::refusalMovesTheFocus_data()
     QTest::newRow("first number") << "Text4" << "" << "请输入起始编号！" << true << "Text4";
     QTest::newRow("last number") << "Text3" << "" << "请输入终止编号！" << true << "Text3";
     QTest::newRow("books") << "Text5" << "0" << "本数必须大于0！" << true << "Text5";
-    QTest::newRow("too many books") << "Text5" << "2000000" << "票据号码将超过票据起始号码的8位，请核对票据起始号码、每本份数和本数！"
-                                    << true << "Text4";
+    QTest::newRow("receipts beyond 18 digits") << "Text4" << "999999999999999990" << "票据号码不能超过18位" << true
+                                               << "Text4";
     QTest::newRow("tax-control type without machine") << "Combo1" << "增值税普通发票" << "请选择对应的税控机" << false
                                                       << "Combo2";
     QTest::newRow("serial") << "Text1(0)" << "x" << "请输入票据本起始编号" << false << "";
@@ -277,6 +279,30 @@ void BatchGenerationDialogTest::cancelStopsAfterTheCurrentBook()
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("票据生成已取消：已生成1本（PJ0005），未生成2本。"));
     QCOMPARE(r.get<QProgressBar>("ProgressBar1")->value(), 1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void BatchGenerationDialogTest::buttonsAreOffWhileTheBatchRuns()
+{
+    Rig r;
+    r.fillExample();
+    // 取消 and 确定 as they stand while the progress dialog announces the second book.
+    std::optional<bool> closeEnabled, confirmEnabled;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, r.dialog.data(), [&] {
+        for (QProgressDialog *progress : r.dialog->findChildren<QProgressDialog *>())
+            if (progress->labelText() == u"共2本票据：正在生成第2本票据..." && !closeEnabled) {
+                closeEnabled = r.get<QPushButton>("Command4")->isEnabled();
+                confirmEnabled = r.get<QPushButton>("Command2")->isEnabled();
+            }
+    });
+    watcher.start(0);
+    r.click("Command2");
+    watcher.stop();
+    QCOMPARE(r.prompt.texts(), QStringList{"票据生成完毕！"});
+    QCOMPARE(closeEnabled, std::optional(false));
+    QCOMPARE(confirmEnabled, std::optional(false));
+    QVERIFY(r.get<QPushButton>("Command4")->isEnabled());
+    QVERIFY(r.get<QPushButton>("Command2")->isEnabled());
 }
 
 void BatchGenerationDialogTest::failureReportsWhatWasWritten()

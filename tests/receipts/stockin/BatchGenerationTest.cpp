@@ -129,6 +129,9 @@ class BatchGenerationTest : public QObject {
 private slots:
     void writesTheBooksOfEitherRule_data();
     void writesTheBooksOfEitherRule();
+    void numbersThatGrowADigitAreWrittenInFull_data();
+    void numbersThatGrowADigitAreWrittenInFull();
+    void prefixLosesTheBlanksAroundIt();
     void checksInOrder_data();
     void checksInOrder();
     void bookNumbersMustFitTheirColumn_data();
@@ -229,6 +232,60 @@ void BatchGenerationTest::writesTheBooksOfEitherRule()
              "下列编号已经存在，请核对！\r\n" + books[0].section(u'|', 0, 0) + "\r\n" + books[1].section(u'|', 0, 0));
 }
 
+void BatchGenerationTest::numbersThatGrowADigitAreWrittenInFull_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QStringList>("books");
+    const QString tail = QStringLiteral("|2026-01-05|在库|NULL|0|3");
+    QTest::newRow("first-number rule") << int(Rule::FirstNumber)
+                                       << QStringList{"PJ99998|SJ01|2|99998|99999" + tail,
+                                                      "PJ100000|SJ01|2|100000|100001" + tail};
+    QTest::newRow("serial rule") << int(Rule::Serial)
+                                 << QStringList{"PJ0005|SJ01|2|99998|99999" + tail, "PJ0006|SJ01|2|100000|100001" + tail};
+}
+
+void BatchGenerationTest::numbersThatGrowADigitAreWrittenInFull()
+{
+    // From 99998, two receipts a book, two books: the second book's numbers have six
+    // digits, written in full as a single stock-in of 998 to 1001 writes them.
+    QFETCH(int, rule);
+    QFETCH(QStringList, books);
+    TestDatabase t(stockInTypes(3));
+    BatchInput in = example();
+    in.rule = Rule(rule);
+    in.first = QStringLiteral("99998");
+    in.copies = QStringLiteral("2");
+    in.last = QStringLiteral("100001");
+    const Outcome out = BatchGeneration(t.db(), 3).generate(checked(t.db(), in), always);
+    QCOMPARE(int(out.end), int(Outcome::End::Done));
+    QCOMPARE(::books(t.db()), books);
+    QCOMPARE(receipts(t.db(), books[0].section(u'|', 0, 0)), (QStringList{"99998=0", "99999=0"}));
+    QCOMPARE(receipts(t.db(), books[1].section(u'|', 0, 0)), (QStringList{"100000=0", "100001=0"}));
+    // The numbers in full are held: a batch over them is refused.
+    in.prefix = QStringLiteral("QT");
+    in.first = QStringLiteral("100001");
+    const auto again = checkOf(BatchGeneration(t.db(), 3), in);
+    QVERIFY(again.refusal.has_value());
+    QCOMPARE(again.refusal->message, QStringLiteral("票据号码100001已经在票据本%1中，请核对！").arg(books[1].section(u'|', 0, 0)));
+}
+
+void BatchGenerationTest::prefixLosesTheBlanksAroundIt()
+{
+    TestDatabase t(stockInTypes(3));
+    BatchInput in = example();
+    in.prefix = QStringLiteral("  PJ ");
+    BatchGeneration batch(t.db(), 3);
+    QCOMPARE(int(batch.generate(checked(t.db(), in), always).end), int(Outcome::End::Done));
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据入库单\" WHERE \"入库单编号\" IN ('PJ0005', 'PJ0006')"))
+                 .toInt(),
+             2);
+    // The same books under a prefix typed with other blanks are the stored ones.
+    in.prefix = QStringLiteral(" PJ");
+    const auto again = checkOf(batch, in);
+    QVERIFY(again.refusal.has_value());
+    QCOMPARE(again.refusal->message, QStringLiteral("下列编号已经存在，请核对！\r\nPJ0005\r\nPJ0006"));
+}
+
 void BatchGenerationTest::checksInOrder_data()
 {
     // The fields that differ from the example batch; "-" keeps the example's value.
@@ -280,10 +337,8 @@ void BatchGenerationTest::checksInOrder_data()
     row("books with a decimal point", "SJ01", false, none, "", "-", "50", "0101", "x", "2.5", "请输入整数！", books,
         false);
     row("books zero", "SJ01", false, none, "", "-", "50", "0101", "x", "0", "本数必须大于0！", books, false);
-    row("receipt numbers outgrow the first number", "SJ01", false, none, "", "-", "50", "0101", "x", "200",
-        "票据号码将超过票据起始号码的4位，请核对票据起始号码、每本份数和本数！", first, false);
     row("beyond 18 digits", "SJ01", false, none, "", "-", "5", "999999999999999990", "x", "3",
-        "票据号码将超过票据起始号码的18位，请核对票据起始号码、每本份数和本数！", first, false);
+        "票据号码不能超过18位", first, false);
     row("tax-control type without machine", "FP01", false, none, "", "-", "50", "0001", "x", "199",
         "请选择对应的税控机", machine, true);
     row("no rule", "FP01", true, none, "", "-", "50", "0001", "x", "2", "请选择票据本编号规则", nowhere, true);
@@ -298,6 +353,8 @@ void BatchGenerationTest::checksInOrder_data()
         nowhere, true);
     // Batches that pass.
     row("the last receipt just fits", "SJ01", false, serial, "5", "-", "50", "0001", "x", "199", "", nowhere, false);
+    row("receipt numbers outgrow the first number", "SJ01", false, serial, "5", "-", "50", "0101", "x", "200", "",
+        nowhere, false);
     row("18 digits to the last", "SJ01", false, serial, "5", "-", "5", "999999999999999990", "x", "2", "", nowhere, false);
     row("first-number rule, whatever the serial", "SJ01", false, firstRule, "abc", "0#", "50", "0001", "x", "2", "",
         nowhere, false);
@@ -605,6 +662,7 @@ void BatchGenerationTest::proposedSerial_data()
     QTest::newRow("other shapes do not count")
         << storedBook("2026-00000041") + storedBook("QT0900") + storedBook("PJ-01") << "PJ" << "1";
     QTest::newRow("no prefix") << storedBook("2026-00000041") + storedBook("00000021") << "" << "22";
+    QTest::newRow("blanks around the prefix") << storedBook("PJ0005") + storedBook("PJ0012") << " PJ  " << "13";
 }
 
 void BatchGenerationTest::proposedSerial()

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "Transaction.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -54,6 +55,8 @@ class ReceiptRowsTest : public QObject {
 private slots:
     void rangeOfTypedNumbers_data();
     void rangeOfTypedNumbers();
+    void rangeWithoutAnother_data();
+    void rangeWithoutAnother();
     void writesOneRowPerNumber_data();
     void writesOneRowPerNumber();
     void serverStatementText();
@@ -61,6 +64,7 @@ private slots:
     void serverChunksStayWithinParameterLimit();
     void receiptsHeldByStoredBooks_data();
     void receiptsHeldByStoredBooks();
+    void heldReceiptsOfARangeStartingBeyondItsWidth();
 };
 
 void ReceiptRowsTest::rangeOfTypedNumbers_data()
@@ -96,6 +100,36 @@ void ReceiptRowsTest::rangeOfTypedNumbers()
     }
     QVERIFY(std::holds_alternative<ReceiptRange>(range));
     QTEST(std::get<ReceiptRange>(range).count(), "count");
+}
+
+void ReceiptRowsTest::rangeWithoutAnother_data()
+{
+    // Ranges as "first-last/width"; the parts of the first the second does not write.
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("parts");
+    QTest::newRow("the same") << "1-50/4" << "1-50/4" << "";
+    QTest::newRow("inside the other") << "5-10/4" << "1-50/4" << "";
+    QTest::newRow("apart") << "60-70/4" << "1-50/4" << "60-70/4";
+    QTest::newRow("longer at the end") << "1-60/4" << "1-50/4" << "51-60/4";
+    QTest::newRow("longer at the start") << "1-50/4" << "10-50/4" << "1-9/4";
+    QTest::newRow("around the other") << "1-60/4" << "10-20/4" << "1-9/4 21-60/4";
+    QTest::newRow("another width: the numbers both write in full") << "1-120/3" << "1-120/2" << "1-99/3";
+    QTest::newRow("another width, no number in full") << "1-120/4" << "1-120/2" << "1-120/4";
+}
+
+void ReceiptRowsTest::rangeWithoutAnother()
+{
+    const auto parsed = [](const QString &text) {
+        const QStringList p = text.split(QRegularExpression(QStringLiteral("[-/]")));
+        return ReceiptRange{p[0].toLongLong(), p[1].toLongLong(), p[2].toInt()};
+    };
+    QFETCH(QString, range);
+    QFETCH(QString, other);
+    QStringList parts;
+    for (const ReceiptRange &r : parsed(range).without(parsed(other)))
+        parts << QStringLiteral("%1-%2/%3").arg(r.first).arg(r.last).arg(r.width);
+    QTEST(parts.join(u' '), "parts");
 }
 
 void ReceiptRowsTest::writesOneRowPerNumber_data()
@@ -225,6 +259,19 @@ void ReceiptRowsTest::receiptsHeldByStoredBooks()
     const ReceiptRange range = std::get<ReceiptRange>(ReceiptRange::parse(first, last));
     const std::optional<HeldReceipt> held = ReceiptRows::firstHeld(t.db(), type, range, exceptId);
     QTEST(held ? held->receipt + u'@' + held->book : QString(), "held");
+}
+
+void ReceiptRowsTest::heldReceiptsOfARangeStartingBeyondItsWidth()
+{
+    // A batch's later book: written with the first book's two digits, its numbers have
+    // three, so no text of two digits is one of them.
+    TestDatabase t(heldBook(QStringLiteral("B2"), QStringLiteral("SJ01"), 1, {"98", "99", "100", "101"}));
+    const auto held = [&t](qint64 first, qint64 last) {
+        const std::optional<HeldReceipt> h = ReceiptRows::firstHeld(t.db(), QStringLiteral("SJ01"), {first, last, 2});
+        return h ? h->receipt + u'@' + h->book : QString();
+    };
+    QCOMPARE(held(100, 120), QStringLiteral("100@B2"));
+    QCOMPARE(held(102, 120), QString());
 }
 
 NORVANE_TEST_CLASS(ReceiptRowsTest)

@@ -128,6 +128,8 @@ private slots:
     void twoClientsNeverShareANumber();
     void heldReceiptsRefuseTheSave_data();
     void heldReceiptsRefuseTheSave();
+    void editOfAnOverlappingOldBook_data();
+    void editOfAnOverlappingOldBook();
     void twoClientsNeverShareAReceipt();
     void editRule_data();
     void editRule();
@@ -165,8 +167,8 @@ void StockInTest::typedNumber()
 {
     TestDatabase t(stockInTypes(1) + bookRow("2019-00000004", "4"));
     StockIn s(t.db());
-    // Stored as typed, trailing blanks aside, without a serial; the serial runs on.
-    const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral("2019-00000005  ")));
+    // Stored as typed, the blanks around it aside, without a serial; the serial runs on.
+    const StockIn::SaveResult saved = s.addBook(typed(QStringLiteral(" 2019-00000005  ")));
     QCOMPARE(saved.book.number, QStringLiteral("2019-00000005"));
     QVERIFY(t.db().scalar(QStringLiteral("SELECT \"流水号\" FROM \"票据入库单\" WHERE \"入库单编号\" = '2019-00000005'")).isNull());
     BookInput next = book();
@@ -178,18 +180,22 @@ void StockInTest::typedNumber()
 void StockInTest::existingTypedNumberIsRefused_data()
 {
     QTest::addColumn<QString>("number");
-    QTest::newRow("same") << "ab-1";
-    QTest::newRow("other case") << "AB-1";
-    QTest::newRow("trailing blanks") << "ab-1 ";
+    QTest::addColumn<QString>("named"); // the number the message names
+    QTest::newRow("same") << "ab-1" << "ab-1";
+    QTest::newRow("other case") << "AB-1" << "AB-1";
+    QTest::newRow("trailing blanks") << "ab-1 " << "ab-1";
+    QTest::newRow("a leading blank") << " ab-1" << "ab-1";
+    QTest::newRow("blanks around, other case") << "  AB-1  " << "AB-1";
 }
 
 void StockInTest::existingTypedNumberIsRefused()
 {
     QFETCH(QString, number);
+    QFETCH(QString, named);
     TestDatabase t(stockInTypes(1) + bookRow("ab-1"));
     const QStringList before = everything(t.db());
     const auto refusal = refusalOf([&] { StockIn(t.db()).addBook(typed(number)); });
-    QCOMPARE(refusal, (Refusal{.message = number + QStringLiteral("入库单编号已经存在，请输入新的编号"),
+    QCOMPARE(refusal, (Refusal{.message = named + QStringLiteral("入库单编号已经存在，请输入新的编号"),
                                .field = StockIn::NumberField}));
     QCOMPARE(everything(t.db()), before);
 }
@@ -546,7 +552,7 @@ void StockInTest::heldReceiptsRefuseTheSave_data()
     QTest::newRow("new book, typed number") << "typed" << "SJ01" << "00" << "01" << held.arg("01", "B7");
     QTest::newRow("new book after the books") << "add" << "SJ01" << "03" << "05" << "";
     QTest::newRow("new book of another type") << "add" << "DE05" << "01" << "02" << "";
-    QTest::newRow("edit over another book's receipt") << "edit B8" << "SJ01" << "02" << "04" << held.arg("02", "B7");
+    QTest::newRow("edit over receipts it shared already") << "edit B8" << "SJ01" << "02" << "04" << "";
     QTest::newRow("edit within its own receipts, B7 gone") << "edit alone" << "SJ01" << "01" << "03" << "";
     QTest::newRow("edit into another type") << "edit B8" << "DE05" << "01" << "02" << "";
 }
@@ -579,6 +585,64 @@ void StockInTest::heldReceiptsRefuseTheSave()
     }
     QCOMPARE(refusal, (Refusal{.message = message, .field = StockIn::FirstField}));
     QCOMPARE(everything(t.db()), before);
+}
+
+void StockInTest::editOfAnOverlappingOldBook_data()
+{
+    // Stored before receipts were checked: B7 of SJ01 holds 01 to 05 and B8 of SJ01
+    // 04 to 06, so the two share 04 and 05; B9 of DE05 holds 05. Only what an edit of
+    // B8 adds to it is checked.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QString held = QStringLiteral("票据号码%1已经在票据本%2中，请核对！");
+    QTest::newRow("the remark alone") << "SJ01" << "04" << "06" << "";
+    QTest::newRow("fewer receipts") << "SJ01" << "05" << "06" << "";
+    QTest::newRow("more receipts nobody holds") << "SJ01" << "04" << "08" << "";
+    QTest::newRow("a receipt only the other book held") << "SJ01" << "03" << "06" << held.arg("03", "B7");
+    QTest::newRow("another width: all its numbers are new") << "SJ01" << "004" << "006" << "";
+    QTest::newRow("into another type: all its numbers are new") << "DE05" << "04" << "06" << held.arg("05", "B9");
+}
+
+void StockInTest::editOfAnOverlappingOldBook()
+{
+    const auto stored = [](const char *number, const char *type, int first, int last) {
+        QString sql = QStringLiteral("INSERT INTO \"票据入库单\" (\"入库单编号\", \"管理人ID\", \"票据类型编号\", \"份数\","
+                                     " \"起始编号\", \"终止编号\", \"入库时间\", \"状态\", \"备注\") VALUES"
+                                     " ('%1', 1, '%2', %3, '%4', '%5', '2019-01-02', '在库', '旧');")
+                          .arg(QString::fromUtf8(number), QString::fromUtf8(type))
+                          .arg(last - first + 1)
+                          .arg(first, 2, 10, QLatin1Char('0'))
+                          .arg(last, 2, 10, QLatin1Char('0'));
+        for (int k = first; k <= last; ++k)
+            sql += QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES ('%1', '%2');")
+                       .arg(QString::fromUtf8(number))
+                       .arg(k, 2, 10, QLatin1Char('0'));
+        return sql;
+    };
+    QFETCH(QString, type);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, message);
+    TestDatabase t(stockInTypes(1) + stored("B7", "SJ01", 1, 5) + stored("B8", "SJ01", 4, 6)
+                   + stored("B9", "DE05", 5, 5));
+    const QStringList before = everything(t.db());
+    BookInput in = book(type.toUtf8().constData());
+    in.first = first;
+    in.last = last;
+    in.remark = QStringLiteral("改正备注");
+    const auto refusal = refusalOf([&] { StockIn(t.db()).editBook(idOf(t.db(), QStringLiteral("B8")), in); });
+    if (!message.isEmpty()) {
+        QCOMPARE(refusal, (Refusal{.message = message, .field = StockIn::FirstField}));
+        QCOMPARE(everything(t.db()), before);
+        return;
+    }
+    QVERIFY(!refusal);
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT \"备注\" || \"起始编号\" || \"终止编号\" FROM \"票据入库单\""
+                                          " WHERE \"入库单编号\" = 'B8'")),
+             QVariant(QStringLiteral("改正备注") + first + last));
+    QCOMPARE(receiptsOf(t.db(), QStringLiteral("B8")).size(), last.toInt() - first.toInt() + 1);
 }
 
 void StockInTest::twoClientsNeverShareAReceipt()

@@ -139,6 +139,8 @@ private slots:
     void storesTheRecordWithItsTotals();
     void earlierVoidsKeepTheirDate();
     void takenNumberMovesToTheNextFree();
+    void typedNumberLosesTheBlanksAroundIt_data();
+    void typedNumberLosesTheBlanksAroundIt();
     void emptyPrefixIsStoredAsNull();
     void sendsBooksInBatches();
     void faultAtAnyStatementLeavesNothing_data();
@@ -496,6 +498,37 @@ void WriteOffTest::takenNumberMovesToTheNextFree()
     in.books = held(db, {"HB-03"});
     in.number = QStringLiteral("HX00200");
     QCOMPARE(Confirmation(db).confirm(in).serial, 200);
+}
+
+void WriteOffTest::typedNumberLosesTheBlanksAroundIt_data()
+{
+    // HX00012 is stored already.
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("stored"); // 核销记录编号|字|流水号
+    QTest::newRow("blanks around the number") << "HX" << "  HX00007 " << "HX00007|HX|7";
+    QTest::newRow("blanks around the 字 as well") << " HX " << " HX00007" << "HX00007|HX|7";
+    QTest::newRow("a stored number typed with blanks") << " HX" << " HX00012 " << "HX00013|HX|13";
+    QTest::newRow("a 字 of blanks is none") << "  " << " 00003 " << "00003|NULL|3";
+}
+
+void WriteOffTest::typedNumberLosesTheBlanksAroundIt()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, number);
+    TestDatabase t(QString::fromUtf8(WriteOffCompany));
+    Database &db = t.db();
+    t.run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\") VALUES ('HX00012', 'HX', 12)"));
+    Confirmation::Input in = input(db, {"HB-02"});
+    in.prefix = prefix;
+    in.number = number;
+    const std::optional<Confirmation::Done> done = doneOf(db, in);
+    QVERIFY(done);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"核销记录编号\", COALESCE(\"字\", 'NULL'), \"流水号\" FROM \"票据核销记录\""
+                                         " WHERE \"核销记录编号\" <> 'HX00012'"));
+    QVERIFY(q.next());
+    QTEST(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString(), "stored");
+    QCOMPARE(done->number, q.value(0).toString());
 }
 
 void WriteOffTest::emptyPrefixIsStoredAsNull()
