@@ -107,10 +107,12 @@ public:
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString keyOf(const QString &column) const override { return column; }
-    // QUOTENAME brackets the bound name, so a "]" in it stays part of the name.
+    // The name unqualified, found as a statement naming it finds it: the login's own
+    // user's (or default schema's) table first, then dbo's. QUOTENAME brackets the bound
+    // name, so a "." or "]" in it stays part of the name.
     QString tableExists() const override
     {
-        return QStringLiteral("SELECT 1 FROM sysobjects WHERE id = object_id(N'[dbo].' + QUOTENAME(?))"
+        return QStringLiteral("SELECT 1 FROM sysobjects WHERE id = OBJECT_ID(QUOTENAME(?))"
                               " AND OBJECTPROPERTY(id, N'IsUserTable') = 1");
     }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }

@@ -47,7 +47,8 @@ public:
     virtual QString keyOf(const QString &column) const = 0;
 
     // A query that returns a row exactly when a user table exists whose name is the
-    // one value bound to its "?".
+    // one value bound to its "?", found as a statement naming the table unqualified
+    // finds it.
     virtual QString tableExists() const = 0;
 
     // The length of a text expression, for "shortest codes first" orders.

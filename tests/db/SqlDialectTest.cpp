@@ -325,7 +325,7 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
 
 namespace {
 
-enum class Text { InsertReturningId, Contains, DigitsAsNumber, ExactInteger };
+enum class Text { InsertReturningId, Contains, DigitsAsNumber, ExactInteger, TableExists };
 
 QString textOf(const SqlDialect &d, Text text)
 {
@@ -338,6 +338,8 @@ QString textOf(const SqlDialect &d, Text text)
         return d.digitsAsNumber(QStringLiteral("c"));
     case Text::ExactInteger:
         return d.exactInteger(QStringLiteral("MIN(c)"));
+    case Text::TableExists:
+        return d.tableExists();
     }
     return {};
 }
@@ -365,6 +367,10 @@ void SqlDialectTest::textsOfBothEngines_data()
            " THEN CONVERT(decimal(19,0), c) END";
     // The driver reads the server's decimal as floating point.
     QTest::newRow("an integer read exactly") << Text::ExactInteger << "MIN(c)" << "CONVERT(bigint, MIN(c))";
+    // The bare name, resolved as the statements resolve it, not only among dbo's tables.
+    QTest::newRow("table exists")
+        << Text::TableExists << "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"
+        << "SELECT 1 FROM sysobjects WHERE id = OBJECT_ID(QUOTENAME(?)) AND OBJECTPROPERTY(id, N'IsUserTable') = 1";
 }
 
 void SqlDialectTest::textsOfBothEngines()
