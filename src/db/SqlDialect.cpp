@@ -57,8 +57,12 @@ public:
     }
     QString digitsAsNumber(const QString &column) const override
     {
-        return QStringLiteral("CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS REAL) END").arg(column);
+        return QStringLiteral("CASE WHEN %1 <> '' AND length(%1) <= %2 AND %1 NOT GLOB '*[^0-9]*'"
+                              " THEN CAST(%1 AS INTEGER) END")
+            .arg(column)
+            .arg(MaxNumberDigits);
     }
+    QString exactInteger(const QString &expression) const override { return expression; }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -103,10 +107,12 @@ public:
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString keyOf(const QString &column) const override { return column; }
-    // QUOTENAME brackets the bound name, so a "]" in it stays part of the name.
+    // The name unqualified, found as a statement naming it finds it: the login's own
+    // user's (or default schema's) table first, then dbo's. QUOTENAME brackets the bound
+    // name, so a "." or "]" in it stays part of the name.
     QString tableExists() const override
     {
-        return QStringLiteral("SELECT 1 FROM sysobjects WHERE id = object_id(N'[dbo].' + QUOTENAME(?))"
+        return QStringLiteral("SELECT 1 FROM sysobjects WHERE id = OBJECT_ID(QUOTENAME(?))"
                               " AND OBJECTPROPERTY(id, N'IsUserTable') = 1");
     }
     QString textLength(const QString &expression) const override { return QStringLiteral("LEN(%1)").arg(expression); }
@@ -119,9 +125,15 @@ public:
         // CASE tests its condition before the conversion, which a stray text would stop
         // the statement in. The test compares code points: the usual width-insensitive
         // collation would take a full-width digit for a digit, which the conversion refuses.
-        return QStringLiteral("CASE WHEN %1 <> N'' AND %1 COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'"
-                              " THEN CONVERT(float, %1) END")
-            .arg(column);
+        return QStringLiteral("CASE WHEN %1 <> N'' AND LEN(%1) <= %2 AND %1 COLLATE Latin1_General_BIN NOT LIKE"
+                              " N'%[^0-9]%' THEN CONVERT(decimal(19,0), %1) END")
+            .arg(column)
+            .arg(MaxNumberDigits);
+    }
+    // The ODBC driver reads a decimal as floating point, a bigint as a 64-bit integer.
+    QString exactInteger(const QString &expression) const override
+    {
+        return QStringLiteral("CONVERT(bigint, %1)").arg(expression);
     }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };

@@ -47,7 +47,8 @@ public:
     virtual QString keyOf(const QString &column) const = 0;
 
     // A query that returns a row exactly when a user table exists whose name is the
-    // one value bound to its "?".
+    // one value bound to its "?", found as a statement naming the table unqualified
+    // finds it.
     virtual QString tableExists() const = 0;
 
     // The length of a text expression, for "shortest codes first" orders.
@@ -55,10 +56,18 @@ public:
     // Whether the text expression `needle` occurs in `haystack`: an empty needle occurs
     // nowhere, as the server's CHARINDEX has it; Null when either is Null.
     virtual QString contains(const QString &haystack, const QString &needle) const = 0;
-    // The number a text column of digits holds, for comparing such numbers whatever
-    // their leading zeros; Null when the text is empty or holds anything but digits, so
-    // a stray text is passed over instead of failing the statement.
+    // The number a text column of digits holds, an exact integer (decimal(19,0) on the
+    // server, INTEGER on the embedded file), for comparing such numbers whatever their
+    // leading zeros; compare it with values bound as qint64. Null when the text is empty,
+    // holds anything but digits or more than MaxNumberDigits of them, so a stray text is
+    // passed over instead of failing the statement or being read as another number.
     virtual QString digitsAsNumber(const QString &column) const = 0;
+    // An integer expression (digitsAsNumber, or MIN or MAX of it) in the form a read
+    // takes exactly as a qint64.
+    virtual QString exactInteger(const QString &expression) const = 0;
+    // The longest text of digits that digitsAsNumber reads: every number of 18 digits
+    // fits a qint64.
+    static constexpr int MaxNumberDigits = 18;
 
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;

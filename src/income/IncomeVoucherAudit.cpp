@@ -181,7 +181,7 @@ QList<InvoiceLine> IncomeVoucherAudit::invoiceLines(const QString &book, const I
                        + QStringLiteral(" BETWEEN ? AND ?"
                                         " GROUP BY \"项目\", \"摘要\", \"单位\", \"金额\", \"科目代号\""
                                         " ORDER BY MIN(\"ID\")"),
-                   {book, receipts.first.toDouble(), receipts.last.toDouble()})
+                   {book, receipts.first.toLongLong(), receipts.last.toLongLong()})
         : db_.read(QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", \"数量\", \"单价\", \"金额\", \"税额\", \"科目代号\""
                                   " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND \"票据编号\" = ? ORDER BY \"ID\""),
                    {book, receipts.first});

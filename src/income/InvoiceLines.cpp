@@ -1,6 +1,7 @@
 #include "InvoiceLines.h"
 
 #include "MonthRanges.h"
+#include "SqlDialect.h"
 
 namespace InvoiceLines {
 
@@ -28,7 +29,9 @@ std::optional<Receipts> receipts(const QString &billNumber)
     } else {
         out.first = numbers.left(dash).trimmed();
         out.last = numbers.mid(dash + 1).trimmed();
-        if (!isDigits(out.last))
+        // A range's ends are compared as numbers, which hold at most so many digits.
+        if (!isDigits(out.last) || out.first.size() > SqlDialect::MaxNumberDigits
+            || out.last.size() > SqlDialect::MaxNumberDigits)
             return std::nullopt;
     }
     if (!isDigits(out.first))

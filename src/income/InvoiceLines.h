@@ -35,7 +35,8 @@ struct Receipts {
     bool operator==(const Receipts &) const = default;
 };
 
-// The receipts of a bill's number text; none when a number in it is not all digits.
+// The receipts of a bill's number text; none when a number in it is not all digits, or
+// when a range's end has more digits than a number holds (SqlDialect::MaxNumberDigits).
 std::optional<Receipts> receipts(const QString &billNumber);
 // Why a bill lists no lines: its number text names no receipt by digits.
 QString notNumbersMessage(const QString &billNumber);

@@ -284,8 +284,14 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QVariant>("number"); // null: passed over
-    QTest::newRow("leading zeros") << text("0001235") << QVariant(1235.0);
-    QTest::newRow("plain") << text("1235") << QVariant(1235.0);
+    QTest::newRow("leading zeros") << text("0001235") << QVariant(Q_INT64_C(1235));
+    QTest::newRow("plain") << text("1235") << QVariant(Q_INT64_C(1235));
+    // Beyond the 15 or so digits floating point holds exactly.
+    QTest::newRow("17 digits") << text("12345678901234567") << QVariant(Q_INT64_C(12345678901234567));
+    QTest::newRow("18 digits") << text("999999999999999999") << QVariant(Q_INT64_C(999999999999999999));
+    QTest::newRow("18 with leading zeros") << text("000000000000000001") << QVariant(Q_INT64_C(1));
+    QTest::newRow("19 digits") << text("1000000000000000000") << QVariant();
+    QTest::newRow("beyond 64 bits") << text("99999999999999999999") << QVariant();
     QTest::newRow("marker") << text("1235(退票)") << QVariant();
     QTest::newRow("letters") << text("ABC") << QVariant();
     QTest::newRow("decimal") << text("12.5") << QVariant();
@@ -300,18 +306,26 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
     QFETCH(QVariant, stored);
     QFETCH(QVariant, number);
     TestDatabase t;
+    const SqlDialect &d = SqlDialect::sqlite();
     t.db().exec(QStringLiteral("CREATE TABLE n (v TEXT)"));
     t.db().exec(QStringLiteral("INSERT INTO n (v) VALUES (?)"), {stored});
-    const QVariant read = t.db().scalar(QStringLiteral("SELECT ") + SqlDialect::sqlite().digitsAsNumber(QStringLiteral("v"))
+    const QString asNumber = d.digitsAsNumber(QStringLiteral("v"));
+    const QVariant read = t.db().scalar(QStringLiteral("SELECT ") + d.exactInteger(QStringLiteral("MIN(") + asNumber + u')')
                                         + QStringLiteral(" FROM n"));
     QCOMPARE(read.isNull(), number.isNull());
-    if (!number.isNull())
-        QCOMPARE(read.toDouble(), number.toDouble());
+    if (number.isNull())
+        return;
+    QCOMPARE(read.toLongLong(), number.toLongLong());
+    // Compared with a bound number exactly: the next number up is another one.
+    const QString equal = QStringLiteral("SELECT COUNT(*) FROM n WHERE ") + asNumber + QStringLiteral(" = ?");
+    QCOMPARE(t.db().scalar(equal, {number.toLongLong()}).toInt(), 1);
+    QCOMPARE(t.db().scalar(equal, {number.toLongLong() + 1}).toInt(), 0);
+    QCOMPARE(t.db().scalar(equal, {number.toLongLong() - 1}).toInt(), 0);
 }
 
 namespace {
 
-enum class Text { InsertReturningId, Contains, DigitsAsNumber };
+enum class Text { InsertReturningId, Contains, DigitsAsNumber, ExactInteger, TableExists };
 
 QString textOf(const SqlDialect &d, Text text)
 {
@@ -322,6 +336,10 @@ QString textOf(const SqlDialect &d, Text text)
         return d.contains(QStringLiteral("h"), QStringLiteral("n"));
     case Text::DigitsAsNumber:
         return d.digitsAsNumber(QStringLiteral("c"));
+    case Text::ExactInteger:
+        return d.exactInteger(QStringLiteral("MIN(c)"));
+    case Text::TableExists:
+        return d.tableExists();
     }
     return {};
 }
@@ -341,9 +359,18 @@ void SqlDialectTest::textsOfBothEngines_data()
         << Text::InsertReturningId << R"(INSERT INTO "T" ("a", "b") VALUES (?, ?) RETURNING "ID")"
         << R"(SET NOCOUNT ON; INSERT INTO "T" ("a", "b") VALUES (?, ?); SELECT SCOPE_IDENTITY(); SET NOCOUNT OFF)";
     QTest::newRow("contains") << Text::Contains << "instr(char(1) || h, n) > 1" << "CHARINDEX(n, h) > 0";
+    // Exact integers of at most 18 digits, never floating point.
     QTest::newRow("digits as a number")
-        << Text::DigitsAsNumber << "CASE WHEN c <> '' AND c NOT GLOB '*[^0-9]*' THEN CAST(c AS REAL) END"
-        << "CASE WHEN c <> N'' AND c COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%' THEN CONVERT(float, c) END";
+        << Text::DigitsAsNumber
+        << "CASE WHEN c <> '' AND length(c) <= 18 AND c NOT GLOB '*[^0-9]*' THEN CAST(c AS INTEGER) END"
+        << "CASE WHEN c <> N'' AND LEN(c) <= 18 AND c COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'"
+           " THEN CONVERT(decimal(19,0), c) END";
+    // The driver reads the server's decimal as floating point.
+    QTest::newRow("an integer read exactly") << Text::ExactInteger << "MIN(c)" << "CONVERT(bigint, MIN(c))";
+    // The bare name, resolved as the statements resolve it, not only among dbo's tables.
+    QTest::newRow("table exists")
+        << Text::TableExists << "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"
+        << "SELECT 1 FROM sysobjects WHERE id = OBJECT_ID(QUOTENAME(?)) AND OBJECTPROPERTY(id, N'IsUserTable') = 1";
 }
 
 void SqlDialectTest::textsOfBothEngines()

@@ -10,7 +10,8 @@ namespace {
 // Book L1 holds receipts 0001230 to 0001239 with one 物业费 line of 10.00 each, one of
 // them (1235) written without its leading zeros, 0001236 a second line with a different
 // amount, and a stray number text that is no number though it starts like one. Book L2 has a receipt of the same
-// number. Receipt 0001240 has two lines, one of all Nulls.
+// number. Receipt 0001240 has two lines, one of all Nulls. Book L3 holds neighbouring
+// receipts of 17 digits and one of 18, each line with its own amount.
 const char Lines[] = R"(
 INSERT INTO "票据开票数据" ("ID", "入库单编号", "票据编号", "项目", "摘要", "单位", "数量", "单价", "金额", "税额", "科目代号") VALUES
     (1,  'L1', '0001230', '物业费', '202601,202602,202603', '月', 1, 10, 10, 0.6, '5101'),
@@ -27,7 +28,12 @@ INSERT INTO "票据开票数据" ("ID", "入库单编号", "票据编号", "项�
     (12, 'L1', '1233(旧)', '物业费', NULL, NULL, 1, 99, 99, 0, '5101'),
     (13, 'L2', '0001233', '物业费', NULL, NULL, 1, 500, 500, 0, '5101'),
     (14, 'L1', '0001240', '装修费', '押金', '项', 1.5, 200, 300, 18, '5105'),
-    (15, 'L1', '0001240', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    (15, 'L1', '0001240', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    (16, 'L3', '10000000000000000', '物业费', NULL, NULL, 1, 1, 1, 0, '5101'),
+    (17, 'L3', '10000000000000001', '物业费', NULL, NULL, 1, 2, 2, 0, '5101'),
+    (18, 'L3', '10000000000000002', '物业费', NULL, NULL, 1, 4, 4, 0, '5101'),
+    (19, 'L3', '10000000000000003', '物业费', NULL, NULL, 1, 8, 8, 0, '5101'),
+    (20, 'L3', '999999999999999999', '物业费', NULL, NULL, 1, 16, 16, 0, '5101');
 )";
 
 Money money(const char *text)
@@ -71,6 +77,10 @@ void InvoiceLinesTest::receiptsOfABillNumber_data()
     QTest::newRow("range start not a number") << "ABC-0001239" << false << "" << "";
     QTest::newRow("range end not a number") << "0001230-0001239X" << false << "" << "";
     QTest::newRow("range without end") << "0001230-" << false << "" << "";
+    QTest::newRow("single of many digits") << "1234567890123456789" << true << "1234567890123456789" << "";
+    QTest::newRow("range end of 18 digits") << "1-999999999999999999" << true << "1" << "999999999999999999";
+    QTest::newRow("range end of 19 digits") << "1-1000000000000000000" << false << "" << "";
+    QTest::newRow("range start of 19 digits") << "0000000000000000001-2" << false << "" << "";
     QTest::newRow("only a marker") << "(退票)" << false << "" << "";
 }
 
@@ -113,6 +123,11 @@ void InvoiceLinesTest::linesOfABill_data()
     QTest::newRow("range of one book only") << "L2" << "0001230-0001239"
         << QStringList{"物业费|||1|500.00|500.00|0.00||5101"};
     QTest::newRow("range with no receipt") << "L1" << "0002000-0002009" << QStringList{};
+    // Compared exactly, where floating point takes neighbours for one number.
+    QTest::newRow("range of 17 digits") << "L3" << "10000000000000001-10000000000000002"
+        << QStringList{"物业费|||1|2.00|2.00|0.00||5101", "物业费|||1|4.00|4.00|0.00||5101"};
+    QTest::newRow("range ending at 18 digits") << "L3" << "10000000000000003-999999999999999999"
+        << QStringList{"物业费|||1|8.00|8.00|0.00||5101", "物业费|||1|16.00|16.00|0.00||5101"};
 }
 
 void InvoiceLinesTest::linesOfABill()

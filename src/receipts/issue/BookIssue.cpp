@@ -53,9 +53,10 @@ BookIssue::StockQuery BookIssue::stockQuery(const Filter &filter) const
     // The lowest blank number is taken over the numbers of digits only: another program's
     // receipt with any other number is passed over.
     QString sql = QStringLiteral("SELECT b.\"入库单编号\", b.\"票据类型编号\", b.\"入库时间\", b.\"起始编号\","
-                                 " b.\"终止编号\", t.\"定额\", COUNT(*) AS \"剩余份数\", MIN(")
-        + db_.dialect().digitsAsNumber(QStringLiteral("r.\"票据编号\""))
-        + QStringLiteral(") AS \"最小编号\", SUM(r.\"金额\") AS \"票面值\""
+                                 " b.\"终止编号\", t.\"定额\", COUNT(*) AS \"剩余份数\", ")
+        + db_.dialect().exactInteger(
+            QStringLiteral("MIN(") + db_.dialect().digitsAsNumber(QStringLiteral("r.\"票据编号\"")) + u')')
+        + QStringLiteral(" AS \"最小编号\", SUM(r.\"金额\") AS \"票面值\""
                          " FROM \"票据入库单\" b"
                          " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
                          " INNER JOIN \"票据\" r ON r.\"入库单编号\" = b.\"入库单编号\""

@@ -121,9 +121,11 @@ IssueConfirmation::Line IssueConfirmation::blankReceipts(const QString &bookNumb
 {
     // The lowest is compared and written as a number, so "00001001" gives 1001 and "1000"
     // comes after "999"; a number that is not all digits (another program's) is passed over.
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT COUNT(*) AS \"份数\", MIN(")
-                               + db_.dialect().digitsAsNumber(QStringLiteral("\"票据编号\""))
-                               + QStringLiteral(") AS \"起始编号\", SUM(\"金额\") AS \"金额\" FROM \"票据\" WHERE ")
+    const SqlDialect &dialect = db_.dialect();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT COUNT(*) AS \"份数\", ")
+                               + dialect.exactInteger(QStringLiteral("MIN(")
+                                                      + dialect.digitsAsNumber(QStringLiteral("\"票据编号\"")) + u')')
+                               + QStringLiteral(" AS \"起始编号\", SUM(\"金额\") AS \"金额\" FROM \"票据\" WHERE ")
                                + ofBook(db_) + Blank,
                            {bookNumber});
     Line line;

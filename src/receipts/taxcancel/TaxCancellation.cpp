@@ -5,6 +5,7 @@
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "PrefixedSerials.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
 #include "Transaction.h"
@@ -34,9 +35,11 @@ const QString LatestIssueLine = QStringLiteral(
     " WHERE l2.\"入库单编号\" = b.\"入库单编号\" AND i2.\"领用日期\" = (SELECT MAX(i3.\"领用日期\")"
     " FROM \"票据领用清单\" l3 INNER JOIN \"票据领用记录\" i3 ON i3.\"票据领用记录编号\" = l3.\"领用记录编号\""
     " WHERE l3.\"入库单编号\" = b.\"入库单编号\"))");
-// The latest write-off record of book b, the same way.
-const QString LatestWriteOff = QStringLiteral(
-    "(SELECT MAX(w2.\"核销记录编号\") FROM \"票据核销\" w2"
+// The latest write-off line of book b, the same way: of its write-off records on their
+// latest date, the line entered last. Ties are broken on the line's ID, not on the
+// record number, which the server's collation orders otherwise than the embedded file.
+const QString LatestWriteOffLine = QStringLiteral(
+    "(SELECT MAX(w2.\"ID\") FROM \"票据核销\" w2"
     " INNER JOIN \"票据核销记录\" r2 ON r2.\"核销记录编号\" = w2.\"核销记录编号\""
     " WHERE w2.\"入库单编号\" = b.\"入库单编号\" AND r2.\"核销日期\" = (SELECT MAX(r3.\"核销日期\")"
     " FROM \"票据核销\" w3 INNER JOIN \"票据核销记录\" r3 ON r3.\"核销记录编号\" = w3.\"核销记录编号\""
@@ -74,9 +77,10 @@ QList<Book> list(Database &db, const std::optional<QString> &typeCode)
                                  " INNER JOIN \"票据领用清单\" l ON l.\"ID\" = ")
         + LatestIssueLine
         + QStringLiteral(" INNER JOIN \"票据领用记录\" i ON i.\"票据领用记录编号\" = l.\"领用记录编号\""
-                         " INNER JOIN \"票据核销记录\" r ON r.\"核销记录编号\" = ")
-        + LatestWriteOff
-        + QStringLiteral(" INNER JOIN \"职能部门new\" d ON d.\"职能部门编号\" = i.\"领用部门代号\""
+                         " INNER JOIN \"票据核销\" w ON w.\"ID\" = ")
+        + LatestWriteOffLine
+        + QStringLiteral(" INNER JOIN \"票据核销记录\" r ON r.\"核销记录编号\" = w.\"核销记录编号\""
+                         " INNER JOIN \"职能部门new\" d ON d.\"职能部门编号\" = i.\"领用部门代号\""
                          " INNER JOIN \"员工档案\" e ON e.\"工号\" = i.\"领用人代号\""
                          " INNER JOIN \"票据类型\" t ON b.\"票据类型编号\" = t.\"票据类型代号\""
                          " WHERE l.\"归还日期\" IS NOT NULL AND l.\"核销日期\" IS NOT NULL AND ")
@@ -118,11 +122,11 @@ QString Proposal::text() const
 
 Proposal propose(Database &db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(COALESCE(\"流水号\", 0)) + 1, \"字\" FROM \"票据税务注销记录\""
-                                         " GROUP BY \"字\" ORDER BY \"字\""));
-    if (!q.next())
+    const std::optional<PrefixedSerials::Next> next = PrefixedSerials::next(
+        db, {Records.name, QStringLiteral("字"), Records.serialColumn, QStringLiteral("注销日期")});
+    if (!next)
         return {};
-    return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
+    return {next->prefix, next->serial};
 }
 
 std::optional<Refusal> check(const Input &in)

@@ -37,7 +37,8 @@ struct Proposal {
     QString text() const;
     Proposal next() const { return {prefix, serial + 1}; }
 };
-// The next serial of the stored prefix that sorts first; "00001" on an empty table.
+// The next serial under the prefix of the latest record (PrefixedSerials); "00001" on
+// an empty table.
 Proposal propose(Database &db);
 
 struct Input {

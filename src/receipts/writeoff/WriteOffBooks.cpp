@@ -4,6 +4,7 @@
 #include "ColumnValues.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "PrefixedSerials.h"
 #include "ReceiptTypes.h"
 #include "SqlDialect.h"
 
@@ -142,11 +143,11 @@ QString Proposal::text() const
 
 Proposal propose(Database &db, const QString &typedPrefix)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(COALESCE(\"流水号\", 0)) + 1, \"字\" FROM \"票据核销记录\""
-                                         " GROUP BY \"字\" ORDER BY \"字\""));
-    if (!q.next())
+    const std::optional<PrefixedSerials::Next> next = PrefixedSerials::next(
+        db, {QStringLiteral("票据核销记录"), QStringLiteral("字"), QStringLiteral("流水号"), QStringLiteral("核销日期")});
+    if (!next)
         return {typedPrefix, 1};
-    return {q.value(1).isNull() ? QString() : unpadded(q.value(1)), q.value(0).toLongLong()};
+    return {next->prefix, next->serial};
 }
 
 } // namespace WriteOffBooks

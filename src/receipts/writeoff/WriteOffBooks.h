@@ -70,8 +70,8 @@ struct Proposal {
     qint64 serial = 1;
     QString text() const;
 };
-// The next serial of the stored prefix that sorts first (the empty prefix first); with
-// no record at all, serial 1 under the prefix the user has typed.
+// The next serial under the prefix of the latest record (PrefixedSerials); with no
+// record at all, serial 1 under the prefix the user has typed.
 Proposal propose(Database &db, const QString &typedPrefix);
 
 // A record number: the prefix and the serial with at least five digits.

@@ -158,6 +158,8 @@ private slots:
     void linesHoldTheBlankReceipts();
     void strayReceiptNumberIsPassedOver_data();
     void strayReceiptNumberIsPassedOver();
+    void longReceiptNumbersStayExact_data();
+    void longReceiptNumbersStayExact();
     void writeOffAtIssue_data();
     void writeOffAtIssue();
     void failureAtAnyStatementWritesNothing();
@@ -334,6 +336,7 @@ void IssueConfirmationTest::strayReceiptNumberIsPassedOver_data()
     QTest::newRow("a marker") << "B1" << "00001000(退票)" << "B1|4|1001|0.00";
     QTest::newRow("full-width digits") << "B1" << "０００００９９９" << "B1|4|1001|0.00";
     QTest::newRow("the book's only blank receipt") << "B5" << "X1" << "B5|1|-|0.00";
+    QTest::newRow("more digits than a number holds") << "B5" << "99999999999999999999" << "B5|1|-|0.00";
 }
 
 // Counted with the book's blank receipts, but no lowest number: the line's first number
@@ -346,6 +349,31 @@ void IssueConfirmationTest::strayReceiptNumberIsPassedOver()
     TestDatabase t(QString::fromUtf8(Books));
     t.db().exec(QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES (?, ?)"), {book, number});
     const auto outcome = confirmed(Confirmation(t.db()), issue({Confirmation::Book{book, QStringLiteral("某收据"), false}}));
+    QCOMPARE(refusalOf(outcome), QString());
+    QCOMPARE(lines(t.db(), QStringLiteral("PL-00000001")), QStringList{line});
+}
+
+void IssueConfirmationTest::longReceiptNumbersStayExact_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // the blank receipts of book B5
+    QTest::addColumn<QString>("line");
+    // Floating point holds neither: both neighbours would read as one number.
+    QTest::newRow("17 digits") << QStringList{"12345678901234569", "12345678901234567", "12345678901234568"}
+                               << "B5|3|12345678901234567|0.00";
+    QTest::newRow("18 digits") << QStringList{"999999999999999999", "999999999999999998"}
+                               << "B5|2|999999999999999998|0.00";
+    QTest::newRow("18 digits with leading zeros") << QStringList{"000000000000000013", "000000000000000012"}
+                                                  << "B5|2|12|0.00";
+}
+
+void IssueConfirmationTest::longReceiptNumbersStayExact()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, line);
+    TestDatabase t(QString::fromUtf8(Books));
+    for (const QString &number : numbers)
+        t.db().exec(QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\") VALUES ('B5', ?)"), {number});
+    const auto outcome = confirmed(Confirmation(t.db()), issue({book("B5")}));
     QCOMPARE(refusalOf(outcome), QString());
     QCOMPARE(lines(t.db(), QStringLiteral("PL-00000001")), QStringList{line});
 }

@@ -86,6 +86,7 @@ private slots:
     void listsOnlyCancellableBooks_data();
     void listsOnlyCancellableBooks();
     void listsTheLatestIssueAndWriteOff();
+    void latestWriteOffIsTheLineEnteredLast();
     void proposesTheNextNumber_data();
     void proposesTheNextNumber();
     void savesTheRecordLinesAndStamps();
@@ -142,6 +143,20 @@ void TaxCancellationTest::listsTheLatestIssueAndWriteOff()
     QCOMPARE(books.at(1).writeOffNote, QString());
 }
 
+void TaxCancellationTest::latestWriteOffIsTheLineEnteredLast()
+{
+    // A third record of TW on its latest write-off date, entered last under a number that
+    // sorts before the others: the note follows the line's ID, never the number text,
+    // which the two engines' collations order differently.
+    TestDatabase t(QString::fromUtf8(TaxCancellationCompany));
+    t.run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"流水号\", \"核销日期\", \"核销说明\")"
+                         " VALUES ('HX00000', 0, '2026-06-10', '补录');"
+                         "INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\") VALUES ('HX00000', 'TW', 4);"));
+    const QList<TaxCancellation::Book> books = TaxCancellation::list(t.db(), QStringLiteral("SJ01"));
+    QCOMPARE(books.at(1).number, QStringLiteral("TW"));
+    QCOMPARE(books.at(1).writeOffNote, QStringLiteral("补录"));
+}
+
 void TaxCancellationTest::proposesTheNextNumber_data()
 {
     QTest::addColumn<QString>("records");
@@ -151,6 +166,8 @@ void TaxCancellationTest::proposesTheNextNumber_data()
     QTest::newRow("missing serial counts 0") << QStringLiteral("('X', NULL, NULL)") << QStringLiteral("00001");
     QTest::newRow("prefix kept") << QStringLiteral("('ZX00004', 'ZX', 4)") << QStringLiteral("ZX00005");
     QTest::newRow("six digits") << QStringLiteral("('123456', NULL, 123456)") << QStringLiteral("123457");
+    QTest::newRow("prefixes differing in case") << QStringLiteral("('zx00009', 'zx', 9), ('ZX00004', 'ZX', 4)")
+                                                << QStringLiteral("zx00010");
 }
 
 void TaxCancellationTest::proposesTheNextNumber()

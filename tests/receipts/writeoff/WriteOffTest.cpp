@@ -264,6 +264,9 @@ void WriteOffTest::proposesTheNextNumber_data()
     QTest::newRow("no stored prefix") << "('00004', NULL, 4)" << "HX" << "00005" << "";
     QTest::newRow("a record without serial counts 0") << "('HX-A', 'HX', NULL)" << "" << "HX00001" << "HX";
     QTest::newRow("six digits print in full") << "('HX99999', 'HX', 99999)" << "" << "HX100000" << "HX";
+    // One prefix to the server's collation: the serial runs on over both spellings.
+    QTest::newRow("prefixes differing in case") << "('hx00007', 'hx', 7), ('HX00003', 'HX', 3)" << "" << "hx00008"
+                                                << "hx";
 }
 
 void WriteOffTest::proposesTheNextNumber()
