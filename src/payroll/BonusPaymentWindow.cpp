@@ -101,14 +101,6 @@ QList<QStringList> gridTexts(const FlexGrid &g)
     return out;
 }
 
-QStringList columnTexts(const FlexGrid &g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g.rows(); ++r)
-        out << g.text(r, col);
-    return out;
-}
-
 } // namespace
 
 BonusPaymentWindow::BonusPaymentWindow(Session &session, QWidget *parent)
@@ -226,6 +218,7 @@ void BonusPaymentWindow::buildPaidView()
     label(issuePanel_, QStringLiteral("Label1(5)"), QStringLiteral("已支付列表"), 240, 60, 900, 255);
     issueGrid_ = grid(issuePanel_, QStringLiteral("MSFlexGrid2"), BonusGrids::issues(), true);
     issueGrid_->setRows({QStringList()});
+    paidIssues_ = GridRows<PaidBonusIssue>(issueGrid_);
 
     datePanel_ = named<QFrame>(this, QStringLiteral("Picture3"));
     paint(datePanel_, PanelColour);
@@ -250,6 +243,7 @@ void BonusPaymentWindow::buildPaidView()
     allEmployees_ = button(sheetPanel_, QStringLiteral("Command12"), QStringLiteral("查看详细"), 9360, 90, 1365, 375);
     sheetGrid_ = grid(sheetPanel_, QStringLiteral("MSFlexGrid3"), BonusGrids::sheets(), true);
     sheetGrid_->setRows({QStringList()});
+    paidSheets_ = GridRows<PaidBonusSheet>(sheetGrid_);
 
     sheetEmployees_ = buildEmployeePanel(QStringLiteral("Picture5"), QStringLiteral("Label1(8)"),
                                          QStringLiteral("Image1"), QStringLiteral("MSFlexGrid4"),
@@ -556,31 +550,33 @@ void BonusPaymentWindow::loadIssues()
     QList<PaidBonusIssue> issues;
     if (!attempt(session_.prompt(), [&] { issues = issues_.issues(dateBoxes_[0]->text(), dateBoxes_[1]->text()); }))
         return;
-    issueGrid_->setRows(BonusIssues::issueCells(issues));
+    QList<QStringList> cells = BonusIssues::issueCells(issues);
+    paidIssues_.show(std::move(issues), std::move(cells));
 }
 
 void BonusPaymentWindow::loadIssueSheets(int row)
 {
-    if (issueGrid_->rows() <= 1)
+    const PaidBonusIssue *issue = paidIssues_.at(row);
+    if (!issue)
         return;
-    const QString issue = issueGrid_->text(row, 1);
     QList<PaidBonusSheet> sheets;
-    if (!attempt(session_.prompt(), [&] { sheets = issues_.sheets(issue); }))
+    if (!attempt(session_.prompt(), [&] { sheets = issues_.sheets(issue->number); }))
         return;
     issueGrid_->setCurrentCell(row, 0);
     issueGrid_->setSelectionEnd(row, issueGrid_->cols() - 1);
-    sheetGrid_->setRows(BonusIssues::sheetCells(sheets));
+    QList<QStringList> cells = BonusIssues::sheetCells(sheets);
+    paidSheets_.show(std::move(sheets), std::move(cells));
     for (int r = 1; r < sheetGrid_->rows(); ++r)
         sheetGrid_->setCellForeColor(r, LookColumn, LinkBlue);
 }
 
 void BonusPaymentWindow::showSheetEmployees()
 {
-    if (sheetGrid_->rows() <= 1)
+    const PaidBonusSheet *sheet = paidSheets_.at(sheetGrid_->row());
+    if (!sheet)
         return;
-    const QString sheet = sheetGrid_->text(sheetGrid_->row(), 1);
     QList<BonusEmployeeLine> lines;
-    if (!attempt(session_.prompt(), [&] { lines = issues_.lines(sheet); }))
+    if (!attempt(session_.prompt(), [&] { lines = issues_.lines(sheet->number); }))
         return;
     sheetEmployees_.grid->setRows(BonusIssues::lineCells(lines, false));
     sheetEmployees_.frame->show();
@@ -589,10 +585,13 @@ void BonusPaymentWindow::showSheetEmployees()
 
 void BonusPaymentWindow::showIssueEmployees()
 {
-    if (sheetGrid_->rows() <= 1)
+    if (paidSheets_.rows().isEmpty())
         return;
+    QStringList sheets;
+    for (const PaidBonusSheet &sheet : paidSheets_.rows())
+        sheets << sheet.number;
     QList<BonusEmployeeLine> lines;
-    if (!attempt(session_.prompt(), [&] { lines = issues_.linesWithEmployees(columnTexts(*sheetGrid_, 1)); }))
+    if (!attempt(session_.prompt(), [&] { lines = issues_.linesWithEmployees(sheets); }))
         return;
     issueEmployees_.grid->setRows(BonusIssues::lineCells(lines, true));
     issueEmployees_.frame->show();
