@@ -336,6 +336,7 @@ void IncomeVoucherAuditWindow::fillTree(const QList<AuditTreeDepartment> &depart
         auto *node = new QTreeWidgetItem(QStringList{d.name});
         node->setData(0, ItemRole::Kind, DepartmentNode);
         node->setData(0, ItemRole::Key, d.code);
+        node->setData(0, ItemRole::Name, d.name);
         for (const AuditTreeVoucher &v : d.vouchers) {
             auto *leaf = new QTreeWidgetItem(node, QStringList{v.text});
             leaf->setData(0, ItemRole::Kind, VoucherNode);
@@ -586,7 +587,8 @@ void IncomeVoucherAuditWindow::searchDepartments(const QString &keyword)
     if (!attempt(session_.prompt(), [&] { names = logic_.findDepartments(keyword); }))
         return;
     found_->clear();
-    found_->addItems(names);
+    for (const QString &name : names)
+        (new QListWidgetItem(name, found_))->setData(ItemRole::Name, name);
     if (names.isEmpty())
         return;
     const QPoint below = keyword_->mapTo(this, QPoint(0, keyword_->height() + 1));
@@ -597,11 +599,11 @@ void IncomeVoucherAuditWindow::searchDepartments(const QString &keyword)
 
 void IncomeVoucherAuditWindow::jumpToDepartment(QListWidgetItem *item)
 {
-    const QString name = item->text();
+    const QString name = item->data(ItemRole::Name).toString();
     found_->hide();
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = tree_->topLevelItem(i);
-        if (node->text(0) != name)
+        if (node->data(0, ItemRole::Name).toString() != name)
             continue;
         tree_->setCurrentItem(node);
         tree_->setFocus();

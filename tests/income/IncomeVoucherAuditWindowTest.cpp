@@ -4,6 +4,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "IncomeVoucherAuditWindow.h"
+#include "ItemRoles.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
 #include "WorkStatusBar.h"
@@ -361,15 +362,20 @@ void IncomeVoucherAuditWindowTest::searchesAndJumpsToDepartments()
     r.get<QLineEdit>("Text6")->setText(QString());
     QVERIFY(!list->isVisible());
 
+    // The jump matches the names found with the departments' names, not with the
+    // texts the list and the tree show.
     r.get<QLineEdit>("Text6")->setText(QStringLiteral("乙"));
     QListWidgetItem *item = list->item(0);
+    item->setText(QStringLiteral("乙"));
+    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
+        r.tree()->topLevelItem(i)->setText(0, QStringLiteral("乙"));
     const QPoint at = list->visualItemRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!list->isVisible());
     QTreeWidgetItem *current = r.tree()->currentItem();
     QVERIFY(current);
-    QCOMPARE(current->text(0), QStringLiteral("乙管理处"));
+    QCOMPARE(current->data(0, ItemRole::Key).toString(), QStringLiteral("02"));
     QVERIFY(current->isExpanded());
     QCOMPARE(r.text("Label5(0)"), QString());
 }
