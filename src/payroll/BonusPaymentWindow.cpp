@@ -9,6 +9,7 @@
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "ItemRoles.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "Shell.h"
@@ -353,7 +354,7 @@ void BonusPaymentWindow::loadSheets()
     tree_->clear();
     for (const PayableBonusSheet &s : sheets) {
         auto *node = new QTreeWidgetItem(tree_, {s.nodeText()});
-        node->setData(0, Qt::UserRole, s.number);
+        node->setData(0, ItemRole::Key, s.number);
         node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(0, Qt::Unchecked);
@@ -407,7 +408,7 @@ void BonusPaymentWindow::buildList()
     updateControls();
     QStringList sheets;
     for (QTreeWidgetItem *node : ticks_->ticked())
-        sheets << node->data(0, Qt::UserRole).toString();
+        sheets << node->data(0, ItemRole::Key).toString();
     if (sheets.isEmpty()) {
         session_.prompt().message(BonusPayment::nothingTickedMessage(), QString(), Prompt::Icon::None);
         return;
@@ -480,7 +481,7 @@ void BonusPaymentWindow::confirm()
     in.today = QDate::currentDate();
     in.handler = handler_->text();
     for (QTreeWidgetItem *node : ticks_->ticked())
-        in.sheets << node->data(0, Qt::UserRole).toString();
+        in.sheets << node->data(0, ItemRole::Key).toString();
     in.rows = list_.rows();
     if (!attempt(session_.prompt(), [&] {
             WaitCursor wait;
