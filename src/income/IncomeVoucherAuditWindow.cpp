@@ -551,7 +551,8 @@ void IncomeVoucherAuditWindow::audit(bool approve)
     }
     clearVoucher();
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, ItemRole::Kind).toInt() == VoucherNode && (*it)->data(0, ItemRole::Key).toInt() == shown.id) {
+        if ((*it)->data(0, ItemRole::Kind).toInt() == VoucherNode
+            && (*it)->data(0, ItemRole::Key).toInt() == shown.id) {
             delete *it;
             break;
         }

@@ -376,7 +376,8 @@ void ManagerGroupWindow::chooseGroup()
         const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
         const QSignalBlocker quiet(members_);
         for (const auto &m : members)
-            (new QListWidgetItem(ManagerGroupSettings::listText(m.department, m.post), members_))->setData(ItemRole::Key, m.id);
+            (new QListWidgetItem(ManagerGroupSettings::listText(m.department, m.post), members_))
+                ->setData(ItemRole::Key, m.id);
         members_->setCurrentItem(nullptr);
         departments_->load(logic_.gridRows(Grid::Departments, *group));
         types_->load(logic_.gridRows(Grid::ReceiptTypes, *group));
