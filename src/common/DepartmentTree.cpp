@@ -116,14 +116,21 @@ QList<Node> build(const QList<Row> &rows, RowRule rule)
 
 namespace {
 
+// The name a node shows: the options may drop the line breaks of the stored name.
+QString shownName(const QString &name, const Options &o)
+{
+    return o.removeLineBreaks ? QString(name).remove(QStringLiteral("\r\n")) : name;
+}
+
 void addNodes(QTreeWidgetItem *parent, QTreeWidget *tree, const QList<Node> &nodes, const Options &o, bool top)
 {
     const QIcon pictures[2] = {QApplication::style()->standardIcon(QStyle::SP_DirIcon),
                                QApplication::style()->standardIcon(QStyle::SP_FileIcon)};
     for (const Node &n : nodes) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, n.text());
+        item->setText(0, codeAndName(n.code, shownName(n.name, o)));
         item->setData(0, KeyRole, QString(o.keyPrefix) + n.code);
+        item->setData(0, ItemRole::Name, n.name);
         item->setIcon(0, pictures[top || o.subDepartmentPicture != 2 ? 0 : 1]);
         addNodes(item, tree, n.children, o, false);
     }
@@ -133,10 +140,7 @@ void addNodes(QTreeWidgetItem *parent, QTreeWidget *tree, const QList<Node> &nod
 
 std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const Options &options)
 {
-    QList<Row> rows = load(db, options.rule, options.order);
-    if (options.removeLineBreaks)
-        for (Row &r : rows)
-            r.name.remove(QStringLiteral("\r\n"));
+    const QList<Row> rows = load(db, options.rule, options.order);
     tree->setUpdatesEnabled(false);
     tree->clear();
     addNodes(nullptr, tree, build(rows, options.rule), options, true);
@@ -163,15 +167,9 @@ void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar key
     tree->setUpdatesEnabled(true);
 }
 
-Picked fromNode(const QString &key, const QString &text)
-{
-    const qsizetype blank = text.indexOf(u' ');
-    return {key.mid(1), blank < 0 ? QString() : text.mid(blank + 1)};
-}
-
 Picked picked(const QTreeWidgetItem *node)
 {
-    return fromNode(node->data(0, KeyRole).toString(), node->text(0));
+    return {node->data(0, KeyRole).toString().mid(1), node->data(0, ItemRole::Name).toString()};
 }
 
 QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeAndName.h"
+#include "ItemRoles.h"
 
 #include <QList>
 #include <QString>
@@ -62,22 +63,22 @@ QList<Row> load(Database &db, RowRule rule, Order order);
 QList<Node> build(const QList<Row> &rows, RowRule rule);
 
 // Loads and shows the tree: node key is the prefix and the code, node text the code,
-// a blank and the name. Returns the first node's department when asked to select it.
+// a blank and the name (without its line breaks when the options say so); the name as
+// stored travels in ItemRole::Name. Returns the first node's department when asked to
+// select it.
 std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const Options &options);
 
 // Shows departments as a flat list of top-level nodes, in the given order, with the
 // key, text and picture of FillDepartmentTree.
 void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar keyPrefix = u'$');
 
-// A node read back: code from the key without its first character, name from the text
-// after the first blank.
-Picked fromNode(const QString &key, const QString &text);
-// The department of a node that FillDepartmentTree made.
+// The department of a node that FillDepartmentTree or FillFlatTree made: the code from
+// its key without the prefix, the name as stored, never read back from the node's text.
 Picked picked(const QTreeWidgetItem *node);
 // The top-level node of the department with the code, none when the tree lacks it.
 QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &code);
 
 // The item data role holding a node's key.
-constexpr int KeyRole = 0x0100 + 1;
+constexpr int KeyRole = ItemRole::Key;
 
 } // namespace DepartmentTree

@@ -7,6 +7,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "ItemRoles.h"
 #include "ReceiptVoucherPrintWindow.h"
 #include "Prompt.h"
 #include "Session.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-enum NodeRole { KindRole = Qt::UserRole, KeyRole };
 enum NodeKind { DepartmentNode, VoucherNode };
 
 const QColor Highlight(0, 192, 192);
@@ -228,6 +228,7 @@ QGroupBox *IncomeVoucherAuditWindow::buildBills()
     auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("附件信息（开票信息）"));
     splitter_ = new QSplitter(Qt::Horizontal, frame);
     bills_ = named<FlexGrid>(splitter_, QStringLiteral("MSFlexGrid1"));
+    billRows_ = GridRows<BillRecord>(bills_);
     bills_->setFormatString(AttachedBills::format());
     bills_->setFixedCols(1);
     bills_->setRowAlignment(0, FlexGrid::CenterCenter);
@@ -333,12 +334,13 @@ void IncomeVoucherAuditWindow::fillTree(const QList<AuditTreeDepartment> &depart
     top.reserve(departments.size());
     for (const AuditTreeDepartment &d : departments) {
         auto *node = new QTreeWidgetItem(QStringList{d.name});
-        node->setData(0, KindRole, DepartmentNode);
-        node->setData(0, KeyRole, d.code);
+        node->setData(0, ItemRole::Kind, DepartmentNode);
+        node->setData(0, ItemRole::Key, d.code);
+        node->setData(0, ItemRole::Name, d.name);
         for (const AuditTreeVoucher &v : d.vouchers) {
             auto *leaf = new QTreeWidgetItem(node, QStringList{v.text});
-            leaf->setData(0, KindRole, VoucherNode);
-            leaf->setData(0, KeyRole, v.id);
+            leaf->setData(0, ItemRole::Kind, VoucherNode);
+            leaf->setData(0, ItemRole::Key, v.id);
         }
         top << node;
     }
@@ -359,14 +361,14 @@ void IncomeVoucherAuditWindow::onModeToggled(bool dateRange)
 
 void IncomeVoucherAuditWindow::onNodeClicked(QTreeWidgetItem *node)
 {
-    if (!node || node->data(0, KindRole).toInt() != VoucherNode)
+    if (!node || node->data(0, ItemRole::Kind).toInt() != VoucherNode)
         return;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
         (*it)->setBackground(0, QBrush());
     node->setBackground(0, Highlight);
 
     WaitCursor wait;
-    const int id = node->data(0, KeyRole).toInt();
+    const int id = node->data(0, ItemRole::Key).toInt();
     clearVoucher();
     attempt(session_.prompt(), [&] {
         showVoucher(id);
@@ -380,7 +382,7 @@ void IncomeVoucherAuditWindow::clearVoucher()
     shown_.reset();
     attachedSheets_.clear();
     page_ = 0;
-    bills_->clearRows();
+    billRows_.clear();
     highlightedBill_ = 0;
     invoiceLines_->clearRows();
     for (QLabel *l : header_)
@@ -430,11 +432,12 @@ void IncomeVoucherAuditWindow::showVoucher(int voucherId)
 
 void IncomeVoucherAuditWindow::showBills(int voucherId)
 {
-    const AttachedBills::BillList list = AttachedBills::layout(logic_.bills(voucherId));
+    QList<BillRecord> records = logic_.bills(voucherId);
+    AttachedBills::BillList list = AttachedBills::layout(records);
     highlightedBill_ = 0; // the new rows carry no highlight
     bills_->setUpdatesEnabled(false);
-    bills_->setRows(list.rows);
-    if (!list.rows.isEmpty()) {
+    billRows_.show(std::move(records), std::move(list.rows));
+    if (!billRows_.rows().isEmpty()) {
         bills_->widenColumnsToText(1, bills_->rows() - 1, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
         const int totals = bills_->addRow(list.totals);
         bills_->widenColumnsToText(totals, totals, RowMarginTwips, font(), 0, AttachedBills::KeyColumn - 1);
@@ -446,17 +449,16 @@ void IncomeVoucherAuditWindow::showBills(int voucherId)
 
 void IncomeVoucherAuditWindow::onBillClicked(int row)
 {
-    if (bills_->rows() <= bills_->fixedRows() || row < bills_->fixedRows()
-        || bills_->text(row, 1) == QStringLiteral("合计"))
+    const BillRecord *bill = billRows_.at(row); // none for the heading and the totals row
+    if (!bill)
         return;
     highlightBill(row);
-    const QString number = bills_->text(row, 2);
-    if (number.isEmpty())
+    if (bill->number.isEmpty())
         return;
     bills_->setSelectionEnd(row, bills_->cols() - 2);
     for (int i = 0; i < 6; ++i)
         billDetail_[size_t(i)]->setText(bills_->text(row, DetailColumns[size_t(i)]));
-    showInvoiceLines(bills_->text(row, 1), number);
+    showInvoiceLines(bill->book, bill->number);
 }
 
 void IncomeVoucherAuditWindow::highlightBill(int row)
@@ -549,7 +551,8 @@ void IncomeVoucherAuditWindow::audit(bool approve)
     }
     clearVoucher();
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, KindRole).toInt() == VoucherNode && (*it)->data(0, KeyRole).toInt() == shown.id) {
+        if ((*it)->data(0, ItemRole::Kind).toInt() == VoucherNode
+            && (*it)->data(0, ItemRole::Key).toInt() == shown.id) {
             delete *it;
             break;
         }
@@ -585,7 +588,8 @@ void IncomeVoucherAuditWindow::searchDepartments(const QString &keyword)
     if (!attempt(session_.prompt(), [&] { names = logic_.findDepartments(keyword); }))
         return;
     found_->clear();
-    found_->addItems(names);
+    for (const QString &name : names)
+        (new QListWidgetItem(name, found_))->setData(ItemRole::Name, name);
     if (names.isEmpty())
         return;
     const QPoint below = keyword_->mapTo(this, QPoint(0, keyword_->height() + 1));
@@ -596,11 +600,11 @@ void IncomeVoucherAuditWindow::searchDepartments(const QString &keyword)
 
 void IncomeVoucherAuditWindow::jumpToDepartment(QListWidgetItem *item)
 {
-    const QString name = item->text();
+    const QString name = item->data(ItemRole::Name).toString();
     found_->hide();
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = tree_->topLevelItem(i);
-        if (node->text(0) != name)
+        if (node->data(0, ItemRole::Name).toString() != name)
             continue;
         tree_->setCurrentItem(node);
         tree_->setFocus();

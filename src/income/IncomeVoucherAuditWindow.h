@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AttachedBills.h"
+#include "GridRows.h"
 #include "IncomeVoucherAudit.h"
 
 #include <QWidget>
@@ -97,6 +99,7 @@ private:
     LineBoxes credits_{};              // Text5
     std::array<QPushButton *, 4> pageButtons_{}; // Command1(0..3)
     FlexGrid *bills_ = nullptr;        // MSFlexGrid1
+    GridRows<BillRecord> billRows_{nullptr}; // its bills, a row each; the totals row has none
     int highlightedBill_ = 0;          // the bill row in the highlight colour; 0 for none
     QSplitter *splitter_ = nullptr;    // its handle is Picture5
     QWidget *detail_ = nullptr;        // Picture2

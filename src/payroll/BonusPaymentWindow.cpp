@@ -9,6 +9,7 @@
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "ItemRoles.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "Shell.h"
@@ -98,14 +99,6 @@ QList<QStringList> gridTexts(const FlexGrid &g)
     QList<QStringList> out;
     for (int r = 0; r < g.rows(); ++r)
         out << g.rowTexts(r);
-    return out;
-}
-
-QStringList columnTexts(const FlexGrid &g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g.rows(); ++r)
-        out << g.text(r, col);
     return out;
 }
 
@@ -226,6 +219,7 @@ void BonusPaymentWindow::buildPaidView()
     label(issuePanel_, QStringLiteral("Label1(5)"), QStringLiteral("已支付列表"), 240, 60, 900, 255);
     issueGrid_ = grid(issuePanel_, QStringLiteral("MSFlexGrid2"), BonusGrids::issues(), true);
     issueGrid_->setRows({QStringList()});
+    paidIssues_ = GridRows<PaidBonusIssue>(issueGrid_);
 
     datePanel_ = named<QFrame>(this, QStringLiteral("Picture3"));
     paint(datePanel_, PanelColour);
@@ -250,6 +244,7 @@ void BonusPaymentWindow::buildPaidView()
     allEmployees_ = button(sheetPanel_, QStringLiteral("Command12"), QStringLiteral("查看详细"), 9360, 90, 1365, 375);
     sheetGrid_ = grid(sheetPanel_, QStringLiteral("MSFlexGrid3"), BonusGrids::sheets(), true);
     sheetGrid_->setRows({QStringList()});
+    paidSheets_ = GridRows<PaidBonusSheet>(sheetGrid_);
 
     sheetEmployees_ = buildEmployeePanel(QStringLiteral("Picture5"), QStringLiteral("Label1(8)"),
                                          QStringLiteral("Image1"), QStringLiteral("MSFlexGrid4"),
@@ -359,7 +354,7 @@ void BonusPaymentWindow::loadSheets()
     tree_->clear();
     for (const PayableBonusSheet &s : sheets) {
         auto *node = new QTreeWidgetItem(tree_, {s.nodeText()});
-        node->setData(0, Qt::UserRole, s.number);
+        node->setData(0, ItemRole::Key, s.number);
         node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(0, Qt::Unchecked);
@@ -413,7 +408,7 @@ void BonusPaymentWindow::buildList()
     updateControls();
     QStringList sheets;
     for (QTreeWidgetItem *node : ticks_->ticked())
-        sheets << node->data(0, Qt::UserRole).toString();
+        sheets << node->data(0, ItemRole::Key).toString();
     if (sheets.isEmpty()) {
         session_.prompt().message(BonusPayment::nothingTickedMessage(), QString(), Prompt::Icon::None);
         return;
@@ -486,7 +481,7 @@ void BonusPaymentWindow::confirm()
     in.today = QDate::currentDate();
     in.handler = handler_->text();
     for (QTreeWidgetItem *node : ticks_->ticked())
-        in.sheets << node->data(0, Qt::UserRole).toString();
+        in.sheets << node->data(0, ItemRole::Key).toString();
     in.rows = list_.rows();
     if (!attempt(session_.prompt(), [&] {
             WaitCursor wait;
@@ -556,31 +551,33 @@ void BonusPaymentWindow::loadIssues()
     QList<PaidBonusIssue> issues;
     if (!attempt(session_.prompt(), [&] { issues = issues_.issues(dateBoxes_[0]->text(), dateBoxes_[1]->text()); }))
         return;
-    issueGrid_->setRows(BonusIssues::issueCells(issues));
+    QList<QStringList> cells = BonusIssues::issueCells(issues);
+    paidIssues_.show(std::move(issues), std::move(cells));
 }
 
 void BonusPaymentWindow::loadIssueSheets(int row)
 {
-    if (issueGrid_->rows() <= 1)
+    const PaidBonusIssue *issue = paidIssues_.at(row);
+    if (!issue)
         return;
-    const QString issue = issueGrid_->text(row, 1);
     QList<PaidBonusSheet> sheets;
-    if (!attempt(session_.prompt(), [&] { sheets = issues_.sheets(issue); }))
+    if (!attempt(session_.prompt(), [&] { sheets = issues_.sheets(issue->number); }))
         return;
     issueGrid_->setCurrentCell(row, 0);
     issueGrid_->setSelectionEnd(row, issueGrid_->cols() - 1);
-    sheetGrid_->setRows(BonusIssues::sheetCells(sheets));
+    QList<QStringList> cells = BonusIssues::sheetCells(sheets);
+    paidSheets_.show(std::move(sheets), std::move(cells));
     for (int r = 1; r < sheetGrid_->rows(); ++r)
         sheetGrid_->setCellForeColor(r, LookColumn, LinkBlue);
 }
 
 void BonusPaymentWindow::showSheetEmployees()
 {
-    if (sheetGrid_->rows() <= 1)
+    const PaidBonusSheet *sheet = paidSheets_.at(sheetGrid_->row());
+    if (!sheet)
         return;
-    const QString sheet = sheetGrid_->text(sheetGrid_->row(), 1);
     QList<BonusEmployeeLine> lines;
-    if (!attempt(session_.prompt(), [&] { lines = issues_.lines(sheet); }))
+    if (!attempt(session_.prompt(), [&] { lines = issues_.lines(sheet->number); }))
         return;
     sheetEmployees_.grid->setRows(BonusIssues::lineCells(lines, false));
     sheetEmployees_.frame->show();
@@ -589,10 +586,13 @@ void BonusPaymentWindow::showSheetEmployees()
 
 void BonusPaymentWindow::showIssueEmployees()
 {
-    if (sheetGrid_->rows() <= 1)
+    if (paidSheets_.rows().isEmpty())
         return;
+    QStringList sheets;
+    for (const PaidBonusSheet &sheet : paidSheets_.rows())
+        sheets << sheet.number;
     QList<BonusEmployeeLine> lines;
-    if (!attempt(session_.prompt(), [&] { lines = issues_.linesWithEmployees(columnTexts(*sheetGrid_, 1)); }))
+    if (!attempt(session_.prompt(), [&] { lines = issues_.linesWithEmployees(sheets); }))
         return;
     issueEmployees_.grid->setRows(BonusIssues::lineCells(lines, true));
     issueEmployees_.frame->show();

@@ -3,6 +3,7 @@
 #include "BonusIssues.h"
 #include "BonusPayment.h"
 #include "BonusPaymentList.h"
+#include "GridRows.h"
 
 #include <QWidget>
 
@@ -118,6 +119,8 @@ private:
     QPushButton *allEmployees_;   // Command12
     FlexGrid *issueGrid_;         // MSFlexGrid2
     FlexGrid *sheetGrid_;         // MSFlexGrid3
+    GridRows<PaidBonusIssue> paidIssues_{nullptr}; // the issues MSFlexGrid2 lists
+    GridRows<PaidBonusSheet> paidSheets_{nullptr}; // the sheets MSFlexGrid3 lists
     EmployeePanel sheetEmployees_; // Picture5: MSFlexGrid4, Command10, Command11, Image1
     EmployeePanel issueEmployees_; // Picture6: MSFlexGrid5, Command14, Command13, Image2
 };

@@ -6,6 +6,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "GridReport.h"
+#include "ItemRoles.h"
 #include "Prompt.h"
 #include "SalaryConfirmation.h"
 #include "SalarySheets.h"
@@ -27,8 +28,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int KeyRole = Qt::UserRole; // a node's 工资单编号 or 编号
 
 QTreeWidget *makeTree(QWidget *parent, const char *name)
 {
@@ -174,7 +173,7 @@ void SalaryPaymentWindow::fillSheets()
     for (const UnpaidSheet &s : sheets) {
         auto *node = new QTreeWidgetItem(sheets_, {SalarySheets::sheetText(s)});
         node->setIcon(0, icon);
-        node->setData(0, KeyRole, s.number);
+        node->setData(0, ItemRole::Key, s.number);
     }
     ticks_->setAll(false);
     filling_ = false;
@@ -195,7 +194,7 @@ void SalaryPaymentWindow::appendTable(const PaymentTable &table)
 {
     auto *node = new QTreeWidgetItem(tables_, {SalarySheets::tableText(table)});
     node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-    node->setData(0, KeyRole, table.number);
+    node->setData(0, ItemRole::Key, table.number);
 }
 
 void SalaryPaymentWindow::resetLists()
@@ -215,7 +214,7 @@ void SalaryPaymentWindow::build()
     resetLists();
     QStringList keys;
     for (QTreeWidgetItem *node : ticks_->ticked())
-        keys << node->data(0, KeyRole).toString();
+        keys << node->data(0, ItemRole::Key).toString();
     if (keys.isEmpty()) {
         session_.prompt().message(SalarySheets::nothingTickedMessage(), QString(), Prompt::Icon::None);
         return;
@@ -259,7 +258,7 @@ void SalaryPaymentWindow::confirm()
     appendTable({done->number, in.today, in.today});
     filling_ = true;
     for (int i = sheets_->topLevelItemCount() - 1; i >= 0; --i)
-        if (builtFrom_.contains(sheets_->topLevelItem(i)->data(0, KeyRole).toString()))
+        if (builtFrom_.contains(sheets_->topLevelItem(i)->data(0, ItemRole::Key).toString()))
             delete sheets_->takeTopLevelItem(i);
     filling_ = false;
     updateControls();
@@ -269,7 +268,7 @@ void SalaryPaymentWindow::showStored(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const QString number = node->data(0, KeyRole).toString();
+    const QString number = node->data(0, ItemRole::Key).toString();
     resetLists();
     WaitCursor wait;
     if (!attempt(session_.prompt(), [&] { lists_ = SalarySheets::storedLists(session_.db(), number); }))

@@ -127,6 +127,11 @@ public:
     // A number kept with each row (a record's ID or a flag).
     qint64 rowData(int row) const { return model_->rowData(row); }
     void setRowData(int row, qint64 value) { model_->setRowData(row, value); }
+    // The position of the record a data row shows among the typed rows kept beside the
+    // grid (GridRows), -1 for none. It moves with its row when rows are inserted or
+    // removed around it, and new rows have none.
+    int rowRecord(int row) const { return model_->rowRecord(row); }
+    void setRowRecord(int row, int record) { model_->setRowRecord(row, record); }
 
     // Current cell and selection. Setting the current cell collapses the selection to
     // it; the selection then reaches from the current cell to (rowSel, colSel).

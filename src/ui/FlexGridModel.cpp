@@ -54,7 +54,7 @@ void FlexGridModel::replaceRows(int from, QList<QStringList> rows)
     rows_.resize(from);
     rows_.reserve(from + rows.size());
     for (QStringList &cells : rows)
-        rows_.push_back(Row{std::move(cells), {}, 0});
+        rows_.push_back(Row{std::move(cells), {}, 0, -1});
     endResetModel();
 }
 
@@ -62,7 +62,7 @@ void FlexGridModel::insertRow(int at, QStringList cells)
 {
     at = std::clamp(at, 0, int(rows_.size()));
     beginInsertRows({}, at, at);
-    rows_.insert(rows_.begin() + at, Row{std::move(cells), {}, 0});
+    rows_.insert(rows_.begin() + at, Row{std::move(cells), {}, 0, -1});
     endInsertRows();
 }
 
@@ -208,4 +208,15 @@ void FlexGridModel::setRowData(int row, qint64 value)
 {
     if (row >= 0 && row < int(rows_.size()))
         rows_[row].data = value;
+}
+
+int FlexGridModel::rowRecord(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[row].record : -1;
+}
+
+void FlexGridModel::setRowRecord(int row, int record)
+{
+    if (row >= 0 && row < int(rows_.size()))
+        rows_[row].record = record;
 }

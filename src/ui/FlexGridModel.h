@@ -56,12 +56,15 @@ public:
 
     qint64 rowData(int row) const;
     void setRowData(int row, qint64 value);
+    int rowRecord(int row) const;
+    void setRowRecord(int row, int record);
 
 private:
     struct Row {
         QStringList cells;            // may be shorter than the column count
         std::vector<quint32> styles;  // empty until a cell of the row gets a look
         qint64 data = 0;
+        int record = -1;
     };
     bool valid(int row, int col) const { return row >= 0 && row < int(rows_.size()) && col >= 0 && col < cols_; }
     quint32 styleIndex(const CellStyle &style);

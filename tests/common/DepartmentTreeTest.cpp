@@ -59,6 +59,8 @@ private slots:
     void fillsTreeAndReadsBack();
     void emptyTree();
     void flatTreeKeepsTheGivenOrder();
+    void pickedIsTheStoredDepartment_data();
+    void pickedIsTheStoredDepartment();
     void findsATopLevelNodeByCode_data();
     void findsATopLevelNodeByCode();
 };
@@ -133,15 +135,16 @@ void DepartmentTreeTest::fillsTreeAndReadsBack()
     o.removeLineBreaks = true;
     o.selectFirst = true;
     o.expandFirst = true;
-    const auto picked = FillDepartmentTree(&tree, t.db(), o);
-    QCOMPARE(picked, (Picked{QStringLiteral("1"), QStringLiteral("总公司")}));
+    const auto selected = FillDepartmentTree(&tree, t.db(), o);
+    // The node shows the name without its line break; the department keeps it.
+    QCOMPARE(selected, (Picked{QStringLiteral("1"), QStringLiteral("总\r\n公司")}));
     QTreeWidgetItem *first = tree.topLevelItem(0);
+    QCOMPARE(first->text(0), QStringLiteral("1 总公司"));
     QCOMPARE(first->data(0, KeyRole).toString(), QStringLiteral("B1"));
     QVERIFY(first->isExpanded());
     QCOMPARE(tree.currentItem(), first);
     QTreeWidgetItem *finance = first->child(0);
-    QCOMPARE(fromNode(finance->data(0, KeyRole).toString(), finance->text(0)),
-             (Picked{QStringLiteral("2"), QStringLiteral("财务 部")})); // inner blank kept
+    QCOMPARE(picked(finance), (Picked{QStringLiteral("2"), QStringLiteral("财务 部")})); // inner blank kept
     // A second fill replaces the nodes.
     FillDepartmentTree(&tree, t.db(), o);
     QCOMPARE(tree.topLevelItemCount(), 2);
@@ -171,6 +174,25 @@ void DepartmentTreeTest::flatTreeKeepsTheGivenOrder()
     QCOMPARE(picked(tree.topLevelItem(1)), (Picked{QStringLiteral("02"), QStringLiteral("江南花园")}));
     FillFlatTree(&tree, {});
     QCOMPARE(tree.topLevelItemCount(), 0);
+}
+
+void DepartmentTreeTest::pickedIsTheStoredDepartment_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank in the code") << "A 1" << "甲";
+    QTest::newRow("blanks and a line break in the name") << "05" << " 南山\r\n 公寓 ";
+    QTest::newRow("no name") << "06" << "";
+}
+
+// Whatever the code and name hold, the node gives back the department it was made from.
+void DepartmentTreeTest::pickedIsTheStoredDepartment()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QTreeWidget tree;
+    FillFlatTree(&tree, {{code, name}});
+    QCOMPARE(picked(tree.topLevelItem(0)), (Picked{code, name}));
 }
 
 void DepartmentTreeTest::findsATopLevelNodeByCode_data()

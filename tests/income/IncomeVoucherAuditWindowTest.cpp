@@ -4,6 +4,7 @@
 #include "ExportWindow.h"
 #include "FlexGrid.h"
 #include "IncomeVoucherAuditWindow.h"
+#include "ItemRoles.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
 #include "WorkStatusBar.h"
@@ -126,6 +127,7 @@ private slots:
     void billClickShowsItsDetailAndLines();
     void highlightMovesBetweenBills();
     void clicksThatChangeNothing();
+    void billClickTakesTheListedBill();
     void rangeBillListsItsLinesGrouped();
     void billWhoseNumbersAreNoNumbersSaysSo();
     void invoiceLinesGridRules();
@@ -360,15 +362,20 @@ void IncomeVoucherAuditWindowTest::searchesAndJumpsToDepartments()
     r.get<QLineEdit>("Text6")->setText(QString());
     QVERIFY(!list->isVisible());
 
+    // The jump matches the names found with the departments' names, not with the
+    // texts the list and the tree show.
     r.get<QLineEdit>("Text6")->setText(QStringLiteral("乙"));
     QListWidgetItem *item = list->item(0);
+    item->setText(QStringLiteral("乙"));
+    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
+        r.tree()->topLevelItem(i)->setText(0, QStringLiteral("乙"));
     const QPoint at = list->visualItemRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!list->isVisible());
     QTreeWidgetItem *current = r.tree()->currentItem();
     QVERIFY(current);
-    QCOMPARE(current->text(0), QStringLiteral("乙管理处"));
+    QCOMPARE(current->data(0, ItemRole::Key).toString(), QStringLiteral("02"));
     QVERIFY(current->isExpanded());
     QCOMPARE(r.text("Label5(0)"), QString());
 }
@@ -505,13 +512,32 @@ void IncomeVoucherAuditWindowTest::clicksThatChangeNothing()
     QCOMPARE(highlighted(r.bills()), QList<int>{1});
     QCOMPARE(r.billDetail(), detail);
     QCOMPARE(gridRows(r.lines()), lines);
+    QVERIFY(r.prompt.texts().isEmpty());
+}
 
-    // A row without a number takes the highlight and nothing else.
-    r.bills()->setText(5, 2, QString());
+// A click lists the lines of the bill the row was filled from, whatever its cells say:
+// a bill whose book reads "合计" is no totals row, and a cell written since changes
+// nothing.
+void IncomeVoucherAuditWindowTest::billClickTakesTheListedBill()
+{
+    Rig r;
+    r.fixtureDb->run(QStringLiteral("UPDATE \"票据开票数据\" SET \"入库单编号\" = '合计' WHERE \"ID\" IN (1, 2)"));
+    r.fixtureDb->run(QStringLiteral("UPDATE \"收入凭证附件清单\" SET \"票据本编号\" = '合计' WHERE \"ID\" = 7711"));
+    r.show(QStringLiteral("A-1 【1234.50】"));
+    QCOMPARE(r.bills()->text(1, 1), QStringLiteral("合计"));
+    r.clickBill(1);
+    QCOMPARE(highlighted(r.bills()), QList<int>{1});
+    QCOMPARE(gridRows(r.lines()), (QStringList{"物业费|[202601-202603]||0|0.00|80.00|0.00||",
+                                               "垃圾费|||0|0.00|20.00|0.00||", "合计|||||100.00|0.00||"}));
+
+    r.bills()->setText(5, 1, QStringLiteral("B2"));
+    r.bills()->setText(5, 2, QStringLiteral("0000101"));
     r.clickBill(5);
+    QCOMPARE(gridRows(r.lines()), (QStringList{"物业费|202612||0|0.00|60.00|3.60||", "合计|||||60.00|3.60||"}));
+
+    // The totals row, known by its place, still changes nothing.
+    r.clickBill(r.bills()->rows() - 1);
     QCOMPARE(highlighted(r.bills()), QList<int>{5});
-    QCOMPARE(r.billDetail(), detail);
-    QCOMPARE(gridRows(r.lines()), lines);
     QVERIFY(r.prompt.texts().isEmpty());
 }
 
@@ -528,9 +554,10 @@ void IncomeVoucherAuditWindowTest::rangeBillListsItsLinesGrouped()
 void IncomeVoucherAuditWindowTest::billWhoseNumbersAreNoNumbersSaysSo()
 {
     Rig r;
+    r.fixtureDb->run(
+        QStringLiteral("UPDATE \"收入凭证附件清单\" SET \"票据编号\" = '0000102-ABC' WHERE \"凭证ID\" = 1 AND \"ID\" = 0"));
     r.show(QStringLiteral("A-1 【1234.50】"));
     r.clickBill(1);
-    r.bills()->setText(3, 2, QStringLiteral("0000102-ABC"));
     r.clickBill(3);
     QCOMPARE(r.prompt.texts(), QStringList{"票据编号“0000102-ABC”不是数字，无法列出开票明细。"});
     QCOMPARE(gridRows(r.lines()), QStringList{"合计|||||0.00|0.00||"});

@@ -8,31 +8,6 @@
 
 namespace {
 
-// Issues on the 20th (at two times of day), at the end of the 22nd and on the 23rd;
-// issue I1 paid B1 (known department, item and account) and B2 (unknown item and
-// account), I2 paid B3, whose making department is unknown.
-QString paidRun()
-{
-    return BonusFixture::company() + BonusFixture::sheet("B1", "1", "0", "'2026-12-02 10:30:00'", "'2026-12-20'")
-        + BonusFixture::sheet("B2", "1", "0", "NULL", "'2026-12-20'")
-        + BonusFixture::sheet("B3", "1", "0", "'2026-12-02'", "'2026-12-20'") + QStringLiteral(R"(
-UPDATE "奖金单" SET "奖金项目" = 'J99', "预算科目" = '9999', "制单部门" = '02', "总金额" = 1234.5, "额度" = 2000,
-    "基数" = 300.125 WHERE "编号" = 'B2';
-UPDATE "奖金单" SET "制单部门" = '77' WHERE "编号" = 'B3';
-INSERT INTO "奖金出纳记录" ("发放编号", "流水号", "发放日期", "经办人", "支付方式") VALUES
-    ('I1', 1, '2026-12-20', '陈静', '银行卡'),
-    ('I2', 2, '2026-12-20 16:45:00', '陈静', '现金'),
-    ('I3', 3, '2026-12-22 23:59:59', '王海涛', '现金'),
-    ('I4', 4, '2026-12-23', '王海涛', '银行卡');
-INSERT INTO "奖金出纳记录详细" ("发放编号", "奖金单编号") VALUES ('I1', 'B1'), ('I1', 'B2'), ('I2', 'B3');
-INSERT INTO "奖金单详细" ("奖金单编号", "员工编号", "姓名", "岗位编号", "岗位名称", "部门编号", "部门名称", "金额") VALUES
-    ('B1', '0007', '陈静', 'CW02', '出纳', '0101', '财务部', 200.25),
-    ('B2', '1002', NULL, NULL, '会计', '0101', NULL, 100),
-    ('B2', '2001', '钱进', 'GC01', '工程师', '0103', '工程部', 80),
-    ('B1', '1002', '王海涛', 'CW03', '会计', '0101', '财务部', 50);
-)");
-}
-
 QStringList numbers(const QList<PaidBonusIssue> &issues)
 {
     QStringList out;
@@ -73,13 +48,13 @@ void BonusIssuesTest::rangeHoldsItsWholeLastDay()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QStringList, listed);
-    TestDatabase t(paidRun());
+    TestDatabase t(BonusFixture::paidRun());
     QCOMPARE(numbers(BonusIssues(t.db()).issues(from, to)), listed);
 }
 
 void BonusIssuesTest::aTextThatIsNoDateIsRefused()
 {
-    TestDatabase t(paidRun());
+    TestDatabase t(BonusFixture::paidRun());
     for (const auto &[from, to, shown] : {std::tuple{"2026-13-01", "2026-12-31", "2026-13-01"},
                                           std::tuple{"2026-12-01", "明天", "明天"}}) {
         try {
@@ -117,7 +92,7 @@ void BonusIssuesTest::fundingLabels()
 
 void BonusIssuesTest::sheetsOfAnIssue()
 {
-    TestDatabase t(paidRun());
+    TestDatabase t(BonusFixture::paidRun());
     const QList<QStringList> cells = BonusIssues::sheetCells(BonusIssues(t.db()).sheets(QStringLiteral("I1")));
     QCOMPARE(cells.size(), 2);
     QCOMPARE(cells[0], (QStringList{"1", "B1", "标题B1", "财务部", "2026-12-01", "100.00", "1", "年终奖", "制单部门预算",
@@ -131,7 +106,7 @@ void BonusIssuesTest::sheetsOfAnIssue()
 
 void BonusIssuesTest::linesOfOneSheetAndOfTheIssue()
 {
-    TestDatabase t(paidRun());
+    TestDatabase t(BonusFixture::paidRun());
     const BonusIssues issues(t.db());
     QCOMPARE(BonusIssues::lineCells(issues.lines(QStringLiteral("B1")), false),
              (QList<QStringList>{{"1", "0101 财务部", "CW02 出纳", "0007", "陈静", "200.25"},
@@ -147,7 +122,7 @@ void BonusIssuesTest::linesOfOneSheetAndOfTheIssue()
 // order they were stored, as from one read.
 void BonusIssuesTest::linesOfManySheetsAreOneRead()
 {
-    TestDatabase t(paidRun() + QStringLiteral(R"(
+    TestDatabase t(BonusFixture::paidRun() + QStringLiteral(R"(
 INSERT INTO "奖金单详细" ("奖金单编号", "员工编号", "姓名", "金额") VALUES
     ('M2500', '0007', '陈静', 1), ('M1500', '2001', '钱进', 2), ('M0001', '1002', '王海涛', 4);
 )"));

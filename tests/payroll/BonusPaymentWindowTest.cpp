@@ -66,6 +66,7 @@ private slots:
     void cashPaysWithoutCardChecks();
     void printsTheRollWithoutTheKeyColumn();
     void paidViewBrowsesAnIssue();
+    void paidViewReadsTheIssueAndSheetsListed();
     void failedExportSaysWhy();
     void exportNothingCanOpenSaysWhere();
 };
@@ -273,6 +274,38 @@ void BonusPaymentWindowTest::paidViewBrowsesAnIssue()
     rig.click("Command9");
     QVERIFY(rig.get<QPushButton>("Command3")->isVisible());
     QVERIFY(!rig.get<QWidget>("Picture3")->isVisible());
+}
+
+// The sheets and employees shown are those of the issue and sheets the rows were
+// filled from, whatever their number cells say.
+void BonusPaymentWindowTest::paidViewReadsTheIssueAndSheetsListed()
+{
+    Rig rig(Fixture{BonusFixture::paidRun(), cashier()});
+    rig.click("Command2");
+    rig.get<QLineEdit>("Text3(0)")->setText(QStringLiteral("2026-12-20"));
+    rig.get<QLineEdit>("Text3(1)")->setText(QStringLiteral("2026-12-20"));
+    rig.click("Command8");
+    FlexGrid *issues = rig.get<FlexGrid>("MSFlexGrid2");
+    QCOMPARE(issues->text(1, 1), QStringLiteral("I1"));
+    issues->setText(1, 1, QStringLiteral("I2"));
+    clickCell(issues, 1, 1);
+    FlexGrid *sheets = rig.get<FlexGrid>("MSFlexGrid3");
+    QCOMPARE(sheets->rows(), 3); // I1's B1 and B2
+
+    const auto employeeNumbers = [](FlexGrid *grid, int col) {
+        QStringList out;
+        for (int r = 1; r < grid->rows(); ++r)
+            out << grid->text(r, col);
+        out.sort();
+        return out;
+    };
+    sheets->setText(1, 1, QStringLiteral("B2"));
+    clickCell(sheets, 1, 14);
+    QCOMPARE(employeeNumbers(rig.get<FlexGrid>("MSFlexGrid4"), 3), (QStringList{"0007", "1002"})); // B1's
+    sheets->setText(2, 1, QStringLiteral("B9"));
+    rig.click("Command12");
+    QCOMPARE(employeeNumbers(rig.get<FlexGrid>("MSFlexGrid5"), 4), (QStringList{"0007", "1002", "1002", "2001"}));
+    QCOMPARE(rig.prompt.texts(), QStringList());
 }
 
 void BonusPaymentWindowTest::failedExportSaysWhy()

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
+#include "ItemRoles.h"
 #include "Prompt.h"
 #include "Session.h"
 #include "WindowHelpers.h"
@@ -153,12 +154,12 @@ QStringList BookSharingWindow::listedCodes() const
 {
     QStringList out;
     for (int i = 0; i < list_->count(); ++i)
-        out << list_->item(i)->data(Qt::UserRole).toString();
+        out << list_->item(i)->data(ItemRole::Key).toString();
     return out;
 }
 
 void BookSharingWindow::listDepartment(const QString &code, const QString &text)
 {
     auto *item = new QListWidgetItem(text, list_);
-    item->setData(Qt::UserRole, code);
+    item->setData(ItemRole::Key, code);
 }

@@ -5,6 +5,7 @@
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "FlexGrid.h"
+#include "ItemRoles.h"
 #include "ManagerGroups.h"
 #include "Prompt.h"
 #include "Session.h"
@@ -26,15 +27,13 @@
 
 namespace {
 
-// A post list item keeps the post's code and holder apart from its text.
-constexpr int PostCodeRole = Qt::UserRole, PostNameRole = Qt::UserRole + 1, PostHolderRole = Qt::UserRole + 2;
-// Member list items and receipt-type items keep the member post's ID, the type's code.
-constexpr int KeyRole = Qt::UserRole;
+// A post list item keeps the post's code, name and holder apart from its text; member
+// list items and receipt-type items keep the member post's ID, the type's code.
 
 ManagerGroupSettings::Post postOf(const QListWidgetItem *item)
 {
-    return {item->data(PostCodeRole).toString(), item->data(PostNameRole).toString(),
-            item->data(PostHolderRole).toString()};
+    return {item->data(ItemRole::Key).toString(), item->data(ItemRole::Name).toString(),
+            item->data(ItemRole::Holder).toString()};
 }
 
 } // namespace
@@ -232,7 +231,7 @@ void ManagerGroupWindow::load()
         DepartmentTree::FillDepartmentTree(tree_, session_.db(), tree);
         loadGroups();
         for (const ManagerGroupSettings::Pick &type : logic_.receiptTypeChoices())
-            (new QListWidgetItem(type.text, typeList_))->setData(KeyRole, type.code);
+            (new QListWidgetItem(type.text, typeList_))->setData(ItemRole::Key, type.code);
     });
 }
 
@@ -377,7 +376,8 @@ void ManagerGroupWindow::chooseGroup()
         const QList<ManagerGroupSettings::Member> members = logic_.members(*group);
         const QSignalBlocker quiet(members_);
         for (const auto &m : members)
-            (new QListWidgetItem(ManagerGroupSettings::listText(m.department, m.post), members_))->setData(KeyRole, m.id);
+            (new QListWidgetItem(ManagerGroupSettings::listText(m.department, m.post), members_))
+                ->setData(ItemRole::Key, m.id);
         members_->setCurrentItem(nullptr);
         departments_->load(logic_.gridRows(Grid::Departments, *group));
         types_->load(logic_.gridRows(Grid::ReceiptTypes, *group));
@@ -397,7 +397,7 @@ void ManagerGroupWindow::chooseGroup()
 
 void ManagerGroupWindow::chooseMember(QListWidgetItem *item)
 {
-    const int id = item->data(KeyRole).toInt();
+    const int id = item->data(ItemRole::Key).toInt();
     attempt(session_.prompt(), [&] {
         const auto m = logic_.member(id);
         if (!m)
@@ -418,9 +418,9 @@ void ManagerGroupWindow::loadPostList()
         return;
     for (const Post &p : logic_.postsOfDepartment(memberDepartment_->code)) {
         auto *item = new QListWidgetItem(ManagerGroupSettings::postText(p), posts_);
-        item->setData(PostCodeRole, p.code);
-        item->setData(PostNameRole, p.name);
-        item->setData(PostHolderRole, p.holder);
+        item->setData(ItemRole::Key, p.code);
+        item->setData(ItemRole::Name, p.name);
+        item->setData(ItemRole::Holder, p.holder);
     }
 }
 
@@ -480,7 +480,7 @@ void ManagerGroupWindow::addMember(int group)
         const int id = logic_.addMember(group, *memberDepartment_, *memberPost_, rights());
         auto *item = new QListWidgetItem(ManagerGroupSettings::listText(memberDepartment_, *memberPost_),
                                          members_);
-        item->setData(KeyRole, id);
+        item->setData(ItemRole::Key, id);
         {
             const QSignalBlocker quiet(members_);
             members_->setCurrentItem(item);
@@ -514,7 +514,7 @@ void ManagerGroupWindow::deleteMember()
 QListWidgetItem *ManagerGroupWindow::memberItem(int id) const
 {
     for (int i = 0; i < members_->count(); ++i)
-        if (members_->item(i)->data(KeyRole).toInt() == id)
+        if (members_->item(i)->data(ItemRole::Key).toInt() == id)
             return members_->item(i);
     return nullptr;
 }
@@ -595,7 +595,7 @@ void ManagerGroupWindow::typePicked(QListWidgetItem *item)
 {
     typesShown_ = false;
     updateControls();
-    types_->pick({item->data(KeyRole).toString(), item->text()});
+    types_->pick({item->data(ItemRole::Key).toString(), item->text()});
 }
 
 void ManagerGroupWindow::closePopups()

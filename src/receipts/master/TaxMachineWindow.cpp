@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
+#include "ItemRoles.h"
 #include "Prompt.h"
 #include "ReceiptTypes.h"
 #include "Session.h"
@@ -31,8 +32,6 @@ using State = TaxMachineRegister::State;
 // The fields Text1 .. Text8, by index into fields_.
 enum Field { Number, Department, TaxCode, TaxRegistration, Bank, Account, EnableDate, StopDate };
 
-// The machine number of a machine node; the root holds none.
-constexpr int NumberRole = Qt::UserRole;
 const QString QuestionTitle = QStringLiteral("提醒");
 
 } // namespace
@@ -196,7 +195,7 @@ void TaxMachineWindow::loadMachineList()
     QList<QTreeWidgetItem *> nodes;
     for (const QString &number : numbers) {
         auto *node = new QTreeWidgetItem({number});
-        node->setData(0, NumberRole, number);
+        node->setData(0, ItemRole::Key, number); // the machine number; the root holds none
         node->setIcon(0, picture);
         nodes << node;
     }
@@ -211,7 +210,7 @@ void TaxMachineWindow::onNodeChosen(QTreeWidgetItem *node)
     if (!node)
         return;
     setNewMode(false);
-    const QString number = node->data(0, NumberRole).toString();
+    const QString number = node->data(0, ItemRole::Key).toString();
     if (number.isEmpty())
         return;
     attempt(session_.prompt(), [this, &number] {

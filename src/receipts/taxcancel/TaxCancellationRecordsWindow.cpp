@@ -29,21 +29,29 @@ QDate typedDate(const QLineEdit *box)
     return d >= DateText::firstStoredDay() ? d : QDate();
 }
 
+const GridRows<TaxCancellationRecords::Record>::Shape RecordList{
+    QStringLiteral("^序|<编号|<注销日期|<注销人|>注销数量"),
+    [](const TaxCancellationRecords::Record &r, int index) {
+        return QStringList{QString::number(index), r.number, DateText::slashedDay(r.date), r.canceller,
+                           QString::number(r.books)};
+    },
+    RecordMarginTwips};
+
 } // namespace
 
 TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWidget *parent)
-    : FreeStandingWindow(parent), session_(session)
+    : FreeStandingWindow(parent), session_(session), records_(named<FlexGrid>(this, QStringLiteral("MSFlexGrid1")))
 {
     setObjectName(QStringLiteral("frm票据税务注销记录"));
     setWindowTitle(QStringLiteral("票据注销记录"));
 
-    records_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
-    records_->setFormatString(QStringLiteral("^序|<编号|<注销日期|<注销人|>注销数量"));
-    records_->setRowSelection(true);
+    FlexGrid *records = records_.grid();
+    records->setFormatString(RecordList.format);
+    records->setRowSelection(true);
     lines_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid2"));
     lines_->setFormatString(
         QStringLiteral("^序  |<票据类型   |<票据本编号      |<入库时间   |^票据号码范围          |>注销份数  "));
-    for (FlexGrid *grid : {records_, lines_})
+    for (FlexGrid *grid : {records, lines_})
         grid->setFixedCols(1);
 
     const QString year = QString::number(QDate::currentDate().year());
@@ -55,7 +63,7 @@ TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWi
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("注销记录"), this));
-    left->addWidget(records_, 1);
+    left->addWidget(records, 1);
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("注销记录明细"), this));
     right->addWidget(lines_, 1);
@@ -78,7 +86,7 @@ TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWi
 
     connect(refresh, &QPushButton::clicked, this, &TaxCancellationRecordsWindow::refresh);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(records_, &FlexGrid::cellClicked, this, [this](int row, int) { showLines(row); });
+    connect(records, &FlexGrid::cellClicked, this, [this](int row, int) { showLines(row); });
     resize(857, 520);
     CenterInMDIOnFirstShow(this);
 }
@@ -96,23 +104,18 @@ void TaxCancellationRecordsWindow::refresh()
         const QDate from = typedDate(from_), to = typedDate(to_);
         if (!from.isValid() || !to.isValid())
             throw DbError(QStringLiteral("日期范围不是有效的日期"));
-        const QList<TaxCancellationRecords::Record> found = TaxCancellationRecords::list(session_.db(), from, to);
-        QList<QStringList> rows;
-        for (const auto &r : found)
-            rows << QStringList{QString::number(rows.size() + 1), r.number, DateText::slashedDay(r.date),
-                                r.canceller, QString::number(r.books)};
-        records_->setRows(rows);
-        records_->widenColumnsToText(1, records_->rows() - 1, RecordMarginTwips, font());
+        records_.show(TaxCancellationRecords::list(session_.db(), from, to), RecordList, font());
     });
 }
 
 void TaxCancellationRecordsWindow::showLines(int row)
 {
-    if (row < 1 || records_->rows() < 2)
+    const TaxCancellationRecords::Record *record = records_.at(row);
+    if (!record)
         return;
     attempt(session_.prompt(), [&] {
         QList<QStringList> rows;
-        for (const auto &l : TaxCancellationRecords::lines(session_.db(), records_->text(row, 1)))
+        for (const auto &l : TaxCancellationRecords::lines(session_.db(), record->number))
             rows << QStringList{QString::number(rows.size() + 1), l.typeName, l.book,
                                 DateText::shortMoment(l.storedAt),
                                 l.range, QString::number(l.receipts)};

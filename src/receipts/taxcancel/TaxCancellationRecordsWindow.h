@@ -1,8 +1,9 @@
 #pragma once
 
 #include "FreeStandingWindow.h"
+#include "GridRows.h"
+#include "TaxCancellationRecords.h"
 
-class FlexGrid;
 class QLineEdit;
 class Session;
 
@@ -24,6 +25,6 @@ private:
     Session &session_;
     QLineEdit *from_; // Text1(0)
     QLineEdit *to_;   // Text1(1)
-    FlexGrid *records_; // MSFlexGrid1
-    FlexGrid *lines_;   // MSFlexGrid2
+    GridRows<TaxCancellationRecords::Record> records_; // MSFlexGrid1
+    FlexGrid *lines_;                                  // MSFlexGrid2
 };

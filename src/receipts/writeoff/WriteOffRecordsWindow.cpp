@@ -197,11 +197,11 @@ void WriteOffRecordsWindow::refresh()
 void WriteOffRecordsWindow::openBook(int row, int col)
 {
     FlexGrid *lines = browser_.lineGrid();
-    const int at = row - lines->fixedRows();
-    if (!browser_.chosen() || at < 0 || at >= browser_.chosen()->lines.size())
+    const auto *line = browser_.lineAt(row);
+    if (!line)
         return;
     if (col == lines->cols() - 1) {
-        BookDetailWindow detail(session_, browser_.chosen()->lines[at].bookNumber, this);
+        BookDetailWindow detail(session_, line->bookNumber, this);
         detail.exec();
     }
     lines->setCurrentCell(row, 0);

@@ -87,6 +87,7 @@ WriteOffWindow::WriteOffWindow(Session &session, QWidget *parent) : QWidget(pare
     status->setObjectName(QStringLiteral("StatusBar2"));
     status->setPanelText(WorkStatusBar::Message, QStringLiteral("票据核销"));
     grid_ = named<FlexGrid>(this, QStringLiteral("MSFlexGrid1"));
+    books_ = GridRows<WriteOffBooks::HeldBook>(grid_);
     grid_->setFormatString(Format);
     grid_->setFixedCols(4);
     grid_->setMarkColumn(Mark, FlexGrid::MarkStyle::Text, MarkedBack);
@@ -297,26 +298,26 @@ void WriteOffWindow::loadBooks()
     if (types_->currentIndex() > 0)
         filter.typeCode = types_->currentData().toString();
     filter.usedUpOnly = usedUp_->isChecked();
-    books_.clear();
+    QList<WriteOffBooks::HeldBook> books;
     attempt(session_.prompt(), [&] {
-        books_ = WriteOffBooks::list(session_.db(), filter);
+        books = WriteOffBooks::list(session_.db(), filter);
         showProposal(WriteOffBooks::propose(session_.db(), prefix_->text()));
     });
     all_->setChecked(false);
-    showBooks();
+    showBooks(std::move(books));
     clearTotals();
 }
 
-void WriteOffWindow::showBooks()
+void WriteOffWindow::showBooks(QList<WriteOffBooks::HeldBook> books)
 {
     grid_->setUpdatesEnabled(false);
     QList<QStringList> rows;
-    rows.reserve(books_.size());
-    for (qsizetype i = 0; i < books_.size(); ++i)
-        rows << cells(books_[i], int(i + 1));
-    grid_->setRows(std::move(rows));
-    for (qsizetype i = 0; i < books_.size(); ++i) {
-        if (books_[i].blank != 0) {
+    rows.reserve(books.size());
+    for (qsizetype i = 0; i < books.size(); ++i)
+        rows << cells(books[i], int(i + 1));
+    books_.show(std::move(books), std::move(rows));
+    for (qsizetype i = 0; i < books_.rows().size(); ++i) {
+        if (books_.rows()[i].blank != 0) {
             const int r = grid_->fixedRows() + int(i);
             grid_->setCellBackColor(r, Blank, BlankBack);
             grid_->setCellForeColor(r, Blank, Qt::white);
@@ -328,20 +329,18 @@ void WriteOffWindow::showBooks()
     grid_->setUpdatesEnabled(true);
 }
 
-QList<int> WriteOffWindow::markedPositions() const
+QList<int> WriteOffWindow::markedBookRows() const
 {
     QList<int> out;
     for (int row : grid_->markedRows())
-        out << row - grid_->fixedRows();
+        if (books_.at(row))
+            out << row;
     return out;
 }
 
 void WriteOffWindow::showTotals()
 {
-    QList<WriteOffBooks::HeldBook> marked;
-    for (int i : markedPositions())
-        marked << books_[i];
-    const WriteOffBooks::Totals t = WriteOffBooks::totalsOf(marked);
+    const WriteOffBooks::Totals t = WriteOffBooks::totalsOf(books_.recordsAt(markedBookRows()));
     const QStringList texts = {QString::number(t.books),  QString::number(t.issued), QString::number(t.voided),
                                QString::number(t.blank),  QString::number(t.unpaid), t.issuedAmount.toString(2),
                                t.unpaidAmount.toString(2)};
@@ -365,10 +364,10 @@ void WriteOffWindow::markAll(bool marked)
 
 void WriteOffWindow::showDetail(int row)
 {
-    const QString number = grid_->text(row, Number);
-    if (number.isEmpty())
+    const WriteOffBooks::HeldBook *book = books_.at(row);
+    if (!book || book->number.isEmpty())
         return;
-    BookDetailWindow detail(session_, number, this);
+    BookDetailWindow detail(session_, book->number, this);
     detail.exec();
 }
 
@@ -387,7 +386,7 @@ void WriteOffWindow::showProposal(const WriteOffBooks::Proposal &proposal)
 
 void WriteOffWindow::onConfirm()
 {
-    const QList<int> marked = markedPositions();
+    const QList<int> marked = markedBookRows();
     if (marked.isEmpty())
         return;
     WriteOffConfirmation::Input in;
@@ -399,8 +398,7 @@ void WriteOffWindow::onConfirm()
     in.prefix = prefix_->text();
     in.number = number_->text();
     in.options = {voidBlank_->isChecked(), voidUnpaid_->isChecked(), returnBooks_->isChecked()};
-    for (int i : marked)
-        in.books << books_[i];
+    in.books = books_.recordsAt(marked);
 
     Prompt &prompt = session_.prompt();
     if (in.options.voidBlank
@@ -412,7 +410,7 @@ void WriteOffWindow::onConfirm()
     // A refusal about a book selects its row; any other sends the user to the number.
     const auto refused = [&](const Refusal &refusal) {
         if (refusal.item >= 0) {
-            const int row = grid_->fixedRows() + marked[refusal.item];
+            const int row = marked[refusal.item];
             grid_->setCurrentCell(row, 0);
             grid_->setSelectionEnd(row, grid_->cols() - 1);
         } else {
@@ -435,11 +433,7 @@ void WriteOffWindow::onConfirm()
 
 void WriteOffWindow::removeMarkedRows()
 {
-    const QList<int> marked = markedPositions();
-    for (qsizetype i = marked.size() - 1; i >= 0; --i) {
-        books_.removeAt(marked[i]);
-        grid_->removeRow(grid_->fixedRows() + marked[i]);
-    }
+    books_.remove(markedBookRows());
     grid_->numberRows(Index, grid_->fixedRows());
 }
 

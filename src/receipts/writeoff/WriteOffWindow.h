@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridRows.h"
 #include "WriteOffBooks.h"
 
 #include <QWidget>
@@ -43,7 +44,7 @@ private:
     void chooseDepartment(QTreeWidgetItem *node);
     void reloadForSelectedNode();
     void loadBooks();
-    void showBooks();
+    void showBooks(QList<WriteOffBooks::HeldBook> books);
     void showTotals();
     void clearTotals();
     void markAll(bool marked);
@@ -54,14 +55,14 @@ private:
     void removeMarkedRows();
     void onPrint();
     void onOpenRecords();
-    QList<int> markedPositions() const;
+    QList<int> markedBookRows() const;
     WriteOffSheetContent sheetContent() const;
 
     Session &session_;
     int managerId_ = 0;
     QString departmentCode_;
     qint64 serial_ = 0; // the proposed serial
-    QList<WriteOffBooks::HeldBook> books_; // one per data row, in row order
+    GridRows<WriteOffBooks::HeldBook> books_{nullptr}; // MSFlexGrid1's books
 
     QComboBox *groups_;        // Combo3
     QLineEdit *departmentBox_; // Text10

@@ -47,6 +47,7 @@ class TaxCancellationRecordsWindowTest : public QObject {
 private slots:
     void opensOnTheCurrentYear();
     void listsTheRangeAndTheBooksOfARecord();
+    void aClickListsTheBooksOfTheRecordListed();
     void reportsAnUnreadableDateKeepingTheList_data();
     void reportsAnUnreadableDateKeepingTheList();
 };
@@ -73,6 +74,18 @@ void TaxCancellationRecordsWindowTest::listsTheRangeAndTheBooksOfARecord()
     r.range("2026/04/01", "2026/04/30");
     QCOMPARE(rows(r.records()), QStringList{"1|00003|2026/04/01|李会计|1"});
     QCOMPARE(r.lines()->rows(), 3);
+    QVERIFY(r.prompt.texts().isEmpty());
+}
+
+// The books are those of the record the row was filled from, whatever its cells say.
+void TaxCancellationRecordsWindowTest::aClickListsTheBooksOfTheRecordListed()
+{
+    Rig r;
+    r.range("2026/03/01", "2026/03/31");
+    r.records()->setText(1, 1, QStringLiteral("00002"));
+    clickCell(r.records(), 1, 2);
+    QCOMPARE(rows(r.lines()),
+             (QStringList{"1|物业服务费收据|A2|2026/5/2|0201-0203|3", "2|停车费定额发票|D1|2026/5/1|0301-0305|5"}));
     QVERIFY(r.prompt.texts().isEmpty());
 }
 

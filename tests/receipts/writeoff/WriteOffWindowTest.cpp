@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -93,6 +95,7 @@ private slots:
     void failedWriteKeepsTheListToRetry();
     void bookTakenMeanwhileKeepsTheList();
     void printsTheSheetOfTheMarkedBooks();
+    void detailShowsTheBookListed();
     void writesOffADemoBookFromTheMenu();
     void opensTheGroupsRecordsOnTheDemo();
 };
@@ -302,6 +305,24 @@ void WriteOffWindowTest::printsTheSheetOfTheMarkedBooks()
     QVERIFY(!text.contains(QStringLiteral("HB-02")));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s+2\\s+1\\s+5\\s+150\\.00\\s+1\\s+50\\.00\\s*\\n"))));
     QVERIFY(text.contains(QRegularExpression(asRead(QStringLiteral("打印日期 .*签字：")))));
+}
+
+// 查看 opens the book the row was filled from, whatever its number cell says.
+void WriteOffWindowTest::detailShowsTheBookListed()
+{
+    Rig r;
+    r.open02();
+    r.grid()->setText(1, WriteOffWindow::Number, QStringLiteral("HB-02"));
+    QString shown;
+    const QPointer<QTimer> watch = whenModal([&](QWidget *w) {
+        shown = byName<QLineEdit>(w, QStringLiteral("Text1"))->text();
+        QTest::mouseClick(byName<QPushButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    r.grid()->showCell(1, WriteOffWindow::Detail);
+    clickCell(r.grid(), 1, WriteOffWindow::Detail);
+    delete watch.data();
+    QCOMPARE(shown, QStringLiteral("HB-03"));
+    QCOMPARE(r.prompt.texts(), QStringList());
 }
 
 void WriteOffWindowTest::writesOffADemoBookFromTheMenu()
