@@ -59,6 +59,8 @@ public:
     {
         return QStringLiteral("CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS REAL) END").arg(column);
     }
+    // ISO text, as the embedded file stores moments, so that two of them compare as text.
+    QString utcNowPlusSeconds() const override { return QStringLiteral("datetime('now', ? || ' seconds')"); }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -123,6 +125,7 @@ public:
                               " THEN CONVERT(float, %1) END")
             .arg(column);
     }
+    QString utcNowPlusSeconds() const override { return QStringLiteral("DATEADD(second, ?, GETUTCDATE())"); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 

@@ -60,6 +60,11 @@ public:
     // a stray text is passed over instead of failing the statement.
     virtual QString digitsAsNumber(const QString &column) const = 0;
 
+    // The database's own clock, in UTC, moved by the whole seconds bound to its one "?":
+    // the one clock every client of the database reads alike. A moment of it is only
+    // compared with another of it, never with a client's clock.
+    virtual QString utcNowPlusSeconds() const = 0;
+
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;
     // A value read back, as the type it was bound as: QDate and QDateTime come back from

@@ -28,6 +28,7 @@ private slots:
     void containsFindsATextInside();
     void digitsAsNumberReadsOnlyDigits_data();
     void digitsAsNumberReadsOnlyDigits();
+    void clockMovesByTheBoundSeconds();
     void textsOfBothEngines_data();
     void textsOfBothEngines();
 };
@@ -309,9 +310,21 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
         QCOMPARE(read.toDouble(), number.toDouble());
 }
 
+// The embedded file's clock is UTC, stored as the ISO text its moments are compared in.
+void SqlDialectTest::clockMovesByTheBoundSeconds()
+{
+    TestDatabase t;
+    const QString clock = SqlDialect::sqlite().utcNowPlusSeconds();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const QString at = t.db().scalar(QStringLiteral("SELECT ") + clock, {90}).toString();
+    const QDateTime read(QDate::fromString(at.left(10), Qt::ISODate), QTime::fromString(at.mid(11), Qt::ISODate), Qt::UTC);
+    QVERIFY2(read >= before.addSecs(90) && read <= QDateTime::currentDateTimeUtc().addSecs(91), qPrintable(at));
+    QVERIFY(t.db().scalar(QStringLiteral("SELECT %1 < %1").arg(clock), {-1, 0}).toBool());
+}
+
 namespace {
 
-enum class Text { InsertReturningId, Contains, DigitsAsNumber };
+enum class Text { InsertReturningId, Contains, DigitsAsNumber, UtcNowPlusSeconds };
 
 QString textOf(const SqlDialect &d, Text text)
 {
@@ -322,6 +335,8 @@ QString textOf(const SqlDialect &d, Text text)
         return d.contains(QStringLiteral("h"), QStringLiteral("n"));
     case Text::DigitsAsNumber:
         return d.digitsAsNumber(QStringLiteral("c"));
+    case Text::UtcNowPlusSeconds:
+        return d.utcNowPlusSeconds();
     }
     return {};
 }
@@ -344,6 +359,8 @@ void SqlDialectTest::textsOfBothEngines_data()
     QTest::newRow("digits as a number")
         << Text::DigitsAsNumber << "CASE WHEN c <> '' AND c NOT GLOB '*[^0-9]*' THEN CAST(c AS REAL) END"
         << "CASE WHEN c <> N'' AND c COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%' THEN CONVERT(float, c) END";
+    QTest::newRow("the clock moved on") << Text::UtcNowPlusSeconds << "datetime('now', ? || ' seconds')"
+                                        << "DATEADD(second, ?, GETUTCDATE())";
 }
 
 void SqlDialectTest::textsOfBothEngines()
