@@ -16,8 +16,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent)
-    : QFrame(parent), session_(session), logic_(session.db()), options_(options),
+VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent,
+                                       VoucherUploadLease lease)
+    : QFrame(parent), session_(session), logic_(session.db()), options_(options), lease_(lease),
       closeImage_(named<QToolButton>(this, QStringLiteral("Image1(0)"))),
       connect_(named<QPushButton>(this, QStringLiteral("Command6"), QStringLiteral("连接"))),
       start_(named<QPushButton>(this, QStringLiteral("Command5"), QStringLiteral("开始上传"))),
@@ -155,7 +156,7 @@ void VoucherUploadPanel::startUpload()
     }
     if (!prompt.question(InterfaceUpload::startQuestion(), VoucherUpload::title()))
         return;
-    if (!attempt(prompt, [&] { claim_ = VoucherUploadClaim::take(session_.db(), lines_); }, DbErrorForm::Coded))
+    if (!attempt(prompt, [&] { claim_ = VoucherUploadClaim::take(session_.db(), lines_, lease_); }, DbErrorForm::Coded))
         return;
     connect(claim_.get(), &VoucherUploadClaim::lost, client_,
             [this] { client_->stopSending(VoucherUploadClaim::lostText()); });

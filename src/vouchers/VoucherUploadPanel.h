@@ -28,7 +28,8 @@ class Session;
 class VoucherUploadPanel : public QFrame {
     Q_OBJECT
 public:
-    VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent = nullptr);
+    VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent = nullptr,
+                       VoucherUploadLease lease = {});
     ~VoucherUploadPanel() override;
 
     // 上传 over the listed entries: nothing over an empty list; stays closed when the
@@ -51,6 +52,7 @@ private:
     Session &session_;
     InterfaceUpload logic_;
     VoucherUploadClient::Options options_;
+    VoucherUploadLease lease_;
     VoucherUploadClient *client_ = nullptr;
     QList<VoucherInterfaceLine> lines_;
     // The vouchers of the upload that runs, held from its start until it ends.

@@ -23,7 +23,8 @@ namespace {
 
 // A workstation's panel over an empty window on a database, logged in as the user.
 struct Workstation {
-    Workstation(const ConnectionTarget &target, const char *userNo, quint16 port, int saveMs = 120'000)
+    Workstation(const ConnectionTarget &target, const char *userNo, quint16 port, int saveMs = 120'000,
+                VoucherUploadLease lease = {})
     {
         LoginFields login;
         login.gUserNo = QString::fromUtf8(userNo);
@@ -33,7 +34,7 @@ struct Workstation {
         options.port = port;
         options.saveMs = saveMs;
         area.resize(900, 600);
-        panel = new VoucherUploadPanel(session, options, &area);
+        panel = new VoucherUploadPanel(session, options, &area, lease);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
     }
@@ -120,6 +121,7 @@ private slots:
     void secondCashierIsRefusedBeforeSending();
     void stoppedUploadLeavesItsVouchersClaimable_data();
     void stoppedUploadLeavesItsVouchersClaimable();
+    void claimTakenOverStopsTheSending();
 };
 
 void VoucherUploadPanelTest::openingShowsTheConfiguredHost()
@@ -439,6 +441,29 @@ void VoucherUploadPanelTest::stoppedUploadLeavesItsVouchersClaimable()
     QVERIFY(other.upload());
     QCOMPARE(second.messages.size(), 6);
     QCOMPARE(uploadMarks(other.session.db()), markedBy("1001"));
+}
+
+// The claim renewed every 50 ms; another client takes voucher 102 over while the second
+// entry waits for its reply.
+void VoucherUploadPanelTest::claimTakenOverStopsTheSending()
+{
+    FakeInterfacePeer peer;
+    peer.answerWith([](int i, const QByteArray &m) { return i == 1 ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
+    UploadData upload({});
+    Workstation rig(upload.data.target(), "1003", peer.port(), 120'000, {.seconds = 90, .renewMs = 50});
+    rig.panel->open(conversionEntries(5));
+    QVERIFY(rig.connect());
+    rig.prompt.answerQuestion(true);
+    rig.click("Command5");
+    QVERIFY(QTest::qWaitFor([&] { return peer.messages.size() == 2; }, 5000));
+    upload.data.run(QStringLiteral(R"(UPDATE "凭证上传占用" SET "占用标记" = 'other' WHERE "凭证ID" = 102)"));
+    QVERIFY(QTest::qWaitFor([&] { return rig.text("Text2(1)") == VoucherUploadClaim::lostText(); }, 3000));
+    peer.peer()->write(FakeInterfacePeer::gbk("已接收"));
+    QTest::qWait(100);
+    QCOMPARE(peer.messages.size(), 2);
+    QCOMPARE(rig.marked(), 0);
+    QCOMPARE(queryRows(upload.data.db(), QStringLiteral(R"(SELECT "凭证ID", "占用标记" FROM "凭证上传占用")"), 2),
+             QStringList{"102|other"});
 }
 
 NORVANE_TEST_CLASS(VoucherUploadPanelTest)
