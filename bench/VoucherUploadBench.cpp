@@ -1,9 +1,9 @@
 // The voucher upload: 10,000 entries sent to a local peer that answers each at once
 // (in a thread of its own), through the event-driven client, against a bare blocking
 // socket loop sending the same bytes and waiting for each reply; and the write-back of
-// 10,000 income vouchers (20,000 entries) against the same updates through a prepared
-// statement of the sqlite3 C API on the same connection, each run rolled back with the
-// timing paused.
+// 10,000 claimed income vouchers (20,000 entries) against the same statements through
+// prepared statements of the sqlite3 C API on the same connection, each run rolled back
+// with the timing paused.
 #include "BenchDatabase.h"
 #include "QueryPlan.h"
 #include "RatioReporter.h"
@@ -11,6 +11,7 @@
 #include "RolledBackRuns.h"
 #include "Transaction.h"
 #include "InterfaceUpload.h"
+#include "VoucherUploadClaim.h"
 #include "VoucherUploadClient.h"
 
 #include <QCoreApplication>
@@ -234,13 +235,22 @@ QList<VoucherInterfaceLine> markedLines()
     return lines;
 }
 
-const QString MarkSql = QStringLiteral(R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ?)");
+const QString MarkSql = QStringLiteral(
+    R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ? AND "上传日期" IS NULL AND EXISTS)"
+    R"( (SELECT 1 FROM "凭证上传占用" c WHERE c."凭证ID" = "收入凭证"."ID" AND c."占用标记" = ?))");
+const QString ReleaseSql = QStringLiteral(R"(DELETE FROM "凭证上传占用" WHERE "占用标记" = ?)");
+
+// The vouchers claimed, inside the run's transaction.
+std::unique_ptr<VoucherUploadClaim> claimed(Database &db)
+{
+    return VoucherUploadClaim::take(db, markedLines());
+}
 
 void BM_MarkUploaded(benchmark::State &state)
 {
     const QList<VoucherInterfaceLine> lines = markedLines();
-    timeRolledBack(state, markDb(), [](Database &) { return 0; }, [&](Database &db, int) {
-        InterfaceUpload(db).markUploaded(lines, QDate(2026, 12, 28), QStringLiteral("1003"));
+    timeRolledBack(state, markDb(), claimed, [&](Database &db, const std::unique_ptr<VoucherUploadClaim> &claim) {
+        InterfaceUpload(db).markUploaded(*claim, lines, QDate(2026, 12, 28), QStringLiteral("1003"));
         return true;
     });
     state.counters["vouchers"] = MarkedVouchers;
@@ -248,20 +258,28 @@ void BM_MarkUploaded(benchmark::State &state)
 
 void BM_MarkUploadedBare(benchmark::State &state)
 {
-    timeRolledBack(state, markDb(), [](Database &) { return 0; }, [](Database &db, int) {
+    timeRolledBack(state, markDb(), claimed, [](Database &db, const std::unique_ptr<VoucherUploadClaim> &claim) {
         sqlite3 *handle = RawSqlite::handleOf(db);
-        const QByteArray sql = MarkSql.toUtf8();
-        sqlite3_stmt *mark = nullptr;
-        bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &mark, nullptr) == SQLITE_OK;
+        const QByteArray sql = MarkSql.toUtf8(), release = ReleaseSql.toUtf8();
+        sqlite3_stmt *update = nullptr;
+        bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &update, nullptr) == SQLITE_OK;
         const QVariant day = QDate(2026, 12, 28);
         for (int id = 1; ok && id <= MarkedVouchers; ++id) {
-            RawSqlite::bind(mark, 1, db, day);
-            RawSqlite::bindText(mark, 2, "1003");
-            sqlite3_bind_int(mark, 3, id);
-            ok = sqlite3_step(mark) == SQLITE_DONE;
-            sqlite3_reset(mark);
+            RawSqlite::bind(update, 1, db, day);
+            RawSqlite::bindText(update, 2, "1003");
+            sqlite3_bind_int(update, 3, id);
+            RawSqlite::bindText(update, 4, claim->mark());
+            ok = sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(handle) == 1;
+            sqlite3_reset(update);
         }
-        sqlite3_finalize(mark);
+        sqlite3_finalize(update);
+        sqlite3_stmt *end = nullptr;
+        ok = ok && sqlite3_prepare_v2(handle, release.constData(), int(release.size()), &end, nullptr) == SQLITE_OK;
+        if (ok) {
+            RawSqlite::bindText(end, 1, claim->mark());
+            ok = sqlite3_step(end) == SQLITE_DONE;
+        }
+        sqlite3_finalize(end);
         return ok;
     });
     state.counters["vouchers"] = MarkedVouchers;
@@ -270,7 +288,7 @@ void BM_MarkUploadedBare(benchmark::State &state)
 bool planFindsByKey()
 {
     const QStringList plan =
-        printedQueryPlan(markDb(), "write-back", MarkSql, {QDate(2026, 12, 28), QStringLiteral("1003"), 1});
+        printedQueryPlan(markDb(), "write-back", MarkSql, {QDate(2026, 12, 28), QStringLiteral("1003"), 1, QStringLiteral("m")});
     return plan.join(u'\n').contains(QLatin1String("USING INTEGER PRIMARY KEY"));
 }
 

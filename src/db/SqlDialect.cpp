@@ -63,6 +63,8 @@ public:
             .arg(MaxNumberDigits);
     }
     QString exactInteger(const QString &expression) const override { return expression; }
+    // ISO text, as the embedded file stores moments, so that two of them compare as text.
+    QString utcNowPlusSeconds() const override { return QStringLiteral("datetime('now', ? || ' seconds')"); }
     QVariant toStored(const QVariant &value) const override
     {
         if (value.isNull())
@@ -135,6 +137,7 @@ public:
     {
         return QStringLiteral("CONVERT(bigint, %1)").arg(expression);
     }
+    QString utcNowPlusSeconds() const override { return QStringLiteral("DATEADD(second, ?, GETUTCDATE())"); }
     QVariant toStored(const QVariant &value) const override { return typedNull(value); }
 };
 

@@ -69,6 +69,11 @@ public:
     // fits a qint64.
     static constexpr int MaxNumberDigits = 18;
 
+    // The database's own clock, in UTC, moved by the whole seconds bound to its one "?":
+    // the one clock every client of the database reads alike. A moment of it is only
+    // compared with another of it, never with a client's clock.
+    virtual QString utcNowPlusSeconds() const = 0;
+
     // A bound value in the form the engine stores: SQLite keeps dates as ISO text.
     virtual QVariant toStored(const QVariant &value) const = 0;
     // A value read back, as the type it was bound as: QDate and QDateTime come back from

@@ -222,7 +222,8 @@ private:
 };
 
 // The lines of the departments' vouchers; the joins leave out what has no mapping,
-// whose values the run has read already. %1 is the condition on the departments.
+// whose values the run has read already. %1 is the condition on the vouchers' state,
+// %2 the condition on the departments.
 const QString LinesQuery = QStringLiteral(
     "SELECT v.\"收款部门编号\", v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", v.\"收款方式\","
     " l.\"科目代号\", l.\"摘要\", l.\"贷方金额\""
@@ -231,9 +232,7 @@ const QString LinesQuery = QStringLiteral(
     " JOIN \"财务部门第三方软件对照表\" m ON v.\"收款部门编号\" = m.\"MIS部门代号\""
     " JOIN \"财务部门对应第三方收款类型\" r ON v.\"收款方式\" = r.\"收款方式\""
     " JOIN \"设置管理处\" o ON v.\"收款部门编号\" = o.\"对应部门代号\""
-    " WHERE v.\"转帐\" = 0 AND v.\"交审日期\" IS NOT NULL AND v.\"审批同意\" = 1"
-    " AND v.\"作废日期\" IS NULL AND v.\"上传日期\" IS NULL"
-    " AND %1 AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
+    " WHERE %1 AND %2 AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
     // Each department's rows together; within one the voucher's ID keeps vouchers with
     // equal dates apart, the line's ID keeps the lines in the order they were written.
     " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
@@ -251,7 +250,8 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
         const QStringList codes = departments.mid(first, DepartmentsPerStatement);
         const SqlFragment ticked =
             SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(codes.cbegin(), codes.cend()));
-        QSqlQuery q = db.exec(LinesQuery.arg(ticked.sql), ticked.params + QVariantList{from, until});
+        const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
+        QSqlQuery q = db.exec(LinesQuery.arg(pending.sql, ticked.sql), pending.params + ticked.params + QVariantList{from, until});
         QList<SourceLine> *department = nullptr;
         QString departmentCode;
         while (q.next()) {
@@ -293,6 +293,14 @@ void addOnce(QStringList &list, const QString &text)
 } // namespace
 
 IncomeVoucherConversion::IncomeVoucherConversion(Database &db) : db_(db) {}
+
+SqlFragment IncomeVoucherConversion::pendingCondition(const QString &table)
+{
+    return {QStringLiteral(R"(%1."转帐" = 0 AND %1."交审日期" IS NOT NULL AND %1."审批同意" = 1)"
+                           R"( AND %1."作废日期" IS NULL AND %1."上传日期" IS NULL)")
+                .arg(table),
+            {}};
+}
 
 QDate IncomeVoucherConversion::startMonthDay(const QString &startMonth)
 {

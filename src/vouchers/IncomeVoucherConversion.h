@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlFragment.h"
 #include "VoucherImportLayout.h"
 
 #include <QDate>
@@ -34,6 +35,11 @@ public:
 
     // The entries of the departments, in the given order; throws DbError.
     Result run(const QList<Department> &departments, const Range &range);
+
+    // The income vouchers the conversion lists, the approved, submitted, valid ones not
+    // yet uploaded, as a condition on the columns of `table` (a name or an alias): what
+    // an upload of the list still finds them in.
+    static SqlFragment pendingCondition(const QString &table);
 
     // The start month as its first day; invalid unless the text is yyyymm.
     static QDate startMonthDay(const QString &startMonth);

@@ -1,10 +1,13 @@
 #include "InterfaceUpload.h"
 
 #include "Database.h"
+#include "Refusal.h"
 #include "SqlFragment.h"
 #include "SystemSetup.h"
 #include "ThirdPartyAccounts.h"
 #include "Transaction.h"
+#include "VoucherUpload.h"
+#include "VoucherUploadClaim.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,6 +47,12 @@ QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines)
         }
     }
     return numbers;
+}
+
+// Why a saved voucher is not marked: another client took it over while it was sent.
+QString takenOverText(const QString &voucherNumber)
+{
+    return QStringLiteral("凭证%1在上传期间已被他人占用或标记").arg(voucherNumber);
 }
 
 } // namespace
@@ -101,32 +110,39 @@ QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &en
     return out;
 }
 
-void InterfaceUpload::markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
+void InterfaceUpload::markUploaded(VoucherUploadClaim &claim, const QList<VoucherInterfaceLine> &lines,
+                                   const QDate &day, const QString &userNo)
 {
     try {
-        mark(lines, day, userNo);
+        mark(claim, lines, day, userNo);
     } catch (const DbError &error) {
-        throw DbError(notMarkedText(lines, error), error.nativeCode());
+        throw DbError(notMarkedText(lines, error.message()), error.nativeCode());
     }
 }
 
-void InterfaceUpload::mark(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo)
+void InterfaceUpload::mark(VoucherUploadClaim &claim, const QList<VoucherInterfaceLine> &lines, const QDate &day,
+                           const QString &userNo)
 {
     Transaction tx(db_);
-    Database::Statement mark =
-        db_.prepare(QStringLiteral(R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ?)"));
+    Database::Statement mark = db_.prepare(QStringLiteral(
+        R"(UPDATE "收入凭证" SET "上传日期" = ?, "上传人" = ? WHERE "ID" = ? AND "上传日期" IS NULL AND EXISTS)"
+        R"( (SELECT 1 FROM "凭证上传占用" c WHERE c."凭证ID" = "收入凭证"."ID" AND c."占用标记" = ?))"));
     QSet<int> marked;
     for (const VoucherInterfaceLine &line : lines) {
-        if (!marked.contains(line.sourceId)) {
-            marked.insert(line.sourceId);
-            mark.exec({day, userNo, line.sourceId});
-        }
+        if (marked.contains(line.sourceId))
+            continue;
+        marked.insert(line.sourceId);
+        if (mark.exec({day, userNo, line.sourceId, claim.mark()}) != 1)
+            throw Refused({.message = notMarkedText(lines, takenOverText(line.voucherNumber)),
+                           .title = VoucherUpload::title(),
+                           .icon = Prompt::Icon::Critical});
     }
+    claim.release();
     tx.commit();
 }
 
-QString InterfaceUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error)
+QString InterfaceUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const QString &reason)
 {
     return QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n")
-        + voucherNumbers(lines).join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + error.message();
+        + voucherNumbers(lines).join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + reason;
 }

@@ -10,7 +10,7 @@
 #include <optional>
 
 class Database;
-class DbError;
+class VoucherUploadClaim;
 
 // What the upload panel reads and writes: the interface program's host setting and
 // the marking of the uploaded income vouchers once the interface program saved them.
@@ -30,10 +30,12 @@ public:
     // (code, a blank, name, as mapped). Fields 17 and 18 stay empty. Throws DbError.
     QList<VoucherInterfaceLine> lines(const QList<VoucherEntry> &entries) const;
 
-    // Marks the income vouchers of the entries as uploaded on the day by the user, in
-    // one transaction, each voucher once however many entries it has. Throws DbError
-    // and marks none when a statement fails; its message is notMarkedText's.
-    void markUploaded(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
+    // Marks the income vouchers of the entries, which the claim holds, as uploaded on
+    // the day by the user and ends the claim, in one transaction, each voucher once
+    // however many entries it has. Marks none when a statement fails (DbError) or a
+    // voucher is no longer the claim's (Refused); either message is notMarkedText's.
+    void markUploaded(VoucherUploadClaim &claim, const QList<VoucherInterfaceLine> &lines, const QDate &day,
+                      const QString &userNo);
 
     static QString confirmAccountsText() { return QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！"); }
     static QString noHostText() { return QStringLiteral("第三方财务软件接口地址没有设置,请先设置接口IP地址!"); }
@@ -43,10 +45,11 @@ public:
     static QString markedText() { return QStringLiteral("凭证上传成功，并且已被保存！"); }
     // The interface program saved the vouchers but this system could not mark them:
     // they must not be uploaded again.
-    static QString notMarkedText(const QList<VoucherInterfaceLine> &lines, const DbError &error);
+    static QString notMarkedText(const QList<VoucherInterfaceLine> &lines, const QString &reason);
 
 private:
-    void mark(const QList<VoucherInterfaceLine> &lines, const QDate &day, const QString &userNo);
+    void mark(VoucherUploadClaim &claim, const QList<VoucherInterfaceLine> &lines, const QDate &day,
+              const QString &userNo);
 
     Database &db_;
 };

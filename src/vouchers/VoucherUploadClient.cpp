@@ -246,6 +246,12 @@ void VoucherUploadClient::start(const QList<VoucherInterfaceLine> &lines)
     sendCurrent();
 }
 
+void VoucherUploadClient::stopSending(const QString &result)
+{
+    if (phase_ == Phase::Sending)
+        finish(result);
+}
+
 void VoucherUploadClient::sendCurrent()
 {
     repeats_ = 0;

@@ -55,6 +55,9 @@ public:
     // first message.
     void start(const QList<VoucherInterfaceLine> &lines);
     bool isAwaitingSave() const { return phase_ == Phase::AwaitingSave; }
+    // Stops an upload that is still sending its entries, with the result; nothing once
+    // the closing message is out, since the interface program may then save them.
+    void stopSending(const QString &result);
 
     // 关闭: the farewell message when connected, a reply already arrived is still
     // taken, then the connection is closed and no reconnection follows.

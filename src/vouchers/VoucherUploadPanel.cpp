@@ -16,13 +16,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace {
-
-
-} // namespace
-
-VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent)
-    : QFrame(parent), session_(session), logic_(session.db()), options_(options),
+VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent,
+                                       VoucherUploadLease lease)
+    : QFrame(parent), session_(session), logic_(session.db()), options_(options), lease_(lease),
       closeImage_(named<QToolButton>(this, QStringLiteral("Image1(0)"))),
       connect_(named<QPushButton>(this, QStringLiteral("Command6"), QStringLiteral("连接"))),
       start_(named<QPushButton>(this, QStringLiteral("Command5"), QStringLiteral("开始上传"))),
@@ -114,6 +110,8 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     connect(client_, &VoucherUploadClient::progressChanged, upload_[0], &QLineEdit::setText);
     connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLineEdit::setText);
     connect(client_, &VoucherUploadClient::saved, this, &VoucherUploadPanel::onSaved);
+    // Saved and marked, or stopped: what is still claimed can be uploaded again.
+    connect(client_, &VoucherUploadClient::ended, this, [this] { claim_.reset(); });
     connect(client_, &VoucherUploadClient::awaitingSaveChanged, this, [this](bool awaiting) {
         if (awaiting)
             waitCursor_ = std::make_unique<WaitCursor>();
@@ -158,6 +156,10 @@ void VoucherUploadPanel::startUpload()
     }
     if (!prompt.question(InterfaceUpload::startQuestion(), VoucherUpload::title()))
         return;
+    if (!attempt(prompt, [&] { claim_ = VoucherUploadClaim::take(session_.db(), lines_, lease_); }, DbErrorForm::Coded))
+        return;
+    connect(claim_.get(), &VoucherUploadClaim::lost, client_,
+            [this] { client_->stopSending(VoucherUploadClaim::lostText()); });
     started_ = true;
     updateControls();
     upload_[1]->setText(QStringLiteral(" 正在上传..."));
@@ -167,9 +169,10 @@ void VoucherUploadPanel::startUpload()
 void VoucherUploadPanel::onSaved()
 {
     Prompt &prompt = session_.prompt();
-    if (!attempt(prompt, [&] { logic_.markUploaded(lines_, QDate::currentDate(), session_.context().gUserNo); },
+    if (!attempt(prompt, [&] { logic_.markUploaded(*claim_, lines_, QDate::currentDate(), session_.context().gUserNo); },
                  DbErrorForm::Critical))
         return;
+    claim_.reset();
     lines_.clear();
     emit uploaded();
     prompt.message(InterfaceUpload::markedText(), VoucherUpload::title(), Prompt::Icon::Information);
@@ -179,6 +182,7 @@ void VoucherUploadPanel::closePanel()
 {
     if (client_)
         client_->close();
+    claim_.reset();
     waitCursor_.reset();
     started_ = false;
     hide();

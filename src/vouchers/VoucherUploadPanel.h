@@ -3,6 +3,7 @@
 #include "VoucherImportLayout.h"
 #include "VoucherInterfaceLine.h"
 #include "InterfaceUpload.h"
+#include "VoucherUploadClaim.h"
 #include "VoucherUploadClient.h"
 #include "WaitCursor.h"
 
@@ -21,13 +22,14 @@ class Session;
 
 // The upload panel of the voucher upload window (objectName "Picture5"): shows the
 // interface program's host from the settings table, connects to it, sends the listed
-// entries and, once the interface program saved them, marks their income vouchers as
-// uploaded. It can be dragged by its background. Hidden until open(); the window keeps
+// entries it could claim against every other client and, once the interface program
+// saved them, marks their income vouchers as uploaded. It can be dragged by its background. Hidden until open(); the window keeps
 // its button bar disabled from opened() to closed() and empties its list on uploaded().
 class VoucherUploadPanel : public QFrame {
     Q_OBJECT
 public:
-    VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent = nullptr);
+    VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent = nullptr,
+                       VoucherUploadLease lease = {});
     ~VoucherUploadPanel() override;
 
     // 上传 over the listed entries: nothing over an empty list; stays closed when the
@@ -50,8 +52,11 @@ private:
     Session &session_;
     InterfaceUpload logic_;
     VoucherUploadClient::Options options_;
+    VoucherUploadLease lease_;
     VoucherUploadClient *client_ = nullptr;
     QList<VoucherInterfaceLine> lines_;
+    // The vouchers of the upload that runs, held from its start until it ends.
+    std::unique_ptr<VoucherUploadClaim> claim_;
     bool started_ = false;
     std::unique_ptr<WaitCursor> waitCursor_;
 

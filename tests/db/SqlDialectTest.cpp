@@ -28,6 +28,7 @@ private slots:
     void containsFindsATextInside();
     void digitsAsNumberReadsOnlyDigits_data();
     void digitsAsNumberReadsOnlyDigits();
+    void clockMovesByTheBoundSeconds();
     void textsOfBothEngines_data();
     void textsOfBothEngines();
 };
@@ -323,9 +324,21 @@ void SqlDialectTest::digitsAsNumberReadsOnlyDigits()
     QCOMPARE(t.db().scalar(equal, {number.toLongLong() - 1}).toInt(), 0);
 }
 
+// The embedded file's clock is UTC, stored as the ISO text its moments are compared in.
+void SqlDialectTest::clockMovesByTheBoundSeconds()
+{
+    TestDatabase t;
+    const QString clock = SqlDialect::sqlite().utcNowPlusSeconds();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const QString at = t.db().scalar(QStringLiteral("SELECT ") + clock, {90}).toString();
+    const QDateTime read(QDate::fromString(at.left(10), Qt::ISODate), QTime::fromString(at.mid(11), Qt::ISODate), Qt::UTC);
+    QVERIFY2(read >= before.addSecs(90) && read <= QDateTime::currentDateTimeUtc().addSecs(91), qPrintable(at));
+    QVERIFY(t.db().scalar(QStringLiteral("SELECT %1 < %1").arg(clock), {-1, 0}).toBool());
+}
+
 namespace {
 
-enum class Text { InsertReturningId, Contains, DigitsAsNumber, ExactInteger, TableExists };
+enum class Text { InsertReturningId, Contains, DigitsAsNumber, ExactInteger, TableExists, UtcNowPlusSeconds };
 
 QString textOf(const SqlDialect &d, Text text)
 {
@@ -340,6 +353,8 @@ QString textOf(const SqlDialect &d, Text text)
         return d.exactInteger(QStringLiteral("MIN(c)"));
     case Text::TableExists:
         return d.tableExists();
+    case Text::UtcNowPlusSeconds:
+        return d.utcNowPlusSeconds();
     }
     return {};
 }
@@ -371,6 +386,8 @@ void SqlDialectTest::textsOfBothEngines_data()
     QTest::newRow("table exists")
         << Text::TableExists << "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"
         << "SELECT 1 FROM sysobjects WHERE id = OBJECT_ID(QUOTENAME(?)) AND OBJECTPROPERTY(id, N'IsUserTable') = 1";
+    QTest::newRow("the clock moved on") << Text::UtcNowPlusSeconds << "datetime('now', ? || ' seconds')"
+                                        << "DATEADD(second, ?, GETUTCDATE())";
 }
 
 void SqlDialectTest::textsOfBothEngines()

@@ -1,10 +1,12 @@
 #include "FailingStatements.h"
 #include "QueryRows.h"
+#include "Refusal.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "UploadEntries.h"
 #include "UploadFixture.h"
 #include "InterfaceUpload.h"
+#include "VoucherUploadClaim.h"
 
 #include <QTest>
 
@@ -15,6 +17,7 @@ private slots:
     void hostSettingIsReadAsStored();
     void markingTouchesExactlyTheListedVouchers();
     void aFailingStatementMarksNone();
+    void voucherTakenOverSinceTheClaimMarksNone();
     void failureNamesTheSavedVouchers();
     void entriesBecomeTheirDataFields();
 };
@@ -71,27 +74,48 @@ void InterfaceUploadTest::markingTouchesExactlyTheListedVouchers()
 {
     TestDatabase t(QString::fromUtf8(UploadCompany));
     // Five entries: vouchers 101 and 102 with two each, 103 with one; 104 is not listed.
-    InterfaceUpload(t.db()).markUploaded(uploadEntries(5), QDate(2026, 12, 28), QStringLiteral("超级用户"));
+    const auto claim = VoucherUploadClaim::take(t.db(), uploadEntries(5));
+    InterfaceUpload(t.db()).markUploaded(*claim, uploadEntries(5), QDate(2026, 12, 28), QStringLiteral("超级用户"));
     QCOMPARE(queryRows(t.db(), QStringLiteral(R"(SELECT "ID", "上传日期", "上传人" FROM "收入凭证" ORDER BY "ID")"), 3),
              (QStringList{"101|2026-12-28|超级用户", "102|2026-12-28|超级用户", "103|2026-12-28|超级用户",
                           "104|NULL|NULL"}));
+    QCOMPARE(t.count(QStringLiteral("凭证上传占用")), 0); // the claim ends with the marking
 }
 
 void InterfaceUploadTest::aFailingStatementMarksNone()
 {
     TestDatabase t(QString::fromUtf8(UploadCompany));
+    const auto claim = VoucherUploadClaim::take(t.db(), uploadEntries(6));
     const int statements = forEachFailingStatement(
         t.db(),
-        [&] { InterfaceUpload(t.db()).markUploaded(uploadEntries(6), QDate(2026, 12, 28), QStringLiteral("1003")); },
+        [&] { InterfaceUpload(t.db()).markUploaded(*claim, uploadEntries(6), QDate(2026, 12, 28), QStringLiteral("1003")); },
         [&] {
             QCOMPARE(t.db().scalar(R"(SELECT COUNT(*) FROM "收入凭证" WHERE "上传日期" IS NOT NULL OR "上传人" IS NOT NULL)").toInt(), 0);
+            QCOMPARE(t.count(QStringLiteral("凭证上传占用")), 3);
         });
-    QCOMPARE(statements, 3);
+    QCOMPARE(statements, 4);
+}
+
+// A client whose claim ran out while it sent finds another's claim at the marking.
+void InterfaceUploadTest::voucherTakenOverSinceTheClaimMarksNone()
+{
+    TestDatabase t(QString::fromUtf8(UploadCompany));
+    const auto claim = VoucherUploadClaim::take(t.db(), uploadEntries(6));
+    t.run(QStringLiteral(R"(UPDATE "凭证上传占用" SET "占用标记" = 'another' WHERE "凭证ID" = 102)"));
+    try {
+        InterfaceUpload(t.db()).markUploaded(*claim, uploadEntries(6), QDate(2026, 12, 28), QStringLiteral("1003"));
+        QFAIL("marked");
+    } catch (const Refused &refused) {
+        QCOMPARE(refused.message(), QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n"
+                                                   "SR-101、SR-102、SR-103\n错误描述: 凭证SR-102在上传期间已被他人占用或标记"));
+        QCOMPARE(refused.refusal().icon, Prompt::Icon::Critical);
+    }
+    QCOMPARE(t.db().scalar(R"(SELECT COUNT(*) FROM "收入凭证" WHERE "上传日期" IS NOT NULL)").toInt(), 0);
 }
 
 void InterfaceUploadTest::failureNamesTheSavedVouchers()
 {
-    QCOMPARE(InterfaceUpload::notMarkedText(uploadEntries(5), DbError(QStringLiteral("no such column: x"))),
+    QCOMPARE(InterfaceUpload::notMarkedText(uploadEntries(5), QStringLiteral("no such column: x")),
              QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n"
                             "SR-101、SR-102、SR-103\n错误描述: no such column: x"));
 }

@@ -88,6 +88,7 @@ private slots:
     void nothingIsSentToAClosedSocket();
     void connectWhileConnectedDoesNothing();
     void closeSaysByeOnlyWhenConnected();
+    void stopSendingEndsOnlyBeforeTheClosing();
     void localHostIsThisMachinesAddress();
     void timeoutsComeFromTheSettings_data();
     void timeoutsComeFromTheSettings();
@@ -403,6 +404,31 @@ void VoucherUploadClientTest::timeoutsComeFromTheSettings()
     QCOMPARE(o.replyMs, replyMs);
     QCOMPARE(o.saveMs, saveMs);
     QCOMPARE(o.port, quint16(5533));
+}
+
+// Stopped while an entry waits for its reply, the upload sends nothing more; once the
+// closing message is out, the save result still decides.
+void VoucherUploadClientTest::stopSendingEndsOnlyBeforeTheClosing()
+{
+    FakeInterfacePeer peer;
+    peer.answerWith([](int i, const QByteArray &m) { return i == 1 || i == 3 ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
+    Rig rig(peer);
+    QVERIFY(rig.connect());
+    rig.client->start(uploadEntries(3));
+    QVERIFY(QTest::qWaitFor([&] { return peer.messages.size() == 2; }, 5000));
+    rig.client->stopSending(QStringLiteral("停止"));
+    QCOMPARE(rig.result, QStringLiteral("停止"));
+    QCOMPARE(rig.ended, 1);
+    peer.peer()->write(FakeInterfacePeer::gbk("已接收"));
+    QTest::qWait(100);
+    QCOMPARE(peer.messages.size(), 2);
+
+    rig.client->start(uploadEntries(1)); // the closing message is the fourth, unanswered
+    QVERIFY(QTest::qWaitFor([&] { return peer.messages.size() == 4; }, 5000));
+    rig.client->stopSending(QStringLiteral("停止"));
+    QVERIFY(rig.client->isAwaitingSave());
+    peer.peer()->write(FakeInterfacePeer::gbk("已保存"));
+    QVERIFY(QTest::qWaitFor([&] { return rig.saved == 1; }, 5000));
 }
 
 NORVANE_TEST_CLASS(VoucherUploadClientTest)

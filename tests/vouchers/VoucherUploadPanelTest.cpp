@@ -21,21 +21,20 @@
 
 namespace {
 
-// The panel over an empty window on the upload fixture, logged in as 刘芳 (1003).
-struct PanelRig {
-    explicit PanelRig(quint16 port, const QString &change = {}, int saveMs = 120'000) : data(QString::fromUtf8(UploadCompany))
+// A workstation's panel over an empty window on a database, logged in as the user.
+struct Workstation {
+    Workstation(const ConnectionTarget &target, const char *userNo, quint16 port, int saveMs = 120'000,
+                VoucherUploadLease lease = {})
     {
-        if (!change.isEmpty())
-            data.run(change);
         LoginFields login;
-        login.gUserNo = QStringLiteral("1003");
+        login.gUserNo = QString::fromUtf8(userNo);
         session.context().setFields(login);
-        QVERIFY(session.openConnection(data.target()));
+        QVERIFY(session.openConnection(target));
         VoucherUploadClient::Options options;
         options.port = port;
         options.saveMs = saveMs;
         area.resize(900, 600);
-        panel = new VoucherUploadPanel(session, options, &area);
+        panel = new VoucherUploadPanel(session, options, &area, lease);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
     }
@@ -52,14 +51,50 @@ struct PanelRig {
     {
         return session.db().scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "收入凭证" WHERE "上传日期" IS NOT NULL)")).toInt();
     }
+    // Answers yes to the question and waits for the marking's message.
+    bool upload()
+    {
+        prompt.answerQuestion(true);
+        QSignalSpy uploaded(panel, &VoucherUploadPanel::uploaded);
+        click("Command5");
+        return QTest::qWaitFor([&] { return uploaded.size() == 1; }, 5000);
+    }
 
-    TestDatabase data;
     ScriptedPrompt prompt;
     RecordingShell shell;
     Session session{prompt, shell};
     QWidget area;
     VoucherUploadPanel *panel = nullptr;
 };
+
+struct UploadData {
+    explicit UploadData(const QString &change) : data(QString::fromUtf8(UploadCompany))
+    {
+        if (!change.isEmpty())
+            data.run(change);
+    }
+    TestDatabase data;
+};
+
+// The panel on the upload fixture, logged in as 刘芳 (1003).
+struct PanelRig : UploadData, Workstation {
+    explicit PanelRig(quint16 port, const QString &change = {}, int saveMs = 120'000)
+        : UploadData(change), Workstation(data.target(), "1003", port, saveMs)
+    {
+    }
+};
+
+// The vouchers 101 to 104 with their upload's day and user.
+QStringList uploadMarks(Database &db)
+{
+    return queryRows(db, QStringLiteral(R"(SELECT "ID", "上传日期", "上传人" FROM "收入凭证" ORDER BY "ID")"), 3);
+}
+
+QStringList markedBy(const char *userNo)
+{
+    const QString mark = u'|' + QDate::currentDate().toString(Qt::ISODate) + u'|' + QString::fromUtf8(userNo);
+    return {"101" + mark, "102" + mark, "103" + mark, "104|NULL|NULL"};
+}
 
 const QString ConfirmAccounts = QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！");
 
@@ -82,6 +117,11 @@ private slots:
     void closingSaysByeAndFreesTheButtons();
     void localSettingConnectsToThisMachine();
     void closingTheWindowSaysBye();
+    void secondCashierIsRefusedBeforeSending_data();
+    void secondCashierIsRefusedBeforeSending();
+    void stoppedUploadLeavesItsVouchersClaimable_data();
+    void stoppedUploadLeavesItsVouchersClaimable();
+    void claimTakenOverStopsTheSending();
 };
 
 void VoucherUploadPanelTest::openingShowsTheConfiguredHost()
@@ -200,12 +240,17 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
     QFETCH(int, failing);
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
+    // Counted from the first message, when the vouchers are claimed.
+    peer.answerWith([&](int i, const QByteArray &m) {
+        if (i == 0)
+            rig.session.db().failStatementForTest(failing);
+        return FakeInterfacePeer::acceptAll(i, m);
+    });
     QSignalSpy uploaded(rig.panel, &VoucherUploadPanel::uploaded);
     rig.panel->open(conversionEntries(5));
     QVERIFY(rig.connect());
     rig.prompt.clear();
     rig.prompt.answerQuestion(true);
-    rig.session.db().failStatementForTest(failing);
     rig.click("Command5");
     QVERIFY(QTest::qWaitFor([&] { return rig.prompt.shown().size() == 2; }, 5000));
     rig.session.db().failStatementForTest(0);
@@ -216,6 +261,7 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
     QCOMPARE(rig.marked(), 0);
     QCOMPARE(uploaded.size(), 0);
     QVERIFY(rig.get<QPushButton>("Command4")->isEnabled());
+    QCOMPARE(rig.data.count(QStringLiteral("凭证上传占用")), 0);
 }
 
 void VoucherUploadPanelTest::stalledSaveResultFreesCloseAgain()
@@ -293,6 +339,131 @@ void VoucherUploadPanelTest::closingTheWindowSaysBye()
     }
     QVERIFY(QTest::qWaitFor([&] { return !peer.messages.isEmpty(); }, 3000));
     QCOMPARE(peer.messages, QList<QByteArray>{QByteArray("Bye\x16")});
+}
+
+// Two cashiers list the same vouchers 101 to 103; the second starts after the first
+// uploaded them or while the first waits for the interface program's save result.
+void VoucherUploadPanelTest::secondCashierIsRefusedBeforeSending_data()
+{
+    QTest::addColumn<bool>("firstAwaitsSave");
+    QTest::newRow("uploaded since listed") << false;
+    QTest::newRow("being uploaded") << true;
+}
+
+void VoucherUploadPanelTest::secondCashierIsRefusedBeforeSending()
+{
+    QFETCH(bool, firstAwaitsSave);
+    FakeInterfacePeer first, second;
+    if (firstAwaitsSave)
+        first.answerWith([](int i, const QByteArray &m) { return m.startsWith("CHKJD") ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
+    PanelRig rig(first.port());
+    Workstation other(rig.data.target(), "1001", second.port());
+    rig.panel->open(conversionEntries(5));
+    other.panel->open(conversionEntries(5));
+    QVERIFY(rig.connect());
+    QVERIFY(other.connect());
+    rig.prompt.clear();
+    other.prompt.clear();
+    QSignalSpy uploaded(rig.panel, &VoucherUploadPanel::uploaded);
+    rig.prompt.answerQuestion(true);
+    rig.click("Command5");
+    QVERIFY(QTest::qWaitFor([&] { return firstAwaitsSave ? first.messages.size() == 6 : uploaded.size() == 1; }, 5000));
+
+    other.prompt.answerQuestion(true);
+    other.click("Command5");
+    QCOMPARE(other.prompt.texts(),
+             (QStringList{QStringLiteral("您确定要开始上传凭证吗?"),
+                          QStringLiteral("凭证SR-101已被他人上传或正在上传，本次上传未发送任何凭证，请重新列出凭证。")}));
+    QCOMPARE(other.prompt.shown().last().icon, Prompt::Icon::Warning);
+    QVERIFY(other.get<QPushButton>("Command5")->isEnabled());
+    QTest::qWait(100);
+    QVERIFY(second.messages.isEmpty());
+
+    if (firstAwaitsSave) {
+        first.peer()->write(FakeInterfacePeer::gbk("已保存"));
+        QVERIFY(QTest::qWaitFor([&] { return uploaded.size() == 1; }, 5000));
+    }
+    QCOMPARE(first.messages.size(), 6);
+    QCOMPARE(uploadMarks(rig.session.db()), markedBy("1003"));
+}
+
+// However the first cashier's upload ends short of the save, or when the program that
+// claimed the vouchers is gone, the second one uploads them.
+void VoucherUploadPanelTest::stoppedUploadLeavesItsVouchersClaimable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("amounts disagree") << "amounts disagree";
+    QTest::newRow("connection dropped") << "dropped";
+    QTest::newRow("panel closed while sending") << "panel closed";
+    QTest::newRow("window closed while sending") << "window closed";
+    QTest::newRow("claiming program killed") << "killed";
+}
+
+void VoucherUploadPanelTest::stoppedUploadLeavesItsVouchersClaimable()
+{
+    QFETCH(QString, how);
+    FakeInterfacePeer first, second;
+    first.answerWith([&](int i, const QByteArray &m) {
+        if (how == QStringLiteral("amounts disagree"))
+            return m.startsWith("CHKJD") ? FakeInterfacePeer::gbk("金额不一致") : FakeInterfacePeer::acceptAll(i, m);
+        return i == 2 ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); // the third entry stays unanswered
+    });
+    // A program killed while it held the vouchers left its claims, whose time ran out.
+    PanelRig rig(first.port(), how == QStringLiteral("killed")
+                                   ? QStringLiteral(R"(INSERT INTO "凭证上传占用" ("凭证ID", "占用标记", "占用至") VALUES
+                                         (101, 'gone', '2026-01-01 10:00:00'), (102, 'gone', '2026-01-01 10:00:00'),
+                                         (103, 'gone', '2026-01-01 10:00:00'))")
+                                   : QString());
+    if (how != QStringLiteral("killed")) {
+        rig.panel->open(conversionEntries(5));
+        QVERIFY(rig.connect());
+        rig.prompt.answerQuestion(true);
+        rig.click("Command5");
+        if (how == QStringLiteral("amounts disagree")) {
+            QVERIFY(QTest::qWaitFor([&] { return rig.text("Text2(1)") == QStringLiteral("本次上传凭证金额不一致,请重新上传!"); }, 5000));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return first.messages.size() == 3; }, 5000));
+            if (how == QStringLiteral("dropped")) {
+                first.peer()->abort();
+                QVERIFY(QTest::qWaitFor([&] { return rig.text("Text2(1)") == QStringLiteral("与接口程序的连接已断开,本次上传已停止!"); }, 5000));
+            } else if (how == QStringLiteral("panel closed")) {
+                rig.click("Command4");
+            } else {
+                delete rig.panel;
+            }
+        }
+        QCOMPARE(rig.marked(), 0);
+    }
+
+    Workstation other(rig.data.target(), "1001", second.port());
+    other.panel->open(conversionEntries(5));
+    QVERIFY(other.connect());
+    QVERIFY(other.upload());
+    QCOMPARE(second.messages.size(), 6);
+    QCOMPARE(uploadMarks(other.session.db()), markedBy("1001"));
+}
+
+// The claim renewed every 50 ms; another client takes voucher 102 over while the second
+// entry waits for its reply.
+void VoucherUploadPanelTest::claimTakenOverStopsTheSending()
+{
+    FakeInterfacePeer peer;
+    peer.answerWith([](int i, const QByteArray &m) { return i == 1 ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
+    UploadData upload({});
+    Workstation rig(upload.data.target(), "1003", peer.port(), 120'000, {.seconds = 90, .renewMs = 50});
+    rig.panel->open(conversionEntries(5));
+    QVERIFY(rig.connect());
+    rig.prompt.answerQuestion(true);
+    rig.click("Command5");
+    QVERIFY(QTest::qWaitFor([&] { return peer.messages.size() == 2; }, 5000));
+    upload.data.run(QStringLiteral(R"(UPDATE "凭证上传占用" SET "占用标记" = 'other' WHERE "凭证ID" = 102)"));
+    QVERIFY(QTest::qWaitFor([&] { return rig.text("Text2(1)") == VoucherUploadClaim::lostText(); }, 3000));
+    peer.peer()->write(FakeInterfacePeer::gbk("已接收"));
+    QTest::qWait(100);
+    QCOMPARE(peer.messages.size(), 2);
+    QCOMPARE(rig.marked(), 0);
+    QCOMPARE(queryRows(upload.data.db(), QStringLiteral(R"(SELECT "凭证ID", "占用标记" FROM "凭证上传占用")"), 2),
+             QStringList{"102|other"});
 }
 
 NORVANE_TEST_CLASS(VoucherUploadPanelTest)

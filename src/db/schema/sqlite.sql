@@ -302,6 +302,18 @@ CREATE TABLE "收入凭证附件清单" (
 );
 CREATE INDEX "IX_收入凭证附件清单_凭证" ON "收入凭证附件清单" ("凭证ID");
 
+-- This program's own table (the company's programs know nothing of it): the income
+-- vouchers an upload to the interface program holds, from before its first message
+-- until it ends, one row a voucher with the upload's own mark and the moment (the
+-- database's clock, UTC) until which it is held. The running upload moves that moment
+-- on; a row past it is held by no running upload, and the next upload takes it over.
+CREATE TABLE "凭证上传占用" (
+    "凭证ID"   INTEGER NOT NULL PRIMARY KEY,
+    "占用标记" TEXT NOT NULL,
+    "占用至"   DATETIME NOT NULL
+);
+CREATE INDEX "IX_凭证上传占用_标记" ON "凭证上传占用" ("占用标记");
+
 -- Issue records: one row an issue of books to a receiving department and recipient,
 -- numbered "PL-" and a serial shared with the direct issue of tax-control books.
 CREATE TABLE "票据领用记录" (

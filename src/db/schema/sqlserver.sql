@@ -291,6 +291,18 @@ CREATE TABLE "收入凭证附件清单" (
 );
 CREATE INDEX "IX_收入凭证附件清单_凭证" ON "收入凭证附件清单" ("凭证ID");
 
+-- This program's own table (the company's programs know nothing of it): the income
+-- vouchers an upload to the interface program holds, from before its first message
+-- until it ends, one row a voucher with the upload's own mark and the moment (the
+-- database's clock, UTC) until which it is held. The running upload moves that moment
+-- on; a row past it is held by no running upload, and the next upload takes it over.
+CREATE TABLE "凭证上传占用" (
+    "凭证ID"   INT NOT NULL PRIMARY KEY,
+    "占用标记" NVARCHAR(40) NOT NULL,
+    "占用至"   DATETIME NOT NULL
+);
+CREATE INDEX "IX_凭证上传占用_标记" ON "凭证上传占用" ("占用标记");
+
 CREATE TABLE "票据领用记录" (
     "票据领用记录编号" NVARCHAR(50) NOT NULL,
     "流水号"           INT NOT NULL DEFAULT 0,
