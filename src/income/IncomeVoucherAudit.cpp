@@ -56,7 +56,7 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::tree(const QString &voucherCondit
             continue;
         const QString number = q.value(3).toString();
         const QString text = pending
-            ? pendingText(number, Money::fromVariant(q.value(4)))
+            ? pendingText(number, moneyAt(q, 4))
             : dateRangeText(number, dialect.storedDate(q.value(5)), flag(q.value(6)));
         out.last().vouchers.append({q.value(2).toInt(), text});
     }
@@ -119,7 +119,7 @@ std::optional<ShownVoucher> IncomeVoucherAudit::voucher(int id) const
         if (q.value(11).isNull())
             continue; // a voucher without lines
         lines.append({q.value(12).toString(), q.value(13).toString(), q.value(14).toString(),
-                      Money::fromVariant(q.value(15)), Money::fromVariant(q.value(16))});
+                      moneyAt(q, 15), moneyAt(q, 16)});
     }
     if (out)
         out->pages = VoucherPages(std::move(lines));
@@ -160,11 +160,11 @@ QList<BillRecord> IncomeVoucherAudit::bills(int voucherId) const
         r.payee = q.value(6).toString();
         r.received = dialect.storedDate(q.value(7));
         r.item = q.value(8).toString();
-        r.amount = Money::fromVariant(q.value(9));
-        r.tax = Money::fromVariant(q.value(10));
+        r.amount = moneyAt(q, 9);
+        r.tax = moneyAt(q, 10);
         r.summary = q.value(11).toString();
-        r.listedAmount = Money::fromVariant(q.value(12));
-        r.listedTax = Money::fromVariant(q.value(13));
+        r.listedAmount = moneyAt(q, 12);
+        r.listedTax = moneyAt(q, 13);
         out.append(r);
     }
     return out;

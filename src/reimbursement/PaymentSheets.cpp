@@ -2,22 +2,12 @@
 
 #include "BankFiles.h"
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 #include "DateText.h"
 #include "SqlDialect.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-std::optional<Money> optionalMoney(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return Money::fromVariant(value);
-}
-
-} // namespace
 
 PaymentSheets::PaymentSheets(Database &db) : db_(db) {}
 
@@ -87,7 +77,7 @@ std::optional<PaymentSheets::Head> PaymentSheets::head(qint64 sheetId) const
     h.paidAt = db_.dialect().storedDateTime(q.value(1));
     h.method = unpadded(q.value(2));
     h.confirmer = q.value(3).toString();
-    h.amount = optionalMoney(q.value(4));
+    h.amount = moneyOrNoneAt(q, 4);
     return h;
 }
 
@@ -113,7 +103,7 @@ QList<PaymentSheets::Line> PaymentSheets::lines(const QString &sheetNumber) cons
         l.name = q.value(3).toString();
         l.payee = q.value(4).toString();
         l.purpose = q.value(5).toString();
-        l.amount = optionalMoney(q.value(6));
+        l.amount = moneyOrNoneAt(q, 6);
         if (!q.value(7).isNull())
             l.formId = q.value(7).toLongLong();
         l.department = q.value(8).toString();

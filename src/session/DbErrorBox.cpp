@@ -5,6 +5,8 @@
 #include "Prompt.h"
 #include "Refusal.h"
 
+#include <exception>
+
 void showDbError(Prompt &prompt, const DbError &error, DbErrorForm form)
 {
     showErrorParts(prompt, error.nativeCode(), error.message(), form);
@@ -56,6 +58,12 @@ bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm fo
             onRefused(refused.refusal());
     } catch (const DbError &e) {
         showDbError(prompt, e, form);
+    } catch (const std::exception &e) {
+        // A fault below the database (an amount out of range, memory): shown like a
+        // database error, so it never reaches the event loop and ends the program.
+        showErrorParts(prompt, QString(), QString::fromUtf8(e.what()), form);
+    } catch (...) {
+        showErrorParts(prompt, QString(), QStringLiteral("操作未能完成"), form);
     }
     return false;
 }
