@@ -3,6 +3,7 @@
 #include "BusyOverlay.h"
 #include "Controls.h"
 #include "Database.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
@@ -128,9 +129,7 @@ QWidget *PaymentListPanel::buildButtons()
 {
     const Names &n = namesOf(method_);
     auto *bar = new QWidget(this);
-    paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate), QDateTime::currentDateTime());
-    paymentDate_->setCalendarPopup(true);
-    paymentDate_->setDisplayFormat(DateText::dayFormat());
+    paymentDate_ = dateTimeBox(bar, u8(n.paymentDate), QDateTime::currentDateTime());
     selected_ = named<QLineEdit>(bar, u8(n.selected));
     selected_->setReadOnly(true);
     selected_->setAlignment(Qt::AlignRight);

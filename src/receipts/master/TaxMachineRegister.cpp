@@ -4,6 +4,7 @@
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 
@@ -173,6 +174,7 @@ void TaxMachineRegister::change(const Input &in)
 void TaxMachineRegister::setDate(DateKind kind, const QString &number, const QString &departmentCode,
                                  const QDate &date)
 {
+    refuseUnstorableDay(date, kind == DateKind::Enable ? QStringLiteral("启用日期") : QStringLiteral("停用日期"));
     const QString n = number.trimmed();
     Transaction tx(db_);
     std::optional<StoredDates> stored =

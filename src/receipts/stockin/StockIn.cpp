@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "ReceiptRows.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 #include "VbRules.h"
@@ -215,7 +216,7 @@ std::optional<Refusal> StockIn::check(const BookInput &in)
     }
     if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("备注"), in.remark, QStringLiteral("备注")))
         return notice(*tooLong, RemarkField);
-    return std::nullopt;
+    return unstorableDay(in.stockInDate, QStringLiteral("入库日期"));
 }
 
 StockIn::SaveResult StockIn::addBook(const BookInput &in)

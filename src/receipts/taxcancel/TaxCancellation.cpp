@@ -5,6 +5,7 @@
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
 #include "Transaction.h"
@@ -132,7 +133,7 @@ std::optional<Refusal> check(const Input &in)
             {{QStringLiteral("注销记录编号"), in.number.trimmed(), QStringLiteral("注销记录编号")},
              {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}}))
         return Refusal{.message = std::move(*tooLong)};
-    return std::nullopt;
+    return unstorableDay(in.date, QStringLiteral("注销日期"));
 }
 
 Saved save(Database &db, const Input &in)
