@@ -1,5 +1,6 @@
 #include "IncomeVoucherAudit.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
@@ -76,6 +77,8 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::dateRangeTree(const QDate &from, 
 
 QStringList IncomeVoucherAudit::findDepartments(const QString &keyword) const
 {
+    if (!ColumnSizes::canMatch(QStringLiteral("职能部门new"), QStringLiteral("职能部门名称"), keyword))
+        return {};
     QSqlQuery q = db_.exec(QStringLiteral("SELECT \"职能部门名称\" FROM \"职能部门new\""
                                           " WHERE \"职能部门名称\" LIKE ? ESCAPE '!' ORDER BY \"职能部门编号\""),
                            {u'%' + SqlDialect::likeLiteral(keyword) + u'%'});

@@ -1,6 +1,7 @@
 #include "PaymentSheets.h"
 
 #include "BankFiles.h"
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
@@ -28,6 +29,10 @@ QStringList PaymentSheets::Head::labels() const
 
 QList<PaymentSheets::Item> PaymentSheets::sheets(const Filter &filter) const
 {
+    if (filter.number
+        && !ColumnSizes::canMatch(QStringLiteral("报销支付确认单"), QStringLiteral("报销支付单编号"),
+                                  filter.number->trimmed()))
+        return {};
     QString sql = QStringLiteral("SELECT s.\"ID\", s.\"报销支付单编号\", s.\"支付日期\" FROM \"报销支付确认单\" s"
                                  " WHERE 1 = 1");
     QVariantList params;
