@@ -3,7 +3,6 @@
 #include "AppInfo.h"
 #include "Controls.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "ExportWindow.h"

@@ -4,7 +4,6 @@
 #include "BankFiles.h"
 #include "Controls.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"

@@ -5,7 +5,6 @@
 #include "Controls.h"
 #include "Database.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "DragByBackground.h"

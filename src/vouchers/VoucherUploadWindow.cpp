@@ -5,7 +5,6 @@
 #include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "Database.h"
-#include "DateText.h"
 #include "DepartmentTickRules.h"
 #include "DepartmentTree.h"
 #include "FlexGrid.h"

@@ -2,7 +2,6 @@
 
 #include "Controls.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DropUpTree.h"
 #include "ExportWindow.h"

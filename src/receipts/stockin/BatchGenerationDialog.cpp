@@ -2,7 +2,6 @@
 
 #include "Controls.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "GroupMachines.h"
 #include "Prompt.h"

@@ -6,7 +6,6 @@
 #include "BookList.h"
 #include "Controls.h"
 #include "DateBoxes.h"
-#include "DateText.h"
 #include "DbErrorBox.h"
 #include "DigitKeys.h"
 #include "DirectIssue.h"
