@@ -1,6 +1,7 @@
 #include "Login.h"
 
 #include "AppInfo.h"
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "DbErrorBox.h"
@@ -112,6 +113,8 @@ Login::Outcome Login::ok(const QString &user, const QString &password)
 
 bool Login::credentialsMatch(const QString &user, const QString &password)
 {
+    if (!ColumnSizes::canMatch(QStringLiteral("员工档案"), QStringLiteral("工号"), user))
+        return false;
     QSqlQuery q = session_.db().exec(
         QStringLiteral("SELECT \"工号\", \"帐号密码\" FROM \"员工档案\" WHERE \"工号\" = ?"), {user});
     const QString typed = password.trimmed();

@@ -17,7 +17,7 @@
 namespace {
 
 // `--hash-password`: reads a password from standard input and prints the value of
-// the "SuperUser"/"PasswordHash" setting for it.
+// the "SuperUser"/"PasswordHash" setting of the machine's store for it.
 int printPasswordHash()
 {
     QTextStream in(stdin);
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
         return printPasswordHash();
 
     QtPrompt prompt;
-    Login::SettingsSource settings = [] { return AppSettings::read(*AppSettings::userStore()); };
+    Login::SettingsSource settings = [] { return AppSettings::load(); };
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
     if (demo) {
         QString file;
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         }
         // The demo company, whatever the user's own settings say about databases.
         settings = [file] {
-            AppSettings s = AppSettings::read(*AppSettings::userStore());
+            AppSettings s = AppSettings::load();
             s.connection = ConnectionTarget::sqlite(file);
             s.companyName = DemoDatabase::companyName();
             return s;

@@ -31,6 +31,15 @@ const QList<Column> &all()
         {QStringLiteral("奖金出纳记录清单"), QStringLiteral("卡号"), 50},
         {QStringLiteral("银行卡设置"), QStringLiteral("银行"), 100},
         {QStringLiteral("银行卡设置"), QStringLiteral("卡号"), 50},
+        // Looked up by what the user types.
+        {QStringLiteral("员工档案"), QStringLiteral("工号"), 20},
+        {QStringLiteral("职能部门new"), QStringLiteral("职能部门名称"), 100},
+        {QStringLiteral("票据入库单"), QStringLiteral("起始编号"), 30},
+        {QStringLiteral("票据入库单"), QStringLiteral("终止编号"), 30},
+        {QStringLiteral("票据"), QStringLiteral("入库单编号"), 50},
+        {QStringLiteral("票据"), QStringLiteral("票据编号"), 30},
+        {QStringLiteral("票据领用清单"), QStringLiteral("入库单编号"), 50},
+        {QStringLiteral("报销支付确认单"), QStringLiteral("报销支付单编号"), 50},
     };
     return columns;
 }
@@ -49,6 +58,11 @@ std::optional<QString> tooLong(const QString &table, const QString &column, cons
     if (text.size() <= size)
         return std::nullopt;
     return QStringLiteral("%1不能超过%2个字符（现有%3个）").arg(field).arg(size).arg(text.size());
+}
+
+bool canMatch(const QString &table, const QString &column, const QString &text)
+{
+    return text.size() <= characters(table, column);
 }
 
 std::optional<QString> firstTooLong(const QString &table, const QList<Typed> &texts)

@@ -13,13 +13,30 @@ QVariant columnValue(const QSqlQuery &query, const QString &column)
     return query.value(at);
 }
 
-Money moneyColumn(const QSqlQuery &query, const QString &column)
+Money storedMoney(const QVariant &value, const QString &column)
 {
     try {
-        return Money::fromVariant(columnValue(query, column));
+        return Money::fromVariant(value);
     } catch (const Money::Unreadable &e) {
         throw DbError(QStringLiteral("“%1”列的金额无法读取: %2").arg(column, e.value()));
     }
+}
+
+Money moneyColumn(const QSqlQuery &query, const QString &column)
+{
+    return storedMoney(columnValue(query, column), column);
+}
+
+Money moneyAt(const QSqlQuery &query, int col)
+{
+    return storedMoney(query.value(col), query.record().fieldName(col));
+}
+
+std::optional<Money> moneyOrNoneAt(const QSqlQuery &query, int col)
+{
+    if (query.isNull(col))
+        return std::nullopt;
+    return moneyAt(query, col);
 }
 
 QString quantityText(const QVariant &value)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QSqlQuery;
 
 // Columns read by name, for queries that return more than a few. A name the result
@@ -16,6 +18,13 @@ QVariant columnValue(const QSqlQuery &query, const QString &column);
 
 // The named column as an amount; null reads as zero.
 Money moneyColumn(const QSqlQuery &query, const QString &column);
+// The column at the index as an amount; null reads as zero.
+Money moneyAt(const QSqlQuery &query, int col);
+// The same, nothing for null.
+std::optional<Money> moneyOrNoneAt(const QSqlQuery &query, int col);
+// Reads a stored value as an amount, a value that is none being a DbError naming the
+// column: every database read of an amount goes through here.
+Money storedMoney(const QVariant &value, const QString &column);
 
 // A stored quantity (a float column) as plain text with the digits it holds ("1.5",
 // "10"); empty for Null.

@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "ColumnValues.h"
 #include "DriverMessages.h"
 #include "Schema.h"
 
@@ -10,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -584,7 +586,10 @@ Money Database::Rows::money(int col) const
         if (m)
             return *m;
     }
-    return Money::fromVariant(value(col)); // a text, or a value that throws as it reads
+    // A text, or a value that throws as it reads.
+    const QString column =
+        native_ ? QString::fromUtf8(sqlite3_column_name(native_, col)) : query_.record().fieldName(col);
+    return storedMoney(value(col), column);
 }
 
 void Database::execControl(const QString &sql)

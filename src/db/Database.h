@@ -115,7 +115,7 @@ public:
         bool isNull(int col) const;
         std::optional<double> number(int col) const;
         // An amount as Money::fromVariant reads it (null is zero; a value that is no
-        // amount throws Money::Unreadable).
+        // amount is a DbError naming the column).
         Money money(int col) const;
 
         // The texts read from a column whose rows repeat a few texts (a font's name, a

@@ -1,5 +1,6 @@
 #include "IncomeVoucherAudit.h"
 
+#include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "ColumnValues.h"
 #include "Database.h"
@@ -56,7 +57,7 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::tree(const QString &voucherCondit
             continue;
         const QString number = q.value(3).toString();
         const QString text = pending
-            ? pendingText(number, Money::fromVariant(q.value(4)))
+            ? pendingText(number, moneyAt(q, 4))
             : dateRangeText(number, dialect.storedDate(q.value(5)), flag(q.value(6)));
         out.last().vouchers.append({q.value(2).toInt(), text});
     }
@@ -76,6 +77,8 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::dateRangeTree(const QDate &from, 
 
 QStringList IncomeVoucherAudit::findDepartments(const QString &keyword) const
 {
+    if (!ColumnSizes::canMatch(QStringLiteral("职能部门new"), QStringLiteral("职能部门名称"), keyword))
+        return {};
     QSqlQuery q = db_.exec(QStringLiteral("SELECT \"职能部门名称\" FROM \"职能部门new\""
                                           " WHERE \"职能部门名称\" LIKE ? ESCAPE '!' ORDER BY \"职能部门编号\""),
                            {u'%' + SqlDialect::likeLiteral(keyword) + u'%'});
@@ -119,7 +122,7 @@ std::optional<ShownVoucher> IncomeVoucherAudit::voucher(int id) const
         if (q.value(11).isNull())
             continue; // a voucher without lines
         lines.append({q.value(12).toString(), q.value(13).toString(), q.value(14).toString(),
-                      Money::fromVariant(q.value(15)), Money::fromVariant(q.value(16))});
+                      moneyAt(q, 15), moneyAt(q, 16)});
     }
     if (out)
         out->pages = VoucherPages(std::move(lines));
@@ -160,11 +163,11 @@ QList<BillRecord> IncomeVoucherAudit::bills(int voucherId) const
         r.payee = q.value(6).toString();
         r.received = dialect.storedDate(q.value(7));
         r.item = q.value(8).toString();
-        r.amount = Money::fromVariant(q.value(9));
-        r.tax = Money::fromVariant(q.value(10));
+        r.amount = moneyAt(q, 9);
+        r.tax = moneyAt(q, 10);
         r.summary = q.value(11).toString();
-        r.listedAmount = Money::fromVariant(q.value(12));
-        r.listedTax = Money::fromVariant(q.value(13));
+        r.listedAmount = moneyAt(q, 12);
+        r.listedTax = moneyAt(q, 13);
         out.append(r);
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
@@ -121,12 +122,8 @@ QWidget *IncomeVoucherAuditWindow::buildTopStrip()
     found_->setToolTip(QStringLiteral("双击选中部门"));
     found_->hide();
     dateRange_ = named<QCheckBox>(strip, QStringLiteral("Check1"), QStringLiteral("用于查询"));
-    from_ = named<QDateEdit>(strip, indexed("DTPicker1", 0), QDate::currentDate());
-    to_ = named<QDateEdit>(strip, indexed("DTPicker1", 1), QDate::currentDate());
-    for (QDateEdit *day : {from_, to_}) {
-        day->setCalendarPopup(true);
-        day->setDisplayFormat(DateText::dayFormat());
-    }
+    from_ = dateBox(strip, indexed("DTPicker1", 0), QDate::currentDate());
+    to_ = dateBox(strip, indexed("DTPicker1", 1), QDate::currentDate());
     query_ = named<QPushButton>(strip, QStringLiteral("Command6"), QStringLiteral("查询"));
     auto *exit = named<QPushButton>(strip, QStringLiteral("Command4"), QStringLiteral("退出"));
 

@@ -4,6 +4,7 @@
 #include "ColumnSizes.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 #include "Transaction.h"
 
 namespace BonusConfirmation {
@@ -98,6 +99,7 @@ QString prefix(int year)
 
 Result confirm(Database &db, const Input &in)
 {
+    refuseUnstorableDay(in.paymentDate, QStringLiteral("支付日期"));
     if (auto refusal = tooLongCard(in))
         throw Refused({.message = *refusal, .icon = Prompt::Icon::Warning});
     Transaction tx(db);

@@ -1,6 +1,7 @@
 #include "BonusIssues.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "DateText.h"
 #include "Database.h"
 #include "SqlFragment.h"
@@ -37,7 +38,7 @@ BonusEmployeeLine lineAt(const QSqlQuery &q, bool withEmployees)
     l.name = q.value(1).toString();
     l.post = joined(q.value(2), q.value(3));
     l.department = joined(q.value(4), q.value(5));
-    l.amount = Money::fromVariant(q.value(6));
+    l.amount = moneyAt(q, 6);
     if (withEmployees) {
         l.category = q.value(7).toString();
         l.identity = q.value(8).toString();
@@ -80,11 +81,11 @@ QList<PaidBonusSheet> BonusIssues::sheets(const QString &issue) const
         s.number = q.value(0).toString();
         s.title = q.value(1).toString();
         s.date = db_.dialect().storedDate(q.value(2));
-        s.total = Money::fromVariant(q.value(3));
+        s.total = moneyAt(q, 3);
         s.people = q.value(4).toInt();
         s.taxMethod = q.value(5).toString();
-        s.limit = Money::fromVariant(q.value(6));
-        s.base = Money::fromVariant(q.value(7));
+        s.limit = moneyAt(q, 6);
+        s.base = moneyAt(q, 7);
         // Department names may hold line breaks, which the grid does not show.
         s.department = q.value(8).toString().remove(QStringLiteral("\r\n"));
         s.funding = fundingLabel(q.value(11), q.value(10), q.value(9));

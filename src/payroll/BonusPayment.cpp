@@ -1,6 +1,7 @@
 #include "BonusPayment.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 
 #include <QHash>
@@ -69,7 +70,7 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
             BonusListRow &r = rows.emplace_back();
             r.employeeNo = q.value(0).toString();
             r.name = q.value(1).toString();
-            r.amount = Money::fromVariant(q.value(2));
+            r.amount = moneyAt(q, 2);
         }
     }
     if (queries.size() > 1)

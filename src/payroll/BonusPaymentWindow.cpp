@@ -5,6 +5,7 @@
 #include "BonusWorkbooks.h"
 #include "Controls.h"
 #include "Database.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
@@ -163,9 +164,7 @@ void BonusPaymentWindow::buildPaymentControls()
     method_->addItems({BonusConfirmation::cardMethod(), BonusConfirmation::cashMethod()});
     place(method_, 8940, 120, 1575, 375);
     inputLabels_ << label(bottomBar_, QStringLiteral("Label1(4)"), QStringLiteral("支付日期"), 10740, 180, 720, 255);
-    paymentDate_ = named<QDateEdit>(bottomBar_, QStringLiteral("DTPicker1"));
-    paymentDate_->setCalendarPopup(true);
-    paymentDate_->setDisplayFormat(DateText::dayFormat());
+    paymentDate_ = dateBox(bottomBar_, QStringLiteral("DTPicker1"), QDate::currentDate());
     place(paymentDate_, 11580, 120, 1515, 375);
     confirm_ = button(bottomBar_, QStringLiteral("Command3"), QStringLiteral("支付确认"), 13380, 120, 1335, 375);
     exit_ = button(bottomBar_, QStringLiteral("Command4"), QStringLiteral("退出"), 14880, 120, 1335, 375);

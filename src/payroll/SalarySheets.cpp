@@ -1,6 +1,7 @@
 #include "SalarySheets.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 #include "DateText.h"
 #include "LoginContext.h"
@@ -71,8 +72,7 @@ SalaryLists buildLists(Database &db, const QStringList &sheets)
                 + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
             of.params);
         while (q.next()) {
-            SalaryLine line{q.text(0), q.text(1), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3)),
-                            q.text(4), q.value(5).toInt() != 0};
+            SalaryLine line{q.text(0), q.text(1), q.money(2), q.money(3), q.text(4), q.value(5).toInt() != 0};
             if (runs.size() == 1)
                 lists.add(line);
             else
@@ -107,12 +107,12 @@ SalaryLists storedLists(Database &db, const QString &table)
                              {table});
     while (card.next())
         lists.card << CardRow{textOf(card.value(1)), textOf(card.value(2)), textOf(card.value(3)),
-                              Money::fromVariant(card.value(4)), card.value(0).toLongLong()};
+                              moneyAt(card, 4), card.value(0).toLongLong()};
     QSqlQuery cash = db.exec(QStringLiteral(R"(SELECT "ID", "员工编号", "姓名", "金额" FROM "工资支付现金表")"
                                             R"( WHERE "支付表编号" = ? ORDER BY "ID")"),
                              {table});
     while (cash.next())
-        lists.cash << CashRow{textOf(cash.value(1)), textOf(cash.value(2)), Money::fromVariant(cash.value(3)),
+        lists.cash << CashRow{textOf(cash.value(1)), textOf(cash.value(2)), moneyAt(cash, 3),
                               cash.value(0).toLongLong()};
     return lists;
 }

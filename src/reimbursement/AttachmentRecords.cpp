@@ -1,6 +1,7 @@
 #include "AttachmentRecords.h"
 
 #include "ColumnSizes.h"
+#include "ColumnValues.h"
 #include "Database.h"
 #include "LoginContext.h"
 #include "Transaction.h"
@@ -32,8 +33,7 @@ AttachmentRecord recordOf(const QSqlQuery &q)
     r.fileNumber = text(5);
     r.quantity = text(6);
     r.unitPrice = text(7);
-    if (!q.value(8).isNull())
-        r.amount = Money::fromVariant(q.value(8));
+    r.amount = moneyOrNoneAt(q, 8);
     r.sheets = text(9);
     r.billNumber = text(10);
     r.contractNumber = text(11);

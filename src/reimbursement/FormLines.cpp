@@ -1,5 +1,6 @@
 #include "FormLines.h"
 
+#include "ColumnValues.h"
 #include "Database.h"
 
 #include <QSqlQuery>
@@ -7,13 +8,6 @@
 namespace FormLines {
 
 namespace {
-
-std::optional<Money> amountOrNone(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return Money::fromVariant(value);
-}
 
 QString text(const std::optional<Money> &amount)
 {
@@ -30,7 +24,7 @@ QList<Line> load(Database &db, qint64 formId)
                           {formId});
     QList<Line> out;
     while (q.next())
-        out << Line{q.value(0).toLongLong(), q.value(1).toString(), amountOrNone(q.value(2)), amountOrNone(q.value(3))};
+        out << Line{q.value(0).toLongLong(), q.value(1).toString(), moneyOrNoneAt(q, 2), moneyOrNoneAt(q, 3)};
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "PaidReimbursements.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "DateText.h"
 #include "Database.h"
 #include "SqlDialect.h"
@@ -83,7 +84,7 @@ QList<PaidForm> PaidReimbursements::forms(const QString &condition, const QVaria
         PaidForm f;
         f.id = q.value(0).toLongLong();
         f.voucherNumber = q.value(1).toString();
-        f.formAmount = Money::fromVariant(q.value(2));
+        f.formAmount = moneyAt(q, 2);
         f.maker = q.value(3).toString();
         f.claimed = dialect.storedDateTime(q.value(4));
         f.paid = dialect.storedDateTime(q.value(5));
@@ -91,7 +92,7 @@ QList<PaidForm> PaidReimbursements::forms(const QString &condition, const QVaria
         f.cardNumber = q.value(7).toString();
         f.payee = q.value(8).toString();
         f.hasLines = q.value(9).toLongLong() > 0;
-        f.amount = Money::fromVariant(q.value(10));
+        f.amount = moneyAt(q, 10);
         f.summary = q.value(11).toString();
         out << f;
     }

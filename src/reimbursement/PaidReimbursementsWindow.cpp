@@ -2,7 +2,7 @@
 
 #include "AppInfo.h"
 #include "Controls.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "ExportWindow.h"
@@ -97,12 +97,8 @@ QWidget *PaidReimbursementsWindow::buildButtonBar(Page &page, int index, const P
 {
     auto *bar = named<QWidget>(page.page, QStringLiteral("Picture2(%1)").arg(index));
     const auto name = [&](int i) { return QString::fromUtf8(names[size_t(i)]); };
-    page.from = named<QDateEdit>(bar, name(3), QDate::currentDate());
-    page.to = named<QDateEdit>(bar, name(4), QDate::currentDate());
-    for (QDateEdit *day : {page.from, page.to}) {
-        day->setCalendarPopup(true);
-        day->setDisplayFormat(DateText::dayFormat());
-    }
+    page.from = dateBox(bar, name(3), QDate::currentDate());
+    page.to = dateBox(bar, name(4), QDate::currentDate());
     auto *refresh = named<QPushButton>(bar, name(5), QStringLiteral("刷新"));
     auto *print = named<QPushButton>(bar, name(6), QStringLiteral("打印"));
     auto *exportButton = named<QPushButton>(bar, name(7), QStringLiteral("导出EXCEL"));

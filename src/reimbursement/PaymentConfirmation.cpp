@@ -3,6 +3,7 @@
 #include "BankFiles.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 #include "Transaction.h"
 
 #include <QSet>
@@ -162,6 +163,7 @@ Result confirm(Database &db, const Input &in)
 {
     if (in.forms.isEmpty())
         throw Refused({.message = nothingTickedMessage(), .icon = Prompt::Icon::Warning});
+    refuseUnstorableDay(in.paymentDate.date(), QStringLiteral("支付日期"));
     checkBankTexts(in);
     Transaction tx(db);
     const NumberAllocator::Number number = sheetNumber(db, in);

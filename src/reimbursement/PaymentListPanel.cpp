@@ -3,7 +3,7 @@
 #include "BusyOverlay.h"
 #include "Controls.h"
 #include "Database.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -128,13 +128,9 @@ QWidget *PaymentListPanel::buildButtons()
 {
     const Names &n = namesOf(method_);
     auto *bar = new QWidget(this);
-    paymentDate_ = named<QDateTimeEdit>(bar, u8(n.paymentDate));
-    paymentDate_->setCalendarPopup(true);
-    paymentDate_->setDisplayFormat(DateText::dayFormat());
-    // Set after the format, which sets the time of a box that shows none to 00:00. The box
-    // keeps this time of day when another day is picked: the payment date and the bank
-    // file's stamp carry it.
-    paymentDate_->setDateTime(QDateTime::currentDateTime());
+    // The box keeps this time of day when another day is picked: the payment date and the
+    // bank file's stamp carry it.
+    paymentDate_ = dateTimeBox(bar, u8(n.paymentDate), QDateTime::currentDateTime());
     selected_ = named<QLineEdit>(bar, u8(n.selected));
     selected_->setReadOnly(true);
     selected_->setAlignment(Qt::AlignRight);

@@ -3,7 +3,7 @@
 #include "BankFileWriter.h"
 #include "BankFiles.h"
 #include "Controls.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "ExportWindow.h"
 #include "FlexGrid.h"
@@ -105,12 +105,8 @@ QWidget *PaymentSheetWindow::buildConditions()
 
     byDays_ = named<QCheckBox>(frame, QStringLiteral("Check1(0)"), QStringLiteral("日期范围"));
     byDays_->setChecked(true);
-    from_ = named<QDateEdit>(frame, QStringLiteral("DTPicker1(0)"), QDate::currentDate());
-    to_ = named<QDateEdit>(frame, QStringLiteral("DTPicker1(1)"), QDate::currentDate());
-    for (QDateEdit *d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DateText::dayFormat());
-    }
+    from_ = dateBox(frame, QStringLiteral("DTPicker1(0)"), QDate::currentDate());
+    to_ = dateBox(frame, QStringLiteral("DTPicker1(1)"), QDate::currentDate());
     byNumber_ = named<QCheckBox>(frame, QStringLiteral("Check1(2)"), QStringLiteral("支付确认单编号"));
     number_ = named<QLineEdit>(frame, QStringLiteral("Text1"));
     byDepartment_ = named<QCheckBox>(frame, QStringLiteral("Check1(1)"), QStringLiteral("部门"));

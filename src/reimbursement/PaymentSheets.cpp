@@ -1,23 +1,14 @@
 #include "PaymentSheets.h"
 
 #include "BankFiles.h"
+#include "ColumnSizes.h"
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 #include "DateText.h"
 #include "SqlDialect.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-std::optional<Money> optionalMoney(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return Money::fromVariant(value);
-}
-
-} // namespace
 
 PaymentSheets::PaymentSheets(Database &db) : db_(db) {}
 
@@ -38,6 +29,10 @@ QStringList PaymentSheets::Head::labels() const
 
 QList<PaymentSheets::Item> PaymentSheets::sheets(const Filter &filter) const
 {
+    if (filter.number
+        && !ColumnSizes::canMatch(QStringLiteral("报销支付确认单"), QStringLiteral("报销支付单编号"),
+                                  filter.number->trimmed()))
+        return {};
     QString sql = QStringLiteral("SELECT s.\"ID\", s.\"报销支付单编号\", s.\"支付日期\" FROM \"报销支付确认单\" s"
                                  " WHERE 1 = 1");
     QVariantList params;
@@ -87,7 +82,7 @@ std::optional<PaymentSheets::Head> PaymentSheets::head(qint64 sheetId) const
     h.paidAt = db_.dialect().storedDateTime(q.value(1));
     h.method = unpadded(q.value(2));
     h.confirmer = q.value(3).toString();
-    h.amount = optionalMoney(q.value(4));
+    h.amount = moneyOrNoneAt(q, 4);
     return h;
 }
 
@@ -113,7 +108,7 @@ QList<PaymentSheets::Line> PaymentSheets::lines(const QString &sheetNumber) cons
         l.name = q.value(3).toString();
         l.payee = q.value(4).toString();
         l.purpose = q.value(5).toString();
-        l.amount = optionalMoney(q.value(6));
+        l.amount = moneyOrNoneAt(q, 6);
         if (!q.value(7).isNull())
             l.formId = q.value(7).toLongLong();
         l.department = q.value(8).toString();

@@ -4,7 +4,7 @@
 #include "BankFileWriter.h"
 #include "Controls.h"
 #include "Database.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
 #include "DragByBackground.h"
@@ -99,9 +99,7 @@ QWidget *PaymentWindow::buildFilterBar()
     tree_ = (new DropUpTree(this, departmentBox_, treeButton_, DropUpTree::Opens::Down))->tree();
     tree_->resize(320, 360);
     allDepartments_ = named<QCheckBox>(bar, QStringLiteral("Check1"), QStringLiteral("全部部门"));
-    cutOff_ = named<QDateEdit>(bar, QStringLiteral("DTPicker4"), QDate::currentDate());
-    cutOff_->setCalendarPopup(true);
-    cutOff_->setDisplayFormat(DateText::dayFormat());
+    cutOff_ = dateBox(bar, QStringLiteral("DTPicker4"), QDate::currentDate());
     refresh_ = named<QPushButton>(bar, QStringLiteral("Command12"), QStringLiteral("刷新"));
     close_ = named<QPushButton>(bar, QStringLiteral("Command13"), QStringLiteral("退出"));
 

@@ -38,7 +38,19 @@ AppSettings AppSettings::read(QSettings &store)
     s.companyName = text("CompanyName/Name");
     s.companyNameEng = text("CompanyName/Name_ENG");
     s.companyFullName = text("CompanyName/FullName");
-    s.superUser = SuperUser(text("SuperUser/Name"), text("SuperUser/PasswordHash"));
+    return s;
+}
+
+SuperUser AppSettings::readSuperUser(QSettings &machineStore)
+{
+    return SuperUser(text(machineStore, QStringLiteral("SuperUser/Name")),
+                     text(machineStore, QStringLiteral("SuperUser/PasswordHash")));
+}
+
+AppSettings AppSettings::load()
+{
+    AppSettings s = read(*userStore());
+    s.superUser = readSuperUser(*machineStore());
     return s;
 }
 
@@ -55,6 +67,17 @@ std::unique_ptr<QSettings> AppSettings::userStore()
         QSettings::NativeFormat);
 #else
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Norvane2011"),
+                                       QStringLiteral("Norvane2011"));
+#endif
+}
+
+std::unique_ptr<QSettings> AppSettings::machineStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Norvane2011"),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Norvane2011"),
                                        QStringLiteral("Norvane2011"));
 #endif
 }

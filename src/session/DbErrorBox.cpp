@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -77,6 +78,12 @@ bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm fo
             onRefused(refused.refusal());
     } catch (const DbError &e) {
         showDbError(prompt, e, form);
+    } catch (const std::exception &e) {
+        // A fault below the database (an amount out of range, memory): shown like a
+        // database error, so it never reaches the event loop and ends the program.
+        showErrorParts(prompt, QString(), QString::fromUtf8(e.what()), form);
+    } catch (...) {
+        showErrorParts(prompt, QString(), QStringLiteral("操作未能完成"), form);
     }
     return false;
 }

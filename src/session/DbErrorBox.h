@@ -40,7 +40,7 @@ void showErrorParts(Prompt &prompt, const QString &number, const QString &descri
 
 // Runs an action. A Refused it throws is shown in its own box, then handed to onRefused
 // (where the window sends the user back to the input); a DbError is shown in the given
-// form. Either leaves the caller's state as the action left it. Says whether the action
-// ran through.
+// form, and so is any other exception, which never gets past here. Either leaves the
+// caller's state as the action left it. Says whether the action ran through.
 bool attempt(Prompt &prompt, const std::function<void()> &action, DbErrorForm form = DbErrorForm::Common,
              const std::function<void(const Refusal &)> &onRefused = {});

@@ -2,9 +2,11 @@
 
 #include "Prompt.h"
 
+#include <QDate>
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 // A rule the user broke: the message to show, the box it is shown in and the input the
@@ -39,3 +41,11 @@ private:
 
 // Shows the refusal's message in its box.
 void showRefusal(Prompt &prompt, const Refusal &refusal);
+
+// The refusal of a day before the first the server stores (DateText::firstStoredDay()),
+// named as the user knows it and sending the user back to the field; none for a day it
+// stores or no day at all. The date boxes offer no such day; this holds every write to
+// the same rule, whatever hands it the day.
+std::optional<Refusal> unstorableDay(const QDate &day, const QString &name, const QString &field = {});
+// The same, thrown as Refused.
+void refuseUnstorableDay(const QDate &day, const QString &name, const QString &field = {});

@@ -7,8 +7,11 @@
 
 namespace {
 
+// A stored hash weaker than these is refused: a short key matches wrong passwords by
+// chance, few iterations make guessing cheap.
 constexpr int Iterations = 120000;
 constexpr int KeyLength = 32;
+constexpr int SaltLength = 16;
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations, qsizetype length)
@@ -36,7 +39,7 @@ bool SuperUser::matches(const QString &name, const QString &password) const
 
 QString SuperUser::hashPassword(const QString &password)
 {
-    QByteArray salt(16, Qt::Uninitialized);
+    QByteArray salt(SaltLength, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
     return QStringList{Scheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(derive(password, salt, Iterations, KeyLength).toBase64())}
@@ -50,11 +53,11 @@ bool SuperUser::verify(const QString &password, const QString &hash)
         return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1)
+    if (!ok || iterations < Iterations)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
-    if (salt.isEmpty() || key.isEmpty())
+    if (salt.size() < SaltLength || key.size() < KeyLength)
         return false;
     return equalInConstantTime(derive(password, salt, iterations, key.size()), key);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The built-in super-user of a site: its name and a salted PBKDF2 hash of its
-// password, both from the settings. Without them there is no super-user login.
+// password, both from the machine's settings. Without them there is no super-user login.
 class SuperUser {
 public:
     SuperUser() = default;
@@ -17,6 +17,8 @@ public:
     // The setting value for a password: "pbkdf2-sha256:<iterations>:<salt>:<key>",
     // salt and key in base64, with a fresh random salt.
     static QString hashPassword(const QString &password);
+    // A hash with fewer iterations, a shorter salt or a shorter key than hashPassword
+    // writes matches no password.
     static bool verify(const QString &password, const QString &hash);
 
 private:

@@ -1,6 +1,7 @@
 #include "IncomeVoucherConversion.h"
 
 #include "ColumnText.h"
+#include "ColumnValues.h"
 #include "Database.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
@@ -277,7 +278,7 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
             }
             l.account = q.value(6).toString();
             l.summary = q.value(7).toString();
-            l.credit = Money::fromVariant(q.value(8));
+            l.credit = moneyAt(q, 8);
             department->append(std::move(l));
         }
     }

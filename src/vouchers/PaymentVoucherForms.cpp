@@ -127,14 +127,8 @@ QList<PaymentVoucherLine> PaymentVoucherForms::lines(qint64 formId) const
     // A form's lines mostly share a few accounts: their code and name are kept shared
     // instead of converted row by row.
     Database::Rows::SharedTexts code, name;
-    try {
-        for (Database::Rows rows = db_.read(LinesSql, {formId}); rows.next();)
-            out << PaymentVoucherLine{rows.text(0), rows.text(1, code), rows.text(2, name), rows.money(3),
-                                      rows.money(4)};
-    } catch (const Money::Unreadable &e) {
-        // Shown as the database's error: the stored amount itself is damaged.
-        throw DbError(QStringLiteral("报销单明细中的金额“%1”不是数字").arg(e.value()));
-    }
+    for (Database::Rows rows = db_.read(LinesSql, {formId}); rows.next();)
+        out << PaymentVoucherLine{rows.text(0), rows.text(1, code), rows.text(2, name), rows.money(3), rows.money(4)};
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "CodeAndName.h"
 #include "ColumnText.h"
 #include "Database.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 
@@ -39,6 +40,7 @@ QList<PeriodClosing::Closing> PeriodClosing::list(const QString &departmentCode)
 
 int PeriodClosing::close(const QStringList &departmentCodes, const QDate &date, const QString &userNo)
 {
+    refuseUnstorableDay(date, QStringLiteral("封帐日期"));
     Transaction tx(db_);
     int added = 0;
     for (const QString &code : departmentCodes) {

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "AutoFitColumns.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
@@ -65,9 +66,7 @@ PeriodClosingWindow::PeriodClosingWindow(Session &session, QWidget *parent)
 QWidget *PeriodClosingWindow::buildFrame()
 {
     auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("封帐信息"));
-    date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::dayFormat());
+    date_ = dateBox(frame, QStringLiteral("dtDate"), QDate::currentDate());
     department_ = named<QLabel>(frame, QStringLiteral("Label2"), DepartmentCaption);
     auto *form = new QGridLayout(frame);
     form->addWidget(named<QLabel>(frame, QStringLiteral("Label1"), QStringLiteral("封帐日期")), 0, 0);

@@ -1,5 +1,6 @@
 #include "VoucherUpload.h"
 
+#include "Refusal.h"
 #include "SystemSetup.h"
 
 namespace {
@@ -36,7 +37,10 @@ IncomeVoucherConversion::Result VoucherUpload::list(const QList<IncomeVoucherCon
 
 QString VoucherUpload::rangeRefusal(const QDate &from, const QDate &to)
 {
-    return to < from ? QStringLiteral("截至日期不能小于开始日期，请重新设定日期范围！") : QString();
+    if (to < from)
+        return QStringLiteral("截至日期不能小于开始日期，请重新设定日期范围！");
+    const std::optional<Refusal> early = unstorableDay(from, QStringLiteral("开始日期"));
+    return early ? early->message : QString();
 }
 
 QString VoucherUpload::readingText()

@@ -2,9 +2,9 @@
 
 #include "BusyOverlay.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "Database.h"
-#include "DateText.h"
 #include "DepartmentTickRules.h"
 #include "DepartmentTree.h"
 #include "FlexGrid.h"
@@ -122,12 +122,8 @@ QWidget *VoucherUploadWindow::buildChoice()
     auto *panel = named<QWidget>(this, QStringLiteral("Picture2"));
     panel->setFixedWidth(300);
     const QDate today = QDate::currentDate();
-    from_ = named<QDateEdit>(panel, QStringLiteral("DTPicker1"), VoucherUpload::proposedStart(today));
-    to_ = named<QDateEdit>(panel, QStringLiteral("DTPicker2"), today);
-    for (QDateEdit *d : {from_, to_}) {
-        d->setDisplayFormat(DateText::dayFormat());
-        d->setCalendarPopup(true);
-    }
+    from_ = dateBox(panel, QStringLiteral("DTPicker1"), VoucherUpload::proposedStart(today));
+    to_ = dateBox(panel, QStringLiteral("DTPicker2"), today);
     selectAll_ = named<QCheckBox>(panel, QStringLiteral("Check1"), QStringLiteral("全选"));
     tree_ = named<QTreeWidget>(panel, QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);

@@ -124,6 +124,7 @@ class DemoSmokeTest : public QObject {
 private slots:
     void everyBuiltWindowOpensWithRows();
     void everyWindowOpensInsideTheWorkArea();
+    void everyDateBoxStartsAtTheFirstStoredDay();
     void everyWindowOpensBesideAMaximisedWindow_data();
     void everyWindowOpensBesideAMaximisedWindow();
 };
@@ -164,6 +165,27 @@ void DemoSmokeTest::everyWindowOpensInsideTheWorkArea()
         QVERIFY2(words.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + words.join(QStringLiteral("; "))));
         sub->close();
     }
+}
+
+// No date box offers a day the server cannot store (Qt's own boxes start at 1752-09-14).
+void DemoSmokeTest::everyDateBoxStartsAtTheFirstStoredDay()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    int boxes = 0;
+    for (const MenuEntry &entry : builtWindows(r)) {
+        QMdiSubWindow *sub = r.open(entry.name);
+        QVERIFY2(sub, qPrintable(entry.name));
+        for (QDateTimeEdit *box : sub->widget()->findChildren<QDateTimeEdit *>()) {
+            const QString where = entry.name + u' ' + box->objectName();
+            QVERIFY2(box->minimumDate() == QDate(1753, 1, 1), qPrintable(where));
+            box->setDate(QDate(1752, 12, 31));
+            QVERIFY2(box->date() == QDate(1753, 1, 1), qPrintable(where));
+            ++boxes;
+        }
+        sub->close();
+    }
+    QVERIFY(boxes > 0);
 }
 
 void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow_data()

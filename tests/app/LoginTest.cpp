@@ -19,6 +19,7 @@ private slots:
     void listsCurrentPosts();
     void takesTrimmedPostValues();
     void okClearsEveryLoginValue();
+    void userLongerThanAnEmployeeNumberIsNoOne();
     void superUser();
     void connectionFailureEndsProgram();
     void handOver_data();
@@ -95,6 +96,25 @@ void LoginTest::takesTrimmedPostValues()
     QCOMPARE(c.gPostCategoryName, QStringLiteral("专业技术岗"));
     QCOMPARE(c.gCompanyName, QStringLiteral("滨江物业总公司"));
     QCOMPARE(c.companyFullName, QStringLiteral("滨江物业总公司")); // no FullName set: the Name
+}
+
+// A typed user longer than the server's employee numbers is looked up nowhere: the
+// server could not compare it (from 128 characters on), so it is no one on the embedded
+// file too, even where that file holds such a number.
+void LoginTest::userLongerThanAnEmployeeNumberIsNoOne()
+{
+    Rig r;
+    const QString tooLong(21, u'1');
+    r.t.run(QStringLiteral("INSERT INTO \"员工档案\" (\"工号\", \"姓名\", \"帐号密码\") VALUES ('%1', '长号', 'pw');"
+                           "INSERT INTO \"岗位员工new\" (\"员工代号\", \"岗位代号\", \"主要岗位\", \"入岗日期\")"
+                           " VALUES ('%1', 'CW02', 1, '2019-03-01')")
+                .arg(tooLong));
+    const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
+    for (const QString &user : {tooLong, QString(25000, u'1')}) {
+        r.prompt.clear();
+        QCOMPARE(r.login.ok(user, QStringLiteral("pw")).kind, Kind::Stay);
+        QCOMPARE(r.prompt.texts(), QStringList{wrong});
+    }
 }
 
 void LoginTest::okClearsEveryLoginValue()

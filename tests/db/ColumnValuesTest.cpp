@@ -6,11 +6,16 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(TestDatabase &, const QVariant &)>)
+
 class ColumnValuesTest : public QObject {
     Q_OBJECT
 private slots:
     void readsAmounts_data();
     void readsAmounts();
+    void unreadableAmountNamesItsColumn_data();
     void unreadableAmountNamesItsColumn();
     void missingColumnIsAnError();
 };
@@ -52,19 +57,49 @@ void ColumnValuesTest::readsAmounts()
     QCOMPARE(moneyColumn(q, QStringLiteral("面值")).units(), units);
 }
 
+using AmountRead = std::function<void(TestDatabase &, const QVariant &)>;
+
+// Every way an amount is read from the database, the typed read of many rows included.
+void ColumnValuesTest::unreadableAmountNamesItsColumn_data()
+{
+    QTest::addColumn<AmountRead>("read");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("message");
+
+    const AmountRead byName = [](TestDatabase &t, const QVariant &stored) {
+        moneyColumn(amountRow(t, stored), QStringLiteral("面值"));
+    };
+    const AmountRead byIndex = [](TestDatabase &t, const QVariant &stored) { moneyAt(amountRow(t, stored), 1); };
+    const AmountRead orNone = [](TestDatabase &t, const QVariant &stored) { moneyOrNoneAt(amountRow(t, stored), 1); };
+    const AmountRead manyRows = [](TestDatabase &t, const QVariant &stored) {
+        amountRow(t, stored);
+        Database::Rows rows = t.db().read(QStringLiteral("SELECT \"票据类型\", \"面值\" FROM \"票据类型\""));
+        QVERIFY(rows.next());
+        rows.money(1);
+    };
+    const std::pair<const char *, AmountRead> reads[] = {
+        {"by name", byName}, {"by index", byIndex}, {"null or amount", orNone}, {"rows read in bulk", manyRows}};
+    for (const auto &[name, read] : reads) {
+        QTest::addRow("%s, text", name) << read << QVariant(QStringLiteral("12abc"))
+                                        << QStringLiteral("“面值”列的金额无法读取: 12abc");
+        QTest::addRow("%s, past the range", name) << read << QVariant(1e30) << QString();
+    }
+}
+
 void ColumnValuesTest::unreadableAmountNamesItsColumn()
 {
+    QFETCH(AmountRead, read);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, message);
     TestDatabase t;
-    QSqlQuery q = amountRow(t, QStringLiteral("12abc"));
     try {
-        moneyColumn(q, QStringLiteral("面值"));
+        read(t, stored);
         QFAIL("an unreadable amount read as a number");
     } catch (const DbError &e) {
-        QCOMPARE(e.message(), QStringLiteral("“面值”列的金额无法读取: 12abc"));
+        QVERIFY2(e.message().startsWith(QStringLiteral("“面值”列的金额无法读取: ")), qPrintable(e.message()));
+        if (!message.isEmpty())
+            QCOMPARE(e.message(), message);
     }
-    TestDatabase huge;
-    QSqlQuery tooLarge = amountRow(huge, 1e30);
-    QVERIFY_THROWS_EXCEPTION(DbError, moneyColumn(tooLarge, QStringLiteral("面值")));
 }
 
 void ColumnValuesTest::missingColumnIsAnError()

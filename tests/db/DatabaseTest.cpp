@@ -278,7 +278,7 @@ void DatabaseTest::readsValueAsMoney()
     Database::Rows rows = t.db().read(QStringLiteral("SELECT ?"), {stored});
     QVERIFY(rows.next());
     if (units < 0)
-        QVERIFY_THROWS_EXCEPTION(Money::Unreadable, rows.money(0));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.money(0));
     else
         QCOMPARE(rows.money(0).units(), units);
 }

@@ -83,6 +83,7 @@ private slots:
     void nothingListedLeavesTheHeadingRowAlone();
     void failedReadSaysWhyAndStaysUsable();
     void failedReadShowsTheDescriptionAlone();
+    void unreadableAmountIsOneErrorAndTheWindowStaysUsable();
     void printsTheListAsAGridReport();
     void exportsTheListUnderItsTitle();
     void demoListsPaidFormsFromTheMenu();
@@ -217,6 +218,23 @@ void PaidReimbursementsWindowTest::failedReadShowsTheDescriptionAlone()
     QVERIFY2(!text.startsWith(number), qPrintable(text));
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
     QCOMPARE(r.grid("MSFlexGrid2")->rows(), 1);
+}
+
+// A text in an amount column (the embedded file keeps it; other programs write one into
+// a text column) is a database error naming the column, never the end of the program.
+void PaidReimbursementsWindowTest::unreadableAmountIsOneErrorAndTheWindowStaysUsable()
+{
+    Rig r;
+    r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "金额" = '12abc' WHERE "报销单ID" = 1)"));
+    r.listCash();
+    QCOMPARE(r.prompt.texts().size(), 1);
+    QVERIFY2(r.prompt.texts().first().contains(QStringLiteral("“金额”列的金额无法读取: 12abc")),
+             qPrintable(r.prompt.texts().first()));
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 1);
+    r.session.db().exec(QStringLiteral(R"(UPDATE "报销单表" SET "金额" = 380 WHERE "报销单ID" = 1)"));
+    r.click("Command1");
+    QCOMPARE(r.grid("MSFlexGrid1")->rows(), 3);
+    QCOMPARE(r.prompt.texts().size(), 1);
 }
 
 void PaidReimbursementsWindowTest::printsTheListAsAGridReport()

@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "Database.h"
+#include "Money.h"
 #include "DbErrorBox.h"
 #include "Refusal.h"
 #include "ScriptedPrompt.h"
@@ -50,6 +51,16 @@ void AttemptTest::showsWhatTheActionThrew_data()
     QTest::newRow("database error, critical form") << failed << DbErrorForm::Critical << false
                                                    << QStringLiteral("读写数据库文件时磁盘出错（disk I/O error）") << QStringLiteral("系统提示")
                                                    << Prompt::Icon::Critical << QString();
+    // Anything else an action throws is shown too: past attempt() it would end the program.
+    const std::function<void()> overflowed = [] { (void)(Money::fromUnits(INT64_MAX) + Money::fromUnits(1)); };
+    QTest::newRow("amount out of range") << overflowed << DbErrorForm::Common << false
+                                         << QStringLiteral("金额超出范围") << AppInfo::fileName()
+                                         << Prompt::Icon::Information << QString();
+    const std::function<void()> unknown = [] { throw 42; };
+    QTest::newRow("something that is no exception class") << unknown << DbErrorForm::Numbered << false
+                                                          << QStringLiteral("错误号: 错误描述: 操作未能完成")
+                                                          << QStringLiteral("系统提示") << Prompt::Icon::Information
+                                                          << QString();
 }
 
 void AttemptTest::showsWhatTheActionThrew()
@@ -75,7 +86,7 @@ void AttemptTest::showsWhatTheActionThrew()
     QCOMPARE(prompt.shown()[0].title, title);
     QCOMPARE(prompt.shown()[0].icon, icon);
     // Only a refusal sends the user back, and only after its box.
-    const bool refused = !text.contains(QStringLiteral("disk"));
+    const bool refused = QStringList{QStringLiteral("请输入领用记录编号"), QStringLiteral("请选择收费项目!")}.contains(text);
     QCOMPARE(handed, refused ? QStringList{sentBackTo} : QStringList());
 }
 

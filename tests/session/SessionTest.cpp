@@ -6,8 +6,12 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QPasswordDigestor>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -81,6 +85,47 @@ AppSettings readIniText(const QString &text)
     return AppSettings::read(store);
 }
 
+// The user's and the machine's INI stores moved into folders of the test's own, put
+// back where Qt keeps them when the test ends.
+class MovedStores {
+public:
+    MovedStores()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine_.path());
+    }
+    ~MovedStores()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                           QLibraryInfo::path(QLibraryInfo::SettingsPath));
+    }
+    // Writes a super-user entry into the file the administrator (machine) or the user
+    // edits by hand.
+    void writeSuperUser(bool machine, const QString &name, const QString &hash)
+    {
+        const QTemporaryDir &dir = machine ? machine_ : user_;
+        QSettings file(dir.filePath(QStringLiteral("Norvane2011/Norvane2011.ini")), QSettings::IniFormat);
+        file.setValue(QStringLiteral("SuperUser/Name"), name);
+        file.setValue(QStringLiteral("SuperUser/PasswordHash"), hash);
+    }
+
+private:
+    QTemporaryDir user_, machine_;
+};
+
+// A hash in the stored form with the given strength.
+QString storedHash(const QString &password, int iterations, int saltLength, int keyLength)
+{
+    const QByteArray salt(saltLength, 's');
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                                              iterations, quint64(keyLength));
+    return QStringLiteral("pbkdf2-sha256:%1:%2:%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+
 } // namespace
 
 class SessionTest : public QObject {
@@ -88,6 +133,10 @@ class SessionTest : public QObject {
 private slots:
     void superUserPasswordIsHashedAndSalted();
     void superUserNeedsBothSettings();
+    void weakStoredHashMatchesNoPassword_data();
+    void weakStoredHashMatchesNoPassword();
+    void superUserComesFromTheMachinesStoreOnly_data();
+    void superUserComesFromTheMachinesStoreOnly();
     void readsSettings();
     void readsIniFileAsWritten_data();
     void readsIniFileAsWritten();
@@ -118,6 +167,60 @@ void SessionTest::superUserNeedsBothSettings()
 {
     QVERIFY(!SuperUser().matches(QString(), QString()));
     QVERIFY(!SuperUser(QStringLiteral("zz"), QString()).matches(QStringLiteral("zz"), QString()));
+}
+
+void SessionTest::weakStoredHashMatchesNoPassword_data()
+{
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<int>("saltLength");
+    QTest::addColumn<int>("keyLength");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as the program writes it") << 120000 << 16 << 32 << true;
+    QTest::newRow("stronger") << 150000 << 24 << 64 << true;
+    QTest::newRow("fewer iterations") << 119999 << 16 << 32 << false;
+    QTest::newRow("one iteration") << 1 << 16 << 32 << false;
+    // A one-byte key is matched by about one wrong password in 256.
+    QTest::newRow("one-byte key") << 120000 << 16 << 1 << false;
+    QTest::newRow("shorter key") << 120000 << 16 << 31 << false;
+    QTest::newRow("one-byte salt") << 120000 << 1 << 32 << false;
+}
+
+void SessionTest::weakStoredHashMatchesNoPassword()
+{
+    QFETCH(int, iterations);
+    QFETCH(int, saltLength);
+    QFETCH(int, keyLength);
+    const QString password = QStringLiteral("abcdefghijkl2026");
+    const QString hash = storedHash(password, iterations, saltLength, keyLength);
+    QTEST(SuperUser::verify(password, hash), "accepted");
+    QVERIFY(!SuperUser::verify(QStringLiteral("abcdefghijkl2027"), hash));
+}
+
+void SessionTest::superUserComesFromTheMachinesStoreOnly_data()
+{
+    QTest::addColumn<bool>("inUserStore");
+    QTest::addColumn<bool>("inMachineStore");
+    QTest::newRow("machine's store") << false << true;
+    QTest::newRow("user's store") << true << false;
+    QTest::newRow("both") << true << true;
+}
+
+void SessionTest::superUserComesFromTheMachinesStoreOnly()
+{
+    QFETCH(bool, inUserStore);
+    QFETCH(bool, inMachineStore);
+    MovedStores stores;
+    const QString password = QStringLiteral("abcdefghijkl2026");
+    // A user's own entry names another super-user with a password of the user's choice.
+    if (inUserStore)
+        stores.writeSuperUser(false, QStringLiteral("me"), SuperUser::hashPassword(QStringLiteral("mine-mine-mine")));
+    if (inMachineStore)
+        stores.writeSuperUser(true, QStringLiteral("zq"), SuperUser::hashPassword(password));
+
+    const SuperUser su = AppSettings::load().superUser;
+    QCOMPARE(su.isConfigured(), inMachineStore);
+    QCOMPARE(su.matches(QStringLiteral("zq"), password), inMachineStore);
+    QVERIFY(!su.matches(QStringLiteral("me"), QStringLiteral("mine-mine-mine")));
 }
 
 void SessionTest::readsSettings()

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "PeriodClosing.h"
 #include "PeriodClosingFixture.h"
+#include "Refusal.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -45,6 +46,7 @@ private slots:
     void closingWritesAllOrNothing();
     void closingAnotherClientStoredIsPassedOver();
     void sameDepartmentAndDateIsStoredOnce();
+    void dayTheServerCannotStoreIsRefused();
     void listTakesDirectSubDepartmentsNewestFirst_data();
     void listTakesDirectSubDepartmentsNewestFirst();
     void reopenDeletesThatClosingOnly();
@@ -111,6 +113,19 @@ void PeriodClosingTest::sameDepartmentAndDateIsStoredOnce()
     } catch (const DbError &e) {
         QVERIFY(e.isUniqueViolation());
     }
+}
+
+void PeriodClosingTest::dayTheServerCannotStoreIsRefused()
+{
+    TestDatabase t(QString::fromUtf8(PeriodClosingCompany));
+    const int before = t.count(QStringLiteral("封帐"));
+    try {
+        PeriodClosing(t.db()).close({"03"}, QDate(1752, 12, 31), "1001");
+        QFAIL("a closing on 1752-12-31 was written");
+    } catch (const Refused &r) {
+        QCOMPARE(r.message(), QStringLiteral("封帐日期不能早于1753-01-01"));
+    }
+    QCOMPARE(t.count(QStringLiteral("封帐")), before);
 }
 
 void PeriodClosingTest::listTakesDirectSubDepartmentsNewestFirst_data()

@@ -72,6 +72,8 @@ void VoucherUploadTest::rangeRefusal()
              QStringLiteral("截至日期不能小于开始日期，请重新设定日期范围！"));
     QCOMPARE(VoucherUpload::rangeRefusal(d, d), QString());
     QCOMPARE(VoucherUpload::rangeRefusal(d, d.addDays(1)), QString());
+    QCOMPARE(VoucherUpload::rangeRefusal(QDate(1752, 12, 31), d), QStringLiteral("开始日期不能早于1753-01-01"));
+    QCOMPARE(VoucherUpload::rangeRefusal(QDate(1753, 1, 1), d), QString());
 }
 
 #include "VoucherUploadTest.moc"

@@ -1,5 +1,6 @@
 #include "HolderQuery.h"
 
+#include "ColumnSizes.h"
 #include "Database.h"
 
 #include <QSqlQuery>
@@ -8,6 +9,9 @@ HolderQuery::HolderQuery(Database &db) : db_(db) {}
 
 std::optional<HolderQuery::Holder> HolderQuery::find(By by, const QString &number, int managerId) const
 {
+    if (by == By::Receipt ? !ColumnSizes::canMatch(QStringLiteral("票据"), QStringLiteral("票据编号"), number)
+                          : !ColumnSizes::canMatch(QStringLiteral("票据领用清单"), QStringLiteral("入库单编号"), number))
+        return std::nullopt;
     const QString from = by == By::Receipt
                              ? QStringLiteral(" FROM \"票据\" a"
                                               " INNER JOIN \"票据领用清单\" l ON a.\"入库单编号\" = l.\"入库单编号\"")

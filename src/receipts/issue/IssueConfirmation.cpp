@@ -69,6 +69,7 @@ IssueConfirmation::Issued IssueConfirmation::confirm(const Input &in, const QDat
         throw Refused(*refusal);
     if (auto refusal = checkBooksAndNumber(in))
         throw Refused(*refusal);
+    refuseUnstorableDay(in.issuedAt.date(), QStringLiteral("领用日期"));
     Transaction tx(db_);
     Issued issued;
     if (in.automaticNumber) {

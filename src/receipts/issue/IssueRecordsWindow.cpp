@@ -1,7 +1,7 @@
 #include "IssueRecordsWindow.h"
 
 #include "Controls.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "DropUpTree.h"
 #include "ExportWindow.h"
@@ -85,12 +85,8 @@ QWidget *IssueRecordsWindow::buildBottomBar()
     departmentBox_->setMinimumWidth(180);
     treeButton_ = named<QPushButton>(bar, QStringLiteral("Command5"));
     const int year = QDate::currentDate().year();
-    from_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(0)"), QDate(year, 1, 1));
-    to_ = named<QDateEdit>(bar, QStringLiteral("DTPicker1(1)"), QDate(year, 12, 31));
-    for (QDateEdit *d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DateText::dayFormat());
-    }
+    from_ = dateBox(bar, QStringLiteral("DTPicker1(0)"), QDate(year, 1, 1));
+    to_ = dateBox(bar, QStringLiteral("DTPicker1(1)"), QDate(year, 12, 31));
     refresh_ = named<QPushButton>(bar, QStringLiteral("Command1"), QStringLiteral("刷新列表"));
 
     auto *buttons = named<QWidget>(bar, QStringLiteral("Picture1"));

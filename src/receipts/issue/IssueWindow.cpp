@@ -2,6 +2,7 @@
 
 #include "ChosenPrinter.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DropUpTree.h"
@@ -162,9 +163,7 @@ QWidget *IssueWindow::buildIssuePanel()
     number_->setReadOnly(true);
     autoNumber_ = named<QCheckBox>(frame, QStringLiteral("Check1"), QStringLiteral("自动生成编号"));
     autoNumber_->setChecked(true);
-    date_ = named<QDateEdit>(frame, QStringLiteral("DTPicker1"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::dayFormat());
+    date_ = dateBox(frame, QStringLiteral("DTPicker1"), QDate::currentDate());
     departmentBox_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
     departmentBox_->setReadOnly(true);
     treeButton_ = named<QPushButton>(frame, QStringLiteral("Command8"));

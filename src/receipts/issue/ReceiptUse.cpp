@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CodeAndName.h"
+#include "ColumnSizes.h"
 #include "ColumnValues.h"
 #include "DateText.h"
 #include "Database.h"
@@ -27,8 +28,21 @@ std::optional<Refusal> ReceiptUse::check(const QString &book, const QString &rec
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the book and the receipt, as looked up, can name a stored receipt.
+bool canMatch(const QString &book, const QString &receipt)
+{
+    return ColumnSizes::canMatch(QStringLiteral("票据"), QStringLiteral("入库单编号"), book.trimmed())
+        && ColumnSizes::canMatch(QStringLiteral("票据"), QStringLiteral("票据编号"), receipt.trimmed());
+}
+
+} // namespace
+
 QList<ReceiptUse::Issue> ReceiptUse::issues(const QString &book, const QString &receipt) const
 {
+    if (!canMatch(book, receipt))
+        return {};
     QSqlQuery q = db_.exec(
         QStringLiteral("SELECT DISTINCT b.\"状态\", c.\"票据类型\", f.\"职能部门编号\", f.\"职能部门名称\""
                        " FROM \"票据\" a"
@@ -52,6 +66,8 @@ QList<ReceiptUse::Issue> ReceiptUse::issues(const QString &book, const QString &
 
 std::optional<ReceiptUse::Invoicing> ReceiptUse::invoicing(const QString &book, const QString &receipt) const
 {
+    if (!canMatch(book, receipt))
+        return std::nullopt;
     QSqlQuery q = db_.exec(QStringLiteral("SELECT a.\"开票部门编号\", b.\"职能部门名称\", a.\"开票日期\", a.\"金额\","
                                           " a.\"开票人\" FROM \"票据\" a"
                                           " LEFT JOIN \"职能部门new\" b ON a.\"开票部门编号\" = b.\"职能部门编号\""

@@ -4,6 +4,7 @@
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "Database.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 
@@ -54,6 +55,13 @@ QVariantList fieldValues(const TaxMachineRegister::Input &in)
             written(in.taxRegistration), written(in.bank), written(in.account)};
 }
 
+// Whether a typed machine number can name a stored machine: a longer one than the
+// column holds is no machine, without a statement.
+bool canBeAMachine(const QString &number)
+{
+    return ColumnSizes::canMatch(QStringLiteral("票据税控机"), QStringLiteral("税控机编号"), number);
+}
+
 } // namespace
 
 TaxMachineRegister::State TaxMachineRegister::Machine::state() const
@@ -89,6 +97,8 @@ QStringList TaxMachineRegister::machineNumbers(bool withStopped) const
 
 std::optional<TaxMachineRegister::Machine> TaxMachineRegister::machine(const QString &number) const
 {
+    if (!canBeAMachine(number.trimmed()))
+        return std::nullopt;
     QSqlQuery q = db_.exec(MachineSelect + QStringLiteral(" WHERE m.\"税控机编号\" = ?"), {number.trimmed()});
     if (!q.next())
         return std::nullopt;
@@ -109,6 +119,8 @@ std::optional<TaxMachineRegister::Machine> TaxMachineRegister::machine(const QSt
 
 bool TaxMachineRegister::exists(const QString &number) const
 {
+    if (!canBeAMachine(number.trimmed()))
+        return false;
     return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM \"票据税控机\" WHERE \"税控机编号\" = ?"), {number.trimmed()})
                .toInt()
         > 0;
@@ -173,10 +185,12 @@ void TaxMachineRegister::change(const Input &in)
 void TaxMachineRegister::setDate(DateKind kind, const QString &number, const QString &departmentCode,
                                  const QDate &date)
 {
+    refuseUnstorableDay(date, kind == DateKind::Enable ? QStringLiteral("启用日期") : QStringLiteral("停用日期"));
     const QString n = number.trimmed();
     Transaction tx(db_);
-    std::optional<StoredDates> stored =
-        lockedDates(db_, QStringLiteral("\"税控机编号\" = ? AND \"使用单位\" = ?"), {n, departmentCode});
+    std::optional<StoredDates> stored;
+    if (canBeAMachine(n))
+        stored = lockedDates(db_, QStringLiteral("\"税控机编号\" = ? AND \"使用单位\" = ?"), {n, departmentCode});
     // The department shown must be the one saved (or the machine was never saved).
     if (!stored)
         throw Refused(refusal(QStringLiteral("当前税控机的使用部门尚未保存，请先保存后再设置日期！")));
@@ -200,6 +214,8 @@ void TaxMachineRegister::remove(const QString &number, const QDateTime &now)
     if (auto refused = checkDelete(number))
         throw Refused(*refused);
     const QString n = number.trimmed();
+    if (!canBeAMachine(n))
+        throw Refused(refusal(notFoundMessage(n)));
     Transaction tx(db_);
     const std::optional<StoredDates> stored = lockedDates(db_, QStringLiteral("\"税控机编号\" = ?"), {n});
     if (!stored)

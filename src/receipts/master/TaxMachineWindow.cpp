@@ -1,6 +1,7 @@
 #include "TaxMachineWindow.h"
 
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
@@ -119,9 +120,7 @@ void TaxMachineWindow::buildOverlays()
     datePanel_ = named<QGroupBox>(this, QStringLiteral("Frame1"));
     datePanel_->setAutoFillBackground(true);
     dateLabel_ = named<QLabel>(datePanel_, QStringLiteral("Label1(2)"));
-    datePicker_ = named<QDateEdit>(datePanel_, QStringLiteral("DTPicker1"), QDate::currentDate());
-    datePicker_->setCalendarPopup(true);
-    datePicker_->setDisplayFormat(DateText::dayFormat());
+    datePicker_ = dateBox(datePanel_, QStringLiteral("DTPicker1"), QDate::currentDate());
     dateOk_ = named<QPushButton>(datePanel_, QStringLiteral("Command7"), QStringLiteral("确定"));
     dateCancel_ = named<QPushButton>(datePanel_, QStringLiteral("Command8"), QStringLiteral("取消"));
     auto *panel = new QGridLayout(datePanel_);

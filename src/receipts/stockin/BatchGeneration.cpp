@@ -3,6 +3,7 @@
 #include "ColumnSizes.h"
 #include "ColumnText.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 #include "StockIn.h"
 #include "Transaction.h"
 #include "VbRules.h"
@@ -64,6 +65,7 @@ BatchGeneration::Plan BatchGeneration::plan(const BatchInput &in) const
 {
     if (!in.type)
         throw Refused(StockIn::notice(StockIn::noTypeMessage(), StockIn::TypeField));
+    refuseUnstorableDay(in.stockInDate, QStringLiteral("入库日期"));
     const int copies = count(in.copies, QStringLiteral("请输入每本份数！"), QStringLiteral("每本份数必须大于0！"),
                              StockIn::CopiesField);
     if (in.first.trimmed().isEmpty())

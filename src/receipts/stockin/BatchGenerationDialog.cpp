@@ -1,7 +1,7 @@
 #include "BatchGenerationDialog.h"
 
 #include "Controls.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "GroupMachines.h"
 #include "Prompt.h"
@@ -87,9 +87,7 @@ QGroupBox *BatchGenerationDialog::buildFrame()
     first_ = named<QLineEdit>(frame, QStringLiteral("Text4"));
     last_ = named<QLineEdit>(frame, QStringLiteral("Text3"));
     books_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
-    date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::dayFormat());
+    date_ = dateBox(frame, QStringLiteral("dtDate"), QDate::currentDate());
 
     auto *rules = new QHBoxLayout;
     rules->addWidget(serialRule_);

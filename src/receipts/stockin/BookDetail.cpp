@@ -1,5 +1,7 @@
 #include "BookDetail.h"
 
+#include "ColumnSizes.h"
+#include "ColumnText.h"
 #include "ColumnValues.h"
 #include "DateText.h"
 #include "Database.h"
@@ -108,6 +110,9 @@ BookDetail::BookDetail(Database &db) : db_(db) {}
 
 std::optional<BookDetail::Book> BookDetail::book(const QString &typed) const
 {
+    const QString number = UniqueKey::typed(typed);
+    if (!ColumnSizes::canMatch(QStringLiteral("票据入库单"), QStringLiteral("入库单编号"), number))
+        return std::nullopt;
     const SqlFragment types = ReceiptTypes::ReceiptTypeSql(TypeColumns);
     QStringList typeColumns;
     for (const QString &c : TypeColumns)
@@ -116,7 +121,7 @@ std::optional<BookDetail::Book> BookDetail::book(const QString &typed) const
                                + QStringLiteral(" FROM \"票据入库单\" b INNER JOIN (") + types.sql
                                + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\" WHERE ")
                                + db_.dialect().sameKey(QStringLiteral("b.\"入库单编号\"")),
-                           types.params + QVariantList{typed});
+                           types.params + QVariantList{number});
     if (!q.next())
         return std::nullopt;
     Book b{q.value(0).toString(), ReceiptTypes::typeAt(q)};

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "ReceiptRows.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 #include "VbRules.h"
@@ -232,7 +233,7 @@ std::optional<Refusal> StockIn::check(const BookInput &in)
     }
     if (auto tooLong = ColumnSizes::tooLong(books, QStringLiteral("备注"), in.remark, QStringLiteral("备注")))
         return notice(*tooLong, RemarkField);
-    return std::nullopt;
+    return unstorableDay(in.stockInDate, QStringLiteral("入库日期"));
 }
 
 StockIn::SaveResult StockIn::addBook(const BookInput &in)
@@ -389,6 +390,13 @@ SqlFragment StockIn::booksStatement(const SqlDialect &d, const BookFilter &f)
 
 QList<BookRow> StockIn::books(const BookFilter &f) const
 {
+    // A typed number longer than its column is no match.
+    const QString table = QStringLiteral("票据入库单");
+    if ((f.receiptNumber && !ColumnSizes::canMatch(QStringLiteral("票据"), QStringLiteral("票据编号"), *f.receiptNumber))
+        || (f.numbers
+            && (!ColumnSizes::canMatch(table, QStringLiteral("起始编号"), f.numbers->first)
+                || !ColumnSizes::canMatch(table, QStringLiteral("终止编号"), f.numbers->second))))
+        return {};
     const SqlDialect &d = db_.dialect();
     const SqlFragment statement = booksStatement(d, f);
     // Read through read(), whose statement stays prepared: the query by receipt number is

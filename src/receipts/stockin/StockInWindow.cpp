@@ -5,7 +5,7 @@
 #include "BookDetailWindow.h"
 #include "BookList.h"
 #include "Controls.h"
-#include "DateText.h"
+#include "DateBoxes.h"
 #include "DbErrorBox.h"
 #include "DigitKeys.h"
 #include "DirectIssue.h"
@@ -118,9 +118,7 @@ QGroupBox *StockInWindow::buildEntryPanel()
     machines_ = named<QComboBox>(frame, QStringLiteral("Combo2"));
     copies_ = named<QLineEdit>(frame, QStringLiteral("Text2"));
     copies_->setFixedWidth(70);
-    date_ = named<QDateEdit>(frame, QStringLiteral("dtDate"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::dayFormat());
+    date_ = dateBox(frame, QStringLiteral("dtDate"), QDate::currentDate());
     first_ = named<QLineEdit>(frame, QStringLiteral("Text3"));
     last_ = named<QLineEdit>(frame, QStringLiteral("Text4"));
     remark_ = named<QLineEdit>(frame, QStringLiteral("Text5"));
@@ -604,12 +602,8 @@ void StockInWindow::buildQueryPanel()
                                   QStringLiteral("按票据号码"), QStringLiteral("按票据本状态")};
     for (qsizetype i = 0; i < switches.size(); ++i)
         filterOn_ << named<QCheckBox>(filters, QStringLiteral("Check2(%1)").arg(i), switches[i]);
-    fromDay_ = named<QDateEdit>(filters, QStringLiteral("DTPicker1"), QDate::currentDate());
-    toDay_ = named<QDateEdit>(filters, QStringLiteral("DTPicker2"), QDate::currentDate());
-    for (QDateEdit *day : {fromDay_, toDay_}) {
-        day->setCalendarPopup(true);
-        day->setDisplayFormat(DateText::dayFormat());
-    }
+    fromDay_ = dateBox(filters, QStringLiteral("DTPicker1"), QDate::currentDate());
+    toDay_ = dateBox(filters, QStringLiteral("DTPicker2"), QDate::currentDate());
     queryMachines_ = named<QComboBox>(filters, QStringLiteral("Combo1"));
     queryFirst_ = named<QLineEdit>(filters, QStringLiteral("Text6"));
     queryLast_ = named<QLineEdit>(filters, QStringLiteral("Text7"));

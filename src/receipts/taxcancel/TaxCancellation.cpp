@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "NumberAllocator.h"
 #include "PrefixedSerials.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
 #include "Transaction.h"
@@ -136,7 +137,7 @@ std::optional<Refusal> check(const Input &in)
             {{QStringLiteral("注销记录编号"), in.number.trimmed(), QStringLiteral("注销记录编号")},
              {QStringLiteral("注销说明"), in.note, QStringLiteral("注销说明")}}))
         return Refusal{.message = std::move(*tooLong)};
-    return std::nullopt;
+    return unstorableDay(in.date, QStringLiteral("注销日期"));
 }
 
 Saved save(Database &db, const Input &in)

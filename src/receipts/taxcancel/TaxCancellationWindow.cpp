@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "FlexGrid.h"
@@ -54,9 +55,7 @@ TaxCancellationWindow::TaxCancellationWindow(Session &session, QWidget *parent) 
     grid_->setColWidthTwips(Id, 0);
     marking_ = new GridMarking(grid_, GridMarking::Rule::DownFromCurrent);
     number_ = named<QLineEdit>(this, QStringLiteral("Text8"));
-    date_ = named<QDateEdit>(this, QStringLiteral("DTPicker1"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::shortDayFormat());
+    date_ = dateBox(this, QStringLiteral("DTPicker1"), QDate::currentDate(), DateText::shortDayFormat());
     count_ = named<QLineEdit>(this, QStringLiteral("Text1"));
     count_->setReadOnly(true);
     count_->setMaximumWidth(60);

@@ -106,9 +106,9 @@ QList<HeldBook> list(Database &db, const Filter &filter)
         b.issued = q.value(8).toInt();
         b.voided = q.value(9).toInt();
         b.blank = q.value(10).toInt();
-        b.issuedAmount = Money::fromVariant(q.value(11));
+        b.issuedAmount = moneyAt(q, 11);
         b.unpaid = q.value(12).toInt();
-        b.unpaidAmount = Money::fromVariant(q.value(13));
+        b.unpaidAmount = moneyAt(q, 13);
         b.writtenOff = q.value(14).toInt();
         b.writeOffLines = q.value(15).toInt();
         out << b;

@@ -4,6 +4,7 @@
 #include "ColumnText.h"
 #include "Database.h"
 #include "NumberAllocator.h"
+#include "Refusal.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 
@@ -74,7 +75,7 @@ std::optional<Refusal> WriteOffConfirmation::check(const Input &typedIn)
                                                  {{QStringLiteral("核销说明"), in.reason, QStringLiteral("核销原因")},
                                                   {QStringLiteral("字"), in.prefix, QStringLiteral("编号字")}}))
         return Refusal{*tooLong};
-    return std::nullopt;
+    return unstorableDay(in.date, QStringLiteral("核销日期"));
 }
 
 WriteOffConfirmation::Done WriteOffConfirmation::confirm(const Input &typedIn)

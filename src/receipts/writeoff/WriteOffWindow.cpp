@@ -3,6 +3,7 @@
 #include "BookDetailWindow.h"
 #include "ChosenPrinter.h"
 #include "Controls.h"
+#include "DateBoxes.h"
 #include "DateText.h"
 #include "DbErrorBox.h"
 #include "DepartmentTree.h"
@@ -171,9 +172,7 @@ QWidget *WriteOffWindow::buildFrame()
         form->addWidget(label(frame, TotalLabels[i]), int(i % 4), int(i / 4) * 2);
         form->addWidget(box, int(i % 4), int(i / 4) * 2 + 1);
     }
-    date_ = named<QDateEdit>(frame, QStringLiteral("DTPicker1"), QDate::currentDate());
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(DateText::dayFormat());
+    date_ = dateBox(frame, QStringLiteral("DTPicker1"), QDate::currentDate());
     reason_ = named<QComboBox>(frame, QStringLiteral("Combo2"));
     reason_->setEditable(true);
     reason_->addItems({QStringLiteral("已用完"), QStringLiteral("不再使用归还"), QStringLiteral("审计"),

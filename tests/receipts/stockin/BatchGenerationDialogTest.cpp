@@ -142,6 +142,8 @@ void BatchGenerationDialogTest::opensForTheWindowsGroup()
     for (const char *box : {"Text6", "Text1(0)", "Text2", "Text4", "Text3", "Text5"})
         QCOMPARE(r.text(box), QString());
     QCOMPARE(r.get<QDateEdit>("dtDate")->date(), QDate::currentDate());
+    // No day the server cannot store.
+    QCOMPARE(r.get<QDateEdit>("dtDate")->minimumDate(), QDate(1753, 1, 1));
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("进度："));
     QVERIFY(!r.get<QRadioButton>("Option1(0)")->isChecked());
     QVERIFY(!r.get<QRadioButton>("Option1(1)")->isChecked());

@@ -115,6 +115,7 @@ private slots:
     void storesTheEnteredBook();
     void checksInOrder_data();
     void checksInOrder();
+    void refusesADayTheServerCannotStore();
     void textsAreMeasuredAgainstTheirColumns_data();
     void textsAreMeasuredAgainstTheirColumns();
     void editRewritesTheReceipts();
@@ -291,6 +292,21 @@ void StockInTest::checksInOrder_data()
                                          << "每本份数只能是整数" << copies << false;
     QTest::newRow("automatic number, whatever the box holds")
         << true << "" << "SJ01" << false << "" << "1" << "3" << "" << "" << false;
+}
+
+// The date box offers no such day; the check holds any other caller to it too.
+void StockInTest::refusesADayTheServerCannotStore()
+{
+    BookInput in = book();
+    in.stockInDate = QDate(1752, 12, 31);
+    const std::optional<Refusal> refusal = StockIn::check(in);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, QStringLiteral("入库日期不能早于1753-01-01"));
+    TestDatabase t(stockInTypes(1));
+    QCOMPARE(refusalOf([&] { StockIn(t.db()).addBook(in); }), refusal);
+    QCOMPARE(t.count(QStringLiteral("票据入库单")), 0);
+    in.stockInDate = QDate(1753, 1, 1);
+    QCOMPARE(StockIn::check(in), std::nullopt);
 }
 
 void StockInTest::checksInOrder()
