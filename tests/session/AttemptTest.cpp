@@ -58,7 +58,7 @@ void AttemptTest::showsWhatTheActionThrew_data()
                                          << Prompt::Icon::Information << QString();
     const std::function<void()> unknown = [] { throw 42; };
     QTest::newRow("something that is no exception class") << unknown << DbErrorForm::Numbered << false
-                                                          << QStringLiteral("错误号: 错误描述: 操作未能完成")
+                                                          << QStringLiteral("错误描述: 操作未能完成")
                                                           << QStringLiteral("系统提示") << Prompt::Icon::Information
                                                           << QString();
 }
