@@ -117,6 +117,15 @@ bool Database::open()
             return false;
         }
     }
+    if (target_.engine == ConnectionTarget::Engine::Sqlite && !creating) {
+        try {
+            Schema::upgrade(*this);
+        } catch (const DbError &e) {
+            lastError_ = e.message();
+            db.close();
+            return false;
+        }
+    }
     if (target_.engine == ConnectionTarget::Engine::Sqlite) {
         // A negative size counts KiB rather than pages. A pragma takes no bound value; the
         // size is a number, so nothing of the settings can change the statement.

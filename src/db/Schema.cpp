@@ -4,6 +4,9 @@
 #include "Transaction.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace Schema {
 
@@ -56,6 +59,39 @@ void create(Database &db)
 {
     Transaction tx(db);
     for (const QString &statement : statements(resourceText(QStringLiteral(":/schema/sqlite.sql"))))
+        db.exec(statement);
+    tx.commit();
+}
+
+void upgrade(Database &db)
+{
+    static const QRegularExpression table(QStringLiteral(R"re(^CREATE\s+TABLE\s+"([^"]+)")re"));
+    static const QRegularExpression index(
+        QStringLiteral(R"re(^CREATE\s+(UNIQUE\s+)?INDEX\s+"([^"]+)"\s+ON\s+"([^"]+)")re"));
+    QSet<QString> present; // "table:name", "index:name"
+    for (QSqlQuery q = db.exec(QStringLiteral("SELECT type, name FROM sqlite_master")); q.next();)
+        present.insert(q.value(0).toString() + u':' + q.value(1).toString());
+    const auto exists = [&present](const QString &type, const QString &name) {
+        return present.contains(type + u':' + name);
+    };
+    QStringList missing;
+    QStringList created; // tables made now: all their indexes are made too
+    for (const QString &statement : statements(resourceText(QStringLiteral(":/schema/sqlite.sql")))) {
+        if (const QRegularExpressionMatch t = table.match(statement); t.hasMatch()) {
+            if (!exists(QStringLiteral("table"), t.captured(1))) {
+                missing << statement;
+                created << t.captured(1);
+            }
+        } else if (const QRegularExpressionMatch i = index.match(statement); i.hasMatch()) {
+            const bool unique = !i.captured(1).isEmpty();
+            if (!exists(QStringLiteral("index"), i.captured(2)) && (created.contains(i.captured(3)) || !unique))
+                missing << statement;
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    Transaction tx(db);
+    for (const QString &statement : missing)
         db.exec(statement);
     tx.commit();
 }

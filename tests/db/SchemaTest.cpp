@@ -65,6 +65,7 @@ private slots:
     void demoDatabaseIsMadeOnceAndRemadeWhenStale();
     void uniqueKeysCompareAsOnTheServer_data();
     void uniqueKeysCompareAsOnTheServer();
+    void olderFileGainsWhatItLacks();
 };
 
 void SchemaTest::bothSchemasDeclareTheSameColumns()
@@ -146,4 +147,37 @@ void SchemaTest::uniqueKeysCompareAsOnTheServer()
 }
 
 NORVANE_TEST_CLASS(SchemaTest)
+void SchemaTest::olderFileGainsWhatItLacks()
+{
+    // A file made by an earlier version: a table of the program's own, a plain index and
+    // a unique one missing, and rows of its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("older.sqlite"));
+    const auto has = [](Database &db, const QString &type, const QString &name) {
+        return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"), {type, name})
+            .isValid();
+    };
+    {
+        Database db(ConnectionTarget::sqlite(path));
+        QVERIFY(db.open());
+        db.exec(QStringLiteral(R"(DROP TABLE "凭证上传占用")"));
+        db.exec(QStringLiteral(R"(DROP INDEX "IX_岗位员工new_员工")"));
+        db.exec(QStringLiteral(R"(DROP INDEX "UX_票据管理人组_名称")"));
+        db.exec(QStringLiteral(R"(INSERT INTO "票据管理人组" ("名称") VALUES (?), (?))"),
+                {QStringLiteral("财务组"), QStringLiteral("财务组 ")});
+    }
+    Database db(ConnectionTarget::sqlite(path));
+    QVERIFY2(db.open(), qPrintable(db.lastError()));
+    QVERIFY(has(db, QStringLiteral("table"), QStringLiteral("凭证上传占用")));
+    QVERIFY(has(db, QStringLiteral("index"), QStringLiteral("IX_凭证上传占用_标记")));
+    QVERIFY(has(db, QStringLiteral("index"), QStringLiteral("IX_岗位员工new_员工")));
+    // A unique index the stored rows may break is left out, and the rows stay.
+    QVERIFY(!has(db, QStringLiteral("index"), QStringLiteral("UX_票据管理人组_名称")));
+    QCOMPARE(db.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "票据管理人组")")).toInt(), 2);
+
+    // A file that lacks nothing opens as it is.
+    Database again(ConnectionTarget::sqlite(path));
+    QVERIFY(again.open());
+}
+
 #include "SchemaTest.moc"

@@ -140,7 +140,7 @@ private slots:
 
     void aFailedLineReadIsShownAndTheWindowStaysUsable()
     {
-        Rig r(layoutSql() + voucherSql(0) + QStringLiteral("DROP TABLE \"收入凭证明细\";\n"));
+        Rig r(layoutSql() + voucherSql(0) + QStringLiteral("ALTER TABLE \"收入凭证明细\" RENAME COLUMN \"摘要\" TO \"已改名\";\n"));
         QCOMPARE(r.prompt.shown().size(), 1);
         QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
         QCOMPARE(r.counter(), QStringLiteral("第 1 张 共 1张"));

@@ -106,7 +106,7 @@ void StockStatisticsWindowTest::widerWindowWidensStatusAndTypeColumnsAlike()
 
 void StockStatisticsWindowTest::unreadableTypesLeaveTheLeadingColumns()
 {
-    Rig r(R"sql(DROP TABLE "票据类型";)sql");
+    Rig r(R"sql(ALTER TABLE "票据类型" RENAME COLUMN "票据类型代号" TO "已改名";)sql");
     QCOMPARE(r.prompt.shown().size(), 1);
     QCOMPARE(r.prompt.shown()[0].title, QStringLiteral("norvane-finance"));
     QCOMPARE(r.prompt.shown()[0].icon, Prompt::Icon::Information);
