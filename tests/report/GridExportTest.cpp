@@ -1,9 +1,7 @@
 #include "GridExport.h"
 #include "GridExportTestBook.h"
+#include "SpreadsheetReader.h"
 #include "TestRegistry.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -297,21 +295,12 @@ void GridExportTest::spreadsheetSumsExportedAmounts()
 {
     // A workbook whose first sheet sums the counts and amounts of the sheet "领用";
     // the export fills that sheet, and the spreadsheet opening the file adds them up.
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    QVERIFY2(!office.isEmpty(), "libreoffice is not installed: run scripts/deps");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("summed.xlsx"));
     runChecker(QStringLiteral("export_summed"), path);
     const ExportTexts texts{QStringLiteral("票据领用明细"), QString(), QStringLiteral("领用"), July16};
     QCOMPARE(GridExport::write(path, issueList(), AllButRemark, texts), QString());
-
-    QProcess convert;
-    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
-                           QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), path});
-    QVERIFY(convert.waitForFinished(180000));
-    QCOMPARE(convert.exitCode(), 0);
-    QCOMPARE(contentOf(dir.filePath(QStringLiteral("out/summed.csv"))).trimmed(), QByteArray("4,145.5"));
+    QCOMPARE(firstSheetAsShown(path, dir.path()), QByteArray("4,145.5"));
 }
 
 #include "GridExportTest.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,14 +76,6 @@ inline QJsonObject style(const QJsonObject &sheet, const QString &cell)
 inline QJsonObject column(const QJsonObject &sheet, const QString &letter)
 {
     return sheet.value(QStringLiteral("columns")).toObject().value(letter).toObject();
-}
-
-inline QByteArray contentOf(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace GridExportTestBook

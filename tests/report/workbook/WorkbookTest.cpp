@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "SpreadsheetReader.h"
 #include "TestRegistry.h"
 #include "Workbook.h"
 #include "TestFiles.h"
@@ -991,10 +992,6 @@ void WorkbookTest::spreadsheetRecalculatesOnOpening()
     // openpyxl's workbook with a sheet "Sum" holding =SUM(Data!A1:A3) and its stored
     // result 6 for the values 1, 2, 3 of sheet "Data", without the flag; new values are
     // exported into "Data", and the spreadsheet opening the file shows their total.
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    // A test dependency (scripts/deps), so a machine without it fails here instead of
-    // passing over the check.
-    QVERIFY2(!office.isEmpty(), "libreoffice is not installed: run scripts/deps");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("summed.xlsx"));
     runChecker(QStringLiteral("summed"), path);
@@ -1002,15 +999,8 @@ void WorkbookTest::spreadsheetRecalculatesOnOpening()
     for (int r = 1; r <= 3; ++r)
         data.setNumber(r, 1, r * 10);
     QVERIFY(Workbook::write(path, data).ok());
-
-    QProcess convert;
-    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
-                           QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), path});
-    QVERIFY(convert.waitForFinished(180000));
-    QCOMPARE(convert.exitCode(), 0);
-    // The first sheet, "Sum", is the one converted.
-    QCOMPARE(contentOf(dir.filePath(QStringLiteral("out/summed.csv"))).trimmed(), QByteArray("60"));
+    // The first sheet, "Sum", is the one shown.
+    QCOMPARE(firstSheetAsShown(path, dir.path()), QByteArray("60"));
 }
 
 void WorkbookTest::dropsResultsStoredBesideFormulas_data()
