@@ -35,19 +35,6 @@ QHash<int, int> attachmentCounts(Database &db, const QList<int> &ids)
     return counts;
 }
 
-// The voucher numbers of the entries, each once, in list order.
-QStringList voucherNumbers(const QList<VoucherInterfaceLine> &lines)
-{
-    QStringList numbers;
-    QSet<int> seen;
-    for (const VoucherInterfaceLine &line : lines) {
-        if (!seen.contains(line.sourceId)) {
-            seen.insert(line.sourceId);
-            numbers << line.voucherNumber;
-        }
-    }
-    return numbers;
-}
 
 // Why a saved voucher is not marked: another client took it over while it was sent.
 QString takenOverText(const QString &voucherNumber)
@@ -144,5 +131,5 @@ void InterfaceUpload::mark(VoucherUploadClaim &claim, const QList<VoucherInterfa
 QString InterfaceUpload::notMarkedText(const QList<VoucherInterfaceLine> &lines, const QString &reason)
 {
     return QStringLiteral("接口程序已保存以下凭证,但本系统未能将其标记为已上传,请勿重新上传:\n")
-        + voucherNumbers(lines).join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + reason;
+        + vouchersOf(lines).numbers.join(QStringLiteral("、")) + QStringLiteral("\n错误描述: ") + reason;
 }

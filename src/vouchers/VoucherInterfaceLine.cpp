@@ -2,6 +2,8 @@
 
 #include "Gbk.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace {
@@ -9,6 +11,20 @@ namespace {
 const QString Cash = QStringLiteral("现金");
 
 } // namespace
+
+EntryVouchers vouchersOf(const QList<VoucherInterfaceLine> &lines)
+{
+    EntryVouchers v;
+    QSet<int> seen;
+    for (const VoucherInterfaceLine &line : lines) {
+        if (!seen.contains(line.sourceId)) {
+            seen.insert(line.sourceId);
+            v.ids << line.sourceId;
+            v.numbers << line.voucherNumber;
+        }
+    }
+    return v;
+}
 
 QList<QString> VoucherInterfaceLine::fields() const
 {

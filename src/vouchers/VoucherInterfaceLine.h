@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,14 @@ struct VoucherInterfaceLine {
     static QString fieldCaption(int index);
     bool operator==(const VoucherInterfaceLine &) const = default;
 };
+
+// The income vouchers of a list of entries, each once, in list order: their IDs and
+// their numbers, index for index.
+struct EntryVouchers {
+    QList<int> ids;
+    QStringList numbers;
+};
+EntryVouchers vouchersOf(const QList<VoucherInterfaceLine> &lines);
 
 // The messages and replies of the voucher interface protocol. A message is text in the
 // Chinese Windows code page (GBK), sent as one block; character 22 ends its keyword and

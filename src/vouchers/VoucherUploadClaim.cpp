@@ -13,35 +13,15 @@
 
 namespace {
 
-// The vouchers of the lines, each once, in list order, with their numbers.
-struct Vouchers {
-    QVariantList ids;
-    QStringList numbers;
-};
-
-Vouchers vouchersOf(const QList<VoucherInterfaceLine> &lines)
-{
-    Vouchers v;
-    QSet<int> seen;
-    for (const VoucherInterfaceLine &line : lines) {
-        if (!seen.contains(line.sourceId)) {
-            seen.insert(line.sourceId);
-            v.ids << line.sourceId;
-            v.numbers << line.voucherNumber;
-        }
-    }
-    return v;
-}
-
 // The number of the first voucher, in list order, that the mark does not hold.
-QString firstNotHeld(Database &db, const Vouchers &vouchers, const QString &mark)
+QString firstNotHeld(Database &db, const EntryVouchers &vouchers, const QString &mark)
 {
     QSqlQuery q = db.exec(QStringLiteral(R"(SELECT "凭证ID" FROM "凭证上传占用" WHERE "占用标记" = ?)"), {mark});
     QSet<int> held;
     while (q.next())
         held.insert(q.value(0).toInt());
     for (qsizetype i = 0; i < vouchers.ids.size(); ++i)
-        if (!held.contains(vouchers.ids.at(i).toInt()))
+        if (!held.contains(vouchers.ids.at(i)))
             return vouchers.numbers.at(i);
     return {};
 }
@@ -51,7 +31,7 @@ QString firstNotHeld(Database &db, const Vouchers &vouchers, const QString &mark
 std::unique_ptr<VoucherUploadClaim> VoucherUploadClaim::take(Database &db, const QList<VoucherInterfaceLine> &lines,
                                                              Lease lease)
 {
-    const Vouchers vouchers = vouchersOf(lines);
+    const EntryVouchers vouchers = vouchersOf(lines);
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString clock = db.dialect().utcNowPlusSeconds();
     Transaction tx(db);
@@ -61,7 +41,7 @@ std::unique_ptr<VoucherUploadClaim> VoucherUploadClaim::take(Database &db, const
     // look-up of its row keeps a second claim of it waiting until this one is decided.
     const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
     int claimed = 0;
-    for (const SqlFragment &batch : SqlFragment::inBatches(QStringLiteral(R"(v."ID")"), vouchers.ids)) {
+    for (const SqlFragment &batch : SqlFragment::inBatches(QStringLiteral(R"(v."ID")"), QVariantList(vouchers.ids.begin(), vouchers.ids.end()))) {
         claimed += db.prepare(QStringLiteral(R"(INSERT INTO "凭证上传占用" ("凭证ID", "占用标记", "占用至") SELECT v."ID", ?, )")
                               + clock + QStringLiteral(R"( FROM "收入凭证" v WHERE )") + pending.sql
                               + QStringLiteral(" AND ") + batch.sql
