@@ -699,5 +699,5 @@ void DatabaseTest::boundValuesHeldToTheServersLimit()
     QVERIFY_THROWS_EXCEPTION(DbError, countOf(SqlDialect::MaxBoundValues + 1));
 }
 
-NORVANE_TEST_CLASS(DatabaseTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(DatabaseTest)
 #include "DatabaseTest.moc"

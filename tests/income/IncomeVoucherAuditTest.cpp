@@ -280,5 +280,5 @@ void IncomeVoucherAuditTest::auditRight()
     QVERIFY(!a.mayAudit(QString()));
 }
 
-NORVANE_TEST_CLASS(IncomeVoucherAuditTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(IncomeVoucherAuditTest)
 #include "IncomeVoucherAuditTest.moc"

@@ -239,5 +239,5 @@ void DirectIssueTest::bookTakenAsOtherThanOneRowIsRefused()
     checkNothingWritten(t);
 }
 
-NORVANE_TEST_CLASS(DirectIssueTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(DirectIssueTest)
 #include "DirectIssueTest.moc"
