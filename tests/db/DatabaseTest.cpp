@@ -367,6 +367,7 @@ void DatabaseTest::preparedStatementCountsRowsChanged()
         t.db().prepare(QStringLiteral("UPDATE \"职能部门new\" SET \"帐号\" = 'x' WHERE \"序号\" = ?"));
     QCOMPARE(update.exec({2}), 2);
     QCOMPARE(update.exec({9}), 0);
+    QCOMPARE(t.db().change(QStringLiteral("UPDATE \"职能部门new\" SET \"帐号\" = 'y' WHERE \"序号\" = ?"), {1}), 1);
     QCOMPARE(t.db().prepare(QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\") VALUES (?)")).exec({QStringLiteral("04")}),
              1);
 }
