@@ -52,10 +52,10 @@ bool DbError::isUniqueViolation() const
     return false;
 }
 
-Database::Database(ConnectionTarget target)
+Database::Database(ConnectionTarget target, StatementPath path)
     : target_(std::move(target)),
       dialect_(target_.engine == ConnectionTarget::Engine::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::sqlServer()),
-      name_(nextConnectionName())
+      path_(path), name_(nextConnectionName())
 {
     if (target_.engine == ConnectionTarget::Engine::Sqlite) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -104,39 +104,31 @@ bool Database::open()
         return false;
     }
     lastError_.clear();
-    if (sqlite3 *handle = nativeSqlite())
+    if (sqlite3 *handle = sqliteHandle())
         sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, SqlDialect::MaxBoundValues);
-    if (creating) {
-        try {
+    try {
+        startSession();
+        if (creating)
             Schema::create(*this);
-        } catch (const DbError &e) {
-            // A half-made file would pass for a database next time: leave none behind.
-            lastError_ = e.message();
-            db.close();
-            QFile::remove(target_.file);
-            return false;
-        }
-    }
-    if (target_.engine == ConnectionTarget::Engine::Sqlite && !creating) {
-        try {
+        else if (target_.engine == ConnectionTarget::Engine::Sqlite)
             Schema::upgrade(*this);
-        } catch (const DbError &e) {
-            lastError_ = e.message();
-            db.close();
-            return false;
-        }
-    }
-    if (target_.engine == ConnectionTarget::Engine::Sqlite) {
-        // A negative size counts KiB rather than pages. A pragma takes no bound value; the
-        // size is a number, so nothing of the settings can change the statement.
-        QSqlQuery cache(db);
-        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(target_.cacheMB) * 1024))) {
-            lastError_ = DriverMessages::explained(errorText(cache.lastError()));
-            db.close();
-            return false;
-        }
+    } catch (const DbError &e) {
+        lastError_ = e.message();
+        db.close();
+        // A half-made file would pass for a database next time: leave none behind.
+        if (creating)
+            QFile::remove(target_.file);
+        return false;
     }
     return true;
+}
+
+// Run as plain batches, not prepared: a SET inside a prepared call on the server would
+// last only to the end of that call.
+void Database::startSession()
+{
+    for (const QString &sql : dialect_->sessionSetUp(target_.cacheMB))
+        execControl(sql);
 }
 
 bool Database::isOpen() const
@@ -156,6 +148,8 @@ bool Database::reconnect()
 
 void Database::countStatement(const QString &sql)
 {
+    if (statementLog_)
+        statementLog_->append(sql);
     if (failAt_ > 0 && --failAt_ == 0)
         throw DbError(QStringLiteral("测试注入的语句失败: ") + sql.left(60));
 }
@@ -164,6 +158,13 @@ void Database::bindAll(QSqlQuery &query, const QVariantList &params) const
 {
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, dialect_->toStored(params[i]));
+}
+
+void Database::execute(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
+    bindAll(query, params);
+    if (!query.exec())
+        fail(query, sql);
 }
 
 void Database::fail(const QSqlQuery &query, const QString &context) const
@@ -182,10 +183,13 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(query, sql);
-    bindAll(query, params);
-    if (!query.exec())
-        fail(query, sql);
+    execute(query, sql, params);
     return query;
+}
+
+int Database::change(const QString &sql, const QVariantList &params)
+{
+    return changedRows(exec(sql, params).numRowsAffected());
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
@@ -194,18 +198,21 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     std::uint64_t generation = 0;
     QSqlQuery query = takeQuery(sql, generation);
     const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
-    bindAll(query, params);
-    if (!query.exec())
-        fail(query, sql);
+    execute(query, sql, params);
     return query.next() ? query.value(0) : QVariant();
 }
 
-sqlite3 *Database::nativeSqlite() const
+sqlite3 *Database::sqliteHandle() const
 {
     const QVariant handle = QSqlDatabase::database(name_, false).driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3 *const *>(handle.constData());
     return nullptr;
+}
+
+sqlite3 *Database::nativeSqlite() const
+{
+    return path_ == StatementPath::Native ? sqliteHandle() : nullptr;
 }
 
 void Database::FinalizeNative::operator()(sqlite3_stmt *statement) const noexcept
@@ -230,8 +237,6 @@ sqlite3_stmt *Database::takeNative(const QString &sql, std::uint64_t &generation
 
 void Database::giveBack(const QString &sql, sqlite3_stmt *statement, std::uint64_t generation)
 {
-    if (!statement)
-        return;
     // Reset lets go of the file's read lock; the bound texts are about to go away.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -334,83 +339,96 @@ void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
 
 } // namespace
 
+Database::Taken::Taken(Database &database, const QString &text) : db(&database), sql(text)
+{
+    if (db->nativeSqlite()) {
+        native = db->takeNative(sql, generation_);
+        return;
+    }
+    query = db->takeQuery(sql, generation_);
+    holdsQuery_ = true;
+}
+
+Database::Taken::Taken(Taken &&other) noexcept
+    : db(other.db), sql(std::move(other.sql)), query(std::move(other.query)),
+      native(std::exchange(other.native, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
+      generation_(other.generation_), stored_(std::move(other.stored_))
+{
+}
+
+Database::Taken::~Taken()
+{
+    if (native)
+        db->giveBack(sql, native, generation_);
+    else if (holdsQuery_)
+        db->giveBack(sql, query, generation_);
+}
+
+void Database::Taken::start(const QVariantList &params)
+{
+    db->countStatement(sql);
+    if (!native) {
+        db->execute(query, sql, params);
+        return;
+    }
+    sqlite3_reset(native);
+    sqlite3_clear_bindings(native); // the values bound before are about to go away
+    stored_ = storedForms(db->dialect(), params);
+    bindStored(native, stored_);
+}
+
+bool Database::Taken::next()
+{
+    if (!native)
+        return query.next();
+    const int rc = sqlite3_step(native);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native)));
+        sqlite3_reset(native);
+        throw DbError(error, QString::number(rc));
+    }
+    return false;
+}
+
+int Database::Taken::changes() const
+{
+    return db->changedRows(native ? sqlite3_changes(sqlite3_db_handle(native)) : query.numRowsAffected());
+}
+
+void Database::Taken::finish()
+{
+    if (native)
+        sqlite3_reset(native); // also lets go of the file's read lock
+    else
+        query.finish();
+}
+
 Database::Statement Database::prepare(const QString &sql)
 {
     return Statement(*this, sql);
 }
 
-Database::Statement::Statement(Database &db, QString sql) : db_(&db), sql_(std::move(sql))
-{
-    if (db.nativeSqlite()) {
-        native_ = db.takeNative(sql_, generation_);
-        return;
-    }
-    query_ = db.takeQuery(sql_, generation_);
-    holdsQuery_ = true;
-}
-
-Database::Statement::Statement(Statement &&other) noexcept
-    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
-      native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
-      generation_(other.generation_)
-{
-}
-
-Database::Statement::~Statement()
-{
-    if (native_)
-        db_->giveBack(sql_, native_, generation_);
-    else if (holdsQuery_)
-        db_->giveBack(sql_, query_, generation_);
-}
-
 int Database::Statement::exec(const QVariantList &params)
 {
-    db_->countStatement(sql_);
-    if (native_)
-        return execNative(params);
-    db_->bindAll(query_, params);
-    if (!query_.exec())
-        db_->fail(query_, sql_);
-    return query_.numRowsAffected();
+    taken_.start(params);
+    if (taken_.native)
+        taken_.next(); // the one step of a write makes its change
+    const int changed = taken_.changes();
+    taken_.finish();
+    return changed;
 }
 
 qint64 Database::Statement::insertReturningId(const QVariantList &params)
 {
-    db_->countStatement(sql_);
-    qint64 id = 0;
-    if (native_) {
-        execNative(params, &id);
-        return id;
-    }
-    db_->bindAll(query_, params);
-    if (!query_.exec())
-        db_->fail(query_, sql_);
-    if (query_.next())
-        id = query_.value(0).toLongLong();
-    query_.finish();
-    return id;
-}
-
-int Database::Statement::execNative(const QVariantList &params, qint64 *returnedId)
-{
-    sqlite3_reset(native_);
-    // The stored forms must outlive the step: the texts are bound without a copy.
-    const QVariantList stored = storedForms(db_->dialect(), params);
-    bindStored(native_, stored);
-    const int rc = sqlite3_step(native_);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native_)));
-        sqlite3_reset(native_);
-        sqlite3_clear_bindings(native_);
-        throw DbError(error, QString::number(rc));
-    }
+    taken_.start(params);
     // The first step of an insert with RETURNING makes the whole change.
-    if (returnedId)
-        *returnedId = rc == SQLITE_ROW ? sqlite3_column_int64(native_, 0) : 0;
-    sqlite3_reset(native_);
-    sqlite3_clear_bindings(native_); // the bound texts are about to go away
-    return sqlite3_changes(sqlite3_db_handle(native_));
+    qint64 id = 0;
+    if (taken_.next())
+        id = taken_.native ? sqlite3_column_int64(taken_.native, 0) : taken_.query.value(0).toLongLong();
+    taken_.finish();
+    return id;
 }
 
 Database::Rows Database::read(const QString &sql, const QVariantList &params)
@@ -418,97 +436,41 @@ Database::Rows Database::read(const QString &sql, const QVariantList &params)
     return Rows(*this, sql, params);
 }
 
-Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : db_(&db), sql_(sql)
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : taken_(db, sql)
 {
-    db.countStatement(sql);
-    if (db.nativeSqlite())
-        native_ = db.takeNative(sql, generation_);
-    else
-        query_ = db.takeQuery(sql, generation_);
-    holdsQuery_ = !native_;
-    try {
-        run(params);
-    } catch (const DbError &) {
-        // No destructor runs for a half-made object: the statement goes back from here.
-        if (native_)
-            db.giveBack(sql_, native_, generation_);
-        else
-            db.giveBack(sql_, query_, generation_);
-        throw;
-    }
-}
-
-Database::Rows::Rows(Rows &&other) noexcept
-    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
-      native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
-      generation_(other.generation_), stored_(std::move(other.stored_))
-{
-}
-
-Database::Rows::~Rows()
-{
-    if (native_)
-        db_->giveBack(sql_, native_, generation_);
-    else if (holdsQuery_)
-        db_->giveBack(sql_, query_, generation_);
-}
-
-// Binds the values to the prepared statement and starts it.
-void Database::Rows::run(const QVariantList &params)
-{
-    if (native_) {
-        stored_ = storedForms(db_->dialect(), params);
-        bindStored(native_, stored_);
-        return;
-    }
-    db_->bindAll(query_, params);
-    if (!query_.exec())
-        db_->fail(query_, sql_);
+    taken_.start(params);
 }
 
 void Database::Rows::done()
 {
-    if (native_)
-        sqlite3_reset(native_); // also lets go of the file's read lock
-    else
-        query_.finish();
+    taken_.finish();
 }
 
 void Database::Rows::rerun(const QVariantList &params)
 {
-    done();
-    db_->countStatement(sql_);
-    if (native_)
-        sqlite3_clear_bindings(native_); // the stored values are about to go away
-    run(params);
+    taken_.finish();
+    taken_.start(params);
 }
 
 bool Database::Rows::next()
 {
-    if (!native_)
-        return query_.next();
-    const int rc = sqlite3_step(native_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native_))), QString::number(rc));
-    return false;
+    return taken_.next();
 }
 
 QVariant Database::Rows::value(int col) const
 {
-    if (!native_)
-        return query_.value(col);
-    switch (sqlite3_column_type(native_, col)) {
+    if (!taken_.native)
+        return taken_.query.value(col);
+    switch (sqlite3_column_type(taken_.native, col)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(native_, col)));
+        return QVariant(qlonglong(sqlite3_column_int64(taken_.native, col)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(native_, col));
+        return QVariant(sqlite3_column_double(taken_.native, col));
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(native_, col)),
-                                   sqlite3_column_bytes(native_, col)));
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(taken_.native, col)),
+                                   sqlite3_column_bytes(taken_.native, col)));
     default:
         return QVariant(text(col));
     }
@@ -516,24 +478,34 @@ QVariant Database::Rows::value(int col) const
 
 QString Database::Rows::text(int col) const
 {
-    if (!native_) {
-        const QVariant v = query_.value(col);
+    if (!taken_.native) {
+        const QVariant v = taken_.query.value(col);
         return v.isNull() ? QString() : v.toString();
     }
     // The file keeps texts as UTF-8: Qt's conversion is faster than SQLite's, and saves
     // SQLite's copy in UTF-16.
-    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(native_, col));
-    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(native_, col)) : QString();
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(taken_.native, col));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(taken_.native, col)) : QString();
 }
 
 QString Database::Rows::text(int col, SharedTexts &texts) const
 {
-    if (!native_)
-        return text(col);
-    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(native_, col));
+    if (!taken_.native) {
+        const QString read = text(col);
+        if (read.isNull())
+            return read;
+        auto seen = texts.converted_.constFind(read);
+        if (seen == texts.converted_.cend()) {
+            if (texts.converted_.size() >= SharedTexts::Limit)
+                return read;
+            seen = texts.converted_.insert(read);
+        }
+        return *seen;
+    }
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(taken_.native, col));
     if (!chars)
         return QString();
-    const qsizetype bytes = sqlite3_column_bytes(native_, col);
+    const qsizetype bytes = sqlite3_column_bytes(taken_.native, col);
     if (QByteArrayView(chars, bytes) == texts.lastUtf8_)
         return texts.last_;
     // Looked up in place: the raw bytes are neither copied nor converted.
@@ -551,17 +523,17 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
 
 bool Database::Rows::isNull(int col) const
 {
-    return native_ ? sqlite3_column_type(native_, col) == SQLITE_NULL : query_.isNull(col);
+    return taken_.native ? sqlite3_column_type(taken_.native, col) == SQLITE_NULL : taken_.query.isNull(col);
 }
 
 std::optional<double> Database::Rows::number(int col) const
 {
-    if (native_) {
-        switch (sqlite3_column_type(native_, col)) {
+    if (taken_.native) {
+        switch (sqlite3_column_type(taken_.native, col)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
             // An integer column gives its value as exactly as a double holds it.
-            return sqlite3_column_double(native_, col);
+            return sqlite3_column_double(taken_.native, col);
         case SQLITE_NULL:
             return std::nullopt;
         default:
@@ -578,16 +550,16 @@ std::optional<double> Database::Rows::number(int col) const
 
 Money Database::Rows::money(int col) const
 {
-    if (native_) {
+    if (taken_.native) {
         std::optional<Money> m;
-        switch (sqlite3_column_type(native_, col)) {
+        switch (sqlite3_column_type(taken_.native, col)) {
         case SQLITE_NULL:
             return Money();
         case SQLITE_INTEGER:
-            m = Money::fromStored(std::int64_t(sqlite3_column_int64(native_, col)));
+            m = Money::fromStored(std::int64_t(sqlite3_column_int64(taken_.native, col)));
             break;
         case SQLITE_FLOAT:
-            m = Money::fromStored(sqlite3_column_double(native_, col));
+            m = Money::fromStored(sqlite3_column_double(taken_.native, col));
             break;
         default:
             break;
@@ -603,6 +575,8 @@ Money Database::Rows::money(int col) const
 
 void Database::execControl(const QString &sql)
 {
+    if (statementLog_)
+        statementLog_->append(sql);
     QSqlQuery query(QSqlDatabase::database(name_, false));
     if (!query.exec(sql))
         fail(query, sql);

@@ -7,8 +7,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -40,15 +42,21 @@ private:
 // The one shared connection of a login. Every statement goes through here with its
 // values bound, so no value can change what the SQL does.
 class Database {
+    class Taken;
+
 public:
-    explicit Database(ConnectionTarget target);
+    // The statements reads and bulk writes run on the embedded file: SQLite's own, or
+    // Qt's driver, which is the path every statement takes on the server.
+    enum class StatementPath { Native, Driver };
+
+    explicit Database(ConnectionTarget target, StatementPath path = StatementPath::Native);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens the connection (30 s login time-out, no command time-out). An embedded
-    // file that does not exist yet is created with the schema. On failure the reason
-    // is in lastError().
+    // Opens the connection (30 s login time-out, no command time-out) and sets its
+    // session up (SqlDialect::sessionSetUp). An embedded file that does not exist yet is
+    // created with the schema. On failure the reason is in lastError().
     bool open();
     bool isOpen() const;
     QString lastError() const { return lastError_; }
@@ -63,21 +71,55 @@ public:
     // Runs one statement with its values bound; the query is forward-only and must be
     // read to its end before the next statement. Throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Runs one writing statement and returns the number of rows it changed, as the
+    // driver reports it: -1 when the server does not say, which is never the count a
+    // caller expects, so a write it cannot confirm counts as not done.
+    int change(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an invalid variant when there is no row. Its
     // statement is kept prepared for the next use of the text.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
+private:
+    // A kept statement taken out for one use, on the path the connection's reads and
+    // bulk writes take, and given back finished when dropped.
+    class Taken {
+    public:
+        Taken(Database &db, const QString &sql);
+        Taken(Taken &&other) noexcept;
+        Taken &operator=(Taken &&) = delete;
+        ~Taken();
+        // Counts the statement for the failure hook and binds the values; the driver's
+        // statement also runs, SQLite's own is then stepped by the caller.
+        void start(const QVariantList &params);
+        // The next row of the run (on SQLite's own statement, the next step); throws
+        // DbError on failure.
+        bool next();
+        // The rows the run changed, as change() reports them.
+        int changes() const;
+        // Lets go of what is left of a run (and of the file's read lock).
+        void finish();
+
+        Database *db;
+        QString sql;
+        QSqlQuery query;
+        sqlite3_stmt *native = nullptr;
+
+    private:
+        bool holdsQuery_ = false; // query is a prepared statement to give back
+        std::uint64_t generation_ = 0;
+        QVariantList stored_; // the bound values, which SQLite's statement reads in place
+    };
+
+public:
     // A writing statement prepared once and run many times with different values, for
     // bulk inserts and updates. Like read() and scalar(), it is kept prepared for the next
     // use of its text once it is dropped. On the embedded file it runs on SQLite's own prepared
-    // statement: the generic driver's per-value bookkeeping would cost more than the
-    // insert itself.
+    // statement (unless the connection takes the driver's path): the generic driver's
+    // per-value bookkeeping would cost more than the insert itself.
     class Statement {
     public:
-        Statement(Statement &&other) noexcept;
-        Statement &operator=(Statement &&) = delete;
-        ~Statement();
-        // Runs the statement with the values; returns the number of rows it changed.
+        // Runs the statement with the values; returns the number of rows it changed, as
+        // change() does.
         int exec(const QVariantList &params);
         // Runs an insert that returns its new row's identity (insertReturningId) and
         // returns that identity.
@@ -85,26 +127,19 @@ public:
 
     private:
         friend class Database;
-        Statement(Database &db, QString sql);
-        int execNative(const QVariantList &params, qint64 *returnedId = nullptr);
-        Database *db_;
-        QString sql_;
-        QSqlQuery query_;
-        sqlite3_stmt *native_ = nullptr;
-        bool holdsQuery_ = false; // query_ is a prepared statement to give back
-        std::uint64_t generation_ = 0;
+        Statement(Database &db, const QString &sql) : taken_(db, sql) {}
+        Taken taken_;
     };
     Statement prepare(const QString &sql);
 
     // A read of many rows, forward-only; read to its end (or dropped) before the next
-    // statement. Its statement is kept prepared for the next read of the same text. On the embedded file it steps SQLite's own prepared statement, since
-    // the generic driver's per-value bookkeeping costs more than the read itself.
+    // statement. Its statement is kept prepared for the next read of the same text. On the
+    // embedded file it steps SQLite's own prepared statement (unless the connection takes
+    // the driver's path), since the generic driver's per-value bookkeeping costs more than
+    // the read itself.
     // Values come as exec's query gives them: integers, doubles, texts, null.
     class Rows {
     public:
-        Rows(Rows &&other) noexcept;
-        Rows &operator=(Rows &&) = delete;
-        ~Rows();
         bool next(); // throws DbError on failure
         QVariant value(int col) const;
         // A text column, empty for null, without going through a QVariant.
@@ -128,6 +163,7 @@ public:
             QHash<QByteArray, QString> seen_;
             QByteArray lastUtf8_; // the last one handed out, tried first
             QString last_;
+            QSet<QString> converted_; // read through the driver, which converts them itself
         };
         QString text(int col, SharedTexts &texts) const;
 
@@ -140,14 +176,7 @@ public:
     private:
         friend class Database;
         Rows(Database &db, const QString &sql, const QVariantList &params);
-        void run(const QVariantList &params);
-        Database *db_;
-        QString sql_;
-        QSqlQuery query_;
-        sqlite3_stmt *native_ = nullptr;
-        bool holdsQuery_ = false; // query_ is a prepared statement to give back
-        std::uint64_t generation_ = 0;
-        QVariantList stored_; // the bound values, which the statement reads in place
+        Taken taken_;
     };
     Rows read(const QString &sql, const QVariantList &params = {});
 
@@ -165,8 +194,14 @@ public:
     void abandonUnit() noexcept;
 
     // Test hook: the n-th statement from now (1 = the next) fails with a DbError; 0 turns
-    // it off. Transaction control statements are not counted.
+    // it off. Transaction control and session statements are not counted.
     void failStatementForTest(int n) { failAt_ = n; }
+    // Test hook: every changed-row count reads `count` from now on, as a server that
+    // does not report counts gives -1; std::nullopt turns it off.
+    void reportChangedRowsForTest(std::optional<int> count) { reportedChanges_ = count; }
+    // Test hook: the text of every statement the connection runs from now on, session
+    // and transaction control included, is appended to `log`; null turns it off.
+    void recordStatementsForTest(QStringList *log) { statementLog_ = log; }
 
 private:
     struct FinalizeNative {
@@ -184,18 +219,27 @@ private:
     void dropKeptStatements();
 
     void countStatement(const QString &sql);
+    int changedRows(int reported) const { return reportedChanges_.value_or(reported); }
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
+    void execute(QSqlQuery &query, const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
     void execControl(const QString &sql);
+    void startSession();
+    // The connection's SQLite handle; null on the server.
+    sqlite3 *sqliteHandle() const;
+    // SQLite's handle where reads and bulk writes run on SQLite's own statements.
     sqlite3 *nativeSqlite() const;
 
     ConnectionTarget target_;
     const SqlDialect *dialect_;
+    StatementPath path_;
     QString name_;
     QString lastError_;
     StatementCache<NativeStatement> nativeStatements_;
     StatementCache<QSqlQuery> queries_;
     int failAt_ = 0;
+    std::optional<int> reportedChanges_;
+    QStringList *statementLog_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
 };

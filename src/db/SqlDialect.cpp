@@ -32,6 +32,12 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString commitTransaction() const override { return QStringLiteral("COMMIT"); }
     QString rollbackTransaction() const override { return QStringLiteral("ROLLBACK"); }
+    QStringList sessionSetUp(int cacheMB) const override
+    {
+        // A negative size counts KiB rather than pages. A pragma takes no bound value; the
+        // size is a number, so nothing of the settings can change the statement.
+        return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(cacheMB) * 1024)};
+    }
     QString insertReturningId(const QString &table, const QStringList &columns,
                               const QString &idColumn) const override
     {
@@ -93,6 +99,10 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN TRANSACTION"); }
     QString commitTransaction() const override { return QStringLiteral("COMMIT TRANSACTION"); }
     QString rollbackTransaction() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
+    QStringList sessionSetUp(int /*cacheMB*/) const override
+    {
+        return {QStringLiteral("SET TEXTSIZE 2147483647"), QStringLiteral("SET NOCOUNT OFF")};
+    }
     QString insertReturningId(const QString &table, const QStringList &columns,
                               const QString & /*idColumn*/) const override
     {

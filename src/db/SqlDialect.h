@@ -24,6 +24,13 @@ public:
     virtual QString commitTransaction() const = 0;
     virtual QString rollbackTransaction() const = 0;
 
+    // The statements that set up the session of every connection opened or reopened. The
+    // server's: values of image and text columns come whole (FreeTDS asks for no text
+    // size, and the server's default cuts them at 4 KB without an error), and writes report
+    // the rows they changed (a server whose user options set NOCOUNT reports none). The
+    // embedded file's: a page cache of `cacheMB` MB.
+    virtual QStringList sessionSetUp(int cacheMB) const = 0;
+
     // An INSERT of the given columns (one "?" each) whose single result row holds the
     // new row's identity, `idColumn` being the table's identity column: RETURNING on the
     // embedded file; on the server one batch of the insert and SCOPE_IDENTITY(), read

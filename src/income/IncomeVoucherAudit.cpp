@@ -222,13 +222,18 @@ bool IncomeVoucherAudit::writeResultAsShown(const VoucherHeader &shown, bool app
     } else {
         sql += QStringLiteral(" AND \"审批同意\" IS NULL");
     }
-    return db_.exec(sql, params).numRowsAffected() == 1;
+    return db_.change(sql, params) == 1;
 }
 
 std::optional<QString> IncomeVoucherAudit::approve(const VoucherHeader &shown)
 {
-    if (shown.isVoid() || shown.uploaded.isValid() || !writeResultAsShown(shown, true))
+    if (shown.isVoid() || shown.uploaded.isValid())
         return changedMessage();
+    // A result the count does not confirm is undone.
+    Transaction t(db_);
+    if (!writeResultAsShown(shown, true))
+        return changedMessage();
+    t.commit();
     return std::nullopt;
 }
 

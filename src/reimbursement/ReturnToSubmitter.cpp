@@ -3,8 +3,8 @@
 #include "ColumnSizes.h"
 #include "Database.h"
 #include "LoginContext.h"
+#include "Transaction.h"
 
-#include <QSqlQuery>
 
 ReturnToSubmitter::ReturnToSubmitter(Database &db, const LoginContext &context) : db_(db), context_(context) {}
 
@@ -16,16 +16,19 @@ void ReturnToSubmitter::returnForm(qint64 formId, const QString &reason, const Q
                                             QStringLiteral("退回原因")))
         throw Refused({*tooLong});
     // One statement, guarded by the payable state: a form another cashier paid or
-    // returned since the list was loaded matches no row.
+    // returned since the list was loaded matches no row. A count that is not the one row
+    // (a server that reports none) is not taken as done, and undone.
+    Transaction tx(db_);
     const SqlFragment payable = ReimbursementForm::payableCondition();
     QVariantList params = {1, reason, context_.operatorName(), today, formId};
     params += payable.params;
-    QSqlQuery q = db_.exec(QStringLiteral(R"(UPDATE "报销单表" SET "出纳退回" = ?, "出纳退回原因" = ?, "出纳" = ?,)"
-                                          R"( "出纳退回日期" = ? WHERE "报销单ID" = ? AND )")
-                               + payable.sql,
-                           params);
-    if (q.numRowsAffected() == 0)
+    const int changed = db_.change(QStringLiteral(R"(UPDATE "报销单表" SET "出纳退回" = ?, "出纳退回原因" = ?, "出纳" = ?,)"
+                                                  R"( "出纳退回日期" = ? WHERE "报销单ID" = ? AND )")
+                                       + payable.sql,
+                                   params);
+    if (changed != 1)
         throw Refused({notPayableMessage()});
+    tx.commit();
 }
 
 bool ReturnToSubmitter::hasReason(const QString &reason)

@@ -42,13 +42,13 @@ QList<Numbered> number(Database &db, const QList<qint64> &formIdsInGridOrder, co
         Stored form = stored(db, id);
         if (form.voucher.number.isEmpty()) {
             const NumberAllocator::Number n = allocator.next(prefix, SerialWidth);
-            const QSqlQuery update = db.exec(
+            const int changed = db.change(
                 QStringLiteral(R"(UPDATE "报销单表" SET "凭证编号" = ?, "凭证流水号" = ? WHERE "报销单ID" = ?)"
                                R"( AND ("凭证编号" IS NULL OR "凭证编号" = '') AND )")
                     + payable.sql,
                 QVariantList{n.text, n.serial, id} + payable.params);
             // The number was empty under the lock, so only the form's state can stop it.
-            if (update.numRowsAffected() != 1)
+            if (changed != 1)
                 throw Refused({.message = ReimbursementForm::notPayableMessage(form.formNumber), .icon = Prompt::Icon::Warning});
             form.voucher.number = n.text;
             form.voucher.serial = n.serial;

@@ -42,6 +42,7 @@ private slots:
     void keptStatementHoldsNoLock();
     void reopenedConnectionPreparesAnew();
     void embeddedFileKeepsTheCacheItIsGiven();
+    void sessionIsSetUpAtEveryOpen();
     void badSqlReportsError();
     void errorIsTheDatabasesOwnReason_data();
     void errorIsTheDatabasesOwnReason();
@@ -366,6 +367,7 @@ void DatabaseTest::preparedStatementCountsRowsChanged()
         t.db().prepare(QStringLiteral("UPDATE \"职能部门new\" SET \"帐号\" = 'x' WHERE \"序号\" = ?"));
     QCOMPARE(update.exec({2}), 2);
     QCOMPARE(update.exec({9}), 0);
+    QCOMPARE(t.db().change(QStringLiteral("UPDATE \"职能部门new\" SET \"帐号\" = 'y' WHERE \"序号\" = ?"), {1}), 1);
     QCOMPARE(t.db().prepare(QStringLiteral("INSERT INTO \"职能部门new\" (\"职能部门编号\") VALUES (?)")).exec({QStringLiteral("04")}),
              1);
 }
@@ -513,6 +515,30 @@ void DatabaseTest::embeddedFileKeepsTheCacheItIsGiven()
     QCOMPARE(small.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
 }
 
+// Every connection opened, the first and each reopened one, runs the dialect's session
+// statements before anything else; the server's make images come whole and writes count.
+void DatabaseTest::sessionIsSetUpAtEveryOpen()
+{
+    QCOMPARE(SqlDialect::sqlServer().sessionSetUp(ConnectionTarget::DefaultCacheMB),
+             (QStringList{QStringLiteral("SET TEXTSIZE 2147483647"), QStringLiteral("SET NOCOUNT OFF")}));
+
+    TestDatabase t;
+    ConnectionTarget target = t.target();
+    target.cacheMB = 64;
+    Database db(target);
+    QStringList ran;
+    db.recordStatementsForTest(&ran);
+    QVERIFY(db.open());
+    const QStringList setUp = db.dialect().sessionSetUp(64);
+    QCOMPARE(ran, setUp);
+    QVERIFY(db.reconnect()); // a live connection is kept as it is
+    QCOMPARE(ran, setUp);
+    db.scalar(QStringLiteral("SELECT 1"));
+    QVERIFY(db.open());
+    QCOMPARE(ran, setUp + QStringList{QStringLiteral("SELECT 1")} + setUp);
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
+}
+
 void DatabaseTest::badSqlReportsError()
 {
     TestDatabase t;
@@ -650,21 +676,21 @@ void DatabaseTest::nullsBindAlikeOnEveryPath()
 
 void DatabaseTest::boundValuesHeldToTheServersLimit_data()
 {
-    QTest::addColumn<bool>("native");
-    QTest::newRow("driver's statement") << false;
-    QTest::newRow("SQLite's own statement") << true;
+    QTest::addColumn<bool>("throughRead");
+    QTest::newRow("scalar, on the driver's statement") << false;
+    QTest::newRow("read, on the connection's statement path") << true;
 }
 
 // A statement with more values than the server takes fails on the embedded file too.
 void DatabaseTest::boundValuesHeldToTheServersLimit()
 {
-    QFETCH(bool, native);
+    QFETCH(bool, throughRead);
     TestDatabase t;
     const auto countOf = [&](int values) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM \"岗位类别\" WHERE \"岗位类别编号\" IN (")
             + QStringList(values, QStringLiteral("?")).join(u',') + u')';
         const QVariantList params(values, QStringLiteral("01"));
-        if (native) {
+        if (throughRead) {
             Database::Rows rows = t.db().read(sql, params);
             return rows.next();
         }
@@ -674,5 +700,5 @@ void DatabaseTest::boundValuesHeldToTheServersLimit()
     QVERIFY_THROWS_EXCEPTION(DbError, countOf(SqlDialect::MaxBoundValues + 1));
 }
 
-NORVANE_TEST_CLASS(DatabaseTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(DatabaseTest)
 #include "DatabaseTest.moc"

@@ -56,6 +56,7 @@ private slots:
     void voucherWithoutLinesKeepsItsHeader();
     void billsJoinTheirInvoiceLines();
     void approveWritesTodayAndNothingElse();
+    void approvalNotCountedAsOneRowIsUndone();
     void rejectReleasesOnlyItsReceipts();
     void auditedVoucherAsShownIsAuditedAgain();
     void eachRejectStatementFailingLeavesNothing();
@@ -165,6 +166,17 @@ void IncomeVoucherAuditTest::billsJoinTheirInvoiceLines()
     QCOMPARE(list.sheets, 5);
 }
 
+void IncomeVoucherAuditTest::approvalNotCountedAsOneRowIsUndone()
+{
+    TestDatabase t(AuditFixture::sql());
+    IncomeVoucherAudit a(t.db());
+    const auto v = a.voucher(1);
+    t.db().reportChangedRowsForTest(-1);
+    QCOMPARE(a.approve(v->header), IncomeVoucherAudit::changedMessage());
+    t.db().reportChangedRowsForTest(std::nullopt);
+    QVERIFY(t.db().scalar(QStringLiteral("SELECT \"审批日期\" FROM \"收入凭证\" WHERE \"ID\" = 1")).isNull());
+}
+
 void IncomeVoucherAuditTest::approveWritesTodayAndNothingElse()
 {
     TestDatabase t(AuditFixture::sql());
@@ -268,5 +280,5 @@ void IncomeVoucherAuditTest::auditRight()
     QVERIFY(!a.mayAudit(QString()));
 }
 
-NORVANE_TEST_CLASS(IncomeVoucherAuditTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(IncomeVoucherAuditTest)
 #include "IncomeVoucherAuditTest.moc"

@@ -72,7 +72,7 @@ private slots:
     void sheetPaidByAnotherClientRollsBack();
     void failedStatementLeavesNothing();
 };
-NORVANE_TEST_CLASS(BonusConfirmationTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(BonusConfirmationTest)
 
 void BonusConfirmationTest::writesTheIssueAsListed()
 {

@@ -284,5 +284,5 @@ INSERT INTO "工资支付现金表" ("ID", "支付表编号", "员工编号", "�
     QCOMPARE(t2.cash[0].id, 8);
 }
 
-NORVANE_TEST_CLASS(SalaryPaymentTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(SalaryPaymentTest)
 #include "SalaryPaymentTest.moc"

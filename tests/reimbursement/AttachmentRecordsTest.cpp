@@ -247,6 +247,6 @@ void AttachmentRecordsTest::removeTakesTheFilesAlongOrNothing()
     QCOMPARE(t.count(QStringLiteral("报销附件图片")), 0);
 }
 
-NORVANE_TEST_CLASS(AttachmentRecordsTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(AttachmentRecordsTest)
 
 #include "AttachmentRecordsTest.moc"

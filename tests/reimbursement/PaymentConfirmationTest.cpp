@@ -299,6 +299,6 @@ void PaymentConfirmationTest::nothingTickedUsesNoNumber()
     QCOMPARE(r.sheetNumber, QStringLiteral("现金-2026-00001"));
 }
 
-NORVANE_TEST_CLASS(PaymentConfirmationTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(PaymentConfirmationTest)
 
 #include "PaymentConfirmationTest.moc"

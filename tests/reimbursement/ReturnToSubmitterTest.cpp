@@ -67,6 +67,8 @@ private slots:
     void superUserReturnsUnderTheSuperUsersName();
     void formPaidOrReturnedMeanwhileIsRefused_data();
     void formPaidOrReturnedMeanwhileIsRefused();
+    void returnNotCountedAsOneRowIsUndone_data();
+    void returnNotCountedAsOneRowIsUndone();
 };
 
 void ReturnToSubmitterTest::returnStoresReasonAsTyped_data()
@@ -159,6 +161,26 @@ void ReturnToSubmitterTest::formPaidOrReturnedMeanwhileIsRefused()
     const Returned after = returnedColumns(t.db(), 7);
     QCOMPARE((QVariantList{after.flag, after.reason, after.cashier}), before);
     QVERIFY(!after.day.isValid());
+}
+
+void ReturnToSubmitterTest::returnNotCountedAsOneRowIsUndone_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("no count (NOCOUNT on the server)") << -1;
+    QTest::newRow("two rows") << 2;
+}
+
+void ReturnToSubmitterTest::returnNotCountedAsOneRowIsUndone()
+{
+    QFETCH(int, count);
+    TestDatabase t(Forms);
+    t.db().reportChangedRowsForTest(count);
+    const LoginContext ctx = cashier();
+    QCOMPARE(refusalOf(ReturnToSubmitter(t.db(), ctx), QStringLiteral("发票抬头有误")),
+             QStringLiteral("该报销单已被支付、退回或作废，不能退回"));
+    t.db().reportChangedRowsForTest(std::nullopt);
+    QCOMPARE(returnedColumns(t.db(), 7).flag.toInt(), 0);
+    QVERIFY(returnedColumns(t.db(), 7).reason.isNull());
 }
 
 NORVANE_TEST_CLASS(ReturnToSubmitterTest)

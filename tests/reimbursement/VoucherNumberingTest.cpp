@@ -148,6 +148,6 @@ void VoucherNumberingTest::failedStatementLeavesNothing()
     QVERIFY(statements > 9);
 }
 
-NORVANE_TEST_CLASS(VoucherNumberingTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(VoucherNumberingTest)
 
 #include "VoucherNumberingTest.moc"

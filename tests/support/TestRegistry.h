@@ -29,3 +29,7 @@ struct Registrar {
 } // namespace TestRegistry
 
 #define NORVANE_TEST_CLASS(Class) static const TestRegistry::Registrar<Class> registrar##Class(#Class);
+// A class whose tests also run with the reads and bulk writes of TestDatabase on Qt's
+// driver, the path every statement takes on the server: CTest lists it a second time as
+// "<folder>.<Class>.driverPath", with NORVANE_STATEMENT_PATH=driver.
+#define NORVANE_TEST_CLASS_ON_BOTH_PATHS(Class) NORVANE_TEST_CLASS(Class)

@@ -120,7 +120,7 @@ void InterfaceUploadTest::failureNamesTheSavedVouchers()
                             "SR-101、SR-102、SR-103\n错误描述: no such column: x"));
 }
 
-NORVANE_TEST_CLASS(InterfaceUploadTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(InterfaceUploadTest)
 #include "InterfaceUploadTest.moc"
 
 void InterfaceUploadTest::entriesBecomeTheirDataFields()

@@ -173,5 +173,5 @@ void PeriodClosingTest::reopenQuestionNamesTheClosingsDepartment()
              QStringLiteral("确定[0201 江南花园客服中心]解帐吗？"));
 }
 
-NORVANE_TEST_CLASS(PeriodClosingTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(PeriodClosingTest)
 #include "PeriodClosingTest.moc"

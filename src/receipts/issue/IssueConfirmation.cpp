@@ -111,11 +111,11 @@ NumberAllocator::Number IssueConfirmation::allocateRecordNumber(Database &db)
 
 bool IssueConfirmation::takeFromStock(Database &db, const QString &bookNumber)
 {
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = ? WHERE ")
-                              + db.dialect().sameKey(QStringLiteral("\"入库单编号\""))
-                              + QStringLiteral(" AND \"状态\" = ?"),
-                          {IssuedStatus, bookNumber, InStockStatus});
-    return q.numRowsAffected() > 0;
+    return db.change(QStringLiteral("UPDATE \"票据入库单\" SET \"状态\" = ? WHERE ")
+                         + db.dialect().sameKey(QStringLiteral("\"入库单编号\""))
+                         + QStringLiteral(" AND \"状态\" = ?"),
+                     {IssuedStatus, bookNumber, InStockStatus})
+        == 1;
 }
 
 IssueConfirmation::Line IssueConfirmation::blankReceipts(const QString &bookNumber)

@@ -175,11 +175,15 @@ void TaxMachineRegister::change(const Input &in)
     if (auto refused = check(in))
         throw Refused(*refused);
     const QString number = in.number.trimmed();
-    QSqlQuery q = db_.exec(QStringLiteral("UPDATE \"票据税控机\" SET \"对应票据类型\" = ?, \"使用单位\" = ?, \"税控码\" = ?,"
-                                          " \"税务登记号\" = ?, \"开户银行\" = ?, \"银行帐号\" = ? WHERE \"税控机编号\" = ?"),
-                           fieldValues(in) + QVariantList{number});
-    if (q.numRowsAffected() == 0)
+    // In a transaction: a server without the unique key may hold the number twice, and
+    // a change of any other count than one row is not made.
+    Transaction tx(db_);
+    const int changed = db_.change(QStringLiteral("UPDATE \"票据税控机\" SET \"对应票据类型\" = ?, \"使用单位\" = ?, \"税控码\" = ?,"
+                                                  " \"税务登记号\" = ?, \"开户银行\" = ?, \"银行帐号\" = ? WHERE \"税控机编号\" = ?"),
+                                   fieldValues(in) + QVariantList{number});
+    if (changed != 1)
         throw Refused(refusal(notFoundMessage(number)));
+    tx.commit();
 }
 
 void TaxMachineRegister::setDate(DateKind kind, const QString &number, const QString &departmentCode,

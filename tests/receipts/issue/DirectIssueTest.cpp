@@ -97,6 +97,8 @@ private slots:
     void refusesMachineOutOfService();
     void failureAtAnyStatementWritesNothing();
     void twoClientsIssueTheBookOnce();
+    void bookTakenAsOtherThanOneRowIsRefused_data();
+    void bookTakenAsOtherThanOneRowIsRefused();
 };
 
 void DirectIssueTest::texts()
@@ -218,5 +220,24 @@ void DirectIssueTest::twoClientsIssueTheBookOnce()
     QCOMPARE(status(t.db()), QStringLiteral("领用"));
 }
 
-NORVANE_TEST_CLASS(DirectIssueTest)
+// The book leaves stock by one row of its number: a server that holds the number twice
+// (two rows) or reports no count (-1) has not confirmed it, and nothing is issued.
+void DirectIssueTest::bookTakenAsOtherThanOneRowIsRefused_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("two rows") << 2;
+    QTest::newRow("no count") << -1;
+}
+
+void DirectIssueTest::bookTakenAsOtherThanOneRowIsRefused()
+{
+    QFETCH(int, count);
+    TestDatabase t(QString::fromUtf8(Fixture));
+    t.db().reportChangedRowsForTest(count);
+    QCOMPARE(refusalOf(issuing(DirectIssue(t.db()), book())), QStringLiteral("票据本 FP-2026-0001 已不在库，领用未完成"));
+    t.db().reportChangedRowsForTest(std::nullopt);
+    checkNothingWritten(t);
+}
+
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(DirectIssueTest)
 #include "DirectIssueTest.moc"

@@ -478,5 +478,5 @@ void IssueConfirmationTest::indexViolationIsTheDuplicateMessage()
     QCOMPARE(statuses(t.db()).first(), QStringLiteral("B1:在库"));
 }
 
-NORVANE_TEST_CLASS(IssueConfirmationTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(IssueConfirmationTest)
 #include "IssueConfirmationTest.moc"

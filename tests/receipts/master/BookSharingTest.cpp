@@ -117,5 +117,5 @@ void BookSharingTest::saveWithoutReceivingDepartmentIsRefused()
     QCOMPARE(rows(t.db()), (QStringList{"02>04", "02>88", "03>01"}));
 }
 
-NORVANE_TEST_CLASS(BookSharingTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(BookSharingTest)
 #include "BookSharingTest.moc"

@@ -342,5 +342,5 @@ void ManagerGroupSettingsTest::failingGridSaveChangesNothing()
     QCOMPARE(statements, 3);
 }
 
-NORVANE_TEST_CLASS(ManagerGroupSettingsTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(ManagerGroupSettingsTest)
 #include "ManagerGroupSettingsTest.moc"

@@ -68,6 +68,7 @@ private slots:
     void numberStoredWithBlanksIsTaken();
     void mapsIndexViolationToDuplicate();
     void changeKeepsNumberAndDates();
+    void changeNotCountedAsOneRowIsUndone();
     void setsDates_data();
     void setsDates();
     void inUseAt_data();
@@ -222,6 +223,19 @@ void TaxMachineRegisterTest::changeKeepsNumberAndDates()
     QCOMPARE(m->enableDate, QDate(2025, 3, 1));
     // A change that finds no machine says so.
     QCOMPARE(refusalOf([&] { r.change(newMachine(QStringLiteral("77"))); }), QStringLiteral("编号为 '77'的税控机不存在！"));
+}
+
+// A server that reports no count (-1) has not confirmed the change: it is refused and undone.
+void TaxMachineRegisterTest::changeNotCountedAsOneRowIsUndone()
+{
+    TestDatabase t(QString::fromUtf8(Fixture));
+    Register r(t.db());
+    Register::Input in = newMachine(QStringLiteral("100"));
+    in.receiptType = QStringLiteral("SJ01");
+    t.db().reportChangedRowsForTest(-1);
+    QCOMPARE(refusalOf([&] { r.change(in); }), QStringLiteral("编号为 '100'的税控机不存在！"));
+    t.db().reportChangedRowsForTest(std::nullopt);
+    QCOMPARE(r.machine(QStringLiteral("100"))->receiptType, QStringLiteral("FP01"));
 }
 
 void TaxMachineRegisterTest::setsDates_data()

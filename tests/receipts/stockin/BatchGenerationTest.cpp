@@ -695,5 +695,5 @@ void BatchGenerationTest::lastNumber()
     QCOMPARE(BatchGeneration::lastNumber(first, copies, books).value_or(QStringLiteral("none")), last);
 }
 
-NORVANE_TEST_CLASS(BatchGenerationTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(BatchGenerationTest)
 #include "BatchGenerationTest.moc"

@@ -744,5 +744,5 @@ void StockInTest::proposals()
     QCOMPARE(StockIn(t.db()).proposedTypedNumber(), QStringLiteral("00000125"));
 }
 
-NORVANE_TEST_CLASS(StockInTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(StockInTest)
 #include "StockInTest.moc"

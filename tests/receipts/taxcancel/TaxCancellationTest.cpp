@@ -312,5 +312,5 @@ void TaxCancellationTest::theDemoHasABookToCancel()
     QCOMPARE(TaxCancellation::propose(db).text(), QStringLiteral("00002"));
 }
 
-NORVANE_TEST_CLASS(TaxCancellationTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(TaxCancellationTest)
 #include "TaxCancellationTest.moc"

@@ -686,5 +686,5 @@ void WriteOffTest::writesOffAKeptBookAgainWhenListedAnew()
              QStringLiteral("核销"));
 }
 
-NORVANE_TEST_CLASS(WriteOffTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(WriteOffTest)
 #include "WriteOffTest.moc"
