@@ -569,7 +569,7 @@ Money Database::Rows::money(int col) const
     }
     // A text, or a value that throws as it reads.
     const QString column =
-        native_ ? QString::fromUtf8(sqlite3_column_name(native_, col)) : query_.record().fieldName(col);
+        taken_.native ? QString::fromUtf8(sqlite3_column_name(taken_.native, col)) : taken_.query.record().fieldName(col);
     return storedMoney(value(col), column);
 }
 

@@ -530,12 +530,15 @@ void DatabaseTest::sessionIsSetUpAtEveryOpen()
     db.recordStatementsForTest(&ran);
     QVERIFY(db.open());
     const QStringList setUp = db.dialect().sessionSetUp(64);
-    QCOMPARE(ran, setUp);
+    // First of all (the embedded file's schema check follows).
+    QCOMPARE(ran.mid(0, setUp.size()), setUp);
+    ran.clear();
     QVERIFY(db.reconnect()); // a live connection is kept as it is
-    QCOMPARE(ran, setUp);
+    QVERIFY(ran.isEmpty());
     db.scalar(QStringLiteral("SELECT 1"));
+    ran.clear();
     QVERIFY(db.open());
-    QCOMPARE(ran, setUp + QStringList{QStringLiteral("SELECT 1")} + setUp);
+    QCOMPARE(ran.mid(0, setUp.size()), setUp);
     QCOMPARE(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
 }
 
