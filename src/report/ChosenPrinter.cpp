@@ -13,6 +13,11 @@ PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSu
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(orientation);
+    // Documents are drawn from the printable area's top left corner; a quarter inch all
+    // round keeps them off the paper's edges in a PDF file too, which has no margins of
+    // its own. A printer that needs more keeps its own.
+    constexpr double MarginMm = 6.35;
+    printer.setPageMargins(QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
     if (!prompt.choosePrinter(printer))
         return {true, {}};
     PrinterSurface surface(printer);

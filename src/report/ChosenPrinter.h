@@ -17,9 +17,9 @@ struct PrintResult {
 };
 
 // Prints one document on the printer the user chooses in the printer dialog (or into a
-// PDF file), on A4 in the given orientation unless the user changes it: `draw` lays
-// the document out on the surface while the wait cursor shows, then the document is
-// ended.
+// PDF file), on A4 in the given orientation with margins of a quarter inch unless the
+// user changes them: `draw` lays the document out on the surface while the wait cursor
+// shows, then the document is ended.
 PrintResult printOnChosenPrinter(Prompt &prompt, const std::function<void(PageSurface &)> &draw,
                                  QPageLayout::Orientation orientation = QPageLayout::Portrait);
 

@@ -5,7 +5,11 @@
 #include "PageSurface.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -38,6 +42,15 @@ public:
         s_.setCurrentY(y);
     }
     double width(const QString &text) const { return s_.textWidth(text); }
+    // The width of the widest cell of each of `columns` columns of the rows.
+    QList<double> widest(const QList<QStringList> &rows, qsizetype columns) const
+    {
+        QList<double> out(columns, 0.0);
+        for (const QStringList &row : rows)
+            for (qsizetype c = 0; c < columns && c < row.size(); ++c)
+                out[c] = std::max(out[c], width(row[c]));
+        return out;
+    }
     double y() const { return s_.currentY(); }
 
 private:
@@ -54,6 +67,17 @@ inline QString printedAmount(const QString &cell)
 {
     const std::optional<Money> amount = Money::parse(cell);
     return amount ? amount->toString(2) : cell;
+}
+
+// A row's `columns` cells as a list prints them, the amount at `amountColumn` as
+// printedAmount gives it.
+inline QStringList printedRow(const QStringList &row, qsizetype columns, qsizetype amountColumn)
+{
+    QStringList cells = row.mid(0, columns);
+    while (cells.size() < columns)
+        cells << QString();
+    cells[amountColumn] = printedAmount(cells[amountColumn]);
+    return cells;
 }
 
 // The line that closes a list: the print date and a place to sign.

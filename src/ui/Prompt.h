@@ -33,7 +33,9 @@ public:
                                  Overwrite overwrite = Overwrite::Confirm) = 0;
     // The open-file dialog; the chosen path, or empty when cancelled.
     virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
-    // The printer dialog: a real printer or a PDF file; false when cancelled.
+    // The printer dialog: a real printer or a PDF file; false when cancelled. The page the
+    // printer was given beforehand (paper, orientation, margins) stays unless the user
+    // chose another in the dialog.
     virtual bool choosePrinter(QPrinter &printer) = 0;
 
     static QString effectiveTitle(const QString &title) { return title.isEmpty() ? AppInfo::title() : title; }

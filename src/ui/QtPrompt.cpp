@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,19 @@ QMessageBox::Icon boxIcon(Prompt::Icon icon)
     case Prompt::Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Whether the paper the printer holds after an accepted printer dialog is one the user
+// chose. Qt's own dialog (where the platform has no native one) keeps its page settings
+// in a properties dialog of its own, lists only the papers it knows and, unless those
+// settings were accepted, hands the printer its default paper in place of any other; a
+// native dialog has no such child and says what the user chose.
+bool paperChosenIn(const QPrintDialog &dialog)
+{
+    const QList<QDialog *> pageSettings = dialog.findChildren<QDialog *>();
+    return pageSettings.isEmpty() || std::any_of(pageSettings.begin(), pageSettings.end(), [](const QDialog *d) {
+               return d->result() == QDialog::Accepted;
+           });
 }
 
 } // namespace
@@ -54,6 +70,11 @@ QString QtPrompt::openFileName(const QString &caption, const QString &startPath,
 
 bool QtPrompt::choosePrinter(QPrinter &printer)
 {
+    const QPageLayout asked = printer.pageLayout();
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!paperChosenIn(dialog))
+        printer.setPageLayout(asked); // the paper the document was laid out on
+    return true;
 }

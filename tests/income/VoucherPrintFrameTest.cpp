@@ -140,6 +140,25 @@ private slots:
         QVERIFY2(pages[0].contains(QStringLiteral("凭证编号:2")), qPrintable(pages[0]));
     }
 
+    // Qt's printer dialog does not list the voucher's paper; accepted unchanged, time and
+    // again, it leaves the printer on that paper.
+    void printsOnTheLayoutsPaperAfterThePrinterSetUp()
+    {
+        Rig rig(1, LayoutRows::layout(1, 150, 240) + LayoutRows::field(1, 1, QStringLiteral("凭证编号")));
+        const QString pdf = rig.dir.filePath(QStringLiteral("page.pdf"));
+        rig.prompt.answerPrinterInDialog(pdf);
+        rig.prompt.answerPrinterInDialog(pdf);
+        rig.click("Command2");
+        rig.click("Command2");
+        rig.click("Command1");
+        QCOMPARE(rig.prompt.texts(), QStringList());
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        constexpr double PointsPerMm = 72 / 25.4;
+        QCOMPARE(qRound(words[0].pageWidth / PointsPerMm), 240);
+        QCOMPARE(qRound(words[0].pageHeight / PointsPerMm), 150);
+    }
+
     void aPrinterThatFailsIsSaidAndTheWindowStays()
     {
         Rig rig(1);

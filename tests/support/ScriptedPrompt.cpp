@@ -1,5 +1,9 @@
 #include "ScriptedPrompt.h"
 
+#include "QtPrompt.h"
+#include "Widgets.h"
+
+#include <QDialog>
 #include <QPrinter>
 #include <QTest>
 
@@ -52,11 +56,16 @@ bool ScriptedPrompt::choosePrinter(QPrinter &printer)
         QTest::qFail("unexpected printer dialog", __FILE__, __LINE__);
         return false;
     }
-    const QString pdf = printers_.dequeue();
-    if (pdf.isEmpty())
+    const PrinterAnswer answer = printers_.dequeue();
+    if (answer.pdf.isEmpty())
         return false;
+    if (answer.realDialog) {
+        whenModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+        if (!QtPrompt().choosePrinter(printer))
+            return false;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    printer.setOutputFileName(answer.pdf);
     return true;
 }
 

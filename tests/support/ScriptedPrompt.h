@@ -35,7 +35,10 @@ public:
     // The path the open-file dialog returns; empty stands for Cancel.
     void answerOpenFile(const QString &path) { openFiles_.enqueue(path); }
     // The printer dialog prints to this PDF file; empty stands for Cancel.
-    void answerPrinterWithPdf(const QString &path) { printers_.enqueue(path); }
+    void answerPrinterWithPdf(const QString &path) { printers_.enqueue({path, false}); }
+    // The real printer dialog, accepted unchanged as it opens, then printing to this PDF
+    // file: for what the dialog itself does to the printer.
+    void answerPrinterInDialog(const QString &path) { printers_.enqueue({path, true}); }
 
     const QList<Shown> &shown() const { return shown_; }
     QStringList texts() const; // messages and questions, in order
@@ -51,5 +54,9 @@ private:
     QQueue<bool> questions_;
     QQueue<QString> files_;
     QQueue<QString> openFiles_;
-    QQueue<QString> printers_;
+    struct PrinterAnswer {
+        QString pdf;
+        bool realDialog;
+    };
+    QQueue<PrinterAnswer> printers_;
 };

@@ -2,12 +2,18 @@
 #include "OfficeLocale.h"
 #include "QtPrompt.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileSystemModel>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +39,9 @@ private slots:
     void fileDialogListSpeaksChinese();
     void boxTitle_data();
     void boxTitle();
+    void printerDialogKeepsThePaper_data();
+    void printerDialogKeepsThePaper();
+    void printerDialogTakesThePaperChosenInIt();
 };
 
 void QtPromptTest::translationsAreInstalled()
@@ -102,6 +111,68 @@ void QtPromptTest::boxTitle()
         prompt.message(QStringLiteral("已保存"), title, Prompt::Icon::None);
     QCOMPARE(seen.title, shown);
     QCOMPARE(seen.buttons, buttons);
+}
+
+void QtPromptTest::printerDialogKeepsThePaper_data()
+{
+    QTest::addColumn<QPageLayout>("page");
+    // A voucher's paper, which Qt's dialog does not list, and a listed one.
+    QTest::newRow("240 x 150 mm landscape")
+        << QPageLayout(QPageSize(QSizeF(150, 240), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter);
+    QTest::newRow("A4 landscape") << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                                 QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+// The real dialog, accepted as it opens, twice: the printer keeps its page.
+void QtPromptTest::printerDialogKeepsThePaper()
+{
+    QFETCH(QPageLayout, page);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(page);
+    QtPrompt prompt;
+    for (int time = 1; time <= 2; ++time) {
+        QString dialog;
+        whenModal([&dialog](QWidget *modal) {
+            dialog = QString::fromLatin1(modal->metaObject()->className());
+            static_cast<QDialog *>(modal)->accept();
+        });
+        QVERIFY(prompt.choosePrinter(printer));
+        QCOMPARE(dialog, QStringLiteral("QPrintDialog"));
+        const QPageLayout after = printer.pageLayout();
+        QCOMPARE(after.orientation(), page.orientation());
+        QCOMPARE(after.fullRect(QPageLayout::Millimeter), page.fullRect(QPageLayout::Millimeter));
+        QCOMPARE(after.margins(QPageLayout::Millimeter), page.margins(QPageLayout::Millimeter));
+    }
+}
+
+// A paper the user picks in the dialog's page settings is the one the printer gets.
+void QtPromptTest::printerDialogTakesThePaperChosenInIt()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(150, 240), QPageSize::Millimeter, QString(),
+                                                QPageSize::ExactMatch),
+                                      QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+    bool picked = false;
+    whenModal([&picked](QWidget *printDialog) {
+        // The page settings are a dialog of their own, modal over the printer dialog.
+        whenModal([&picked, printDialog](QWidget *settings) {
+            if (settings == printDialog)
+                return;
+            auto *sizes = settings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            const int a5 = sizes ? sizes->findText(QPageSize(QPageSize::A5).name()) : -1;
+            if (a5 >= 0) {
+                sizes->setCurrentIndex(a5);
+                picked = true;
+            }
+            static_cast<QDialog *>(settings)->accept();
+            QTimer::singleShot(0, printDialog, [printDialog] { static_cast<QDialog *>(printDialog)->accept(); });
+        });
+        printDialog->findChild<QPushButton *>(QStringLiteral("properties"))->click();
+    });
+    QVERIFY(QtPrompt().choosePrinter(printer));
+    QVERIFY(picked);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
 }
 
 NORVANE_TEST_CLASS(QtPromptTest)

@@ -25,8 +25,8 @@ struct IssueListDocument {
 // with its own column headings and column anchors: the issue window prints the issue
 // being prepared, the issue records window prints the chosen record, and its preview
 // draws that record on the preview page. The printed lists break the page after every
-// 50th book and repeat nothing on the next page; the preview is one page. Lengths are
-// the surface's twips.
+// 50th book and repeat nothing on the next page, and widen a column where a value would
+// reach the next one; the preview is one page. Lengths are the surface's twips.
 namespace IssueListPage {
 
 enum class Variant { IssueWindowPrint, RecordsPrint, Preview };

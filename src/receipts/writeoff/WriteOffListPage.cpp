@@ -2,12 +2,11 @@
 
 #include "ListPen.h"
 #include "PageSurface.h"
+#include "SpacedHeadings.h"
 #include "VbRules.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <utility>
 
 namespace WriteOffListPage {
 
@@ -21,29 +20,19 @@ const QString OperatorLabel = QStringLiteral("核销人：");
 const QString DateLabel = QStringLiteral("核销日期：");
 const QString NumberLabel = QStringLiteral("编号：");
 
-// Words each followed by so many blanks: the headings and the anchors cells stand by.
-QString spaced(std::initializer_list<std::pair<const char *, int>> pieces)
+// The table's headings, each word followed by so many blanks; the counts written off
+// and the amounts end under their headings.
+SpacedHeadings headings()
 {
-    QString out;
-    for (const auto &[word, blanks] : pieces)
-        out += QString::fromUtf8(word) + QString(blanks, u' ');
-    return out;
+    return SpacedHeadings({{QStringLiteral("序"), 2},
+                           {QStringLiteral("票据类型"), 7},
+                           {QStringLiteral("入库编号"), 3},
+                           {QStringLiteral("入库时间"), 3},
+                           {QStringLiteral("编号范围"), 12},
+                           {QStringLiteral("核销份数"), 2, true},
+                           {QStringLiteral("开票份数"), 9},
+                           {QStringLiteral("金额"), 0, true}});
 }
-
-const QString Headings = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12},
-                                 {"核销份数", 2}, {"开票份数", 9}, {"金额", 0}});
-
-// The anchors a book's cells stand by, each a leading part of the headings whose
-// width is the x of a left edge or, for the right-aligned ones, of a right edge,
-// measured from the left of the table.
-const QString TypeAt = spaced({{"序", 2}});
-const QString BookAt = spaced({{"序", 2}, {"票据类型", 7}});
-const QString StockInAt = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}});
-const QString RangeAt = spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}});
-const QString WrittenOffEnd =
-    spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 0}});
-const QString IssuedAt =
-    spaced({{"序", 2}, {"票据类型", 7}, {"入库编号", 3}, {"入库时间", 3}, {"编号范围", 12}, {"核销份数", 2}});
 
 // What the variants differ in. The preview shows the page that prints: its table
 // stands where the printed one does.
@@ -96,47 +85,58 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
     const double headerY = double(vbRound(pen.y()));
 
     surface.setFont(Face, BodyPoints);
-    const QString operatorAt = DepartmentLabel + QString(32, u' ') + OperatorLabel;
-    const QString dateAt = operatorAt + QString(9, u' ') + DateLabel;
-    const QString labels = dateAt + QString(15, u' ') + NumberLabel;
+    // Each value follows its label; a line that would run past the page gives up blanks
+    // its values leave to spare.
+    SpacedHeadings header({{DepartmentLabel, 32}, {OperatorLabel, 9}, {DateLabel, 15}, {NumberLabel, 0}});
+    header.narrowTo({pen.width(DepartmentLabel + document.department), pen.width(OperatorLabel + document.operatorName),
+                     pen.width(DateLabel + document.date)},
+                    pageWidth - pen.width(document.number), [&pen](const QString &t) { return pen.width(t); });
+    const QString operatorAt = header.endOf(1);
+    const QString dateAt = header.endOf(2);
+    const QString labels = header.line();
     pen.write(0, headerY, labels);
     pen.write(pen.width(DepartmentLabel), headerY, document.department);
     pen.write(pen.width(operatorAt), headerY, document.operatorName);
     pen.write(pen.width(dateAt), headerY, document.date);
     pen.write(pen.width(labels), headerY, document.number);
-    const double lineHeight = surface.textHeight(Headings);
+    SpacedHeadings table = headings();
+    const qsizetype columns = table.columns().size();
+    QList<QStringList> books;
+    for (const QStringList &book : document.books)
+        books << ListTexts::printedRow(book, columns, columns - 1);
+    // A value wider than its column widens it, so that it keeps clear of the next one.
+    table.fit(pen.widest(books, columns), pageWidth, [&pen](const QString &t) { return pen.width(t); });
+    const QString headingLine = table.line();
+
+    const double lineHeight = surface.textHeight(headingLine);
     pen.rule(pen.y() + lineHeight / 3);
 
     const double roundedHeight = double(vbRound(lineHeight));
-    pen.write(0, pen.y() + roundedHeight / 3, Headings);
+    pen.write(0, pen.y() + roundedHeight / 3, headingLine);
     pen.rule(pen.y() + roundedHeight / 3);
     surface.printLine();
 
-    const double left = (pageWidth - pen.width(Headings)) / 2;
+    const double left = (pageWidth - pen.width(headingLine)) / 2;
     // Below the last book: a rule, the total, a rule and the closing line.
     const double closingHeight = 3 * lineHeight / 4 + roundedHeight / 3 + 2 * lineHeight;
     const double gap = l.pageBreaks ? bookGap(surface, pen.y(), lineHeight, closingHeight) : lineHeight / 4;
-    for (qsizetype i = 0; i < document.books.size(); ++i) {
-        const QStringList &cells = document.books[i];
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells[c] : QString(); };
+    for (qsizetype i = 0; i < books.size(); ++i) {
         const double y = double(vbRound(pen.y() + gap));
-        pen.write(left, y, cell(0));
-        pen.write(left + pen.width(TypeAt), y, cell(1));
-        pen.write(left + pen.width(BookAt), y, cell(2));
-        pen.write(left + pen.width(StockInAt), y, cell(3));
-        pen.write(left + pen.width(RangeAt), y, cell(4));
-        pen.writeEndingAt(WrittenOffEnd, y, cell(5), left);
-        pen.write(left + pen.width(IssuedAt), y, cell(6));
-        pen.writeEndingAt(Headings, y, ListTexts::printedAmount(cell(7)), left);
+        for (qsizetype c = 0; c < columns; ++c) {
+            if (table.columns()[c].rightAligned)
+                pen.writeEndingAt(table.endOf(int(c)), y, books[i][c], left);
+            else
+                pen.write(left + pen.width(table.startOf(int(c))), y, books[i][c]);
+        }
         if (l.pageBreaks && (i + 1) % BooksPerPage == 0)
             surface.newPage(); // the next book stands a gap below the top
     }
 
     pen.rule(pen.y() + lineHeight / 4);
     const QString total = QStringLiteral("合计") + QString(13, u' ') + document.total;
-    pen.write(pen.width(Headings) - pen.width(total), double(vbRound(pen.y() + lineHeight / 4)), total);
+    pen.write(pen.width(headingLine) - pen.width(total), double(vbRound(pen.y() + lineHeight / 4)), total);
     pen.rule(pen.y() + roundedHeight / 3);
-    pen.write((pageWidth - pen.width(Headings)) / 2, double(vbRound(pen.y() + lineHeight / 4)),
+    pen.write((pageWidth - pen.width(headingLine)) / 2, double(vbRound(pen.y() + lineHeight / 4)),
               ListTexts::closingLine(printDate));
 }
 

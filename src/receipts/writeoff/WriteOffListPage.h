@@ -26,7 +26,8 @@ struct WriteOffListDocument {
 // print date and a place to sign. The printed list centres its table, breaks the page
 // after every 50th book, repeating nothing, and closes its books up as far as a page
 // needs to hold them; the preview is one page, titled 票据核销记录, its table where the
-// printed one stands. Lengths are the surface's twips.
+// printed one stands. A value wider than its column widens the column. Lengths are the
+// surface's twips.
 namespace WriteOffListPage {
 
 enum class Variant { Print, Preview };

@@ -18,17 +18,42 @@ const QString Indent = QStringLiteral("  ");
 constexpr double MarginTwips = 100;
 constexpr double GapTwips = 95;
 
+const QString TotalLabel = QStringLiteral("合计");
+
+// The widest of the texts in the sheet's current font.
+double widestOf(const PageSurface &s, const QStringList &texts)
+{
+    double widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, s.textWidth(t));
+    return widest;
+}
+
 // Where each column stands on the sheet: the list's own left edge, a margin, and a gap
-// that grows along the row; never over the heading before it, which a list column
-// narrower than its heading in the sheet's font would put it on.
+// that grows along the row; never so close to the column before that the heading or a
+// value of that one (wider in the sheet's font than the list shows it) reaches this
+// one's. The row numbers and the totals' label stand in the column of "序".
 QList<double> columnXs(const PageSurface &s, const WriteOffSheetContent &c)
 {
+    double reach = std::max(s.textWidth(IndexHeading),
+                            s.textWidth(Indent) + std::max(s.textWidth(TotalLabel),
+                                                           s.textWidth(QString::number(c.rows.size()))));
     QList<double> xs;
     for (int k = 0; k < WriteOffSheetContent::Columns; ++k) {
-        double x = c.columnLeft.value(k) + MarginTwips + GapTwips * k;
-        if (k > 0)
-            x = std::max(x, xs[k - 1] + s.textWidth(c.headings.value(k - 1)) + GapTwips);
+        QStringList values;
+        for (const QStringList &row : c.rows)
+            values << row.value(k);
+        const int totalAt = k - (WriteOffSheetContent::Columns - int(c.totals.size()));
+        if (totalAt >= 0)
+            values << c.totals.value(totalAt);
+        const double heading = s.textWidth(c.headings.value(k));
+        const double widest = widestOf(s, values);
+        const bool rightAligned = k >= WriteOffSheetContent::LeftAligned;
+        // A right-aligned value wider than its heading stands left of the column's x.
+        const double before = rightAligned ? std::max(0.0, widest - heading) : 0.0;
+        const double x = std::max(c.columnLeft.value(k) + MarginTwips + GapTwips * k, reach + GapTwips + before);
         xs << x;
+        reach = x + (rightAligned ? heading : std::max(heading, widest));
     }
     return xs;
 }
@@ -85,7 +110,8 @@ void draw(PageSurface &s, const WriteOffSheetContent &c)
 
     for (qsizetype n = 0; n < c.rows.size(); ++n) {
         const double yr = std::floor(s.currentY() + h / 4);
-        printAt(s, s.textWidth(QStringLiteral(" ")), yr, QString::number(n + 1));
+        // Where a printed number's leading blank puts it: under "序", inside the rules.
+        printAt(s, s.textWidth(Indent), yr, QString::number(n + 1));
         for (int k = 0; k <= last; ++k) {
             const QString cell = c.rows[n].value(k);
             if (k < WriteOffSheetContent::LeftAligned)
@@ -97,6 +123,7 @@ void draw(PageSurface &s, const WriteOffSheetContent &c)
     rule(s.currentY() + h / 3);
 
     const double yt = std::floor(s.currentY() + h / 4);
+    printAt(s, s.textWidth(Indent), yt, TotalLabel);
     for (qsizetype i = 0; i < c.totals.size(); ++i)
         printRightAligned(s, c, xs, int(last - c.totals.size() + 1 + i), yt, c.totals[i]);
     rule(s.currentY() + h / 3);

@@ -23,7 +23,8 @@ struct WriteOffSheetContent {
 };
 
 // The write-off sheet of the marked books: title, header line, the table between its
-// four rules, the totals row and the footer with the print date and the signature.
+// four rules (numbered rows, each value inside its column), the totals row under its
+// label "合计" and the footer with the print date and the signature.
 namespace WriteOffSheet {
 
 void draw(PageSurface &surface, const WriteOffSheetContent &content);

@@ -1,4 +1,5 @@
 #include "IssueListPage.h"
+#include "PrintedColumns.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "VbRules.h"
@@ -74,6 +75,8 @@ private slots:
     void totals();
     void aBookNumberOfThirteenCharactersKeepsItsColumn_data();
     void aBookNumberOfThirteenCharactersKeepsItsColumn();
+    void printedValuesStayInsideTheirColumns_data();
+    void printedValuesStayInsideTheirColumns();
 };
 
 void IssueListPageTest::eachVariantPlacesItsColumns_data()
@@ -251,7 +254,7 @@ void IssueListPageTest::totals()
 void IssueListPageTest::aBookNumberOfThirteenCharactersKeepsItsColumn_data()
 {
     QTest::addColumn<Variant>("variant");
-    // The issue window's print has three blanks after 入库编号, room for 11 characters.
+    QTest::newRow("issue window print") << Variant::IssueWindowPrint;
     QTest::newRow("records window print") << Variant::RecordsPrint;
     QTest::newRow("preview") << Variant::Preview;
 }
@@ -268,6 +271,54 @@ void IssueListPageTest::aBookNumberOfThirteenCharactersKeepsItsColumn()
     const double bookEnd = drawn(s, book)->x + width(book);
     QVERIFY2(drawn(s, QStringLiteral("2024-01-10"))->x >= bookEnd + width(QStringLiteral(" ")) - 0.01,
              qPrintable(QString::number(drawn(s, QStringLiteral("2024-01-10"))->x - bookEnd)));
+}
+
+void IssueListPageTest::printedValuesStayInsideTheirColumns_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::newRow("issue window print") << Variant::IssueWindowPrint;
+    QTest::newRow("records window print") << Variant::RecordsPrint;
+}
+
+// Values as wide as they come, next to plain ones: each stays inside its column, as the
+// headings give them room, and every text inside the page.
+void IssueListPageTest::printedValuesStayInsideTheirColumns()
+{
+    QFETCH(Variant, variant);
+    IssueListDocument list = listOf(1);
+    list.books << QStringList{"2", "增值税普通发票", "2026-00000013", "2026-01-10", "03124001-03124050", "50",
+                              "03124001", "12345.00"};
+    list.books << QStringList{"3", "停车费定额发票", "2026-001", "2026-01-10", "0001-0100", "100", "0001", "0"};
+    RecordingSurface s;
+    IssueListPage::draw(s, variant, list, QDate(2025, 4, 1));
+    const RecordingSurface::Text *headings = nullptr;
+    for (const RecordingSurface::Text &t : s.texts()) {
+        const double points = t.fontSize;
+        QVERIFY2(t.x >= 0 && t.x + width(t.text, points) <= s.scaleWidth() + 0.01 && t.y >= 0
+                     && t.y + height(t.text, points) <= s.scaleHeight(),
+                 qPrintable(t.text));
+        if (t.text.startsWith(QStringLiteral("序  ")))
+            headings = &t;
+    }
+    QVERIFY(headings);
+    const auto measure = [](const QString &t) { return width(t); };
+    const QList<PrintedColumns::Span> room =
+        PrintedColumns::roomOf(PrintedColumns::wordsOf(headings->text, headings->x, measure),
+                               {false, false, false, false, false, true, false, true}, 0, s.scaleWidth());
+    QCOMPARE(room.size(), 8);
+    for (const QStringList &book : list.books) {
+        const RecordingSurface::Text *number = drawn(s, book[2]);
+        QStringList texts;
+        QList<PrintedColumns::Span> cells;
+        for (const RecordingSurface::Text &t : s.texts())
+            if (t.page == number->page && t.y == number->y) {
+                texts << t.text;
+                cells << PrintedColumns::Span{t.x, t.x + width(t.text)};
+            }
+        QCOMPARE(texts.size(), 8);
+        const QString outside = PrintedColumns::outsideItsColumn(texts, cells, room);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
 }
 
 NORVANE_TEST_CLASS(IssueListPageTest)

@@ -1,4 +1,5 @@
 #include "PrintPreviewWindow.h"
+#include "PrintedColumns.h"
 #include "RecordingSurface.h"
 #include "TestRegistry.h"
 #include "WriteOffListPage.h"
@@ -36,6 +37,15 @@ double bodyLine()
     return probe.textHeight();
 }
 
+// A text's width in its font, as the list measures it.
+double widthOf(const QString &text, double points = 12)
+{
+    RecordingSurface probe;
+    probe.setOldFaceMetrics(true);
+    probe.setFont(QStringLiteral("宋体"), points);
+    return probe.textWidth(text);
+}
+
 } // namespace
 
 class WriteOffListPageTest : public QObject {
@@ -45,6 +55,7 @@ private slots:
     void everyLineStandsInsideThePage();
     void booksAQuarterLineApartWhereThePageHasRoom();
     void thePreviewHoldsItsColumnsOnItsPage();
+    void printedValuesStayInsideTheirColumns();
 };
 
 void WriteOffListPageTest::everyLineStandsInsideThePage_data()
@@ -120,6 +131,44 @@ void WriteOffListPageTest::thePreviewHoldsItsColumnsOnItsPage()
     }
     QVERIFY(drawn(previewed, QStringLiteral("票据核销记录")));
     QCOMPARE(drawn(previewed, QStringLiteral("票据核销记录"))->y, 0.0);
+}
+
+// Values as wide as they come, next to plain ones: each stays inside its column of the
+// centred table, as the headings give them room, and every text inside the page.
+void WriteOffListPageTest::printedValuesStayInsideTheirColumns()
+{
+    WriteOffListDocument d = listOf(1);
+    d.books << QStringList{"2", "增值税普通发票", "2026-00000013", "2026-01-10", "03124001-03124050", "50", "48",
+                           "12345.00"};
+    RecordingSurface s;
+    WriteOffListPage::draw(s, WriteOffListPage::Variant::Print, d, QDate(2025, 4, 2));
+    const RecordingSurface::Text *headings = nullptr;
+    for (const RecordingSurface::Text &t : s.texts()) {
+        QVERIFY2(t.x >= 0 && t.x + widthOf(t.text, t.fontSize) <= s.scaleWidth() + 0.01 && t.y >= 0, qPrintable(t.text));
+        if (t.text.startsWith(QStringLiteral("序  ")))
+            headings = &t;
+    }
+    QVERIFY(headings);
+    const auto measure = [](const QString &t) { return widthOf(t); };
+    const double left = (s.scaleWidth() - widthOf(headings->text)) / 2;
+    const QList<PrintedColumns::Span> room =
+        PrintedColumns::roomOf(PrintedColumns::wordsOf(headings->text, left, measure),
+                               {false, false, false, false, false, true, false, true}, left, s.scaleWidth() - left);
+    QCOMPARE(room.size(), 8);
+    for (const QStringList &book : d.books) {
+        const RecordingSurface::Text *number = drawn(s, book[2]);
+        QVERIFY(number);
+        QStringList texts;
+        QList<PrintedColumns::Span> cells;
+        for (const RecordingSurface::Text &t : s.texts())
+            if (t.page == number->page && t.y == number->y) {
+                texts << t.text;
+                cells << PrintedColumns::Span{t.x, t.x + widthOf(t.text)};
+            }
+        QCOMPARE(texts.size(), 8);
+        const QString outside = PrintedColumns::outsideItsColumn(texts, cells, room);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
 }
 
 NORVANE_TEST_CLASS(WriteOffListPageTest)

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
-#include <QPrinter>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -85,14 +85,11 @@ QStringList trimmed(const QStringList &texts)
     return out;
 }
 
-// The lowest point of the A4 sheet's printable area that the list is printed on, in
-// points from the top of the sheet.
+// The lowest point of the A4 sheet's printable area that the list is printed on, a
+// quarter inch above the sheet's edge, in points from the top of the sheet.
 double printableBottom()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    return printer.pageLayout().paintRect(QPageLayout::Point).bottom();
+    return QPageSize(QPageSize::A4).size(QPageSize::Point).height() - 6.35 * 72 / 25.4;
 }
 
 QStringList nonEmptyLines(const QString &page)

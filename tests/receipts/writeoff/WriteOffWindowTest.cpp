@@ -303,8 +303,22 @@ void WriteOffWindowTest::printsTheSheetOfTheMarkedBooks()
     QVERIFY(text.contains(QRegularExpression(QStringLiteral(
         "2\\s+HB-01\\s+物业服务费收据\\s+2026/06/01\\s+0001\\s+0004\\s+4\\s+2\\s+1\\s+1\\s+150\\.00\\s+1\\s+50\\.00"))));
     QVERIFY(!text.contains(QStringLiteral("HB-02")));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s+2\\s+1\\s+5\\s+150\\.00\\s+1\\s+50\\.00\\s*\\n"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n\\s*合计\\s+2\\s+1\\s+5\\s+150\\.00\\s+1\\s+50\\.00\\s*\\n"))));
     QVERIFY(text.contains(QRegularExpression(asRead(QStringLiteral("打印日期 .*签字：")))));
+    // Inside the page's margins of a quarter inch, the title too. The reader boxes a word
+    // by its face's own line, which the sheet centres on its line of 18 or 9 points.
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    constexpr double Margin = 6.35 * 72 / 25.4 - 0.1;
+    for (const PdfWord &w : words) {
+        const double half = (w.text == QStringLiteral("票据核销清单") ? 18.0 : 9.0) / 2;
+        const double top = w.box.center().y() - half;
+        const double bottom = w.box.center().y() + half;
+        QVERIFY2(top >= Margin && w.box.left() >= Margin && w.box.right() <= w.pageWidth - Margin
+                     && bottom <= w.pageHeight - Margin,
+                 qPrintable(QStringLiteral("%1 at %2, %3 to %4, %5 pt")
+                                .arg(w.text).arg(w.box.left()).arg(top).arg(w.box.right()).arg(bottom)));
+    }
 }
 
 // 查看 opens the book the row was filled from, whatever its number cell says.
