@@ -142,8 +142,15 @@ bool Database::reconnect()
     return open();
 }
 
-void Database::countStatement(const QString &sql)
+void Database::watchStatementsForTest(StatementWatch watch)
 {
+    watch_ = std::move(watch);
+}
+
+void Database::countStatement(const QString &sql, const std::source_location &from)
+{
+    if (watch_.observe)
+        watch_.observe(sql, from);
     if (failAt_ > 0 && --failAt_ == 0)
         throw DbError(QStringLiteral("测试注入的语句失败: ") + sql.left(60));
 }
@@ -163,9 +170,9 @@ void Database::fail(const QSqlQuery &query, const QString &context) const
     throw DbError(text, e.nativeErrorCode());
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    countStatement(sql);
+    countStatement(sql, from);
     QSqlQuery query(QSqlDatabase::database(name_, false));
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -176,9 +183,9 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return query;
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &params)
+QVariant Database::scalar(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    countStatement(sql);
+    countStatement(sql, from);
     std::uint64_t generation = 0;
     QSqlQuery query = takeQuery(sql, generation);
     const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
@@ -322,12 +329,13 @@ void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
 
 } // namespace
 
-Database::Statement Database::prepare(const QString &sql)
+Database::Statement Database::prepare(const QString &sql, std::source_location from)
 {
-    return Statement(*this, sql);
+    return Statement(*this, sql, from);
 }
 
-Database::Statement::Statement(Database &db, QString sql) : db_(&db), sql_(std::move(sql))
+Database::Statement::Statement(Database &db, QString sql, std::source_location from)
+    : db_(&db), sql_(std::move(sql)), from_(from)
 {
     if (db.nativeSqlite()) {
         native_ = db.takeNative(sql_, generation_);
@@ -338,7 +346,7 @@ Database::Statement::Statement(Database &db, QString sql) : db_(&db), sql_(std::
 }
 
 Database::Statement::Statement(Statement &&other) noexcept
-    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
+    : db_(other.db_), sql_(std::move(other.sql_)), from_(other.from_), query_(std::move(other.query_)),
       native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
       generation_(other.generation_)
 {
@@ -354,7 +362,7 @@ Database::Statement::~Statement()
 
 int Database::Statement::exec(const QVariantList &params)
 {
-    db_->countStatement(sql_);
+    db_->countStatement(sql_, from_);
     if (native_)
         return execNative(params);
     db_->bindAll(query_, params);
@@ -365,7 +373,7 @@ int Database::Statement::exec(const QVariantList &params)
 
 qint64 Database::Statement::insertReturningId(const QVariantList &params)
 {
-    db_->countStatement(sql_);
+    db_->countStatement(sql_, from_);
     qint64 id = 0;
     if (native_) {
         execNative(params, &id);
@@ -401,14 +409,15 @@ int Database::Statement::execNative(const QVariantList &params, qint64 *returned
     return sqlite3_changes(sqlite3_db_handle(native_));
 }
 
-Database::Rows Database::read(const QString &sql, const QVariantList &params)
+Database::Rows Database::read(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    return Rows(*this, sql, params);
+    return Rows(*this, sql, params, from);
 }
 
-Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : db_(&db), sql_(sql)
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from)
+    : db_(&db), sql_(sql), from_(from)
 {
-    db.countStatement(sql);
+    db.countStatement(sql, from);
     if (db.nativeSqlite())
         native_ = db.takeNative(sql, generation_);
     else
@@ -427,7 +436,7 @@ Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &param
 }
 
 Database::Rows::Rows(Rows &&other) noexcept
-    : db_(other.db_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
+    : db_(other.db_), sql_(std::move(other.sql_)), from_(other.from_), query_(std::move(other.query_)),
       native_(std::exchange(other.native_, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
       generation_(other.generation_), stored_(std::move(other.stored_))
 {
@@ -465,7 +474,7 @@ void Database::Rows::done()
 void Database::Rows::rerun(const QVariantList &params)
 {
     done();
-    db_->countStatement(sql_);
+    db_->countStatement(sql_, from_);
     if (native_)
         sqlite3_clear_bindings(native_); // the stored values are about to go away
     run(params);

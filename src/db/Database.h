@@ -13,8 +13,10 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 
 struct sqlite3;
@@ -58,14 +60,17 @@ public:
     bool reconnect();
 
     const ConnectionTarget &target() const { return target_; }
-    const SqlDialect &dialect() const { return *dialect_; }
+    const SqlDialect &dialect() const { return watch_.dialect ? *watch_.dialect : *dialect_; }
 
     // Runs one statement with its values bound; the query is forward-only and must be
     // read to its end before the next statement. Throws DbError on failure.
-    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // (Every statement's call site goes along for the test hook watchStatementsForTest.)
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {},
+                   std::source_location from = std::source_location::current());
     // The first column of the first row, or an invalid variant when there is no row. Its
     // statement is kept prepared for the next use of the text.
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {},
+                    std::source_location from = std::source_location::current());
 
     // A writing statement prepared once and run many times with different values, for
     // bulk inserts and updates. Like read() and scalar(), it is kept prepared for the next
@@ -85,16 +90,17 @@ public:
 
     private:
         friend class Database;
-        Statement(Database &db, QString sql);
+        Statement(Database &db, QString sql, std::source_location from);
         int execNative(const QVariantList &params, qint64 *returnedId = nullptr);
         Database *db_;
         QString sql_;
+        std::source_location from_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
         bool holdsQuery_ = false; // query_ is a prepared statement to give back
         std::uint64_t generation_ = 0;
     };
-    Statement prepare(const QString &sql);
+    Statement prepare(const QString &sql, std::source_location from = std::source_location::current());
 
     // A read of many rows, forward-only; read to its end (or dropped) before the next
     // statement. Its statement is kept prepared for the next read of the same text. On the embedded file it steps SQLite's own prepared statement, since
@@ -139,17 +145,19 @@ public:
 
     private:
         friend class Database;
-        Rows(Database &db, const QString &sql, const QVariantList &params);
+        Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from);
         void run(const QVariantList &params);
         Database *db_;
         QString sql_;
+        std::source_location from_;
         QSqlQuery query_;
         sqlite3_stmt *native_ = nullptr;
         bool holdsQuery_ = false; // query_ is a prepared statement to give back
         std::uint64_t generation_ = 0;
         QVariantList stored_; // the bound values, which the statement reads in place
     };
-    Rows read(const QString &sql, const QVariantList &params = {});
+    Rows read(const QString &sql, const QVariantList &params = {},
+              std::source_location from = std::source_location::current());
 
     // The connection's one transaction, taken in units of work; Transaction is the way
     // to use them. Units nest: the outermost one begins and ends the transaction, and
@@ -168,6 +176,16 @@ public:
     // it off. Transaction control statements are not counted.
     void failStatementForTest(int n) { failAt_ = n; }
 
+    // Test hook: statements are built with `dialect` instead of the engine's own (it must
+    // build texts the engine runs), and each statement's text is handed to `observe`,
+    // with the place in the code that sent it, before it runs; throwing from it fails
+    // the statement. Null for both turns it off.
+    struct StatementWatch {
+        const SqlDialect *dialect = nullptr;
+        std::function<void(const QString &sql, const std::source_location &from)> observe;
+    };
+    void watchStatementsForTest(StatementWatch watch);
+
 private:
     struct FinalizeNative {
         void operator()(sqlite3_stmt *statement) const noexcept;
@@ -183,7 +201,7 @@ private:
     void giveBack(const QString &sql, QSqlQuery &query, std::uint64_t generation);
     void dropKeptStatements();
 
-    void countStatement(const QString &sql);
+    void countStatement(const QString &sql, const std::source_location &from);
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     [[noreturn]] void fail(const QSqlQuery &query, const QString &context) const;
     void execControl(const QString &sql);
@@ -196,6 +214,7 @@ private:
     StatementCache<NativeStatement> nativeStatements_;
     StatementCache<QSqlQuery> queries_;
     int failAt_ = 0;
+    StatementWatch watch_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
 };
