@@ -146,8 +146,15 @@ bool Database::reconnect()
     return open();
 }
 
-void Database::countStatement(const QString &sql)
+void Database::watchStatementsForTest(StatementWatch watch)
 {
+    watch_ = std::move(watch);
+}
+
+void Database::countStatement(const QString &sql, const std::source_location &from)
+{
+    if (watch_.observe)
+        watch_.observe(sql, from);
     if (statementLog_)
         statementLog_->append(sql);
     if (failAt_ > 0 && --failAt_ == 0)
@@ -176,9 +183,9 @@ void Database::fail(const QSqlQuery &query, const QString &context) const
     throw DbError(text, e.nativeErrorCode());
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    countStatement(sql);
+    countStatement(sql, from);
     QSqlQuery query(QSqlDatabase::database(name_, false));
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -187,14 +194,14 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return query;
 }
 
-int Database::change(const QString &sql, const QVariantList &params)
+int Database::change(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    return changedRows(exec(sql, params).numRowsAffected());
+    return changedRows(exec(sql, params, from).numRowsAffected());
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &params)
+QVariant Database::scalar(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    countStatement(sql);
+    countStatement(sql, from);
     std::uint64_t generation = 0;
     QSqlQuery query = takeQuery(sql, generation);
     const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
@@ -339,7 +346,8 @@ void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
 
 } // namespace
 
-Database::Taken::Taken(Database &database, const QString &text) : db(&database), sql(text)
+Database::Taken::Taken(Database &database, const QString &text, std::source_location origin)
+    : db(&database), sql(text), from(origin)
 {
     if (db->nativeSqlite()) {
         native = db->takeNative(sql, generation_);
@@ -350,7 +358,7 @@ Database::Taken::Taken(Database &database, const QString &text) : db(&database),
 }
 
 Database::Taken::Taken(Taken &&other) noexcept
-    : db(other.db), sql(std::move(other.sql)), query(std::move(other.query)),
+    : db(other.db), sql(std::move(other.sql)), from(other.from), query(std::move(other.query)),
       native(std::exchange(other.native, nullptr)), holdsQuery_(std::exchange(other.holdsQuery_, false)),
       generation_(other.generation_), stored_(std::move(other.stored_))
 {
@@ -366,7 +374,7 @@ Database::Taken::~Taken()
 
 void Database::Taken::start(const QVariantList &params)
 {
-    db->countStatement(sql);
+    db->countStatement(sql, from);
     if (!native) {
         db->execute(query, sql, params);
         return;
@@ -405,9 +413,9 @@ void Database::Taken::finish()
         query.finish();
 }
 
-Database::Statement Database::prepare(const QString &sql)
+Database::Statement Database::prepare(const QString &sql, std::source_location from)
 {
-    return Statement(*this, sql);
+    return Statement(*this, sql, from);
 }
 
 int Database::Statement::exec(const QVariantList &params)
@@ -431,12 +439,13 @@ qint64 Database::Statement::insertReturningId(const QVariantList &params)
     return id;
 }
 
-Database::Rows Database::read(const QString &sql, const QVariantList &params)
+Database::Rows Database::read(const QString &sql, const QVariantList &params, std::source_location from)
 {
-    return Rows(*this, sql, params);
+    return Rows(*this, sql, params, from);
 }
 
-Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params) : taken_(db, sql)
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from)
+    : taken_(db, sql, from)
 {
     taken_.start(params);
 }

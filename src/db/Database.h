@@ -15,8 +15,10 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 
 struct sqlite3;
@@ -66,25 +68,29 @@ public:
     bool reconnect();
 
     const ConnectionTarget &target() const { return target_; }
-    const SqlDialect &dialect() const { return *dialect_; }
+    const SqlDialect &dialect() const { return watch_.dialect ? *watch_.dialect : *dialect_; }
 
     // Runs one statement with its values bound; the query is forward-only and must be
     // read to its end before the next statement. Throws DbError on failure.
-    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // (Every statement's call site goes along for the test hook watchStatementsForTest.)
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {},
+                   std::source_location from = std::source_location::current());
     // Runs one writing statement and returns the number of rows it changed, as the
     // driver reports it: -1 when the server does not say, which is never the count a
     // caller expects, so a write it cannot confirm counts as not done.
-    int change(const QString &sql, const QVariantList &params = {});
+    int change(const QString &sql, const QVariantList &params = {},
+               std::source_location from = std::source_location::current());
     // The first column of the first row, or an invalid variant when there is no row. Its
     // statement is kept prepared for the next use of the text.
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {},
+                    std::source_location from = std::source_location::current());
 
 private:
     // A kept statement taken out for one use, on the path the connection's reads and
     // bulk writes take, and given back finished when dropped.
     class Taken {
     public:
-        Taken(Database &db, const QString &sql);
+        Taken(Database &db, const QString &sql, std::source_location from);
         Taken(Taken &&other) noexcept;
         Taken &operator=(Taken &&) = delete;
         ~Taken();
@@ -101,6 +107,7 @@ private:
 
         Database *db;
         QString sql;
+        std::source_location from;
         QSqlQuery query;
         sqlite3_stmt *native = nullptr;
 
@@ -127,10 +134,10 @@ public:
 
     private:
         friend class Database;
-        Statement(Database &db, const QString &sql) : taken_(db, sql) {}
+        Statement(Database &db, const QString &sql, std::source_location from) : taken_(db, sql, from) {}
         Taken taken_;
     };
-    Statement prepare(const QString &sql);
+    Statement prepare(const QString &sql, std::source_location from = std::source_location::current());
 
     // A read of many rows, forward-only; read to its end (or dropped) before the next
     // statement. Its statement is kept prepared for the next read of the same text. On the
@@ -175,10 +182,11 @@ public:
 
     private:
         friend class Database;
-        Rows(Database &db, const QString &sql, const QVariantList &params);
+        Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from);
         Taken taken_;
     };
-    Rows read(const QString &sql, const QVariantList &params = {});
+    Rows read(const QString &sql, const QVariantList &params = {},
+              std::source_location from = std::source_location::current());
 
     // The connection's one transaction, taken in units of work; Transaction is the way
     // to use them. Units nest: the outermost one begins and ends the transaction, and
@@ -196,6 +204,16 @@ public:
     // Test hook: the n-th statement from now (1 = the next) fails with a DbError; 0 turns
     // it off. Transaction control and session statements are not counted.
     void failStatementForTest(int n) { failAt_ = n; }
+
+    // Test hook: statements are built with `dialect` instead of the engine's own (it must
+    // build texts the engine runs), and each statement's text is handed to `observe`,
+    // with the place in the code that sent it, before it runs; throwing from it fails
+    // the statement. Null for both turns it off.
+    struct StatementWatch {
+        const SqlDialect *dialect = nullptr;
+        std::function<void(const QString &sql, const std::source_location &from)> observe;
+    };
+    void watchStatementsForTest(StatementWatch watch);
     // Test hook: every changed-row count reads `count` from now on, as a server that
     // does not report counts gives -1; std::nullopt turns it off.
     void reportChangedRowsForTest(std::optional<int> count) { reportedChanges_ = count; }
@@ -218,7 +236,7 @@ private:
     void giveBack(const QString &sql, QSqlQuery &query, std::uint64_t generation);
     void dropKeptStatements();
 
-    void countStatement(const QString &sql);
+    void countStatement(const QString &sql, const std::source_location &from);
     int changedRows(int reported) const { return reportedChanges_.value_or(reported); }
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     void execute(QSqlQuery &query, const QString &sql, const QVariantList &params);
@@ -240,6 +258,7 @@ private:
     int failAt_ = 0;
     std::optional<int> reportedChanges_;
     QStringList *statementLog_ = nullptr;
+    StatementWatch watch_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
 };

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 QString columnList(const QStringList &columns)
@@ -44,6 +46,7 @@ public:
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
             .arg(quoted(table), columnList(columns), placeholders(columns.size()), quoted(idColumn));
     }
+    int rowsPerInsert(int /*columns*/) const override { return 1; }
     QString updateLockHint() const override { return {}; }
     QString sameKey(const QString &column) const override
     {
@@ -116,6 +119,7 @@ public:
                               " SET NOCOUNT OFF")
             .arg(quoted(table), columnList(columns), placeholders(columns.size()));
     }
+    int rowsPerInsert(int columns) const override { return std::max(1, std::min(MaxBoundValues / columns, 300)); }
     QString updateLockHint() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
     QString sameKey(const QString &column) const override { return column + QStringLiteral(" = ?"); }
     QString keyOf(const QString &column) const override { return column; }
@@ -209,6 +213,16 @@ QString SqlDialect::quoted(const QString &identifier)
     QString id = identifier;
     id.replace(u'"', QStringLiteral("\"\""));
     return u'"' + id + u'"';
+}
+
+QString SqlDialect::insertRowsSql(const QString &table, const QStringList &columns, int rows)
+{
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(quoted(table), columnList(columns));
+    const QString marks = placeholders(columns.size());
+    if (rows == 1)
+        return head + QStringLiteral("VALUES (") + marks + u')';
+    const QStringList selects(rows, QStringLiteral("SELECT ") + marks);
+    return head + selects.join(QStringLiteral(" UNION ALL "));
 }
 
 QString SqlDialect::likeLiteral(const QString &text)

@@ -38,6 +38,15 @@ public:
     virtual QString insertReturningId(const QString &table, const QStringList &columns,
                                       const QString &idColumn) const = 0;
 
+    // How many rows of `columns` values one INSERT of insertRowsSql carries at most: one
+    // on the embedded file, where a prepared row costs no round trip; on the server a few
+    // hundred, within MaxBoundValues (a longer UNION ALL mostly adds compile time).
+    virtual int rowsPerInsert(int columns) const = 0;
+    // An INSERT of `rows` rows (one "?" a column each) as SQL Server 2000 takes it, which
+    // has no multi-row VALUES: "INSERT INTO t (a, b) SELECT ?, ? UNION ALL SELECT ?, ?";
+    // a single row as "VALUES (?, ?)".
+    static QString insertRowsSql(const QString &table, const QStringList &columns, int rows);
+
     // The hint written after a table name in a read that decides a new running
     // number or that a number is still free: held until the transaction ends.
     virtual QString updateLockHint() const = 0;

@@ -1,8 +1,10 @@
 #include "NumberAllocator.h"
+#include "ServerTexts.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Transaction.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -42,6 +44,8 @@ private slots:
     void greatestWrittenSerial();
     void scopedSerial_data();
     void scopedSerial();
+    void lockedReadsSearchAnIndex_data();
+    void lockedReadsSearchAnIndex();
 };
 
 void NumberAllocatorTest::nextNumber_data()
@@ -164,3 +168,43 @@ void NumberAllocatorTest::scopedSerial()
 
 NORVANE_TEST_CLASS(NumberAllocatorTest)
 #include "NumberAllocatorTest.moc"
+
+void NumberAllocatorTest::lockedReadsSearchAnIndex_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("numberColumn");
+    QTest::addColumn<QString>("serialColumn");
+    QTest::newRow("receipt books") << "票据入库单" << "入库单编号" << "流水号";
+    QTest::newRow("reimbursement vouchers") << "报销单表" << "凭证编号" << "凭证流水号";
+    QTest::newRow("bonus issues") << "奖金出纳记录" << "发放编号" << "流水号";
+    QTest::newRow("salary payments") << "工资支付表" << "编号" << "流水号";
+}
+
+// The reads that decide a number hold their lock on every row they pass until the
+// transaction ends: each must find its rows through an index, not read the whole
+// (shared) table.
+void NumberAllocatorTest::lockedReadsSearchAnIndex()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, numberColumn);
+    QFETCH(QString, serialColumn);
+    TestDatabase t;
+    QStringList reads;
+    t.db().watchStatementsForTest({nullptr, [&reads](const QString &sql, const std::source_location &) { reads << sql; }});
+    {
+        Transaction tx(t.db());
+        NumberAllocator(t.db(), {table, numberColumn, serialColumn}).next(QStringLiteral("N"));
+    }
+    ServerTexts::watch(t.db());
+    QCOMPARE(reads.size(), 2); // the greatest serial, then whether its number is taken
+    for (const QString &read : reads) {
+        const QVariantList number = read.contains(u'?') ? QVariantList{QStringLiteral("N00000001")} : QVariantList();
+        QSqlQuery plan = t.db().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + read, number);
+        // "SEARCH t" alone, as SQLite shows a MAX it finds without an index, reads every row.
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            QVERIFY2(step.startsWith(QStringLiteral("SEARCH")) && step.contains(QStringLiteral(" USING ")),
+                     qPrintable(read + QStringLiteral(": ") + step));
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoDatabase.h"
 #include "Schema.h"
+#include "ServerTexts.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,9 @@ class SchemaTest : public QObject {
     Q_OBJECT
 private slots:
     void bothSchemasDeclareTheSameColumns();
+    void serverSchemaIsSqlServer2000s();
+    void serverSchemaIndexesTheLockedReads_data();
+    void serverSchemaIndexesTheLockedReads();
     void splitsStatements();
     void demoDatabaseIsMadeOnceAndRemadeWhenStale();
     void uniqueKeysCompareAsOnTheServer_data();
@@ -77,6 +83,46 @@ void SchemaTest::bothSchemasDeclareTheSameColumns()
     QCOMPARE(lite.keys(), server.keys());
     for (auto it = lite.cbegin(); it != lite.cend(); ++it)
         QCOMPARE(it.value(), server.value(it.key()));
+}
+
+void SchemaTest::serverSchemaIsSqlServer2000s()
+{
+    const QStringList statements = Schema::statements(sourceFile(QStringLiteral("src/db/schema/sqlserver.sql")));
+    QVERIFY(statements.size() > 100);
+    for (const QString &statement : statements)
+        QVERIFY2(ServerTexts::newerThan2000(statement).isEmpty(),
+                 qPrintable(ServerTexts::newerThan2000(statement).join(u',') + u' ' + statement.left(120)));
+}
+
+// The numbering reads the greatest serial and whether a number is taken under UPDLOCK,
+// HOLDLOCK: an index must lead with each column read, or the read locks the whole table.
+void SchemaTest::serverSchemaIndexesTheLockedReads_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("voucher serial") << "报销单表" << "凭证流水号";
+    QTest::newRow("voucher number") << "报销单表" << "凭证编号";
+    QTest::newRow("bonus issue serial") << "奖金出纳记录" << "流水号";
+    QTest::newRow("bonus issue number") << "奖金出纳记录" << "发放编号";
+    QTest::newRow("salary payment serial") << "工资支付表" << "流水号";
+    QTest::newRow("salary payment number") << "工资支付表" << "编号";
+    QTest::newRow("receipt book serial") << "票据入库单" << "流水号";
+    QTest::newRow("receipt book number") << "票据入库单" << "入库单编号";
+}
+
+void SchemaTest::serverSchemaIndexesTheLockedReads()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    // An index of no filter (a filtered one serves no read of any number) on the column first.
+    const QRegularExpression index(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+\"[^\"]+\"\\s+ON\\s+\"%1\"\\s*"
+                                                  "\\(\\s*\"%2\"[^;]*$")
+                                       .arg(QRegularExpression::escape(table), QRegularExpression::escape(column)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QStringList statements = Schema::statements(sourceFile(QStringLiteral("src/db/schema/sqlserver.sql")));
+    QVERIFY(std::any_of(statements.begin(), statements.end(), [&](const QString &statement) {
+        return index.match(statement).hasMatch() && !statement.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive);
+    }));
 }
 
 void SchemaTest::splitsStatements()

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "Schema.h"
+#include "ServerTexts.h"
 #include "SqlDialect.h"
 
 #include <stdexcept>
@@ -24,6 +25,7 @@ TestDatabase::TestDatabase(const QString &fixture)
     db_ = std::make_unique<Database>(target(), statementPath());
     if (!db_->open())
         throw std::runtime_error(db_->lastError().toStdString());
+    ServerTexts::watch(*db_);
     run(fixture);
 }
 
@@ -43,6 +45,7 @@ std::unique_ptr<Database> TestDatabase::secondClient() const
     auto other = std::make_unique<Database>(target(), statementPath());
     if (!other->open())
         throw std::runtime_error(other->lastError().toStdString());
+    ServerTexts::watch(*other);
     return other;
 }
 

@@ -1,4 +1,5 @@
 #include "OfficeLocale.h"
+#include "ServerTexts.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -47,6 +48,10 @@ int main(int argc, char *argv[])
     if (ran == 0) {
         qWarning("no test class named %s", qPrintable(only));
         return 1;
+    }
+    for (const QString &text : ServerTexts::refused()) {
+        qWarning("a statement SQL Server 2000 refuses: %s", qPrintable(text));
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

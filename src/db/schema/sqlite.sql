@@ -457,6 +457,10 @@ CREATE INDEX "IX_报销单表_待付" ON "报销单表" ("付款方式", "财务
 CREATE INDEX "IX_报销单表_部门" ON "报销单表" ("部门代号", "付款方式");
 CREATE INDEX "IX_报销单表_编号" ON "报销单表" ("报销单编号");
 CREATE INDEX "IX_报销单表_支付单" ON "报销单表" ("报销支付单编号");
+-- The voucher numbering reads these under its write lock: the greatest serial, and
+-- whether a number is taken, compared as the server compares keys.
+CREATE INDEX "IX_报销单表_凭证流水号" ON "报销单表" ("凭证流水号");
+CREATE INDEX "IX_报销单表_凭证编号" ON "报销单表" (upper(rtrim("凭证编号")));
 -- A voucher number names one form; forms not yet numbered hold NULL or ''.
 CREATE UNIQUE INDEX "UX_报销单表_凭证编号" ON "报销单表" ("凭证编号")
     WHERE "凭证编号" IS NOT NULL AND "凭证编号" <> '';
@@ -671,6 +675,7 @@ CREATE TABLE "奖金出纳记录" (
 );
 CREATE UNIQUE INDEX "UX_奖金出纳记录_编号" ON "奖金出纳记录" (upper(rtrim("发放编号")));
 CREATE INDEX "IX_奖金出纳记录_日期" ON "奖金出纳记录" ("发放日期");
+CREATE INDEX "IX_奖金出纳记录_流水号" ON "奖金出纳记录" ("流水号");
 
 CREATE TABLE "奖金出纳记录详细" (
     "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -766,6 +771,7 @@ CREATE TABLE "工资支付表" (
 );
 CREATE UNIQUE INDEX "UX_工资支付表_编号" ON "工资支付表" (upper(rtrim("编号")));
 CREATE INDEX "IX_工资支付表_生成日期" ON "工资支付表" ("生成日期");
+CREATE INDEX "IX_工资支付表_流水号" ON "工资支付表" ("流水号");
 
 CREATE TABLE "工资支付入卡表" (
     "ID"         INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -1,6 +1,12 @@
 -- The tables this program reads and writes on the company's SQL Server database, with
 -- the same columns as sqlite.sql. The program never runs this file: it documents what
 -- it relies on and lets an administrator create a test database.
+--
+-- It is the T-SQL of SQL Server 2000, which the company's database may still run on
+-- (a test checks it as it checks the program's statements). A later server may add:
+-- VARBINARY(MAX) for the IMAGE columns (2005 and later; the program reads and writes
+-- them as bytes either way), and a filtered unique index on 报销单表.凭证编号 (2008
+-- and later, see there).
 
 -- Organisation records, kept by the company's other programs.
 CREATE TABLE "员工档案" (
@@ -435,8 +441,18 @@ CREATE INDEX "IX_报销单表_待付" ON "报销单表" ("付款方式", "财务
 CREATE INDEX "IX_报销单表_部门" ON "报销单表" ("部门代号", "付款方式");
 CREATE INDEX "IX_报销单表_编号" ON "报销单表" ("报销单编号");
 CREATE INDEX "IX_报销单表_支付单" ON "报销单表" ("报销支付单编号");
-CREATE UNIQUE INDEX "UX_报销单表_凭证编号" ON "报销单表" ("凭证编号")
-    WHERE "凭证编号" IS NOT NULL AND "凭证编号" <> '';
+-- The voucher numbering reads the greatest 凭证流水号 and whether a 凭证编号 is taken
+-- under UPDLOCK, HOLDLOCK: without these indexes each read scans the whole table and
+-- holds its range locks on every form until the numbering commits. A voucher number
+-- names one form, which the numbering's lock guards, as on the company's database: a
+-- unique index would have to leave out the forms not numbered yet (NULL or ''), and
+-- SQL Server 2000 has no filtered index. SQL Server 2008 and later could add
+--   CREATE UNIQUE INDEX "UX_报销单表_凭证编号" ON "报销单表" ("凭证编号")
+--       WHERE "凭证编号" IS NOT NULL AND "凭证编号" <> '';
+-- but then every write to this table, by any program, fails (Msg 1934) unless its
+-- session has ANSI_NULLS, QUOTED_IDENTIFIER and the other SET options such an index needs.
+CREATE INDEX "IX_报销单表_凭证流水号" ON "报销单表" ("凭证流水号");
+CREATE INDEX "IX_报销单表_凭证编号" ON "报销单表" ("凭证编号");
 
 CREATE TABLE "报销单明细" (
     "ID"       INT IDENTITY(1,1) PRIMARY KEY,
@@ -529,8 +545,8 @@ CREATE TABLE "报销附件图片" (
     "ID"     INT IDENTITY(1,1) PRIMARY KEY,
     "附件ID" INT NOT NULL,
     "后缀"   NVARCHAR(20) NULL,
-    "J图片"  VARBINARY(MAX) NULL,
-    "J图标"  VARBINARY(MAX) NULL
+    "J图片"  IMAGE NULL,
+    "J图标"  IMAGE NULL
 );
 CREATE INDEX "IX_报销附件图片_附件" ON "报销附件图片" ("附件ID");
 CREATE TABLE "凭证自定义格式" (
@@ -631,6 +647,7 @@ CREATE TABLE "奖金出纳记录" (
 );
 CREATE UNIQUE INDEX "UX_奖金出纳记录_编号" ON "奖金出纳记录" ("发放编号");
 CREATE INDEX "IX_奖金出纳记录_日期" ON "奖金出纳记录" ("发放日期");
+CREATE INDEX "IX_奖金出纳记录_流水号" ON "奖金出纳记录" ("流水号");
 
 CREATE TABLE "奖金出纳记录详细" (
     "ID"         INT IDENTITY(1,1) PRIMARY KEY,
@@ -721,6 +738,7 @@ CREATE TABLE "工资支付表" (
 );
 CREATE UNIQUE INDEX "UX_工资支付表_编号" ON "工资支付表" ("编号");
 CREATE INDEX "IX_工资支付表_生成日期" ON "工资支付表" ("生成日期");
+CREATE INDEX "IX_工资支付表_流水号" ON "工资支付表" ("流水号");
 
 CREATE TABLE "工资支付入卡表" (
     "ID"         INT IDENTITY(1,1) PRIMARY KEY,

@@ -93,7 +93,7 @@ public:
     // Book numbers in one duplicate query: well inside SQL Server's 2,100 parameters a
     // statement and the 999 of an old SQLite.
     static constexpr int NumbersPerQuery = 500;
-    static_assert(NumbersPerQuery <= ReceiptRows::ServerParameterLimit && NumbersPerQuery <= 999);
+    static_assert(NumbersPerQuery <= SqlDialect::MaxBoundValues && NumbersPerQuery <= 999);
 
     static QString notWholeMessage();
     static QString existingMessage(const QStringList &numbers);

@@ -17,8 +17,7 @@ bool allDigits(const QString &text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-const QString InsertHead = QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") VALUES ");
-const QString RowMarks = QStringLiteral("(?, ?, ?)");
+const QStringList Columns{QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("金额")};
 
 QVariant amountValue(std::optional<Money> amount)
 {
@@ -149,23 +148,28 @@ QString heldMessage(const HeldReceipt &held)
     return QStringLiteral("票据号码%1已经在票据本%2中，请核对！").arg(held.receipt, held.book);
 }
 
-QString multiRowInsertSql(int rows)
+QString insertSql(int rows)
 {
-    QStringList marks(rows, RowMarks);
-    return InsertHead + marks.join(QStringLiteral(", "));
+    return SqlDialect::insertRowsSql(QStringLiteral("票据"), Columns, rows);
 }
 
-void forEachServerChunk(const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount,
-                        const std::function<void(int rows, const QVariantList &values)> &write)
+int rowsPerStatement(const SqlDialect &dialect)
 {
+    return dialect.rowsPerInsert(int(Columns.size()));
+}
+
+void forEachChunk(const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount, int rowsPerStatement,
+                  const std::function<void(int rows, const QVariantList &values)> &write)
+{
+    const qsizetype full = qsizetype(rowsPerStatement) * Columns.size();
     const QVariant money = amountValue(amount);
     QVariantList values;
-    values.reserve(ServerRowsPerStatement * 3);
+    values.reserve(full);
     for (qint64 k = range.first;; ++k) {
         values << bookNumber << range.numberText(k) << money;
         const bool lastNumber = k == range.last;
-        if (values.size() == ServerRowsPerStatement * 3 || lastNumber) {
-            write(static_cast<int>(values.size() / 3), values);
+        if (values.size() == full || lastNumber) {
+            write(int(values.size() / Columns.size()), values);
             values.clear();
         }
         if (lastNumber) // before ++k, which would overflow at the greatest number
@@ -175,27 +179,16 @@ void forEachServerChunk(const QString &bookNumber, const ReceiptRange &range, st
 
 void insert(Database &db, const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount)
 {
-    if (db.dialect().kind() == SqlDialect::Kind::Sqlite) {
-        Database::Statement insert = db.prepare(multiRowInsertSql(1));
-        // One list of values for every row; only the number changes.
-        QVariantList row{bookNumber, QString(), amountValue(amount)};
-        for (qint64 k = range.first;; ++k) {
-            row[1] = range.numberText(k);
-            insert.exec(row);
-            if (k == range.last)
-                break;
-        }
-        return;
-    }
+    const int perStatement = rowsPerStatement(db.dialect());
     // A full chunk's statement is prepared once; the shorter last one gets its own.
     std::optional<Database::Statement> full;
-    forEachServerChunk(bookNumber, range, amount, [&](int rows, const QVariantList &values) {
-        if (rows == ServerRowsPerStatement) {
+    forEachChunk(bookNumber, range, amount, perStatement, [&](int rows, const QVariantList &values) {
+        if (rows == perStatement) {
             if (!full)
-                full.emplace(db.prepare(multiRowInsertSql(rows)));
+                full.emplace(db.prepare(insertSql(rows)));
             full->exec(values);
         } else {
-            db.prepare(multiRowInsertSql(rows)).exec(values);
+            db.prepare(insertSql(rows)).exec(values);
         }
     });
 }

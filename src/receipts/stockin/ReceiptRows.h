@@ -11,6 +11,7 @@
 #include <variant>
 
 class Database;
+class SqlDialect;
 
 // The receipt numbers of a book: every whole number from the first to the last, each
 // written with at least as many digits as the first number was typed with (leading
@@ -52,8 +53,7 @@ struct HeldReceipt {
 namespace ReceiptRows {
 
 // Writes one blank receipt per number of the range, all with the given amount (none:
-// Null). On the embedded file one prepared statement runs once per receipt; on the
-// server multi-row INSERTs carry up to ServerRowsPerStatement receipts each.
+// Null), in ascending order, as many to a statement as the dialect's rowsPerInsert allows.
 void insert(Database &db, const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount);
 
 // The first receipt number of the range that a stored book of the receipt type holds
@@ -64,17 +64,14 @@ std::optional<HeldReceipt> firstHeld(Database &db, const QString &typeCode, cons
                                      qint64 exceptBook = 0);
 QString heldMessage(const HeldReceipt &held);
 
-// SQL Server takes at most 2,100 parameters a statement; three a receipt.
-constexpr int ServerParameterLimit = 2100;
-constexpr int ServerRowsPerStatement = 600;
-static_assert(ServerRowsPerStatement * 3 <= ServerParameterLimit);
+// How many receipts one insert of the dialect carries, and that insert's text.
+int rowsPerStatement(const SqlDialect &dialect);
+QString insertSql(int rows);
 
-// The INSERT of `rows` receipts in one statement: "INSERT INTO "票据" (…) VALUES (?, ?, ?), (?, ?, ?)…".
-QString multiRowInsertSql(int rows);
-
-// Cuts the range into the server's statements, in ascending order: each call gets the
-// number of receipts it carries and their values, three per receipt.
-void forEachServerChunk(const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount,
-                        const std::function<void(int rows, const QVariantList &values)> &write);
+// Cuts the range into statements of at most rowsPerStatement receipts, in ascending
+// order: each call gets the number of receipts it carries and their values, three per
+// receipt.
+void forEachChunk(const QString &bookNumber, const ReceiptRange &range, std::optional<Money> amount, int rowsPerStatement,
+                  const std::function<void(int rows, const QVariantList &values)> &write);
 
 } // namespace ReceiptRows

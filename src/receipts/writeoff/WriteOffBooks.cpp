@@ -47,41 +47,48 @@ ListQuery listQuery(const Filter &filter)
     const SqlFragment types =
         ReceiptTypes::ReceiptTypeSql({QStringLiteral("票据类型代号"), QStringLiteral("票据类型")});
     const SqlFragment held = heldCondition();
-    // The open issue lines of the department's books first; then each of those books'
-    // receipts counted book by book through their book index, so that the work follows
-    // the department's books and no receipt row is grouped with the listed columns.
-    QString sql = QStringLiteral("WITH held AS (SELECT l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\","
-                                 " i.\"领用日期\", b.\"起始编号\", b.\"终止编号\", b.\"份数\", ")
-        + writeOffLinesOf()
-        + QStringLiteral(" AS \"核销行数\" FROM \"票据领用记录\" i"
-                         " INNER JOIN \"票据领用清单\" l ON i.\"票据领用记录编号\" = l.\"领用记录编号\""
-                         " INNER JOIN \"票据入库单\" b ON l.\"入库单编号\" = b.\"入库单编号\""
-                         " INNER JOIN (")
-        + types.sql
-        + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\" WHERE ") + held.sql
+    // The open issue lines of the department's books (h); then each of those books'
+    // receipts counted book by book through their book index (c), so that the work
+    // follows the department's books and no receipt row is grouped with the listed
+    // columns. Derived tables, not WITH: SQL Server 2000 has no common table expressions.
+    // The join is a CROSS JOIN with its condition in WHERE, the same inner join to the
+    // server; the embedded file keeps the lines as the outer loop then, instead of
+    // finding the lines again for every book counted.
+    QString lines = QStringLiteral(" FROM \"票据领用记录\" i"
+                                   " INNER JOIN \"票据领用清单\" l ON i.\"票据领用记录编号\" = l.\"领用记录编号\""
+                                   " INNER JOIN \"票据入库单\" b ON l.\"入库单编号\" = b.\"入库单编号\""
+                                   " INNER JOIN (")
+        + types.sql + QStringLiteral(") t ON b.\"票据类型编号\" = t.\"票据类型代号\" WHERE ") + held.sql
         + QStringLiteral(" AND b.\"管理人ID\" = ? AND i.\"领用部门代号\" = ?");
-    QVariantList params = types.params + held.params;
-    params << filter.managerId << filter.departmentCode;
+    QVariantList lineParams = types.params + held.params;
+    lineParams << filter.managerId << filter.departmentCode;
     if (filter.typeCode) {
-        sql += QStringLiteral(" AND t.\"票据类型代号\" = ?");
-        params << *filter.typeCode;
+        lines += QStringLiteral(" AND t.\"票据类型代号\" = ?");
+        lineParams << *filter.typeCode;
     }
-    sql += QStringLiteral("), counts AS (SELECT r.\"入库单编号\", ") + countOf(Issued) + QStringLiteral(" AS \"开票数\", ")
+    const QString heldLines =
+        QStringLiteral("SELECT l.\"ID\", b.\"入库单编号\", t.\"票据类型代号\", t.\"票据类型\", i.\"领用日期\","
+                       " b.\"起始编号\", b.\"终止编号\", b.\"份数\", ")
+        + writeOffLinesOf() + QStringLiteral(" AS \"核销行数\"") + lines;
+    const QString counts =
+        QStringLiteral("SELECT r.\"入库单编号\", ") + countOf(Issued) + QStringLiteral(" AS \"开票数\", ")
         + countOf(QStringLiteral("r.\"作废日期\" IS NOT NULL")) + QStringLiteral(" AS \"作废数\", ") + countOf(Blank)
         + QStringLiteral(" AS \"未开数\", ") + amountOf(Issued) + QStringLiteral(" AS \"开票金额\", ") + countOf(Unpaid)
         + QStringLiteral(" AS \"预开数\", ") + amountOf(Unpaid) + QStringLiteral(" AS \"预开金额\", ")
         + countOf(QStringLiteral("r.\"核销日期\" IS NOT NULL"))
-        + QStringLiteral(" AS \"核销数\" FROM \"票据\" r WHERE r.\"入库单编号\" IN (SELECT \"入库单编号\" FROM held)"
-                         " GROUP BY r.\"入库单编号\")");
+        + QStringLiteral(" AS \"核销数\" FROM \"票据\" r WHERE r.\"入库单编号\" IN (SELECT b.\"入库单编号\"") + lines
+        + QStringLiteral(") GROUP BY r.\"入库单编号\"");
     // Grouped once more on the listed columns: a line the joins give twice over (a type
     // code or an issue record stored twice) is one row that counts its receipts twice.
-    sql += QStringLiteral(" SELECT h.\"ID\", h.\"入库单编号\", h.\"票据类型代号\", h.\"票据类型\", h.\"领用日期\","
-                          " h.\"起始编号\", h.\"终止编号\", h.\"份数\", SUM(c.\"开票数\"), SUM(c.\"作废数\"),"
-                          " SUM(c.\"未开数\"), SUM(c.\"开票金额\"), SUM(c.\"预开数\"), SUM(c.\"预开金额\"),"
-                          " SUM(c.\"核销数\"), MAX(h.\"核销行数\") FROM held h"
-                          " INNER JOIN counts c ON c.\"入库单编号\" = h.\"入库单编号\""
-                          " GROUP BY h.\"ID\", h.\"入库单编号\", h.\"票据类型代号\", h.\"票据类型\", h.\"领用日期\","
-                          " h.\"起始编号\", h.\"终止编号\", h.\"份数\"");
+    QString sql = QStringLiteral("SELECT h.\"ID\", h.\"入库单编号\", h.\"票据类型代号\", h.\"票据类型\", h.\"领用日期\","
+                                 " h.\"起始编号\", h.\"终止编号\", h.\"份数\", SUM(c.\"开票数\"), SUM(c.\"作废数\"),"
+                                 " SUM(c.\"未开数\"), SUM(c.\"开票金额\"), SUM(c.\"预开数\"), SUM(c.\"预开金额\"),"
+                                 " SUM(c.\"核销数\"), MAX(h.\"核销行数\") FROM (")
+        + heldLines + QStringLiteral(") h CROSS JOIN (") + counts
+        + QStringLiteral(") c WHERE c.\"入库单编号\" = h.\"入库单编号\""
+                         " GROUP BY h.\"ID\", h.\"入库单编号\", h.\"票据类型代号\", h.\"票据类型\", h.\"领用日期\","
+                         " h.\"起始编号\", h.\"终止编号\", h.\"份数\"");
+    const QVariantList params = lineParams + lineParams;
     if (filter.usedUpOnly)
         sql += QStringLiteral(" HAVING SUM(c.\"未开数\") = 0");
     sql += QStringLiteral(" ORDER BY h.\"票据类型代号\", h.\"入库单编号\"");

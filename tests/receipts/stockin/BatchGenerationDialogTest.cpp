@@ -313,8 +313,9 @@ void BatchGenerationDialogTest::failureReportsWhatWasWritten()
     r.fillExample();
     r.type("Text2", QStringLiteral("3"));
     // The duplicate queries of book and receipt numbers, the first book's two probes,
-    // row and three receipts, the second book's two probes, and then its row.
-    r.session.db().failStatementForTest(11);
+    // row and three receipts (one statement, as the server writes them), the second
+    // book's two probes, and then its row.
+    r.session.db().failStatementForTest(9);
     r.click("Command2");
     r.session.db().failStatementForTest(0);
     QCOMPARE(r.prompt.shown().size(), 2);

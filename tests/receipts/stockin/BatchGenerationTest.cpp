@@ -547,8 +547,8 @@ void BatchGenerationTest::failureLeavesWholeBooksOnly()
         QCOMPARE(t.count(QStringLiteral("票据")), 3 * out.written);
     }
     // Each book: its number and its receipts probed under the lock, its row and its
-    // three receipts.
-    QCOMPARE(failing, 3 * 6 + 1);
+    // three receipts (in one statement, as the server writes them).
+    QCOMPARE(failing, 3 * 4 + 1);
     QCOMPARE(BatchGeneration::stopMessage(plan, {Outcome::End::Failed, 1, std::nullopt}),
              QStringLiteral("票据生成已停止：已生成1本（PJ0005），未生成2本。"));
 }

@@ -1,6 +1,8 @@
 #include "ReceiptRows.h"
 
 #include "Database.h"
+#include "ServerTexts.h"
+#include "SqlDialect.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Transaction.h"
@@ -30,8 +32,9 @@ struct Chunk {
 QList<Chunk> serverChunks(const ReceiptRange &range)
 {
     QList<Chunk> chunks;
-    ReceiptRows::forEachServerChunk(QStringLiteral("B1"), range, Money::fromYuan(5),
-                                    [&chunks](int rows, const QVariantList &values) { chunks.append({rows, values}); });
+    ReceiptRows::forEachChunk(QStringLiteral("B1"), range, Money::fromYuan(5),
+                              ReceiptRows::rowsPerStatement(SqlDialect::sqlServer()),
+                              [&chunks](int rows, const QVariantList &values) { chunks.append({rows, values}); });
     return chunks;
 }
 
@@ -144,6 +147,12 @@ void ReceiptRowsTest::writesOneRowPerNumber_data()
     QTest::newRow("zero") << "0" << "1" << false << QStringList{"0=NULL", "1=NULL"};
     QTest::newRow("the greatest numbers") << "999999999999999998" << "999999999999999999" << false
                                           << QStringList{"999999999999999998=NULL", "999999999999999999=NULL"};
+    // Written as the server writes them (the test database builds its statements so):
+    // one full statement and the rest in a shorter one.
+    QStringList twoStatements;
+    for (int k = 1; k <= 302; ++k)
+        twoStatements << QStringLiteral("%1=NULL").arg(k, 4, 10, QChar(u'0'));
+    QTest::newRow("two statements") << "0001" << "0302" << false << twoStatements;
 }
 
 void ReceiptRowsTest::writesOneRowPerNumber()
@@ -163,11 +172,16 @@ void ReceiptRowsTest::writesOneRowPerNumber()
 
 void ReceiptRowsTest::serverStatementText()
 {
-    QCOMPARE(ReceiptRows::multiRowInsertSql(1),
+    QCOMPARE(ReceiptRows::insertSql(1),
              QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") VALUES (?, ?, ?)"));
-    QCOMPARE(ReceiptRows::multiRowInsertSql(3),
-             QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)"));
-    QCOMPARE(ReceiptRows::multiRowInsertSql(ReceiptRows::ServerRowsPerStatement).count(u'?'), 1800);
+    QCOMPARE(ReceiptRows::insertSql(3),
+             QStringLiteral("INSERT INTO \"票据\" (\"入库单编号\", \"票据编号\", \"金额\") SELECT ?, ?, ?"
+                            " UNION ALL SELECT ?, ?, ? UNION ALL SELECT ?, ?, ?"));
+    // A full statement of the server: SQL Server 2000 takes it, within its bound values.
+    const QString full = ReceiptRows::insertSql(ReceiptRows::rowsPerStatement(SqlDialect::sqlServer()));
+    QCOMPARE(full.count(u'?'), 900);
+    QCOMPARE(ServerTexts::newerThan2000(full), QStringList());
+    QCOMPARE(ReceiptRows::rowsPerStatement(SqlDialect::sqlite()), 1);
 }
 
 void ReceiptRowsTest::serverChunksStayWithinParameterLimit_data()
@@ -176,13 +190,11 @@ void ReceiptRowsTest::serverChunksStayWithinParameterLimit_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QList<int>>("rows");
     QTest::newRow("one receipt") << "0001" << "0001" << QList<int>{1};
-    QTest::newRow("one full statement") << "0001" << "0600" << QList<int>{600};
-    QTest::newRow("one more") << "0001" << "0601" << QList<int>{600, 1};
-    QTest::newRow("10,000 receipts") << "00001" << "10000"
-                                     << QList<int>{600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600,
-                                                   600, 600, 600, 400};
+    QTest::newRow("one full statement") << "0001" << "0300" << QList<int>{300};
+    QTest::newRow("one more") << "0001" << "0301" << QList<int>{300, 1};
+    QTest::newRow("10,000 receipts") << "00001" << "10000" << QList<int>(33, 300) + QList<int>{100};
     QTest::newRow("up to the greatest number") << "999999999999999000" << "999999999999999999"
-                                               << QList<int>{600, 400};
+                                               << QList<int>{300, 300, 300, 100};
 }
 
 void ReceiptRowsTest::serverChunksStayWithinParameterLimit()

@@ -485,10 +485,12 @@ void StockInTest::deleteIsCheckedInTheDatabase()
 void StockInTest::failureAnywhereLeavesNothing_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("statements"); // at least
-    QTest::newRow("new book, automatic number") << "add" << 6;
-    QTest::newRow("new book, typed number") << "typed" << 5;
-    QTest::newRow("edit") << "edit" << 8;
+    // At least; the test database writes a book's receipts as the server does, in one
+    // statement.
+    QTest::addColumn<int>("statements");
+    QTest::newRow("new book, automatic number") << "add" << 5;
+    QTest::newRow("new book, typed number") << "typed" << 4;
+    QTest::newRow("edit") << "edit" << 6;
     QTest::newRow("delete") << "delete" << 4;
 }
 
