@@ -36,26 +36,6 @@ int platformState(QAbstractSocket::SocketState state)
     return 9;
 }
 
-// The Windows socket error numbers the interface program's users know, 10061 above
-// all (the interface program is not running).
-int platformError(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return 10061;
-    case QAbstractSocket::HostNotFoundError:
-        return 11001;
-    case QAbstractSocket::SocketTimeoutError:
-        return 10060;
-    case QAbstractSocket::NetworkError:
-        return 10050;
-    case QAbstractSocket::SocketAccessError:
-        return 10013;
-    default:
-        return int(error);
-    }
-}
-
 int positiveSeconds(QSettings &store, const char *key, int fallbackMs)
 {
     bool ok = false;
@@ -104,6 +84,37 @@ QString VoucherUploadClient::hostFor(const QString &setting)
             return a.toString();
     }
     return QStringLiteral("127.0.0.1");
+}
+
+QString VoucherUploadClient::socketErrorText(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        // The number the interface program's users know for "not running".
+        return QStringLiteral("连接被拒绝(10061)");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("接口程序关闭了连接");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("找不到接口程序所在的主机,请检查接口IP地址");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("连接超时,接口程序所在的主机没有应答");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("网络不通,请检查网络连接");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("没有使用网络的权限");
+    case QAbstractSocket::SocketResourceError:
+    case QAbstractSocket::TemporaryError:
+        return QStringLiteral("本机网络资源暂时不足");
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+        return QStringLiteral("代理服务器连接失败,请检查代理设置");
+    default:
+        return QStringLiteral("网络通讯出错");
+    }
 }
 
 int VoucherUploadClient::reconnectPauseMs(int attempt)
@@ -166,10 +177,9 @@ void VoucherUploadClient::onError(QAbstractSocket::SocketError error)
     // The peer's close is told by disconnected().
     if (error == QAbstractSocket::RemoteHostClosedError || !open_)
         return;
-    const int number = platformError(error);
-    emit socketStatusChanged(socket_->errorString() + u'(' + QString::number(number) + u')');
-    emit connectionStatusChanged(number == 10061 ? QStringLiteral("凭证接口程序未运行!")
-                                                 : QStringLiteral("凭证接口程序已关闭!"));
+    emit socketStatusChanged(socketErrorText(error));
+    emit connectionStatusChanged(error == QAbstractSocket::ConnectionRefusedError ? QStringLiteral("凭证接口程序未运行!")
+                                                                                 : QStringLiteral("凭证接口程序已关闭!"));
     closeSocket(Closing::Abort);
     if (isUploading())
         finish(DroppedText);

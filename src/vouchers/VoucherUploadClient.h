@@ -44,6 +44,9 @@ public:
     // The host a setting names: "本地" (exactly) is this machine's first IPv4 address
     // that is not the loopback, else 127.0.0.1; anything else is passed on as it is.
     static QString hostFor(const QString &setting);
+    // What the communication status says for a socket error, in words; a refused
+    // connection keeps its socket error number.
+    static QString socketErrorText(QAbstractSocket::SocketError error);
     // The pause before the n-th automatic reconnection (from 0).
     static int reconnectPauseMs(int attempt);
 

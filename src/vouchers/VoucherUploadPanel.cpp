@@ -16,6 +16,29 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
+namespace {
+
+// A read-only status display: it holds a message of up to this many characters on one
+// line and wraps a longer one, rather than cutting it.
+constexpr int StatusLineChars = 20;
+
+QLabel *statusBox(QWidget *parent, const QString &name)
+{
+    auto *box = named<QLabel>(parent, name);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setWordWrap(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setMargin(2);
+    const QFontMetrics metrics = box->fontMetrics();
+    const int frame = 2 * (box->frameWidth() + box->margin());
+    box->setMinimumSize(metrics.horizontalAdvance(QString(StatusLineChars, u'国')) + frame, metrics.height() + frame);
+    return box;
+}
+
+} // namespace
+
 VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Options options, QWidget *parent,
                                        VoucherUploadLease lease)
     : QFrame(parent), session_(session), logic_(session.db()), options_(options), lease_(lease),
@@ -28,23 +51,26 @@ VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Op
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    for (int i = 0; i < int(connection_.size()); ++i) {
-        connection_[i] = named<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
-        connection_[i]->setReadOnly(true); // only the configured host is used
-    }
+    host_ = named<QLineEdit>(this, QStringLiteral("Text1(0)"));
+    host_->setReadOnly(true); // only the configured host is used
+    for (int i = 0; i < int(connection_.size()); ++i)
+        connection_[i] = statusBox(this, QStringLiteral("Text1(%1)").arg(i + 1));
     closeImage_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     closeImage_->setAutoRaise(true);
     QFont notice(QStringLiteral("微软雅黑"), 9);
     notice.setBold(true);
     waitNotice_->setFont(notice);
     waitNotice_->setStyleSheet(QStringLiteral("color: red"));
+    // Its room is kept while it is hidden: showing it must not take room from the boxes.
+    QSizePolicy keepRoom = waitNotice_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    waitNotice_->setSizePolicy(keepRoom);
 
     auto *frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("上传状态"));
     auto *frameLayout = new QGridLayout(frame);
     const std::array<const char16_t *, 2> uploadCaptions = {u"上传过程", u"上传结果"};
     for (int i = 0; i < int(upload_.size()); ++i) {
-        upload_[i] = named<QLineEdit>(frame, QStringLiteral("Text2(%1)").arg(i));
-        upload_[i]->setReadOnly(true);
+        upload_[i] = statusBox(frame, QStringLiteral("Text2(%1)").arg(i));
         frameLayout->addWidget(named<QLabel>(frame, QStringLiteral("Label2(%1)").arg(i + 4), QString::fromUtf16(uploadCaptions[i])), i, 0);
         frameLayout->addWidget(upload_[i], i, 1);
     }
@@ -54,10 +80,11 @@ VoucherUploadPanel::VoucherUploadPanel(Session &session, VoucherUploadClient::Op
     layout->addWidget(closeImage_, 0, 2, Qt::AlignRight);
     const std::array<const char16_t *, 3> connectionCaptions = {u"接口程序IP地址", u"接口程序通讯状态",
                                                                  u"接口程序连接状态"};
-    for (int i = 0; i < int(connection_.size()); ++i) {
+    for (int i = 0; i < int(connectionCaptions.size()); ++i)
         layout->addWidget(named<QLabel>(this, QStringLiteral("Label2(%1)").arg(i + 1), QString::fromUtf16(connectionCaptions[i])), i + 1, 0);
-        layout->addWidget(connection_[i], i + 1, 1, 1, i == 0 ? 1 : 2);
-    }
+    layout->addWidget(host_, 1, 1);
+    for (int i = 0; i < int(connection_.size()); ++i)
+        layout->addWidget(connection_[i], i + 2, 1, 1, 2);
     layout->addWidget(connect_, 1, 2);
     layout->addWidget(frame, 4, 0, 1, 3);
     layout->addWidget(waitNotice_, 5, 0, 1, 3);
@@ -105,10 +132,10 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     started_ = false;
     delete client_;
     client_ = new VoucherUploadClient(VoucherUploadClient::hostFor(*host), options_, this);
-    connect(client_, &VoucherUploadClient::socketStatusChanged, connection_[1], &QLineEdit::setText);
-    connect(client_, &VoucherUploadClient::connectionStatusChanged, connection_[2], &QLineEdit::setText);
-    connect(client_, &VoucherUploadClient::progressChanged, upload_[0], &QLineEdit::setText);
-    connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLineEdit::setText);
+    connect(client_, &VoucherUploadClient::socketStatusChanged, connection_[0], &QLabel::setText);
+    connect(client_, &VoucherUploadClient::connectionStatusChanged, connection_[1], &QLabel::setText);
+    connect(client_, &VoucherUploadClient::progressChanged, upload_[0], &QLabel::setText);
+    connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLabel::setText);
     connect(client_, &VoucherUploadClient::saved, this, &VoucherUploadPanel::onSaved);
     // Saved and marked, or stopped: what is still claimed can be uploaded again.
     connect(client_, &VoucherUploadClient::ended, this, [this] { claim_.reset(); });
@@ -120,9 +147,9 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
         updateControls();
     });
 
-    connection_[0]->setText(*host);
+    host_->setText(*host);
+    connection_[0]->clear();
     connection_[1]->clear();
-    connection_[2]->clear();
     upload_[0]->setText(QStringLiteral("等待上传"));
     upload_[1]->clear();
     updateControls();
@@ -136,7 +163,7 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
 
 void VoucherUploadPanel::connectToInterface()
 {
-    if (connection_[0]->text().isEmpty()) {
+    if (host_->text().isEmpty()) {
         session_.prompt().message(InterfaceUpload::emptyHostText(), VoucherUpload::title(), Prompt::Icon::Information);
         return;
     }
@@ -188,6 +215,19 @@ void VoucherUploadPanel::closePanel()
     hide();
     updateControls();
     emit closed();
+}
+
+// The panel floats outside any layout, so nothing else grows it when a message wraps
+// onto another line: once its layout has taken the change in, it grows to what the
+// layout asks for at its width, and never shrinks.
+bool VoucherUploadPanel::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::LayoutRequest) {
+        const int w = std::max(width(), minimumSizeHint().width());
+        resize(w, std::max({height(), minimumSizeHint().height(), heightForWidth(w)}));
+    }
+    return handled;
 }
 
 void VoucherUploadPanel::updateControls()

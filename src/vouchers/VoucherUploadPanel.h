@@ -42,6 +42,9 @@ signals:
     // The entries are saved by the interface program and marked here.
     void uploaded();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void connectToInterface();
     void startUpload();
@@ -60,11 +63,12 @@ private:
     bool started_ = false;
     std::unique_ptr<WaitCursor> waitCursor_;
 
-    QToolButton *closeImage_;               // Image1(0)
-    std::array<QLineEdit *, 3> connection_; // Text1(0) host, Text1(1) socket, Text1(2) connection
-    std::array<QLineEdit *, 2> upload_;     // Text2(0) progress, Text2(1) result
-    QPushButton *connect_;                  // Command6
-    QPushButton *start_;                    // Command5
-    QPushButton *close_;                    // Command4
-    QLabel *waitNotice_;                    // Label3
+    QToolButton *closeImage_;            // Image1(0)
+    QLineEdit *host_;                    // Text1(0)
+    std::array<QLabel *, 2> connection_; // Text1(1) socket, Text1(2) connection
+    std::array<QLabel *, 2> upload_;     // Text2(0) progress, Text2(1) result
+    QPushButton *connect_;               // Command6
+    QPushButton *start_;                 // Command5
+    QPushButton *close_;                 // Command4
+    QLabel *waitNotice_;                 // Label3
 };

@@ -7,7 +7,7 @@
 #include "VoucherUploadWindow.h"
 
 #include <QDateEdit>
-#include <QLineEdit>
+#include <QLabel>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -87,7 +87,7 @@ void UploadFromWindowTest::uploadMarksTheListedVouchersAndEmptiesTheList()
     QVERIFY(rig.get<QWidget>("Picture5")->isVisible());
     QVERIFY(!rig.get<QWidget>("Picture4")->isEnabled());
     rig.click("Command6");
-    QVERIFY(QTest::qWaitFor([&] { return rig.get<QLineEdit>("Text1(2)")->text() == QStringLiteral("凭证接口连接成功!"); },
+    QVERIFY(QTest::qWaitFor([&] { return rig.get<QLabel>("Text1(2)")->text() == QStringLiteral("凭证接口连接成功!"); },
                             5000));
     rig.prompt.answerQuestion(true);
     rig.click("Command5");

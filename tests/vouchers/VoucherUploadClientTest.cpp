@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +82,9 @@ private slots:
     void repliesEndTheUpload();
     void splitReplyIsReadWhole();
     void refusedConnectionReportsAndPausesBeforeTryingAgain();
+    void unknownHostIsReportedInWords();
+    void socketErrorsAreSaidInWords_data();
+    void socketErrorsAreSaidInWords();
     void reconnectionPausesGrowToFiveSeconds();
     void droppedConnectionStopsTheUpload();
     void stalledPeerTimesOut_data();
@@ -240,7 +244,7 @@ void VoucherUploadClientTest::refusedConnectionReportsAndPausesBeforeTryingAgain
     rig.client->connectToInterface();
     QVERIFY(QTest::qWaitFor([&] { return !rig.connection.isEmpty(); }, 5000));
     QCOMPARE(rig.connection, QStringLiteral("凭证接口程序未运行!"));
-    QVERIFY2(rig.socket.last().endsWith(QStringLiteral("(10061)")), qPrintable(rig.socket.last()));
+    QCOMPARE(rig.socket.last(), VoucherUploadClient::socketErrorText(QAbstractSocket::ConnectionRefusedError));
     const qsizetype afterFirst = rig.socket.size();
     QTest::qWait(700);
     QCOMPARE(rig.socket.size(), afterFirst); // no busy loop: still waiting
@@ -250,6 +254,48 @@ void VoucherUploadClientTest::refusedConnectionReportsAndPausesBeforeTryingAgain
     const qsizetype afterClose = rig.socket.size();
     QTest::qWait(2500);
     QCOMPARE(rig.socket.size(), afterClose); // closing stops the attempts
+}
+
+// A host name that cannot resolve: the reason in words, with no socket number.
+void VoucherUploadClientTest::unknownHostIsReportedInWords()
+{
+    Rig rig(QStringLiteral("no-such-host.invalid"), closedPort());
+    rig.client->connectToInterface();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.connection.isEmpty(); }, 10000));
+    QCOMPARE(rig.connection, QStringLiteral("凭证接口程序已关闭!"));
+    QCOMPARE(rig.socket.last(), VoucherUploadClient::socketErrorText(QAbstractSocket::HostNotFoundError));
+    rig.client->close();
+}
+
+void VoucherUploadClientTest::socketErrorsAreSaidInWords_data()
+{
+    QTest::addColumn<QAbstractSocket::SocketError>("error");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("refused") << QAbstractSocket::ConnectionRefusedError << QStringLiteral("拒绝");
+    QTest::newRow("remote closed") << QAbstractSocket::RemoteHostClosedError << QStringLiteral("关闭");
+    QTest::newRow("host not found") << QAbstractSocket::HostNotFoundError << QStringLiteral("找不到");
+    QTest::newRow("timed out") << QAbstractSocket::SocketTimeoutError << QStringLiteral("超时");
+    QTest::newRow("network unreachable") << QAbstractSocket::NetworkError << QStringLiteral("网络不通");
+    QTest::newRow("no access") << QAbstractSocket::SocketAccessError << QStringLiteral("权限");
+    QTest::newRow("no resources") << QAbstractSocket::SocketResourceError << QStringLiteral("资源");
+    QTest::newRow("proxy") << QAbstractSocket::ProxyConnectionRefusedError << QStringLiteral("代理");
+    QTest::newRow("unknown") << QAbstractSocket::UnknownSocketError << QStringLiteral("出错");
+}
+
+// The reason in words, never a bare socket number; a refused connection alone keeps
+// the number its users know.
+void VoucherUploadClientTest::socketErrorsAreSaidInWords()
+{
+    QFETCH(QAbstractSocket::SocketError, error);
+    QFETCH(QString, word);
+    const QString text = VoucherUploadClient::socketErrorText(error);
+    QVERIFY2(text.contains(word), qPrintable(text));
+    QString words = text;
+    if (error == QAbstractSocket::ConnectionRefusedError) {
+        QVERIFY2(text.endsWith(QStringLiteral("(10061)")), qPrintable(text));
+        words.chop(7);
+    }
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[0-9()]"))), qPrintable(text));
 }
 
 void VoucherUploadClientTest::reconnectionPausesGrowToFiveSeconds()

@@ -40,7 +40,7 @@ struct Workstation {
     }
     template <class T>
     T *get(const char *name) { return byName<T>(panel, QString::fromUtf8(name)); }
-    QString text(const char *box) { return get<QLineEdit>(box)->text(); }
+    QString text(const char *box) { return get<QWidget>(box)->property("text").toString(); }
     void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
     bool connect()
     {
@@ -96,6 +96,32 @@ QStringList markedBy(const char *userNo)
     return {"101" + mark, "102" + mark, "103" + mark, "104|NULL|NULL"};
 }
 
+// Empty when the box shows all of its text: it is no smaller than it asks to be, lies
+// inside the panel and its text, wrapped where the box wraps, fits within it.
+QString cutOff(QWidget *panel, const char *name)
+{
+    auto *box = byName<QWidget>(panel, QString::fromUtf8(name));
+    const QString text = box->property("text").toString();
+    QRect room = box->contentsRect();
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (auto *label = qobject_cast<QLabel *>(box)) {
+        room.adjust(label->margin(), label->margin(), -label->margin(), -label->margin());
+        if (label->wordWrap())
+            flags |= Qt::TextWordWrap;
+    }
+    const QRect needed = box->fontMetrics().boundingRect(room, flags, text);
+    const QSize least = box->minimumSizeHint();
+    const QRect inPanel(box->mapTo(panel, QPoint()), box->size());
+    if (box->width() < least.width() || box->height() < least.height() || !panel->rect().contains(inPanel)
+        || !room.contains(needed))
+        return QStringLiteral("%1 \"%2\": %3x%4 at %5,%6 in %7x%8, needs %9x%10 for its text, at least %11x%12")
+            .arg(QString::fromUtf8(name), text)
+            .arg(box->width()).arg(box->height()).arg(inPanel.x()).arg(inPanel.y())
+            .arg(panel->width()).arg(panel->height())
+            .arg(needed.width()).arg(needed.height()).arg(least.width()).arg(least.height());
+    return {};
+}
+
 const QString ConfirmAccounts = QStringLiteral("请确保第三方财务软件所需会计科目已建立科目对照表！");
 
 } // namespace
@@ -112,6 +138,7 @@ private slots:
     void refusedUploadChangesNothing();
     void failingWriteBackMarksNoneAndNamesTheVouchers_data();
     void failingWriteBackMarksNoneAndNamesTheVouchers();
+    void waitingForTheSaveKeepsEveryStatusWhole();
     void stalledSaveResultFreesCloseAgain();
     void unsendableEntryIsRefusedBeforeAsking();
     void closingSaysByeAndFreesTheButtons();
@@ -264,6 +291,23 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
     QCOMPARE(rig.data.count(QStringLiteral("凭证上传占用")), 0);
 }
 
+// Over a window of a full-HD screen, with the waiting notice shown under the boxes.
+void VoucherUploadPanelTest::waitingForTheSaveKeepsEveryStatusWhole()
+{
+    FakeInterfacePeer peer;
+    peer.answerWith([](int i, const QByteArray &m) { return m.startsWith("CHKJD") ? QByteArray() : FakeInterfacePeer::acceptAll(i, m); });
+    PanelRig rig(peer.port());
+    rig.area.resize(1920, 1080);
+    rig.panel->open(conversionEntries(2));
+    QVERIFY(rig.connect());
+    rig.prompt.answerQuestion(true);
+    rig.click("Command5");
+    QVERIFY(QTest::qWaitFor([&] { return rig.get<QLabel>("Label3")->isVisible(); }, 5000));
+    QCOMPARE(rig.text("Text2(1)"), QStringLiteral("凭证上传结束!"));
+    for (const char *box : {"Text1(1)", "Text1(2)", "Frame1", "Text2(0)", "Text2(1)", "Label3"})
+        QTRY_VERIFY2_WITH_TIMEOUT(cutOff(rig.panel, box).isEmpty(), qPrintable(cutOff(rig.panel, box)), 1000);
+}
+
 void VoucherUploadPanelTest::stalledSaveResultFreesCloseAgain()
 {
     FakeInterfacePeer peer;
@@ -279,6 +323,8 @@ void VoucherUploadPanelTest::stalledSaveResultFreesCloseAgain()
     QVERIFY(rig.get<QLabel>("Label3")->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return rig.get<QPushButton>("Command4")->isEnabled(); }, 3000));
     QCOMPARE(rig.text("Text2(1)"), QStringLiteral("接口程序没有按时回传凭证保存结果,本次上传已停止!"));
+    // Once the panel has laid the longer message out.
+    QTRY_VERIFY2_WITH_TIMEOUT(cutOff(rig.panel, "Text2(1)").isEmpty(), qPrintable(cutOff(rig.panel, "Text2(1)")), 1000);
     QVERIFY(!rig.get<QLabel>("Label3")->isVisible());
     QCOMPARE(rig.marked(), 0);
 }
