@@ -4,8 +4,8 @@
 // sent bare with the sqlite3 C API on the same connection, and the invoice lines of a
 // bill of one receipt and of a range. A tree is one query, not one per department; a
 // rejection finds its voucher and its receipts through indexes, a bill's invoice lines
-// through the index on book and receipt number; the bare reads of the invoice lines
-// read every value they select, as the program does.
+// through the index on book and receipt number. Every bare read is prepared once and
+// reads every value it selects, as the program does.
 // Each rejection runs inside a transaction rolled back afterwards, with the timing
 // paused, so every run finds the same voucher pending.
 #include "Database.h"
@@ -15,6 +15,7 @@
 #include "QueryPlan.h"
 #include "RatioReporter.h"
 #include "RawSqlite.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ void BM_PendingTree(benchmark::State &state)
 
 void BM_PendingTreeBare(benchmark::State &state)
 {
-    RawSqlite::measureBare(state, db(), PendingSql, {}, "rows");
+    RawSqlite::measureBare(state, db(), PendingSql, {}, "rows", RawSqlite::Values::Read);
 }
 
 void BM_DateRangeTree(benchmark::State &state)
@@ -91,7 +92,7 @@ void BM_DateRangeTree(benchmark::State &state)
 
 void BM_DateRangeTreeBare(benchmark::State &state)
 {
-    RawSqlite::measureBare(state, db(), RangeSql, rangeParams(), "rows");
+    RawSqlite::measureBare(state, db(), RangeSql, rangeParams(), "rows", RawSqlite::Values::Read);
 }
 
 void BM_ShowVoucher(benchmark::State &state)
@@ -115,27 +116,23 @@ const QString VoucherSql = QStringLiteral(
 const QString BillColumns = QStringLiteral(
     "b.\"票据本编号\" AS \"票据本编号\", b.\"ID\", b.\"票据编号\" AS \"票据编号\", b.\"付款人\", b.\"开票日期\" AS \"开票日期\","
     " b.\"开票人\", b.\"收款人\", b.\"收款日期\", i.\"项目\" AS \"项目\"");
+// "Contains" as the program writes it for the embedded file.
 const QString BillJoin = QStringLiteral(
-    " FROM \"收入凭证附件清单\" b INNER JOIN \"票据开票数据\" i ON i.\"入库单编号\" = b.\"票据本编号\""
-    " AND instr(b.\"票据编号\", i.\"票据编号\") > 0 WHERE b.\"凭证ID\" = ? AND ");
+    " FROM \"收入凭证附件清单\" b INNER JOIN \"票据开票数据\" i ON i.\"入库单编号\" = b.\"票据本编号\" AND ")
+    + SqlDialect::sqlite().contains(QStringLiteral("b.\"票据编号\""), QStringLiteral("i.\"票据编号\""))
+    + QStringLiteral(" WHERE b.\"凭证ID\" = ? AND ");
+const QString IsRange = SqlDialect::sqlite().contains(QStringLiteral("b.\"票据编号\""), QStringLiteral("'-'"));
 const QString BillsSql = QStringLiteral("SELECT ") + BillColumns
     + QStringLiteral(", i.\"金额\", i.\"税额\", i.\"摘要\", b.\"金额\", b.\"税额\", i.\"ID\" AS \"行\"") + BillJoin
-    + QStringLiteral("NOT instr(b.\"票据编号\", '-') > 0 UNION ALL SELECT DISTINCT ") + BillColumns
-    + QStringLiteral(", b.\"金额\", b.\"税额\", NULL, 0, 0, 0") + BillJoin
-    + QStringLiteral("instr(b.\"票据编号\", '-') > 0 ORDER BY \"开票日期\", \"票据本编号\", \"票据编号\", \"行\", \"项目\"");
+    + QStringLiteral("NOT ") + IsRange + QStringLiteral(" UNION ALL SELECT DISTINCT ") + BillColumns
+    + QStringLiteral(", b.\"金额\", b.\"税额\", NULL, 0, 0, 0") + BillJoin + IsRange
+    + QStringLiteral(" ORDER BY \"开票日期\", \"票据本编号\", \"票据编号\", \"行\", \"项目\"");
 
+// The voucher's two reads, each prepared once as the program keeps them, their values read.
 void BM_ShowVoucherBare(benchmark::State &state)
 {
-    sqlite3 *handle = RawSqlite::handleOf(db());
     const int id = generated().income.pendingVoucher;
-    std::string error;
-    for (auto _ : state) {
-        if (RawSqlite::stepToEnd(handle, db(), VoucherSql.toUtf8(), {id}, error) < 0
-            || RawSqlite::stepToEnd(handle, db(), BillsSql.toUtf8(), {id, id}, error) < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
+    RawSqlite::measureBare(state, db(), {{VoucherSql, {id}}, {BillsSql, {id, id}}}, "rows", RawSqlite::Values::Read);
 }
 
 // Runs `reject` once per iteration, rolled back after with the timing paused.

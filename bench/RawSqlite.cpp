@@ -5,6 +5,8 @@
 
 #include <QSqlDriver>
 
+#include <vector>
+
 RawSqlite::RawSqlite()
 {
     static const QByteArray schema = Schema::resourceText(QStringLiteral(":/schema/sqlite.sql")).toUtf8();
@@ -102,29 +104,49 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
 void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
                             const char *counter, Values values)
 {
+    measureBare(state, db, QList<Statement>{{sql, params}}, counter, values);
+}
+
+void RawSqlite::measureBare(benchmark::State &state, Database &db, const QList<Statement> &statements,
+                            const char *counter, Values values)
+{
     sqlite3 *handle = handleOf(db);
     if (!handle) {
         state.SkipWithError("not an embedded file");
         return;
     }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(handle));
-        return;
+    std::vector<sqlite3_stmt *> prepared;
+    const auto finalize = [&prepared] {
+        for (sqlite3_stmt *statement : prepared)
+            sqlite3_finalize(statement);
+    };
+    for (const Statement &s : statements) {
+        const QByteArray text = s.sql.toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &statement, nullptr)
+            != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(handle));
+            finalize();
+            return;
+        }
+        prepared.push_back(statement);
     }
     int rows = 0;
     for (auto _ : state) {
-        for (int i = 0; i < params.size(); ++i)
-            bind(statement, i + 1, db, params[i]);
         rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            if (values == Values::Read)
-                readValues(statement);
-            ++rows;
+        for (size_t k = 0; k < prepared.size(); ++k) {
+            sqlite3_stmt *statement = prepared[k];
+            const QVariantList &params = statements[qsizetype(k)].params;
+            for (int i = 0; i < params.size(); ++i)
+                bind(statement, i + 1, db, params[i]);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                if (values == Values::Read)
+                    readValues(statement);
+                ++rows;
+            }
+            sqlite3_reset(statement);
         }
-        sqlite3_reset(statement);
     }
-    sqlite3_finalize(statement);
+    finalize();
     state.counters[counter] = rows;
 }

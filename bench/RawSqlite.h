@@ -67,6 +67,14 @@ public:
     // error.
     static void measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
                             const char *counter, Values values = Values::Skipped);
+    // The same for the statements one action sends in turn, each prepared once; the
+    // counter takes the rows of all of them.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    static void measureBare(benchmark::State &state, Database &db, const QList<Statement> &statements,
+                            const char *counter, Values values = Values::Skipped);
 
 private:
     QTemporaryDir dir_;

@@ -29,7 +29,16 @@ QString withTime(const QDateTime &t, const QString &dayText, const QString &time
 
 QString day(const QDate &d)
 {
-    return d.toString(dayFormat());
+    int y = 0, m = 0, dd = 0;
+    d.getDate(&y, &m, &dd);
+    if (!d.isValid() || y < 1 || y > 9999)
+        return d.toString(dayFormat());
+    // The digits written out directly: lists write thousands of days, and a format (or
+    // Qt's ISO text, through printf) is parsed for every one.
+    const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+    const QChar text[10] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y), u'-',
+                            digit(m / 10),   digit(m),       u'-',          digit(dd / 10), digit(dd)};
+    return QString(text, 10);
 }
 
 QString moment(const QDateTime &t)

@@ -12,11 +12,12 @@
 
 namespace {
 
-std::optional<bool> flag(const QVariant &v)
+std::optional<bool> flag(const Database::Rows &q, int col)
 {
-    if (v.isNull())
+    const std::optional<double> v = q.number(col);
+    if (!v)
         return std::nullopt;
-    return v.toInt() != 0;
+    return *v != 0;
 }
 
 } // namespace
@@ -39,7 +40,7 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::tree(const QString &voucherCondit
 {
     // One read for the whole tree: every department that has a voucher, each joined
     // with the vouchers of the condition (none: one row of Nulls).
-    QSqlQuery q = db_.exec(
+    Database::Rows q = db_.read(
         QStringLiteral("SELECT d.\"职能部门编号\", d.\"职能部门名称\", v.\"ID\", v.\"凭证编号\", v.\"金额\","
                        " v.\"审批日期\", v.\"审批同意\""
                        " FROM (SELECT DISTINCT \"收款部门编号\" AS \"部门\" FROM \"收入凭证\") k"
@@ -49,17 +50,17 @@ QList<AuditTreeDepartment> IncomeVoucherAudit::tree(const QString &voucherCondit
         params);
     const SqlDialect &dialect = db_.dialect();
     QList<AuditTreeDepartment> out;
+    Database::Rows::SharedTexts codes; // a department's rows follow one another
     while (q.next()) {
-        const QString code = unpadded(q.value(0));
+        const QString code = withoutTrailingBlanks(q.text(0, codes));
         if (out.isEmpty() || out.last().code != code)
-            out.append({code, q.value(1).toString(), {}});
-        if (q.value(2).isNull())
+            out.append({code, q.text(1), {}});
+        if (q.isNull(2))
             continue;
-        const QString number = q.value(3).toString();
-        const QString text = pending
-            ? pendingText(number, moneyAt(q, 4))
-            : dateRangeText(number, dialect.storedDate(q.value(5)), flag(q.value(6)));
-        out.last().vouchers.append({q.value(2).toInt(), text});
+        const QString number = q.text(3);
+        const QString text = pending ? pendingText(number, q.money(4))
+                                     : dateRangeText(number, dialect.storedDate(q.value(5)), flag(q, 6));
+        out.last().vouchers.append({int(q.number(2).value_or(0)), text});
     }
     return out;
 }
@@ -90,7 +91,7 @@ QStringList IncomeVoucherAudit::findDepartments(const QString &keyword) const
 
 std::optional<ShownVoucher> IncomeVoucherAudit::voucher(int id) const
 {
-    QSqlQuery q = db_.exec(
+    Database::Rows q = db_.read(
         QStringLiteral("SELECT v.\"凭证编号\", v.\"凭证日期\", d.\"职能部门名称\", v.\"收款方式\", v.\"交审日期\","
                        " v.\"制单人\", v.\"审批日期\", v.\"审批同意\", v.\"转帐\", v.\"作废日期\", v.\"上传日期\","
                        " l.\"ID\", l.\"摘要\", l.\"科目代号\", l.\"科目名称\", l.\"借方金额\", l.\"贷方金额\""
@@ -106,23 +107,22 @@ std::optional<ShownVoucher> IncomeVoucherAudit::voucher(int id) const
         if (!out) {
             VoucherHeader h;
             h.id = id;
-            h.number = q.value(0).toString();
+            h.number = q.text(0);
             h.date = dialect.storedDateTime(q.value(1));
-            h.departmentName = q.value(2).toString();
-            h.method = q.value(3).toString();
+            h.departmentName = q.text(2);
+            h.method = q.text(3);
             h.submitted = dialect.storedDateTime(q.value(4));
-            h.maker = q.value(5).toString();
+            h.maker = q.text(5);
             h.audited = dialect.storedDateTime(q.value(6));
-            h.approved = flag(q.value(7));
-            h.transfer = flag(q.value(8)).value_or(false);
+            h.approved = flag(q, 7);
+            h.transfer = flag(q, 8).value_or(false);
             h.voided = dialect.storedDateTime(q.value(9));
             h.uploaded = dialect.storedDateTime(q.value(10));
             out = ShownVoucher{h, VoucherPages()};
         }
-        if (q.value(11).isNull())
+        if (q.isNull(11))
             continue; // a voucher without lines
-        lines.append({q.value(12).toString(), q.value(13).toString(), q.value(14).toString(),
-                      moneyAt(q, 15), moneyAt(q, 16)});
+        lines.append({q.text(12), q.text(13), q.text(14), q.money(15), q.money(16)});
     }
     if (out)
         out->pages = VoucherPages(std::move(lines));
@@ -143,7 +143,7 @@ QList<BillRecord> IncomeVoucherAudit::bills(int voucherId) const
     // A single bill: one row per invoice line of its receipt, in the lines' order. A
     // range: one row per charge item of the lines its text names, with the bill's own
     // amount.
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT ") + billColumns
+    Database::Rows q = db_.read(QStringLiteral("SELECT ") + billColumns
                                + QStringLiteral(", i.\"金额\", i.\"税额\", i.\"摘要\", b.\"金额\", b.\"税额\", i.\"ID\" AS \"行\"")
                                + join + QStringLiteral("NOT ") + isRange
                                + QStringLiteral(" UNION ALL SELECT DISTINCT ") + billColumns
@@ -154,20 +154,20 @@ QList<BillRecord> IncomeVoucherAudit::bills(int voucherId) const
     QList<BillRecord> out;
     while (q.next()) {
         BillRecord r;
-        r.book = q.value(0).toString();
-        r.id = q.value(1).toLongLong();
-        r.number = q.value(2).toString();
-        r.payer = q.value(3).toString();
+        r.book = q.text(0);
+        r.id = qint64(q.number(1).value_or(0));
+        r.number = q.text(2);
+        r.payer = q.text(3);
         r.issued = dialect.storedDate(q.value(4));
-        r.issuer = q.value(5).toString();
-        r.payee = q.value(6).toString();
+        r.issuer = q.text(5);
+        r.payee = q.text(6);
         r.received = dialect.storedDate(q.value(7));
-        r.item = q.value(8).toString();
-        r.amount = moneyAt(q, 9);
-        r.tax = moneyAt(q, 10);
-        r.summary = q.value(11).toString();
-        r.listedAmount = moneyAt(q, 12);
-        r.listedTax = moneyAt(q, 13);
+        r.item = q.text(8);
+        r.amount = q.money(9);
+        r.tax = q.money(10);
+        r.summary = q.text(11);
+        r.listedAmount = q.money(12);
+        r.listedTax = q.money(13);
         out.append(r);
     }
     return out;

@@ -554,6 +554,8 @@ void IncomeVoucherAuditWindow::audit(bool approve)
             break;
         }
     }
+    // The tree would carry its selection on to the next node, which shows nothing.
+    tree_->selectionModel()->clear();
 }
 
 void IncomeVoucherAuditWindow::printBills()

@@ -65,6 +65,18 @@ FlexGrid::FlexGrid(QWidget *parent)
             [this] { top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
     connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { left_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+    // A cell of a merged run draws the look of the whole run, so a change to one cell
+    // repaints its neighbours too.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (mergeMode_ == MergeMode::Never)
+            return;
+        for (int c = from.column(); c <= to.column(); ++c) {
+            if (mergeCol(c)) {
+                repaintCells();
+                return;
+            }
+        }
+    });
     setColCount(2);
     setRowCount(1);
     applyRowHeight();

@@ -33,18 +33,6 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QRect rect = option.rect;
     const QPalette &pal = option.palette;
 
-    QColor back = g.cellBackColor(r, c);
-    QColor fore = g.cellForeColor(r, c);
-    if (!back.isValid())
-        back = fixed ? g.backColorFixed() : pal.color(QPalette::Base);
-    if (!fore.isValid())
-        fore = pal.color(QPalette::Text);
-    if (!fixed && g.isSelected(r, c)) {
-        back = pal.color(QPalette::Highlight);
-        fore = pal.color(QPalette::HighlightedText);
-    }
-    painter->fillRect(rect, back);
-
     // The part of a merged run in view: rows first..last around r.
     int first = r;
     int last = r;
@@ -59,12 +47,38 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         while (last < bottom && g.joinsNext(last, c))
             ++last;
     }
+    // A run is one cell, so each of its slices draws the same look: selected when any of
+    // its cells is, else that of the first cell with a back colour of its own, else the
+    // top cell's.
+    bool selected = false;
+    int look = first;
+    for (int k = first; k <= last && !selected; ++k)
+        selected = !fixed && g.isSelected(k, c);
+    for (int k = first; k <= last; ++k) {
+        if (g.cellBackColor(k, c).isValid()) {
+            look = k;
+            break;
+        }
+    }
+
+    QColor back = g.cellBackColor(look, c);
+    QColor fore = g.cellForeColor(look, c);
+    if (!back.isValid())
+        back = fixed ? g.backColorFixed() : pal.color(QPalette::Base);
+    if (!fore.isValid())
+        fore = pal.color(QPalette::Text);
+    if (selected) {
+        back = pal.color(QPalette::Highlight);
+        fore = pal.color(QPalette::HighlightedText);
+    }
+    painter->fillRect(rect, back);
+
     const int rowPx = rect.height();
     const QRect runRect(rect.left(), rect.top() - (r - first) * rowPx, rect.width(), (last - first + 1) * rowPx);
 
     painter->save();
     painter->setClipRect(rect);
-    const FlexGrid::Picture picture = g.cellPicture(r, c);
+    const FlexGrid::Picture picture = g.cellPicture(look, c);
     if (picture == FlexGrid::Picture::Attachment) {
         const int side = std::min({runRect.width(), runRect.height(), 16}) - 2;
         QRect icon(0, 0, side, side);
@@ -81,11 +95,11 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString &text = g.text(r, c);
     if (!text.isEmpty()) {
         QFont font = option.font;
-        font.setBold(g.cellFontBold(r, c));
+        font.setBold(g.cellFontBold(look, c));
         painter->setFont(font);
         painter->setPen(fore);
         const int pad = g.twipsToPixels(45);
-        int flags = int(qtAlignment(g.cellAlignment(r, c), text));
+        int flags = int(qtAlignment(g.cellAlignment(look, c), text));
         if (g.wordWrap()) // the grid's own setting, which its overlays follow
             flags |= Qt::TextWordWrap;
         painter->drawText(runRect.adjusted(pad, 0, -pad, 0), flags, text);

@@ -8,7 +8,8 @@ class FlexGrid;
 // colour, selection, picture, text with its alignment, and the grid lines. A merged run
 // is painted cell by cell, each cell drawing its slice of the run's text so that the
 // text stands once, centred on the part of the run that is in view, and no line is
-// drawn between the cells of a run.
+// drawn between the cells of a run; every slice takes the run's one look (colours,
+// selection, bold, picture), so the run fills as one cell.
 class FlexGridDelegate final : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid *grid);

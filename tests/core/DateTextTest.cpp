@@ -71,7 +71,9 @@ void DateTextTest::shownDays_data()
     QTest::newRow("short date at midnight") << midnight << QDate(2026, 12, 28) << "2026/12/28";
     QTest::newRow("moment") << moment << QDate(2026, 12, 28) << "2026-12-28 14:30:00";
     QTest::newRow("written out") << written << QDate(2026, 3, 9) << "2026年03月09日";
+    QTest::newRow("YYYY-MM-DD, a three-digit year") << hyphened << QDate(900, 11, 25) << "0900-11-25";
     QTest::newRow("no day") << slashed << QDate() << "";
+    QTest::newRow("no day, hyphened") << hyphened << QDate() << "";
     QTest::newRow("no day, short") << shortDay << QDate() << "";
 }
 

@@ -280,6 +280,9 @@ void IncomeVoucherAuditWindowTest::approveRemovesTheNodeAndClearsThePanel()
     QCOMPARE(r.scalar(QStringLiteral("SELECT \"审批同意\" FROM \"收入凭证\" WHERE \"ID\" = 1")).toInt(), 1);
     QVERIFY(!r.node("TreeView1", QStringLiteral("A-1 【1234.50】")));
     QCOMPARE(r.tree()->topLevelItem(0)->childCount(), 1);
+    // No node stands out while the panel shows none.
+    QVERIFY(r.tree()->selectedItems().isEmpty());
+    QVERIFY(!r.tree()->currentItem());
     QCOMPARE(r.text("Label5(0)"), QString());
     QCOMPARE(r.get<FlexGrid>("MSFlexGrid1")->rows(), 1);
     for (const char *off : {"Command2", "Command3", "Command7", "Command1(2)"})

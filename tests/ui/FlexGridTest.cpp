@@ -3,6 +3,7 @@
 #include "Widgets.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,9 @@ private slots:
     void mergedRuns();
     void mergedRunShowsItsTextOnceAcrossItsRows_data();
     void mergedRunShowsItsTextOnceAcrossItsRows();
+    void mergedRunFillsWithOneLookAcrossItsRows_data();
+    void mergedRunFillsWithOneLookAcrossItsRows();
+    void lookOfOneCellRepaintsItsWholeRun();
     void widensColumnsOnly();
     void rowOfItsOwnHeight();
     void clickMovesCurrentCellAndSignals();
@@ -66,6 +70,40 @@ std::unique_ptr<FlexGrid> shownGrid(int rows)
         qWarning("grid not exposed");
     return grid;
 }
+
+// Rows 1 to 3 of column 1 hold one text, merged; row 4 another.
+std::unique_ptr<FlexGrid> gridWithRun()
+{
+    auto grid = shownGrid(4);
+    for (int r = 1; r <= 3; ++r)
+        grid->setText(r, 1, QStringLiteral("B-7"));
+    grid->setMergeCells(FlexGrid::MergeMode::Free);
+    grid->setMergeCol(1, true);
+    return grid;
+}
+
+// The colour drawn in a cell at the side away from its text (column 2's amounts stand
+// right), clear of its lines and focus frame.
+QColor drawnBack(const QImage &viewport, const FlexGrid &grid, int row, int col)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    return viewport.pixelColor(col == 2 ? cell.left() + 2 : cell.right() - 4, cell.center().y());
+}
+
+// The region of a viewport's paint events.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -336,6 +374,47 @@ void FlexGridTest::mergedRunShowsItsTextOnceAcrossItsRows()
     const double middle = (top + bottom + 1) / 2.0;
     QVERIFY2(std::abs(middle - first.height()) <= 2,
              qPrintable(QStringLiteral("ink %1..%2, rows meet at %3").arg(top).arg(bottom).arg(first.height())));
+}
+
+void FlexGridTest::mergedRunFillsWithOneLookAcrossItsRows_data()
+{
+    QTest::addColumn<bool>("selecting"); // the middle row selected, else given a colour
+    QTest::newRow("a row of the run in a colour of its own") << false;
+    QTest::newRow("a row of the run selected") << true;
+}
+
+// The middle row of a run of three takes a look: the whole run shows it, not a slice
+// between two blank ones, and the row after the run keeps its own.
+void FlexGridTest::mergedRunFillsWithOneLookAcrossItsRows()
+{
+    QFETCH(bool, selecting);
+    auto grid = gridWithRun();
+    const QColor mark(208, 255, 253);
+    if (selecting) {
+        grid->setCurrentCell(2, 1);
+        grid->setSelectionEnd(2, 2);
+    } else {
+        grid->setRowBackColor(2, 1, 2, mark);
+    }
+    const QColor expected = selecting ? grid->palette().color(QPalette::Highlight) : mark;
+    const QImage drawn = grid->viewport()->grab().toImage();
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(drawnBack(drawn, *grid, r, 1), expected);
+    QCOMPARE(drawnBack(drawn, *grid, 2, 2), expected);
+    QCOMPARE(drawnBack(drawn, *grid, 1, 2), grid->palette().color(QPalette::Base));
+    QCOMPARE(drawnBack(drawn, *grid, 4, 1), grid->palette().color(QPalette::Base));
+}
+
+// A shown grid repaints a whole run when one of its cells changes its look.
+void FlexGridTest::lookOfOneCellRepaintsItsWholeRun()
+{
+    auto grid = gridWithRun();
+    QCoreApplication::processEvents();
+    PaintRecorder recorder(grid->viewport());
+    grid->setCellBackColor(2, 1, QColor(208, 255, 253));
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    for (int r = 1; r <= 3; ++r)
+        QVERIFY((QRegion(grid->visualRect(grid->model()->index(r, 1))) - recorder.painted).isEmpty());
 }
 
 void FlexGridTest::widensColumnsOnly()

@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -46,7 +46,7 @@ BatchGenerationDialog::BatchGenerationDialog(Session &session, int managerId, QW
     setWindowTitle(QStringLiteral("批量生成票据"));
 
     // The frame's inputs come first in the tab order.
-    QGroupBox *frame = buildFrame();
+    frame_ = buildFrame();
     progressText_ = named<QLabel>(this, QStringLiteral("Label2"), BatchGeneration::startText());
     progressBar_ = named<QProgressBar>(this, QStringLiteral("ProgressBar1"));
     progressBar_->setRange(0, 1);
@@ -61,7 +61,7 @@ BatchGenerationDialog::BatchGenerationDialog(Session &session, int managerId, QW
     buttons->addWidget(confirmButton_);
     buttons->addWidget(closeButton_);
     auto *main = new QVBoxLayout(this);
-    main->addWidget(frame);
+    main->addWidget(frame_);
     main->addWidget(progressText_);
     main->addWidget(progressBar_);
     main->addLayout(buttons);
@@ -148,9 +148,9 @@ void BatchGenerationDialog::updateControls()
     for (QWidget *w : {static_cast<QWidget *>(serialStartLabel_), static_cast<QWidget *>(serialStart_),
                        static_cast<QWidget *>(patternLabel_), static_cast<QWidget *>(pattern_)})
         w->setEnabled(serial);
-    // Neither a second run nor closing the dialog under the running one.
+    // Neither a second run nor other inputs under the running one; 取消 stops it.
+    frame_->setEnabled(!generating_);
     confirmButton_->setEnabled(!generating_);
-    closeButton_->setEnabled(!generating_);
 }
 
 void BatchGenerationDialog::loadLists()
@@ -241,20 +241,14 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
             generating_ = false;
             updateControls();
         });
+        cancelled_ = false;
         WaitCursor wait;
-        QProgressDialog progress(BatchGeneration::startText(), QStringLiteral("取消"), 0, total, this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
         outcome = logic_.generate(plan, [&](int book) {
-            const QString text = BatchGeneration::progressText(booksText, book);
-            progressText_->setText(text);
+            progressText_->setText(BatchGeneration::progressText(booksText, book));
             progressBar_->setValue(book);
-            progress.setLabelText(text);
-            // A modal progress dialog takes the pending events here, a click on 取消 too.
-            progress.setValue(book);
-            return !progress.wasCanceled();
+            // The bar and its text repaint here, and a click on 取消 comes in.
+            QCoreApplication::processEvents();
+            return !cancelled_;
         });
     }
     Prompt &prompt = session_.prompt();
@@ -271,6 +265,17 @@ void BatchGenerationDialog::generate(const BatchGeneration::Plan &plan)
         showDbError(prompt, *outcome.error);
     prompt.message(stopped, BatchGeneration::doneTitle(),
                    outcome.end == BatchGeneration::Outcome::End::Cancelled ? Prompt::Icon::None : Prompt::Icon::Warning);
+}
+
+void BatchGenerationDialog::reject()
+{
+    // 取消, Esc or the close box under a running batch stop it after the book being
+    // written; the dialog stays open to show how far it came.
+    if (generating_) {
+        cancelled_ = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void BatchGenerationDialog::focusRefused(const Refusal &refusal)

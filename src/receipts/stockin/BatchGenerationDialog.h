@@ -19,11 +19,15 @@ struct Refusal;
 
 // The batch generation dialog (objectName "frm批量生成票据"): a run of books of one of
 // the manager group's receipt types, numbered by a prefix and a serial or by each
-// book's first receipt number, written with a progress bar that can be cancelled.
+// book's first receipt number, written under the dialog's own progress bar; 取消 stops
+// a running batch.
 class BatchGenerationDialog : public QDialog {
     Q_OBJECT
 public:
     BatchGenerationDialog(Session &session, int managerId, QWidget *parent = nullptr);
+
+protected:
+    void reject() override;
 
 private:
     QGroupBox *buildFrame();
@@ -44,7 +48,9 @@ private:
     BatchGeneration logic_;
     QList<ReceiptTypes::ReceiptType> types_; // one per entry of the type list
     bool generating_ = false; // a batch is being written
+    bool cancelled_ = false;  // the running batch was asked to stop
 
+    QGroupBox *frame_;             // Frame1
     QComboBox *typeList_;          // Combo1
     QComboBox *machines_;          // Combo2
     QLineEdit *prefix_;            // Text6

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -116,6 +115,7 @@ private slots:
     void generatesTheBatch();
     void refusalMovesTheFocus_data();
     void refusalMovesTheFocus();
+    void cancelStopsAfterTheCurrentBook_data();
     void cancelStopsAfterTheCurrentBook();
     void buttonsAreOffWhileTheBatchRuns();
     void failureReportsWhatWasWritten();
@@ -260,20 +260,33 @@ void BatchGenerationDialogTest::refusalMovesTheFocus()
     QCOMPARE(r.books(), QStringList());
 }
 
+void BatchGenerationDialogTest::cancelStopsAfterTheCurrentBook_data()
+{
+    QTest::addColumn<bool>("closeBox"); // the window's close box, else 取消
+    QTest::newRow("取消") << false;
+    QTest::newRow("close box") << true;
+}
+
 void BatchGenerationDialogTest::cancelStopsAfterTheCurrentBook()
 {
+    QFETCH(bool, closeBox);
     Rig r;
     r.fillExample(QStringLiteral("3"));
-    // 取消 of the progress dialog, pressed while the second book is announced.
+    // Pressed while the second book is announced.
     QTimer canceller;
-    connect(&canceller, &QTimer::timeout, r.dialog.data(), [&r] {
-        for (QProgressDialog *progress : r.dialog->findChildren<QProgressDialog *>())
-            if (progress->labelText() == u"共3本票据：正在生成第2本票据...")
-                progress->cancel();
+    connect(&canceller, &QTimer::timeout, r.dialog.data(), [&] {
+        if (r.get<QLabel>("Label2")->text() != u"共3本票据：正在生成第2本票据...")
+            return;
+        canceller.stop();
+        if (closeBox)
+            r.dialog->close();
+        else
+            r.click("Command4");
     });
     canceller.start(0);
     r.click("Command2");
     canceller.stop();
+    QVERIFY(r.dialog && r.dialog->isVisible());
     QCOMPARE(r.prompt.texts(), QStringList{"票据生成已取消：已生成1本（PJ0005），未生成2本。"});
     QCOMPARE(r.prompt.shown()[0].title, QStringLiteral("提示"));
     QCOMPARE(r.books(), QStringList{"PJ0005"});
@@ -281,30 +294,44 @@ void BatchGenerationDialogTest::cancelStopsAfterTheCurrentBook()
     QCOMPARE(r.get<QLabel>("Label2")->text(), QStringLiteral("票据生成已取消：已生成1本（PJ0005），未生成2本。"));
     QCOMPARE(r.get<QProgressBar>("ProgressBar1")->value(), 1);
     QVERIFY(!QApplication::overrideCursor());
+    // Afterwards 取消 closes the dialog again.
+    r.click("Command4");
+    QTRY_VERIFY(!r.dialog || !r.dialog->isVisible());
 }
 
+// While the batch runs its inputs and 确定 are off, 取消 stays on to stop it, and the
+// dialog's own bar is the one progress shown.
 void BatchGenerationDialogTest::buttonsAreOffWhileTheBatchRuns()
 {
     Rig r;
     r.fillExample();
-    // 取消 and 确定 as they stand while the progress dialog announces the second book.
-    std::optional<bool> closeEnabled, confirmEnabled;
+    std::optional<bool> closeEnabled, confirmEnabled, inputsEnabled;
+    std::optional<int> bars;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, r.dialog.data(), [&] {
-        for (QProgressDialog *progress : r.dialog->findChildren<QProgressDialog *>())
-            if (progress->labelText() == u"共2本票据：正在生成第2本票据..." && !closeEnabled) {
-                closeEnabled = r.get<QPushButton>("Command4")->isEnabled();
-                confirmEnabled = r.get<QPushButton>("Command2")->isEnabled();
-            }
+        if (r.get<QLabel>("Label2")->text() != u"共2本票据：正在生成第2本票据..." || closeEnabled)
+            return;
+        closeEnabled = r.get<QPushButton>("Command4")->isEnabled();
+        confirmEnabled = r.get<QPushButton>("Command2")->isEnabled();
+        inputsEnabled = r.get<QWidget>("Text5")->isEnabled();
+        QSet<QProgressBar *> shown; // a dialog is a top-level window and its opener's child
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QProgressBar *bar : top->findChildren<QProgressBar *>())
+                if (bar->isVisible())
+                    shown.insert(bar);
+        bars = int(shown.size());
     });
     watcher.start(0);
     r.click("Command2");
     watcher.stop();
     QCOMPARE(r.prompt.texts(), QStringList{"票据生成完毕！"});
-    QCOMPARE(closeEnabled, std::optional(false));
+    QCOMPARE(closeEnabled, std::optional(true));
     QCOMPARE(confirmEnabled, std::optional(false));
+    QCOMPARE(inputsEnabled, std::optional(false));
+    QCOMPARE(bars, std::optional(1));
     QVERIFY(r.get<QPushButton>("Command4")->isEnabled());
     QVERIFY(r.get<QPushButton>("Command2")->isEnabled());
+    QVERIFY(r.get<QWidget>("Text5")->isEnabled());
 }
 
 void BatchGenerationDialogTest::failureReportsWhatWasWritten()
