@@ -151,7 +151,7 @@ void Database::watchStatementsForTest(StatementWatch watch)
     watch_ = std::move(watch);
 }
 
-void Database::countStatement(const QString &sql, const std::source_location &from)
+void Database::countStatement(const QString &sql, const CallSite &from)
 {
     if (watch_.observe)
         watch_.observe(sql, from);
@@ -183,7 +183,7 @@ void Database::fail(const QSqlQuery &query, const QString &context) const
     throw DbError(text, e.nativeErrorCode());
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &params, std::source_location from)
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params, CallSite from)
 {
     countStatement(sql, from);
     QSqlQuery query(QSqlDatabase::database(name_, false));
@@ -194,12 +194,12 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params, std::so
     return query;
 }
 
-int Database::change(const QString &sql, const QVariantList &params, std::source_location from)
+int Database::change(const QString &sql, const QVariantList &params, CallSite from)
 {
     return changedRows(exec(sql, params, from).numRowsAffected());
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &params, std::source_location from)
+QVariant Database::scalar(const QString &sql, const QVariantList &params, CallSite from)
 {
     countStatement(sql, from);
     std::uint64_t generation = 0;
@@ -346,7 +346,7 @@ void bindStored(sqlite3_stmt *statement, const QVariantList &stored)
 
 } // namespace
 
-Database::Taken::Taken(Database &database, const QString &text, std::source_location origin)
+Database::Taken::Taken(Database &database, const QString &text, CallSite origin)
     : db(&database), sql(text), from(origin)
 {
     if (db->nativeSqlite()) {
@@ -413,7 +413,7 @@ void Database::Taken::finish()
         query.finish();
 }
 
-Database::Statement Database::prepare(const QString &sql, std::source_location from)
+Database::Statement Database::prepare(const QString &sql, CallSite from)
 {
     return Statement(*this, sql, from);
 }
@@ -439,12 +439,12 @@ qint64 Database::Statement::insertReturningId(const QVariantList &params)
     return id;
 }
 
-Database::Rows Database::read(const QString &sql, const QVariantList &params, std::source_location from)
+Database::Rows Database::read(const QString &sql, const QVariantList &params, CallSite from)
 {
     return Rows(*this, sql, params, from);
 }
 
-Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from)
+Database::Rows::Rows(Database &db, const QString &sql, const QVariantList &params, CallSite from)
     : taken_(db, sql, from)
 {
     taken_.start(params);

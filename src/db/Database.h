@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallSite.h"
 #include "ConnectionTarget.h"
 #include "Money.h"
 #include "SqlDialect.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 
 struct sqlite3;
@@ -74,23 +74,23 @@ public:
     // read to its end before the next statement. Throws DbError on failure.
     // (Every statement's call site goes along for the test hook watchStatementsForTest.)
     QSqlQuery exec(const QString &sql, const QVariantList &params = {},
-                   std::source_location from = std::source_location::current());
+                   CallSite from = {});
     // Runs one writing statement and returns the number of rows it changed, as the
     // driver reports it: -1 when the server does not say, which is never the count a
     // caller expects, so a write it cannot confirm counts as not done.
     int change(const QString &sql, const QVariantList &params = {},
-               std::source_location from = std::source_location::current());
+               CallSite from = {});
     // The first column of the first row, or an invalid variant when there is no row. Its
     // statement is kept prepared for the next use of the text.
     QVariant scalar(const QString &sql, const QVariantList &params = {},
-                    std::source_location from = std::source_location::current());
+                    CallSite from = {});
 
 private:
     // A kept statement taken out for one use, on the path the connection's reads and
     // bulk writes take, and given back finished when dropped.
     class Taken {
     public:
-        Taken(Database &db, const QString &sql, std::source_location from);
+        Taken(Database &db, const QString &sql, CallSite from);
         Taken(Taken &&other) noexcept;
         Taken &operator=(Taken &&) = delete;
         ~Taken();
@@ -107,7 +107,7 @@ private:
 
         Database *db;
         QString sql;
-        std::source_location from;
+        CallSite from;
         QSqlQuery query;
         sqlite3_stmt *native = nullptr;
 
@@ -134,10 +134,10 @@ public:
 
     private:
         friend class Database;
-        Statement(Database &db, const QString &sql, std::source_location from) : taken_(db, sql, from) {}
+        Statement(Database &db, const QString &sql, CallSite from) : taken_(db, sql, from) {}
         Taken taken_;
     };
-    Statement prepare(const QString &sql, std::source_location from = std::source_location::current());
+    Statement prepare(const QString &sql, CallSite from = {});
 
     // A read of many rows, forward-only; read to its end (or dropped) before the next
     // statement. Its statement is kept prepared for the next read of the same text. On the
@@ -182,11 +182,11 @@ public:
 
     private:
         friend class Database;
-        Rows(Database &db, const QString &sql, const QVariantList &params, std::source_location from);
+        Rows(Database &db, const QString &sql, const QVariantList &params, CallSite from);
         Taken taken_;
     };
     Rows read(const QString &sql, const QVariantList &params = {},
-              std::source_location from = std::source_location::current());
+              CallSite from = {});
 
     // The connection's one transaction, taken in units of work; Transaction is the way
     // to use them. Units nest: the outermost one begins and ends the transaction, and
@@ -211,7 +211,7 @@ public:
     // the statement. Null for both turns it off.
     struct StatementWatch {
         const SqlDialect *dialect = nullptr;
-        std::function<void(const QString &sql, const std::source_location &from)> observe;
+        std::function<void(const QString &sql, const CallSite &from)> observe;
     };
     void watchStatementsForTest(StatementWatch watch);
     // Test hook: every changed-row count reads `count` from now on, as a server that
@@ -236,7 +236,7 @@ private:
     void giveBack(const QString &sql, QSqlQuery &query, std::uint64_t generation);
     void dropKeptStatements();
 
-    void countStatement(const QString &sql, const std::source_location &from);
+    void countStatement(const QString &sql, const CallSite &from);
     int changedRows(int reported) const { return reportedChanges_.value_or(reported); }
     void bindAll(QSqlQuery &query, const QVariantList &params) const;
     void execute(QSqlQuery &query, const QString &sql, const QVariantList &params);

@@ -190,7 +190,7 @@ void NumberAllocatorTest::lockedReadsSearchAnIndex()
     QFETCH(QString, serialColumn);
     TestDatabase t;
     QStringList reads;
-    t.db().watchStatementsForTest({nullptr, [&reads](const QString &sql, const std::source_location &) { reads << sql; }});
+    t.db().watchStatementsForTest({nullptr, [&reads](const QString &sql, const CallSite &) { reads << sql; }});
     {
         Transaction tx(t.db());
         NumberAllocator(t.db(), {table, numberColumn, serialColumn}).next(QStringLiteral("N"));

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -197,13 +196,13 @@ const MarkingDialect &markingDialect()
 // check or fixture, which is written for the embedded file alone. The compiler names a
 // file from the source folder or, where the build makes paths relative, from the build
 // folder of its target.
-bool sentByTheProgram(const std::source_location &from)
+bool sentByTheProgram(const CallSite &from)
 {
     static const QString root = [] {
-        const QString here = QString::fromUtf8(std::source_location::current().file_name());
+        const QString here = QString::fromUtf8(CallSite().file);
         return here.left(here.size() - qsizetype(qstrlen("tests/support/ServerTexts.cpp")));
     }();
-    const QString name = QString::fromUtf8(from.file_name());
+    const QString name = QString::fromUtf8(from.file);
     QStringView file = name;
     if (!root.isEmpty() && file.startsWith(root))
         file = file.mid(root.size());
@@ -248,7 +247,7 @@ QString serverText(const QString &builtSql)
 
 void watch(Database &db)
 {
-    db.watchStatementsForTest({&markingDialect(), [](const QString &sql, const std::source_location &from) {
+    db.watchStatementsForTest({&markingDialect(), [](const QString &sql, const CallSite &from) {
                                    if (!sentByTheProgram(from))
                                        return;
                                    const QString server = serverText(sql);
@@ -259,8 +258,8 @@ void watch(Database &db)
                                        refusedTexts() << server;
                                    throw DbError(QStringLiteral("SQL Server 2000 lacks %1: %2 (sent from %3:%4)")
                                                      .arg(found.join(QStringLiteral(", ")), server,
-                                                          QString::fromUtf8(from.file_name()))
-                                                     .arg(from.line()));
+                                                          QString::fromUtf8(from.file))
+                                                     .arg(from.line));
                                }});
 }
 
