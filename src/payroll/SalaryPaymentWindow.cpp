@@ -171,7 +171,9 @@ void SalaryPaymentWindow::fillSheets()
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     filling_ = true;
     for (const UnpaidSheet &s : sheets) {
-        auto *node = new QTreeWidgetItem(sheets_, {SalarySheets::sheetText(s)});
+        const QString text = SalarySheets::sheetText(s);
+        auto *node = new QTreeWidgetItem(sheets_, {text});
+        node->setToolTip(0, text); // the whole line where the list is too narrow for it
         node->setIcon(0, icon);
         node->setData(0, ItemRole::Key, s.number);
     }
@@ -192,7 +194,9 @@ void SalaryPaymentWindow::fillTables()
 
 void SalaryPaymentWindow::appendTable(const PaymentTable &table)
 {
-    auto *node = new QTreeWidgetItem(tables_, {SalarySheets::tableText(table)});
+    const QString text = SalarySheets::tableText(table);
+    auto *node = new QTreeWidgetItem(tables_, {text});
+    node->setToolTip(0, text);
     node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     node->setData(0, ItemRole::Key, table.number);
 }

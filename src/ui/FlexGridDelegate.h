@@ -8,11 +8,14 @@ class FlexGrid;
 // colour, selection, picture, text with its alignment, and the grid lines. A merged run
 // is painted cell by cell, each cell drawing its slice of the run's text so that the
 // text stands once, centred on the part of the run that is in view, and no line is
-// drawn between the cells of a run.
+// drawn between the cells of a run. A text too wide for its cell shows its beginning.
 class FlexGridDelegate final : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid *grid);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The tooltip of a cell that shows only the beginning of its text is the whole text.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 private:
     const FlexGrid *grid_;

@@ -365,6 +365,7 @@ void BookDetailWindow::showDetails()
         for (const DetailReceipt &r : receipts)
             rows << detailCells(r, int(rows.size()) + 1);
         details_->setRows(rows);
+        details_->fitColumnsToTexts();
         detailBook_ = shown_->number;
         detailPanel_->show();
         detailPanel_->raise();
