@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -96,7 +97,7 @@ SalaryPaymentWindow::SalaryPaymentWindow(Session &session, QWidget *parent) : QW
     auto *body = new QHBoxLayout;
     body->addLayout(left, 0);
     body->addLayout(right, 1);
-    sheets_->setMinimumWidth(card_->twipsToPixels(4845));
+    sheets_->setMinimumWidth(card_->twipsToPixels(4845)); // until the lists are filled
 
     auto *status = new WorkStatusBar(this, session.context().gDeptName, session.context().gPostName);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -160,7 +161,20 @@ void SalaryPaymentWindow::load()
     }
     fillSheets();
     fillTables();
+    fitListsToTexts();
     updateControls();
+}
+
+// The two lists as wide as their longest line, as far as half the window allows.
+void SalaryPaymentWindow::fitListsToTexts()
+{
+    int widest = card_->twipsToPixels(4845);
+    for (QTreeWidget *tree : {sheets_, tables_}) {
+        const QAbstractItemView *view = tree; // the tree hides its override
+        widest = std::max(widest, view->sizeHintForColumn(0) + 2 * tree->frameWidth()
+                                      + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree));
+    }
+    sheets_->setMinimumWidth(std::min(widest, width() / 2));
 }
 
 void SalaryPaymentWindow::fillSheets()

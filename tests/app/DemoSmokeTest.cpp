@@ -382,7 +382,7 @@ void DemoSmokeTest::windowsOpenedFromWindowsOpenInsideTheWorkArea()
     }));
     r.main().closeChildren();
 
-    QCOMPARE(faults, QStringList());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 NORVANE_TEST_CLASS(DemoSmokeTest)

@@ -122,6 +122,9 @@ void WholeCellTextsTest::salarySheetLinesShowWhole()
             QTreeWidgetItem *item = tree->topLevelItem(i);
             QCOMPARE(item->toolTip(0), item->text(0));
         }
+        // The window has room for its lines.
+        const QAbstractItemView *view = tree;
+        QVERIFY2(view->sizeHintForColumn(0) <= tree->viewport()->width(), name);
     }
     QVERIFY(lines > 0);
 }
