@@ -318,15 +318,16 @@ bool FlexGrid::textFits(int row, int col) const
     const QString &t = text(row, col);
     if (t.isEmpty() || wordWrap())
         return true;
-    const int room = twipsToPixels(colWidthTwips(col)) - 2 * twipsToPixels(CellInsetTwips);
-    return QFontMetricsF(cellFont(*this, row, col), this).horizontalAdvance(t) <= room;
+    // In twips, as a layout string sizes a column to its heading.
+    const double advance = QFontMetricsF(cellFont(*this, row, col), this).horizontalAdvance(t);
+    return qRound(advance * 1440.0 / logicalDpiX()) <= colWidthTwips(col) - 2 * CellInsetTwips;
 }
 
 QString FlexGrid::shownText(int row, int col) const
 {
     if (textFits(row, col))
         return text(row, col);
-    const int room = std::max(0, twipsToPixels(colWidthTwips(col)) - 2 * twipsToPixels(CellInsetTwips));
+    const int room = std::max(0, twipsToPixels(colWidthTwips(col) - 2 * CellInsetTwips));
     // Qt elides between grapheme clusters, never inside a character.
     return QFontMetrics(cellFont(*this, row, col), this).elidedText(text(row, col), Qt::ElideRight, room);
 }

@@ -107,7 +107,7 @@ void WholeCellTextsTest::bookDetailListFitsItsTexts()
     });
     clickCell(books, 1, view);
     QVERIFY(listed);
-    QCOMPARE(cut, QStringList());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void WholeCellTextsTest::salarySheetLinesShowWhole()

@@ -555,7 +555,7 @@ void FlexGridTest::tooLongTextShowsItsBeginningAndItsWholeInATooltip()
 void FlexGridTest::columnsFitTheirTextsFromTheFirstRowsOnly()
 {
     FlexGrid grid;
-    grid.setFormatString(QStringLiteral("<序|<名称|>金额                                  |"));
+    grid.setFormatString(QStringLiteral("<序  |<名称 |>金额                                  |"));
     grid.setKeyColumn(3);
     QList<QStringList> rows(FlexGrid::FitRows + 1, QStringList{QStringLiteral("1"), QStringLiteral("短")});
     rows[5] = QStringList{QStringLiteral("2026-01-15"), QStringLiteral("地下车库十二月停车费"), QStringLiteral("1.00"),
@@ -563,6 +563,8 @@ void FlexGridTest::columnsFitTheirTextsFromTheFirstRowsOnly()
     rows.last()[1] = QStringLiteral("一行远在测量之外、比其余各行都要长得多的名称");
     grid.setRows(rows);
     const int amountWidth = grid.colWidthTwips(2);
+    for (int c = 0; c < 3; ++c) // a layout string's columns show their headings whole
+        QVERIFY2(grid.textFits(0, c) && grid.shownText(0, c) == grid.text(0, c), qPrintable(grid.text(0, c)));
 
     grid.fitColumnsToTexts();
     for (int r = 0; r <= FlexGrid::FitRows; ++r)
