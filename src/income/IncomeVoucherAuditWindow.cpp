@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum NodeKind { DepartmentNode, VoucherNode };
@@ -45,6 +47,7 @@ constexpr int DetailTwips = 5200;
 constexpr int GridMinTwips = 500;
 constexpr int DetailMinTwips = 1000;
 constexpr int RowMarginTwips = 90;
+constexpr int SummaryMostPixels = 360; // the widest the 摘要 column grows to its texts
 
 QString indexed(const char *name, int i)
 {
@@ -421,6 +424,7 @@ void IncomeVoucherAuditWindow::showVoucher(int voucherId)
     maker_->setText(h.makerText());
     if (shown_->pages.pageCount() == 0)
         return;
+    fitSummaries();
     const QStringList totals = grandTotalLines(shown_->pages);
     grandTotals_[0]->setText(totals[0]);
     grandTotals_[1]->setText(totals[1]);
@@ -496,6 +500,20 @@ void IncomeVoucherAuditWindow::showInvoiceLines(const QString &book, const QStri
     invoiceLines_->setUpdatesEnabled(true);
 }
 
+// The 摘要 column takes the width of the voucher's widest summary, up to a limit, so
+// that on a screen with room no summary is cut; a longer one shows its beginning.
+void IncomeVoucherAuditWindow::fitSummaries()
+{
+    const VoucherPages &pages = shown_->pages;
+    int widest = 0;
+    for (int page = 1; page <= pages.pageCount(); ++page)
+        for (const QStringList &cells : pages.pageRows(page))
+            if (!cells.isEmpty())
+                widest = std::max(widest, wholeTextWidth(summaries_[0], cells[0]));
+    for (int r = 0; r < Rows; ++r)
+        summaries_[size_t(r)]->setMinimumWidth(std::min(widest, SummaryMostPixels));
+}
+
 void IncomeVoucherAuditWindow::showPage(int page)
 {
     page_ = page;
@@ -503,7 +521,7 @@ void IncomeVoucherAuditWindow::showPage(int page)
     const QList<QStringList> rows = pages.pageRows(page);
     for (int r = 0; r < Rows; ++r) {
         const QStringList &cells = rows[r];
-        summaries_[size_t(r)]->setText(cells[0]);
+        showFromStart(summaries_[size_t(r)], cells[0]);
         codes_[size_t(r)]->setText(cells[1]);
         names_[size_t(r)]->setText(cells[2]);
         debits_[size_t(r)]->setText(cells[3]);

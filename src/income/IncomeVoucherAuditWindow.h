@@ -62,6 +62,7 @@ private:
     void highlightBill(int row);
     void showInvoiceLines(const QString &book, const QString &number);
     void showPage(int page);
+    void fitSummaries();
     void onPageButton(int index);
     void audit(bool approve);
     void printBills();

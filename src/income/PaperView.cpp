@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,6 +130,7 @@ PaperView::PaperView(QWidget *parent) : QScrollArea(parent)
     paper_ = new Paper(content);
     strip_ = new QWidget(content);
     strip_->setObjectName(QStringLiteral("Picture4"));
+    strip_->setAutoFillBackground(true); // over the paper's foot while it stands in view
     setWidget(content);
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
@@ -138,7 +140,15 @@ PaperView::PaperView(QWidget *parent) : QScrollArea(parent)
     verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
     enableWhileScrolling(horizontalScrollBar());
     enableWhileScrolling(verticalScrollBar());
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &PaperView::keepStripInView);
     placeContent();
+}
+
+void PaperView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    keepStripInView();
 }
 
 void PaperView::setPage(const VoucherLayout *page)
@@ -185,4 +195,22 @@ void PaperView::placeContent()
     if (panel_)
         panel_->setGeometry((paperPixels.width() - panelSize.width()) / 2, 0, panelSize.width(), panelSize.height());
     widget()->resize(paperPixels.width(), paperPixels.height() + panelSize.height());
+    keepStripInView();
+}
+
+// A paper taller than the viewport would take the strip, and the page buttons with it,
+// out of view: the strip then stands at the viewport's foot over the paper until the
+// paper's end is scrolled to, and the panel stays in view across.
+void PaperView::keepStripInView()
+{
+    const QSize view = viewport()->size();
+    const int paperHeight = paper_->height();
+    const int top = std::min(paperHeight, verticalScrollBar()->value() + view.height() - strip_->height());
+    strip_->move(0, std::max(0, top));
+    if (!panel_)
+        return;
+    const int centred = (strip_->width() - panel_->width()) / 2;
+    const int left = horizontalScrollBar()->value();
+    const int inView = std::clamp(centred, left, std::max(left, left + view.width() - panel_->width()));
+    panel_->move(std::max(0, inView), 0);
 }

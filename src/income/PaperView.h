@@ -9,8 +9,9 @@ struct VoucherLayout;
 // the strip under the paper that holds a window's page navigation. Paper and strip are
 // centred in the viewport along each side where they fit; along a side where they do
 // not, they start at the viewport's edge and that side's scroll bar reaches all of
-// them. Both scroll bars stay in place and are disabled while there is nothing to
-// scroll, so the room the paper gets does not change with its size.
+// them; the strip then stays in view at the viewport's foot. Both scroll bars stay in
+// place and are disabled while there is nothing to scroll, so the room the paper gets
+// does not change with its size.
 class PaperView : public QScrollArea {
     Q_OBJECT
 public:
@@ -29,9 +30,13 @@ public:
     // Screen pixels of one millimetre across and down.
     QPointF pixelsPerMillimetre() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     class Paper;
     void placeContent();
+    void keepStripInView();
 
     Paper *paper_;
     QWidget *strip_;

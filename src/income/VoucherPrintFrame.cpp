@@ -10,6 +10,7 @@
 #include "VoucherLayoutLoader.h"
 #include "VoucherPages.h"
 #include "WaitCursor.h"
+#include "WindowHelpers.h"
 #include "WorkStatusBar.h"
 
 #include <QDateTime>
@@ -117,7 +118,8 @@ void VoucherPrintFrame::showEvent(QShowEvent *event)
     if (prepared_)
         return;
     prepared_ = true;
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // As large as the main window's work area, below its menus and banner.
+    fillWorkArea(this);
     QTimer::singleShot(0, this, [this] { prepare(); });
 }
 

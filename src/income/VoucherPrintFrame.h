@@ -44,7 +44,7 @@ public:
     const VoucherLayout *pageOnView() const { return page_ ? &*page_ : nullptr; }
 
 protected:
-    // Runs once, one event-loop turn after the window is first shown and maximised.
+    // Runs once, one event-loop turn after the window is first shown over the work area.
     virtual void prepare() = 0;
     // Draws page `page` (from 1) of the pages started.
     virtual void showPage(int page) = 0;

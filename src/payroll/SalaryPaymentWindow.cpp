@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -96,7 +97,7 @@ SalaryPaymentWindow::SalaryPaymentWindow(Session &session, QWidget *parent) : QW
     auto *body = new QHBoxLayout;
     body->addLayout(left, 0);
     body->addLayout(right, 1);
-    sheets_->setMinimumWidth(card_->twipsToPixels(4845));
+    sheets_->setMinimumWidth(card_->twipsToPixels(4845)); // until the lists are filled
 
     auto *status = new WorkStatusBar(this, session.context().gDeptName, session.context().gPostName);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -160,7 +161,20 @@ void SalaryPaymentWindow::load()
     }
     fillSheets();
     fillTables();
+    fitListsToTexts();
     updateControls();
+}
+
+// The two lists as wide as their longest line, as far as half the window allows.
+void SalaryPaymentWindow::fitListsToTexts()
+{
+    int widest = card_->twipsToPixels(4845);
+    for (QTreeWidget *tree : {sheets_, tables_}) {
+        const QAbstractItemView *view = tree; // the tree hides its override
+        widest = std::max(widest, view->sizeHintForColumn(0) + 2 * tree->frameWidth()
+                                      + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree));
+    }
+    sheets_->setMinimumWidth(std::min(widest, width() / 2));
 }
 
 void SalaryPaymentWindow::fillSheets()
@@ -171,7 +185,9 @@ void SalaryPaymentWindow::fillSheets()
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     filling_ = true;
     for (const UnpaidSheet &s : sheets) {
-        auto *node = new QTreeWidgetItem(sheets_, {SalarySheets::sheetText(s)});
+        const QString text = SalarySheets::sheetText(s);
+        auto *node = new QTreeWidgetItem(sheets_, {text});
+        node->setToolTip(0, text); // the whole line where the list is too narrow for it
         node->setIcon(0, icon);
         node->setData(0, ItemRole::Key, s.number);
     }
@@ -192,7 +208,9 @@ void SalaryPaymentWindow::fillTables()
 
 void SalaryPaymentWindow::appendTable(const PaymentTable &table)
 {
-    auto *node = new QTreeWidgetItem(tables_, {SalarySheets::tableText(table)});
+    const QString text = SalarySheets::tableText(table);
+    auto *node = new QTreeWidgetItem(tables_, {text});
+    node->setToolTip(0, text);
     node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     node->setData(0, ItemRole::Key, table.number);
 }

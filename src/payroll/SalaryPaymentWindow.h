@@ -30,6 +30,7 @@ private:
     void load();
     void fillSheets();
     void fillTables();
+    void fitListsToTexts();
     void appendTable(const PaymentTable &table);
 
     void resetLists();

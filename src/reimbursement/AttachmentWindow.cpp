@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "Session.h"
 #include "WaitCursor.h"
+#include "WindowHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -166,6 +167,7 @@ void AttachmentWindow::buildControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     resize(520, 520);
+    CenterInMDIOnFirstShow(this);
 }
 
 void AttachmentWindow::connectSignals()

@@ -9,7 +9,6 @@
 #include "Session.h"
 #include "Shell.h"
 #include "WaitCursor.h"
-#include "WindowHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,7 +17,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -56,8 +54,6 @@ ExportWindow::ExportWindow(Session &session) : session_(session)
 {
     setObjectName(QStringLiteral("frmToExcel"));
     setWindowTitle(QStringLiteral("输出到Excel表"));
-    // Over the main window of the grid it exports.
-    CenterInMDIOnFirstShow(this, [this] { return source_ ? source_->window()->findChild<QMdiArea *>() : nullptr; });
 
     QToolBar *toolbar = buildToolbar();
     QWidget *filePanel = buildFilePanel();

@@ -17,7 +17,8 @@ namespace {
 // The viewport starts this far below the window's top, under the toolbar.
 constexpr int ViewportTop = 450;
 
-// Shows the page image at its size.
+// Shows the page image at its size, inside the paper's outline: the page has the
+// window's own colour, so without it nothing would show where the paper ends.
 class PageView final : public QWidget {
 public:
     PageView(const QImage &image, QWidget *parent) : QWidget(parent), image_(image) {}
@@ -27,6 +28,8 @@ protected:
     {
         QPainter painter(this);
         painter.drawImage(rect(), image_);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:

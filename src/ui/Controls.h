@@ -18,9 +18,17 @@ Control *named(QWidget *parent, const QString &objectName, Args &&...args)
 }
 
 class QAction;
+class QLineEdit;
 class QToolBar;
 
 // Adds a toolbar button with its objectName and caption, its icon from the desktop
 // theme, else the style's standard pixmap.
 QAction *namedAction(QToolBar *toolbar, const QString &objectName, const QString &caption, const QString &themeIcon,
                      QStyle::StandardPixmap fallback);
+
+// Shows a text in a read-only box from its beginning (setText alone scrolls the box to
+// the text's end, cutting its first character), with the whole text as the box's
+// tooltip while the box is too narrow for it.
+void showFromStart(QLineEdit *box, const QString &text);
+// The width a box needs to show its text whole.
+int wholeTextWidth(const QLineEdit *box, const QString &text);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -311,6 +312,70 @@ void FlexGrid::widenColumnsToText(int firstRow, int lastRow, int marginTwips, co
         if (width != colWidth_[c])
             setColWidthTwips(c, width);
     }
+}
+
+namespace {
+
+QFont cellFont(const FlexGrid &grid, int row, int col)
+{
+    QFont font = grid.font();
+    font.setBold(grid.cellFontBold(row, col));
+    return font;
+}
+
+} // namespace
+
+bool FlexGrid::textFits(int row, int col) const
+{
+    const QString &t = text(row, col);
+    if (t.isEmpty() || wordWrap())
+        return true;
+    // In twips, as a layout string sizes a column to its heading.
+    const double advance = QFontMetricsF(cellFont(*this, row, col), this).horizontalAdvance(t);
+    return qRound(advance * 1440.0 / logicalDpiX()) <= colWidthTwips(col) - 2 * CellInsetTwips;
+}
+
+QString FlexGrid::shownText(int row, int col) const
+{
+    if (textFits(row, col))
+        return text(row, col);
+    const int room = std::max(0, twipsToPixels(colWidthTwips(col) - 2 * CellInsetTwips));
+    // Qt elides between grapheme clusters, never inside a character.
+    return QFontMetrics(cellFont(*this, row, col), this).elidedText(text(row, col), Qt::ElideRight, room);
+}
+
+QString FlexGrid::cellToolTip(int row, int col) const
+{
+    return textFits(row, col) ? QString() : text(row, col);
+}
+
+int FlexGrid::fitWidthTwips(int col) const
+{
+    if (col < 0 || col >= cols())
+        return 0;
+    const int last = std::min(rows(), fixedRows_ + FitRows) - 1;
+    const QFontMetricsF plain(font(), this);
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetricsF bold(boldFont, this);
+    double widest = 0;
+    for (int r = 0; r <= last; ++r) {
+        const QString &t = text(r, col);
+        if (!t.isEmpty())
+            widest = std::max(widest, (cellFontBold(r, col) ? bold : plain).horizontalAdvance(t));
+    }
+    const int pixels = int(std::ceil(widest)) + 2 * twipsToPixels(CellInsetTwips);
+    const int twips = int(std::ceil(pixels * 1440.0 / logicalDpiX()));
+    return std::min(twips, FitCapTwips);
+}
+
+void FlexGrid::fitColumnsToTexts(int fromCol, int toCol)
+{
+    toCol = toCol < 0 ? cols() - 1 : std::min(toCol, cols() - 1);
+    for (int c = std::max(fromCol, 0); c <= toCol; ++c)
+        if (colWidth_[c] > 0) // a hidden column stays hidden
+            if (const int fit = fitWidthTwips(c); twipsToPixels(fit) > twipsToPixels(colWidth_[c]))
+                setColWidthTwips(c, fit);
 }
 
 void FlexGrid::placeOverlays()

@@ -92,6 +92,23 @@ public:
     // Twips as measured in this grid's font.
     int textWidthTwips(const QString &text) const;
 
+    // A cell's text shows whole when it fits between the cell's insets (in the cell's
+    // font, bold included); otherwise it shows its beginning and "…", cut between
+    // characters, and its tooltip is the whole text. A grid that wraps its texts
+    // shows them whole.
+    bool textFits(int row, int col) const;
+    QString shownText(int row, int col) const;
+    QString cellToolTip(int row, int col) const; // empty when the text fits
+    // The width in twips that shows the column's texts whole: the widest text of the
+    // fixed rows and of the first FitRows data rows (never every row of a large grid),
+    // at most FitCapTwips (a longer text shows its beginning and its tooltip).
+    static constexpr int FitRows = 1000;
+    static constexpr int FitCapTwips = 7200;
+    int fitWidthTwips(int col) const;
+    // Widens (never narrows) the shown columns fromCol..toCol (-1: the last) to
+    // fitWidthTwips.
+    void fitColumnsToTexts(int fromCol = 0, int toCol = -1);
+
     // Alignment codes: a column's, and a cell's own (-1 to follow the column).
     int colAlignment(int col) const;
     void setColAlignment(int col, int code);

@@ -3,11 +3,14 @@
 #include "FlexGrid.h"
 #include "VbRules.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QToolTip>
 
 namespace {
 
@@ -23,6 +26,18 @@ Qt::Alignment qtAlignment(int code, const QString &text)
 } // namespace
 
 FlexGridDelegate::FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+bool FlexGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        if (const QString tip = grid_->cellToolTip(index.row(), index.column()); !tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), view->visualRect(index));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
 
 void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -92,7 +107,7 @@ void FlexGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         box.state = QStyle::State_Enabled | (picture == FlexGrid::Picture::Tick ? QStyle::State_On : QStyle::State_Off);
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
     }
-    const QString &text = g.text(r, c);
+    const QString text = g.shownText(r, c);
     if (!text.isEmpty()) {
         QFont font = option.font;
         font.setBold(g.cellFontBold(look, c));

@@ -1,10 +1,13 @@
 #include "FreeStandingWindow.h"
 
+#include "WindowHelpers.h"
+
 #include <QCloseEvent>
 
 FreeStandingWindow::FreeStandingWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    CenterInMDIOnFirstShow(this);
 }
 
 void FreeStandingWindow::closeEvent(QCloseEvent *event)

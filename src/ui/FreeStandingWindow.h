@@ -8,7 +8,8 @@
 class QCloseEvent;
 
 // A top-level window outside the main window's client area (the export window, the
-// print preview, About): log-off leaves it open, and closing it deletes it.
+// print preview, About): log-off leaves it open, and closing it deletes it. Its first
+// showing centres it over the main window's work area, no larger than the area.
 class FreeStandingWindow : public QWidget {
     Q_OBJECT
 public:

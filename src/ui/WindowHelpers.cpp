@@ -1,5 +1,6 @@
 #include "WindowHelpers.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,6 +95,13 @@ void changeNormalGeometry(QMdiSubWindow *frame, bool maximiseAgain, const std::f
         frame->showMaximized();
 }
 
+// The area's viewport in global coordinates: where work windows stand, below the main
+// window's menus and banner.
+QRect workAreaRect(const QMdiArea *area)
+{
+    return QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+}
+
 } // namespace
 
 void maximiseWhenActivated(QWidget *window)
@@ -115,18 +123,59 @@ void CenterInMDI(QWidget *window, QMdiArea *area)
             return;
         }
     }
-    const QPoint centre = area->viewport()->mapToGlobal(QPoint(client.width() / 2, client.height() / 2));
-    const QSize size = window->frameGeometry().size();
-    window->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    const QRect work = workAreaRect(area);
+    // The window system's frame (title bar, borders) around the window's own geometry.
+    const QSize margins = window->frameGeometry().size() - window->size();
+    const QSize size = window->size().boundedTo(work.size() - margins).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QSize framed = size + margins;
+    const QPoint at(qMax(work.left(), work.left() + (work.width() - framed.width()) / 2),
+                    qMax(work.top(), work.top() + (work.height() - framed.height()) / 2));
+    window->move(at); // move() places the frame's top-left corner
 }
 
 void CenterInMDI(QWidget *window)
 {
-    for (QWidget *w = window; w; w = w->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
-            CenterInMDI(window, sub->mdiArea());
-            return;
-        }
+    CenterInMDI(window, workAreaOf(window));
+}
+
+QMdiArea *workAreaOf(const QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    // The main window's own area, for a main window other than the window itself.
+    const auto areaOfMainWindow = [window](const QWidget *top) -> QMdiArea * {
+        return top && top != window && top->isWindow() ? top->findChild<QMdiArea *>() : nullptr;
+    };
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<const QMdiSubWindow *>(w))
+            return sub->mdiArea();
+        if (QMdiArea *area = areaOfMainWindow(w))
+            return area;
+    }
+    if (window->parentWidget())
+        return nullptr; // opened by a window outside any main window
+    if (QMdiArea *area = areaOfMainWindow(QApplication::activeWindow()))
+        return area;
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QMdiArea *area = areaOfMainWindow(top))
+                return area;
+    return nullptr;
+}
+
+void fillWorkArea(QWidget *window)
+{
+    QMdiArea *area = workAreaOf(window);
+    if (!area) {
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QRect work = workAreaRect(area);
+    const QSize margins = window->frameGeometry().size() - window->size();
+    window->resize((work.size() - margins).expandedTo(window->minimumSize()));
+    window->move(work.topLeft());
 }
 
 void CenterInMDIOnFirstShow(QWidget *window, std::function<QMdiArea *()> area)

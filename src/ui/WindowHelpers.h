@@ -9,15 +9,25 @@ class QWidget;
 
 // Places a window in the middle of the main window's client area: a child window
 // inside the area (at its left or top edge when it is the larger; a maximised one where
-// it comes back to when restored), a free-standing one over it.
+// it comes back to when restored), a top-level one (a dialog, a free-standing window)
+// over it, made no larger than the area so that it covers neither the menus nor the
+// banner above the area.
 void CenterInMDI(QWidget *window, QMdiArea *area);
-// The same for a work window shown as a child of the main window (call it when the
-// window is first shown, once it sits in its child frame).
+// The same over the work area the window belongs to (workAreaOf).
 void CenterInMDI(QWidget *window);
+
+// The work area of the main window a window belongs to: the area of the child frame it
+// sits in, or of the window that opened it; for a window without an opener (a
+// free-standing one), the area of the program's main window. None outside a main window.
+QMdiArea *workAreaOf(const QWidget *window);
+
+// A top-level window that would be maximised takes the whole work area instead (its
+// frame exactly over the area), or is maximised when it belongs to none.
+void fillWorkArea(QWidget *window);
 
 // Centres the window the first time it is shown, one event-loop turn later (the main
 // window fits a child frame to its window after showing it). Without an area, over
-// the area of the child frame the window sits in; otherwise over the area the
+// the work area the window belongs to (workAreaOf); otherwise over the area the
 // function gives at that moment (none: the window stays where it is).
 void CenterInMDIOnFirstShow(QWidget *window, std::function<QMdiArea *()> area = {});
 

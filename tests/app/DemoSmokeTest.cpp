@@ -2,12 +2,16 @@
 #include "FlexGrid.h"
 #include "MenuTree.h"
 #include "TestRegistry.h"
+#include "Widgets.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -107,6 +111,64 @@ QList<MenuEntry> builtWindows(DemoApplicationRig &r)
     return out;
 }
 
+// What is wrong with where a top-level window (a dialog, a free-standing window) shows:
+// its frame must lie inside the main window's work area, below the menus and banner.
+QString workAreaFault(const QWidget *window, const QMdiArea *area)
+{
+    const QRect work(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    const QRect at = window->frameGeometry();
+    if (work.contains(at))
+        return {};
+    return QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+        .arg(window->objectName())
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height())
+        .arg(work.x())
+        .arg(work.y())
+        .arg(work.width())
+        .arg(work.height());
+}
+
+void clickButton(QWidget *window, const char *name)
+{
+    auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button && button->isEnabled(), name);
+    button->click();
+}
+
+// The shown top-level window of that name, or null.
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// Runs `open`, which shows a modal window; once that has shown, `inside` runs in it and
+// the window closes. False when no modal window showed.
+bool withModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || seen)
+            return;
+        seen = true;
+        poll.stop();
+        QTest::qWait(50); // placed one event-loop turn after showing
+        inside(modal);
+        modal->close();
+    });
+    poll.start();
+    open(); // returns once the window has closed, or at once for a window opened with open()
+    return QTest::qWaitFor([&seen] { return seen; });
+}
+
 // Shows the main window at the size it has on a 1920 x 1080 screen.
 void showOnFullHdScreen(DemoApplicationRig &r)
 {
@@ -127,6 +189,7 @@ private slots:
     void everyDateBoxStartsAtTheFirstStoredDay();
     void everyWindowOpensBesideAMaximisedWindow_data();
     void everyWindowOpensBesideAMaximisedWindow();
+    void windowsOpenedFromWindowsOpenInsideTheWorkArea();
 };
 
 void DemoSmokeTest::everyBuiltWindowOpensWithRows()
@@ -224,6 +287,102 @@ void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow()
         QVERIFY2(fault.isEmpty(), qPrintable(entry.name + QStringLiteral(": ") + fault));
         sub->close();
     }
+}
+
+// The windows that work windows open (dialogs, free-standing windows, child windows
+// cascaded over others) open inside the work area of a 1920 x 1080 screen too.
+void DemoSmokeTest::windowsOpenedFromWindowsOpenInsideTheWorkArea()
+{
+    DemoApplicationRig r;
+    QVERIFY(r.started);
+    showOnFullHdScreen(r);
+    QMdiArea *area = r.main().mdiArea();
+    QStringList faults;
+    const auto checkShown = [&](const QString &name) {
+        QWidget *w = nullptr;
+        QTRY_VERIFY2((w = shownWindow(name)), qPrintable(name));
+        QTest::qWait(50);
+        if (const QString fault = workAreaFault(w, area); !fault.isEmpty())
+            faults << fault;
+        w->close();
+    };
+    const auto checkModal = [&](QWidget *modal) {
+        if (const QString fault = workAreaFault(modal, area); !fault.isEmpty())
+            faults << fault;
+    };
+
+    // Cascaded over the windows before them, the issue window and its records window.
+    for (const char *before : {"票据管理人员设置", "税控机设置", "票据簿共用设置", "票据入库"})
+        r.open(QString::fromUtf8(before));
+    QMdiSubWindow *issue = r.open(QStringLiteral("票据领用"));
+    for (QMdiSubWindow *sub : area->subWindowList())
+        sub->showNormal(); // each where it was opened
+    QTest::qWait(20);
+    clickButton(issue->widget(), "Command3");
+    QTest::qWait(20);
+    QMdiSubWindow *records = area->activeSubWindow();
+    QCOMPARE(records->widget()->objectName(), QStringLiteral("Frm票据领用记录"));
+    records->showNormal();
+    for (QMdiSubWindow *sub : {issue, records})
+        if (const QString fault = placementFault(sub, area); !fault.isEmpty())
+            faults << sub->widget()->objectName() + u' ' + fault;
+    // Its preview of a record.
+    auto *recordList = records->widget()->findChild<FlexGrid *>(QStringLiteral("MSFlexGrid1"));
+    QVERIFY(recordList && recordList->rows() > 1);
+    clickCell(recordList, 1, 1);
+    clickButton(records->widget(), "Command6");
+    checkShown(QStringLiteral("frm打印预览"));
+    r.main().closeChildren();
+
+    // The records of tax cancellations.
+    QMdiSubWindow *cancel = r.open(QStringLiteral("税务注销"));
+    clickButton(cancel->widget(), "Command3");
+    checkShown(QStringLiteral("frm票据税务注销记录"));
+    r.main().closeChildren();
+
+    // A book's detail, its receipt list and that list's export.
+    QMdiSubWindow *stock = r.open(QStringLiteral("票据入库"));
+    clickButton(stock->widget(), "Command7"); // the query, as it stands
+    clickButton(stock->widget(), "Command6");
+    auto *books = stock->widget()->findChild<FlexGrid *>(QStringLiteral("MSFlexGrid1"));
+    QVERIFY(books && books->rows() > 1);
+    const int view = [books] {
+        for (int c = 0; c < books->cols(); ++c)
+            if (books->text(0, c).trimmed() == QStringLiteral("查看"))
+                return c;
+        return -1;
+    }();
+    QVERIFY(view >= 0);
+    QVERIFY(withModal([&] { clickCell(books, 1, view); }, [&](QWidget *detail) {
+        checkModal(detail);
+        clickButton(detail, "Command3");
+        clickButton(detail, "Command6");
+        checkShown(QStringLiteral("frmToExcel"));
+    }));
+    r.main().closeChildren();
+
+    // The receipt voucher print window of the three-page demo voucher.
+    QMdiSubWindow *audit = r.open(QStringLiteral("收入凭证审核"));
+    auto *tree = audit->widget()->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    const QList<QTreeWidgetItem *> found =
+        tree->findItems(QStringLiteral("SR-2026-3000"), Qt::MatchStartsWith | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    tree->setCurrentItem(found.first());
+    emit tree->itemClicked(found.first(), 0);
+    QVERIFY(withModal([&] { clickButton(audit->widget(), "Command5"); }, [&](QWidget *print) {
+        checkModal(print);
+        // Its page buttons are in view, under the paper or at the foot of the view.
+        auto *paper = print->findChild<QAbstractScrollArea *>(QStringLiteral("Picture1"));
+        for (int i = 0; i < 4; ++i) {
+            auto *button = print->findChild<QPushButton *>(QStringLiteral("Command4(%1)").arg(i));
+            const QRect at(button->mapTo(paper->viewport(), QPoint(0, 0)), button->size());
+            if (!paper->viewport()->rect().contains(at))
+                faults << button->objectName() + QStringLiteral(" out of view");
+        }
+    }));
+    r.main().closeChildren();
+
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 NORVANE_TEST_CLASS(DemoSmokeTest)

@@ -141,7 +141,8 @@ void PaperViewTest::fitsThePaperIntoTheViewport_data()
 // Along a side where paper and strip fit they are centred and the scroll bar is
 // disabled; along one where they do not, they start at the edge and the scroll bar
 // reaches the whole of them. The strip lies directly under the paper, as wide, with
-// its panel centred.
+// its panel centred; where that is out of view, the strip stands at the viewport's foot
+// and its panel stays in view, so the page buttons can always be reached.
 void PaperViewTest::fitsThePaperIntoTheViewport()
 {
     QFETCH(QSizeF, paper);
@@ -172,8 +173,17 @@ void PaperViewTest::fitsThePaperIntoTheViewport()
 
     const QWidget *strip = view.findChild<QWidget *>(QStringLiteral("Picture4"));
     QVERIFY(strip);
+    const int stripTop = scrollsDown ? viewport.height() - 24 : paperSize.height();
+    QCOMPARE(strip->geometry(), QRect(0, stripTop, paperSize.width(), 24));
+    const int panelLeft = std::min((paperSize.width() - 120) / 2, viewport.width() - 120);
+    QCOMPARE(panel->geometry(), QRect(panelLeft, 0, 120, 24));
+    QVERIFY(view.viewport()->rect().contains(QRect(panel->mapTo(view.viewport(), QPoint(0, 0)), panel->size())));
+
+    // Scrolled to the paper's end, the strip stands directly under it again.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     QCOMPARE(strip->geometry(), QRect(0, paperSize.height(), paperSize.width(), 24));
-    QCOMPARE(panel->geometry(), QRect((paperSize.width() - 120) / 2, 0, 120, 24));
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    QVERIFY(view.viewport()->rect().contains(QRect(panel->mapTo(view.viewport(), QPoint(0, 0)), panel->size())));
 }
 
 void PaperViewTest::refitsWhenTheViewportGrows()

@@ -25,6 +25,7 @@ private slots:
     void printerFailureIsReported();
     void requestStartsOnBlankPage();
     void scrollsAndResizesBackToTop();
+    void pageShowsThePapersOutline();
     void closeDiscardsTheWindow();
     void singleInstance();
 };
@@ -189,6 +190,24 @@ void PrintPreviewTest::scrollsAndResizesBackToTop()
     QCOMPARE(page->y(), 0);
     f.preview->resize(900, 1200);
     QVERIFY(!scroll->isVisible());
+}
+
+// The page, of the window's colour like the viewport around it, shows where the paper
+// ends: its edges are drawn, its inside stays blank.
+void PrintPreviewTest::pageShowsThePapersOutline()
+{
+    Fixture f;
+    f.preview->resize(800, 500);
+    f.preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.preview.data()));
+    auto *page = byName<QWidget>(f.preview.data(), QStringLiteral("Picture2"));
+    const QImage shown = page->grab().toImage();
+    const QColor paper = f.preview->palette().color(QPalette::Window);
+    const QColor edge = f.preview->palette().color(QPalette::Dark);
+    const int w = shown.width() - 1;
+    for (const QPoint &p : {QPoint(w / 2, 0), QPoint(0, 100), QPoint(w, 100), QPoint(w / 2, shown.height() - 1)})
+        QCOMPARE(shown.pixelColor(p).rgb(), edge.rgb());
+    QCOMPARE(shown.pixelColor(w / 2, 100).rgb(), paper.rgb());
 }
 
 void PrintPreviewTest::closeDiscardsTheWindow()

@@ -2,11 +2,14 @@
 #include "TestRegistry.h"
 #include "Widgets.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -40,6 +43,9 @@ private slots:
     void fixedRowsAndColumnsStayInView();
     void keysMoveOverHiddenColumns();
     void manyDistinctLooksKeepTheirOwn();
+    void tooLongTextShowsItsBeginningAndItsWholeInATooltip_data();
+    void tooLongTextShowsItsBeginningAndItsWholeInATooltip();
+    void columnsFitTheirTextsFromTheFirstRowsOnly();
 };
 
 namespace {
@@ -576,6 +582,76 @@ void FlexGridTest::manyDistinctLooksKeepTheirOwn()
     QCOMPARE(g.cellBackColor(Rows, 0), QColor::fromRgb(QRgb(Rows)));
     QCOMPARE(g.cellBackColor(65537, 0), QColor::fromRgb(QRgb(65537)));
     QCOMPARE(g.cellBackColor(1, 0), QColor::fromRgb(QRgb(1)));
+}
+
+void FlexGridTest::tooLongTextShowsItsBeginningAndItsWholeInATooltip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("chinese") << QStringLiteral("地下车库十二月停车费（含临时停车）") << false;
+    QTest::newRow("bold") << QStringLiteral("地下车库十二月停车费（含临时停车）") << true;
+    // Characters beyond the basic plane take two UTF-16 units each.
+    QTest::newRow("surrogate pairs") << QStringLiteral("𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈𠀉𠀊𠀋𠀌𠀍") << false;
+    QTest::newRow("latin") << QStringLiteral("Underground parking, December") << false;
+}
+
+// A cell too narrow for its text shows the text's beginning and "…", cut between
+// characters and inside the cell; hovering shows the whole text. A text that fits
+// shows whole, without a tooltip.
+void FlexGridTest::tooLongTextShowsItsBeginningAndItsWholeInATooltip()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    std::unique_ptr<FlexGrid> grid = shownGrid(2);
+    grid->setText(1, 1, text);
+    grid->setCellFontBold(1, 1, bold);
+    grid->setColWidthTwips(1, 1200);
+
+    QVERIFY(!grid->textFits(1, 1));
+    const QString shown = grid->shownText(1, 1);
+    QVERIFY2(shown.endsWith(u'…') && shown.size() > 1, qPrintable(shown));
+    const QString start = shown.chopped(1);
+    QVERIFY2(text.startsWith(start) && !start.back().isHighSurrogate(), qPrintable(shown));
+    QFont font = grid->font();
+    font.setBold(bold);
+    const int room = grid->columnWidth(1) - 2 * grid->twipsToPixels(45);
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(shown) <= room);
+    QCOMPARE(grid->cellToolTip(1, 1), text);
+
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+    QHelpEvent over(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &over);
+    QTRY_COMPARE(QToolTip::text(), text);
+
+    QCOMPARE(grid->shownText(2, 1), QStringLiteral("项目2"));
+    QCOMPARE(grid->cellToolTip(2, 1), QString());
+    QToolTip::hideText();
+}
+
+// Fitting widens each shown column to its widest text among the fixed rows and the
+// first data rows, never beyond them (a large grid is not measured whole), and leaves
+// hidden and wide enough columns as they are.
+void FlexGridTest::columnsFitTheirTextsFromTheFirstRowsOnly()
+{
+    FlexGrid grid;
+    grid.setFormatString(QStringLiteral("<序  |<名称 |>金额                                  |"));
+    grid.setKeyColumn(3);
+    QList<QStringList> rows(FlexGrid::FitRows + 1, QStringList{QStringLiteral("1"), QStringLiteral("短")});
+    rows[5] = QStringList{QStringLiteral("2026-01-15"), QStringLiteral("地下车库十二月停车费"), QStringLiteral("1.00"),
+                          QStringLiteral("a hidden key that is long")};
+    rows.last()[1] = QStringLiteral("一行远在测量之外、比其余各行都要长得多的名称");
+    grid.setRows(rows);
+    const int amountWidth = grid.colWidthTwips(2);
+    for (int c = 0; c < 3; ++c) // a layout string's columns show their headings whole
+        QVERIFY2(grid.textFits(0, c) && grid.shownText(0, c) == grid.text(0, c), qPrintable(grid.text(0, c)));
+
+    grid.fitColumnsToTexts();
+    for (int r = 0; r <= FlexGrid::FitRows; ++r)
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(grid.textFits(r, c), qPrintable(grid.text(r, c)));
+    QVERIFY(!grid.textFits(grid.rows() - 1, 1));
+    QCOMPARE(grid.colWidthTwips(2), amountWidth);
+    QCOMPARE(grid.colWidthTwips(3), 0);
 }
 
 NORVANE_TEST_CLASS(FlexGridTest)

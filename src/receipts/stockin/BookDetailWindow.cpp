@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "Prompt.h"
 #include "Session.h"
+#include "WindowHelpers.h"
 
 #include <QButtonGroup>
 #include <QFontMetricsF>
@@ -82,6 +83,7 @@ BookDetailWindow::BookDetailWindow(Session &session, const QString &bookNumber, 
     fixedView_->hide();
     detailPanel_->hide();
     resize(1000, 620);
+    CenterInMDIOnFirstShow(this);
 }
 
 QWidget *BookDetailWindow::buildListPanel()
@@ -363,6 +365,7 @@ void BookDetailWindow::showDetails()
         for (const DetailReceipt &r : receipts)
             rows << detailCells(r, int(rows.size()) + 1);
         details_->setRows(rows);
+        details_->fitColumnsToTexts();
         detailBook_ = shown_->number;
         detailPanel_->show();
         detailPanel_->raise();

@@ -6,7 +6,6 @@
 #include "FlexGrid.h"
 #include "Session.h"
 #include "TaxCancellationRecords.h"
-#include "WindowHelpers.h"
 #include "WorkStatusBar.h"
 
 #include <QEvent>
@@ -88,7 +87,6 @@ TaxCancellationRecordsWindow::TaxCancellationRecordsWindow(Session &session, QWi
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(records, &FlexGrid::cellClicked, this, [this](int row, int) { showLines(row); });
     resize(857, 520);
-    CenterInMDIOnFirstShow(this);
 }
 
 bool TaxCancellationRecordsWindow::event(QEvent *event)

@@ -53,6 +53,7 @@ TaxCancellationWindow::TaxCancellationWindow(Session &session, QWidget *parent) 
     grid_->setFixedCols(4);
     grid_->setMarkColumn(Mark, FlexGrid::MarkStyle::Text, MarkedBack);
     grid_->setColWidthTwips(Id, 0);
+    keepColumnsStretched(*grid_, Number, grid_->cols() - 2, StretchMarginTwips);
     marking_ = new GridMarking(grid_, GridMarking::Rule::DownFromCurrent);
     number_ = named<QLineEdit>(this, QStringLiteral("Text8"));
     date_ = dateBox(this, QStringLiteral("DTPicker1"), QDate::currentDate(), DateText::shortDayFormat());
@@ -115,12 +116,6 @@ TaxCancellationWindow::TaxCancellationWindow(Session &session, QWidget *parent) 
     loadBooks();
 }
 
-void TaxCancellationWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    StretchColumns(*grid_, Number, grid_->cols() - 2, StretchMarginTwips);
-}
-
 void TaxCancellationWindow::loadBooks()
 {
     const WaitCursor wait;
@@ -137,6 +132,7 @@ void TaxCancellationWindow::loadBooks()
             rows << cells(b, int(rows.size()) + 1);
         grid_->setRows(rows);
         grid_->setColWidthTwips(Id, 0);
+        StretchColumns(*grid_, Number, grid_->cols() - 2, StretchMarginTwips); // to the new texts
         showProposal(TaxCancellation::propose(session_.db()));
     });
 }

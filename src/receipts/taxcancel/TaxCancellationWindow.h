@@ -23,9 +23,6 @@ public:
         ReturnedOn, WrittenOffOn, Note, Id
     };
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void loadBooks();
     void showProposal(const TaxCancellation::Proposal &proposal);
