@@ -362,13 +362,8 @@ void DemoSmokeTest::windowsOpenedFromWindowsOpenInsideTheWorkArea()
     r.main().closeChildren();
 
     // The receipt voucher print window of the three-page demo voucher.
-    QMdiSubWindow *audit = r.open(QStringLiteral("收入凭证审核"));
-    auto *tree = audit->widget()->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-    const QList<QTreeWidgetItem *> found =
-        tree->findItems(QStringLiteral("SR-2026-3000"), Qt::MatchStartsWith | Qt::MatchRecursive);
-    QVERIFY(!found.isEmpty());
-    tree->setCurrentItem(found.first());
-    emit tree->itemClicked(found.first(), 0);
+    QMdiSubWindow *audit = r.showAuditedVoucher(QStringLiteral("SR-2026-3000"));
+    QVERIFY(audit);
     QVERIFY(withModal([&] { clickButton(audit->widget(), "Command5"); }, [&](QWidget *print) {
         checkModal(print);
         // Its page buttons are in view, under the paper or at the foot of the view.

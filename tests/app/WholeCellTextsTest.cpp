@@ -135,14 +135,8 @@ void WholeCellTextsTest::voucherSummariesShowFromTheirBeginning()
 {
     DemoApplicationRig &r = rig();
     QVERIFY(r.started);
-    QMdiSubWindow *audit = r.open(QStringLiteral("收入凭证审核"));
-    QTest::qWait(20);
-    auto *tree = audit->widget()->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-    const QList<QTreeWidgetItem *> found =
-        tree->findItems(QStringLiteral("SR-2026-3000"), Qt::MatchStartsWith | Qt::MatchRecursive);
-    QVERIFY(!found.isEmpty());
-    tree->setCurrentItem(found.first());
-    emit tree->itemClicked(found.first(), 0);
+    QMdiSubWindow *audit = r.showAuditedVoucher(QStringLiteral("SR-2026-3000"));
+    QVERIFY(audit);
     QTest::qWait(20); // the layout follows the widened column
     const QString longest = QStringLiteral("地下车库十二月停车费（含临时停车）");
     bool seen = false;

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 // The real application on a fresh copy of the demo company, its user handed over by
 // the main program. Header-only: the test executables that use it link the program's
@@ -48,6 +49,20 @@ struct DemoApplicationRig {
     {
         main().menuItem(menuItem)->trigger();
         return main().mdiArea()->activeSubWindow();
+    }
+    // Opens 收入凭证审核 and clicks the voucher of that number in its tree; the child
+    // frame, or null when the voucher is not listed.
+    QMdiSubWindow *showAuditedVoucher(const QString &number)
+    {
+        QMdiSubWindow *audit = open(QStringLiteral("收入凭证审核"));
+        auto *tree = audit ? audit->widget()->findChild<QTreeWidget *>(QStringLiteral("TreeView1")) : nullptr;
+        const QList<QTreeWidgetItem *> found =
+            tree ? tree->findItems(number, Qt::MatchStartsWith | Qt::MatchRecursive) : QList<QTreeWidgetItem *>();
+        if (found.isEmpty())
+            return nullptr;
+        tree->setCurrentItem(found.first());
+        emit tree->itemClicked(found.first(), 0);
+        return audit;
     }
 
     bool started = false;
