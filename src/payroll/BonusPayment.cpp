@@ -1,7 +1,6 @@
 #include "BonusPayment.h"
 
 #include "ColumnText.h"
-#include "ColumnValues.h"
 #include "Database.h"
 
 #include <QHash>

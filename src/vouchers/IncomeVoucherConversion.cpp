@@ -1,7 +1,6 @@
 #include "IncomeVoucherConversion.h"
 
 #include "ColumnText.h"
-#include "ColumnValues.h"
 #include "Database.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
