@@ -6,7 +6,8 @@
 // - the page of a form of 200 lines with 10 approval steps filled, against the fill's
 //   queries run bare with the sqlite3 C API on the same connection, their values read: the header,
 //   the lines, the approval steps and each step's two name look-ups as a step names
-//   them (the fill looks each of the route's three departments up once).
+//   them (the fill looks each of the route's three departments up once), each
+//   statement prepared once as the program keeps its own prepared.
 #include "Database.h"
 #include "FormGenerator.h"
 #include "PaperFontMeasure.h"
@@ -224,17 +225,19 @@ void BM_FillLargeFormBare(benchmark::State &state)
     Database &db = generated().db;
     const qint64 id = generated().largeForm;
     const QList<Lookup> steps = lookups();
-    sqlite3 *handle = RawSqlite::handleOf(db);
+    // Prepared once, as the program keeps its statements prepared.
+    RawSqlite::Prepared prepared(RawSqlite::handleOf(db), db);
+    const QByteArray header = fillSql().header.toUtf8(), lines = fillSql().lines.toUtf8(),
+                     approvals = fillSql().approvals.toUtf8(), department = fillSql().department.toUtf8(),
+                     holder = fillSql().holderOnDay.toUtf8();
     std::string error;
     constexpr auto Read = RawSqlite::Values::Read; // the values the window reads
     for (auto _ : state) {
-        bool ok = RawSqlite::stepToEnd(handle, db, fillSql().header.toUtf8(), {id, id}, error, Read) >= 0
-            && RawSqlite::stepToEnd(handle, db, fillSql().lines.toUtf8(), {id}, error, Read) >= 0
-            && RawSqlite::stepToEnd(handle, db, fillSql().approvals.toUtf8(), {id}, error, Read) >= 0;
+        bool ok = prepared.run(header, {id, id}, error, Read) >= 0 && prepared.run(lines, {id}, error, Read) >= 0
+            && prepared.run(approvals, {id}, error, Read) >= 0;
         for (const Lookup &s : steps)
-            ok = ok && RawSqlite::stepToEnd(handle, db, fillSql().department.toUtf8(), {s.department}, error, Read) >= 0
-                && RawSqlite::stepToEnd(handle, db, fillSql().holderOnDay.toUtf8(), QVariantList{s.post} + DayParams, error, Read)
-                    >= 0;
+            ok = ok && prepared.run(department, {s.department}, error, Read) >= 0
+                && prepared.run(holder, QVariantList{s.post} + DayParams, error, Read) >= 0;
         if (!ok) {
             state.SkipWithError(error.c_str());
             break;

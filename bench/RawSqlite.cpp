@@ -101,6 +101,36 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
     return rows;
 }
 
+RawSqlite::Prepared::~Prepared()
+{
+    for (const auto &[sql, statement] : statements_)
+        sqlite3_finalize(statement);
+}
+
+int RawSqlite::Prepared::run(const QByteArray &sql, const QVariantList &params, std::string &error, Values values)
+{
+    sqlite3_stmt *&statement = statements_[sql];
+    if (!statement
+        && sqlite3_prepare_v2(handle_, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(handle_);
+        statements_.erase(sql);
+        return -1;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bind(statement, i + 1, db_, params[i]);
+    int rows = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (values == Values::Read)
+            readValues(statement);
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        error = sqlite3_errmsg(handle_);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE ? rows : -1;
+}
+
 void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
                             const char *counter, Values values)
 {

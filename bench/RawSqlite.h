@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 class Database;
@@ -61,6 +62,23 @@ public:
     // message in `error`.
     static int stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
                          std::string &error, Values values = Values::Skipped, int rowLimit = -1);
+    // Statements of one connection kept prepared by their text, as Database keeps the
+    // program's: each run binds its values as above, steps it to its end (reading the
+    // values or not) and resets it. Lives no longer than the connection.
+    class Prepared {
+    public:
+        Prepared(sqlite3 *handle, const Database &db) : handle_(handle), db_(db) {}
+        ~Prepared();
+        Prepared(const Prepared &) = delete;
+        Prepared &operator=(const Prepared &) = delete;
+        // The rows, or -1 with SQLite's message in `error`.
+        int run(const QByteArray &sql, const QVariantList &params, std::string &error, Values values = Values::Skipped);
+
+    private:
+        sqlite3 *handle_;
+        const Database &db_;
+        std::map<QByteArray, sqlite3_stmt *> statements_;
+    };
     // The benchmark loop of such a bare query, prepared once as Database keeps its
     // statements prepared: each iteration binds it, steps it to its end and resets it;
     // the rows of the last run go into the named counter. Skips on another engine or an

@@ -89,14 +89,27 @@ void BM_ConfirmWriteOff(benchmark::State &state)
     });
 }
 
-// The statements of the confirmation alone, with the same values, in batches of 1,000.
+// A line of the record, only while its book is held as listed, as the confirmation writes it.
+const QByteArray LineSql = QStringLiteral(
+    "INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\", \"作废份数\", \"未用份数\","
+    " \"开票金额合计\", \"预开份数\", \"预开金额合计\")"
+    " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM \"票据领用清单\" l INNER JOIN \"票据入库单\" b"
+    " ON b.\"入库单编号\" = l.\"入库单编号\" WHERE l.\"ID\" = ?"
+    " AND upper(rtrim(b.\"入库单编号\")) = upper(rtrim(?)) AND b.\"状态\" = ?"
+    " AND l.\"归还日期\" IS NULL AND (SELECT COUNT(*) FROM \"票据核销\" w"
+    " WHERE w.\"入库单编号\" = b.\"入库单编号\") = ?").toUtf8();
+
+// The statements of the confirmation alone, with the same values, in batches of 1,000,
+// each kept prepared from run to run as the program keeps its own.
 void BM_ConfirmWriteOffBare(benchmark::State &state)
 {
-    onAddedBooks(state, [](Database &db, const WriteOffConfirmation::Input &in) {
-        sqlite3 *handle = RawSqlite::handleOf(db);
+    Database &bench = generated().db;
+    sqlite3 *handle = RawSqlite::handleOf(bench);
+    RawSqlite::Prepared prepared(handle, bench);
+    onAddedBooks(state, [&](Database &, const WriteOffConfirmation::Input &in) {
         std::string error;
         const auto run = [&](const QString &sql, const QVariantList &params) {
-            return RawSqlite::stepToEnd(handle, db, sql.toUtf8(), params, error) >= 0;
+            return prepared.run(sql.toUtf8(), params, error) >= 0;
         };
         bool ok = run(QStringLiteral("INSERT INTO \"票据核销记录\" (\"核销记录编号\", \"字\", \"流水号\", \"管理人ID\","
                                      " \"核销部门代号\", \"核销日期\", \"核销人\", \"核销数量\") VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
@@ -110,20 +123,23 @@ void BM_ConfirmWriteOffBare(benchmark::State &state)
                 marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
             }
             const QString of = QStringLiteral(" AND \"入库单编号\" IN (") + marks + u')';
-            // Each line only while its book is held as listed, as the confirmation writes it.
             for (const WriteOffBooks::HeldBook &b : in.books.mid(from, WriteOffConfirmation::BatchSize)) {
                 if (!ok)
                     break;
-                ok = run(QStringLiteral("INSERT INTO \"票据核销\" (\"核销记录编号\", \"入库单编号\", \"核销份数\", \"开票份数\","
-                                        " \"作废份数\", \"未用份数\", \"开票金额合计\", \"预开份数\", \"预开金额合计\")"
-                                        " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM \"票据领用清单\" l INNER JOIN \"票据入库单\" b"
-                                        " ON b.\"入库单编号\" = l.\"入库单编号\" WHERE l.\"ID\" = ?"
-                                        " AND upper(rtrim(b.\"入库单编号\")) = upper(rtrim(?)) AND b.\"状态\" = ?"
-                                        " AND l.\"归还日期\" IS NULL AND (SELECT COUNT(*) FROM \"票据核销\" w"
-                                        " WHERE w.\"入库单编号\" = b.\"入库单编号\") = ?"),
-                         {in.number, b.number, 4, b.issued, b.voided, b.blank, b.issuedAmount.toSqlText(), b.unpaid,
-                          b.unpaidAmount.toSqlText(), b.issueLineId, b.number, QStringLiteral("领用"), b.writeOffLines})
-                    && sqlite3_changes(handle) == 1;
+                const QVariantList values{in.number,
+                                          b.number,
+                                          4,
+                                          b.issued,
+                                          b.voided,
+                                          b.blank,
+                                          b.issuedAmount.toSqlText(),
+                                          b.unpaid,
+                                          b.unpaidAmount.toSqlText(),
+                                          b.issueLineId,
+                                          b.number,
+                                          QStringLiteral("领用"),
+                                          b.writeOffLines};
+                ok = prepared.run(LineSql, values, error) >= 0 && sqlite3_changes(handle) == 1;
             }
             ok = ok
                 && run(QStringLiteral("UPDATE \"票据\" SET \"作废日期\" = ?, \"作废原因\" = ?, \"核销日期\" = ?, \"核销人\" = ?"

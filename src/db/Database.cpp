@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -521,8 +522,13 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
     auto seen = texts.seen_.constFind(QByteArray::fromRawData(chars, bytes));
     if (seen == texts.seen_.cend()) {
         QString text = QString::fromUtf8(chars, bytes);
-        if (texts.seen_.size() >= SharedTexts::Limit)
+        if (texts.seen_.size() >= SharedTexts::Limit) {
+            // Not kept, but a run of rows with the same text still shares it.
+            texts.lastUtf8_.resize(bytes); // its own copy: the room of the last one is reused
+            std::memcpy(texts.lastUtf8_.data(), chars, size_t(bytes));
+            texts.last_ = text;
             return text;
+        }
         seen = texts.seen_.insert(QByteArray(chars, bytes), std::move(text));
     }
     texts.lastUtf8_ = seen.key();

@@ -163,7 +163,8 @@ public:
         // The texts read from a column whose rows repeat a few texts (a font's name, a
         // keyword, an account): each is converted once and then handed out shared,
         // without an allocation. Texts beyond the first few hundred distinct ones are
-        // converted each time instead of kept.
+        // converted each time instead of kept, except where a row repeats the text of
+        // the row before (rows in the order of that column).
         class SharedTexts {
             friend class Rows;
             static constexpr qsizetype Limit = 256;

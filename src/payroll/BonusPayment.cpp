@@ -1,7 +1,6 @@
 #include "BonusPayment.h"
 
 #include "ColumnText.h"
-#include "ColumnValues.h"
 #include "Database.h"
 
 #include <QHash>
@@ -65,12 +64,11 @@ QList<BonusListRow> BonusPayment::paymentList(const QStringList &sheets) const
     const QList<SqlFragment> queries = listQueries(sheets);
     QList<BonusListRow> rows;
     for (const SqlFragment &list : queries) {
-        QSqlQuery q = db_.exec(list.sql, list.params);
-        while (q.next()) {
+        for (Database::Rows q = db_.read(list.sql, list.params); q.next();) {
             BonusListRow &r = rows.emplace_back();
-            r.employeeNo = q.value(0).toString();
-            r.name = q.value(1).toString();
-            r.amount = moneyAt(q, 2);
+            r.employeeNo = q.text(0);
+            r.name = q.text(1);
+            r.amount = q.money(2);
         }
     }
     if (queries.size() > 1)
@@ -91,17 +89,18 @@ void BonusPayment::proposeCards(QList<BonusListRow> &rows) const
     rowsOf.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         rowsOf.insert(unpadded(rows[i].employeeNo), i);
-    QSqlQuery c = db_.exec(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置")"
-                                          R"( WHERE "员工编号" >= ? AND "员工编号" <= ? ORDER BY "员工编号", "ID")"),
-                           {rows.first().employeeNo, rows.last().employeeNo});
+    Database::Rows c = db_.read(QStringLiteral(R"(SELECT "员工编号", "银行", "卡号", "ID" FROM "银行卡设置")"
+                                               R"( WHERE "员工编号" >= ? AND "员工编号" <= ? ORDER BY "员工编号", "ID")"),
+                                {rows.first().employeeNo, rows.last().employeeNo});
+    Database::Rows::SharedTexts banks;
     while (c.next()) {
-        const QString employee = unpadded(c.value(0));
+        const QString employee = withoutTrailingBlanks(c.text(0));
         for (auto it = rowsOf.constFind(employee); it != rowsOf.constEnd() && it.key() == employee; ++it) {
             BonusListRow &r = rows[*it];
             if (r.storedCardId)
                 continue; // the first card read is the one proposed
-            r.bank = c.value(1).toString();
-            r.card = c.value(2).toString();
+            r.bank = c.text(1, banks);
+            r.card = c.text(2);
             r.storedCardId = c.value(3).toLongLong();
             r.saved = true;
         }

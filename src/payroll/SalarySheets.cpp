@@ -71,8 +71,11 @@ SalaryLists buildLists(Database &db, const QStringList &sheets)
                            R"( FROM "工资单明细" l LEFT JOIN "员工档案" e ON l."员工编号" = e."工号" WHERE )")
                 + of.sql + QStringLiteral(R"( ORDER BY l."员工编号", l."ID")"),
             of.params);
+        // An employee's lines come together, mostly with the same name and card.
+        Database::Rows::SharedTexts employees, names, cards;
         while (q.next()) {
-            SalaryLine line{q.text(0), q.text(1), q.money(2), q.money(3), q.text(4), q.value(5).toInt() != 0};
+            SalaryLine line{q.text(0, employees), q.text(1, names), q.money(2), q.money(3), q.text(4, cards),
+                            q.value(5).toInt() != 0};
             if (runs.size() == 1)
                 lists.add(line);
             else

@@ -1,7 +1,6 @@
 #include "IncomeVoucherConversion.h"
 
 #include "ColumnText.h"
-#include "ColumnValues.h"
 #include "Database.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
@@ -44,18 +43,16 @@ struct Mappings {
     static Mappings read(Database &db)
     {
         Mappings m;
-        QSqlQuery d = db.exec(QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\", \"对应公司代码\""
-                                             " FROM \"财务部门第三方软件对照表\""));
-        while (d.next())
-            m.departments[UniqueKey::folded(d.value(0).toString())].append(
-                {d.value(1).toString(), d.value(2).toString(), d.value(3).toString()});
-        QSqlQuery o = db.exec(QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\""));
-        while (o.next())
-            m.offices[UniqueKey::folded(o.value(0).toString())].append(o.value(1).toString());
-        QSqlQuery r = db.exec(QStringLiteral(
-            "SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
-        while (r.next())
-            m.methods[UniqueKey::folded(r.value(0).toString())].append({r.value(1).toString(), r.value(2).toString()});
+        for (Database::Rows d = db.read(QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\","
+                                                       " \"对应公司代码\" FROM \"财务部门第三方软件对照表\""));
+             d.next();)
+            m.departments[UniqueKey::folded(d.text(0))].append({d.text(1), d.text(2), d.text(3)});
+        for (Database::Rows o = db.read(QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\"")); o.next();)
+            m.offices[UniqueKey::folded(o.text(0))].append(o.text(1));
+        for (Database::Rows r = db.read(QStringLiteral(
+                 "SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""));
+             r.next();)
+            m.methods[UniqueKey::folded(r.text(0))].append({r.text(1), r.text(2)});
         return m;
     }
 };
@@ -160,17 +157,33 @@ public:
             VoucherEntry credit = base;
             credit.amount = l.credit;
             QStringList &c = credit.values;
+            const CreditTexts &texts = creditTexts(l.summary);
             c[L::EntryNumber] = QString::number(qulonglong(i + 2));
-            c[L::Summary] = c[L::AuxSummary] = IncomeVoucherConversion::creditSummary(mapping_.item1Name, l.summary);
+            c[L::Summary] = c[L::AuxSummary] = texts.summary;
             c[L::Account] = l.account;
             c[L::Direction] = QStringLiteral("0");
             c[L::OriginalAmount] = c[L::Credit] = amountText(l.credit);
-            setItem2(c, aux_.credit(l.summary, mapping_.company));
+            setItem2(c, texts.item2);
             out << std::move(credit);
         }
     }
 
 private:
+    // What a credit line takes from its own summary; lines repeat a few summaries, so
+    // each is worked out once per department.
+    struct CreditTexts {
+        QString summary;
+        AuxItem item2;
+    };
+    const CreditTexts &creditTexts(const QString &lineSummary)
+    {
+        auto known = creditTexts_.constFind(lineSummary);
+        if (known == creditTexts_.cend())
+            known = creditTexts_.insert(lineSummary, {IncomeVoucherConversion::creditSummary(mapping_.item1Name, lineSummary),
+                                                      aux_.credit(lineSummary, mapping_.company)});
+        return *known;
+    }
+
     static void setItem2(QStringList &values, const AuxItem &item)
     {
         values[L::Item2Category] = item.category;
@@ -220,6 +233,7 @@ private:
     Mappings::Department mapping_;
     QString office_;
     QHash<QString, int> counters_;
+    QHash<QString, CreditTexts> creditTexts_; // by the line's summary
 };
 
 // The lines of the departments' vouchers; the joins leave out what has no mapping,
@@ -252,11 +266,14 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
         const SqlFragment ticked =
             SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(codes.cbegin(), codes.cend()));
         const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
-        QSqlQuery q = db.exec(LinesQuery.arg(pending.sql, ticked.sql), pending.params + ticked.params + QVariantList{from, until});
+        Database::Rows q =
+            db.read(LinesQuery.arg(pending.sql, ticked.sql), pending.params + ticked.params + QVariantList{from, until});
+        // Codes, receipt methods, accounts and summaries repeat over the lines.
+        Database::Rows::SharedTexts codeTexts, methods, accounts, summaries;
         QList<SourceLine> *department = nullptr;
         QString departmentCode;
         while (q.next()) {
-            const QString code = q.value(0).toString();
+            const QString code = q.text(0, codeTexts);
             if (!department || code != departmentCode) {
                 departmentCode = code;
                 department = &lines[UniqueKey::folded(code)]; // valid until the next insertion
@@ -271,14 +288,14 @@ QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &dep
                 l.submitted = previous.submitted;
                 l.receiptMethod = previous.receiptMethod;
             } else {
-                l.number = q.value(2).toString();
+                l.number = q.text(2);
                 l.voucherDate = dialect.storedDate(q.value(3));
                 l.submitted = dialect.storedDateTime(q.value(4));
-                l.receiptMethod = q.value(5).toString();
+                l.receiptMethod = q.text(5, methods);
             }
-            l.account = q.value(6).toString();
-            l.summary = q.value(7).toString();
-            l.credit = moneyAt(q, 8);
+            l.account = q.text(6, accounts);
+            l.summary = q.text(7, summaries);
+            l.credit = q.money(8);
             department->append(std::move(l));
         }
     }
@@ -306,9 +323,10 @@ SqlFragment IncomeVoucherConversion::pendingCondition(const QString &table)
 QDate IncomeVoucherConversion::startMonthDay(const QString &startMonth)
 {
     const QString month = startMonth.trimmed();
-    if (month.size() != 6)
+    if (month.size() != 6 || !std::all_of(month.cbegin(), month.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return {};
-    return QDate::fromString(month + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    // Read by hand: a parse by format would cost a good part of a month's list.
+    return QDate(QStringView(month).left(4).toInt(), QStringView(month).mid(4).toInt(), 1);
 }
 
 QString IncomeVoucherConversion::creditSummary(const QString &departmentName, const QString &lineSummary)

@@ -311,6 +311,19 @@ void DatabaseTest::sharedTextsAreConvertedOnce()
     Database::Rows::SharedTexts manyTexts;
     for (int k = 1; many.next(); ++k)
         QCOMPARE(many.text(0, manyTexts), QStringLiteral("文%1").arg(k % 300));
+
+    // Past them too, a text repeated on the next row is handed out as the same copy.
+    Database::Rows pairs = t.db().read(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n"
+                                                      " WHERE k < 1199) SELECT '对' || (k / 2) FROM n"));
+    Database::Rows::SharedTexts pairTexts;
+    QString previous;
+    for (int k = 0; pairs.next(); ++k) {
+        const QString text = pairs.text(0, pairTexts);
+        QCOMPARE(text, QStringLiteral("对%1").arg(k / 2));
+        if (k % 2 == 1)
+            QCOMPARE(text.constData(), previous.constData());
+        previous = text;
+    }
 }
 
 void DatabaseTest::rerunReadsWithNewValues()

@@ -350,6 +350,10 @@ void IncomeVoucherConversionTest::startMonth_data()
     QTest::newRow("cuts the range") << "201908" << QList<int>{2};
     QTest::newRow("after the range") << "201909" << QList<int>{};
     QTest::newRow("not a month") << "2019-7" << QList<int>{};
+    QTest::newRow("blanks around it") << " 201908 " << QList<int>{2};
+    QTest::newRow("month 13") << "201913" << QList<int>{};
+    QTest::newRow("month 0") << "201900" << QList<int>{};
+    QTest::newRow("a sign in it") << "2019+8" << QList<int>{};
 }
 
 void IncomeVoucherConversionTest::startMonth()
