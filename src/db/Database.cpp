@@ -504,19 +504,26 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
         const QString read = text(col);
         if (read.isNull())
             return read;
+        if (!texts.last_.isNull() && read == texts.last_)
+            return texts.last_;
         auto seen = texts.converted_.constFind(read);
         if (seen == texts.converted_.cend()) {
-            if (texts.converted_.size() >= SharedTexts::Limit)
+            if (texts.converted_.size() >= SharedTexts::Limit) {
+                // Not kept, but a run of rows with the same text still shares it.
+                texts.last_ = read;
                 return read;
+            }
             seen = texts.converted_.insert(read);
         }
+        texts.last_ = *seen;
         return *seen;
     }
     const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(taken_.native, col));
     if (!chars)
         return QString();
     const qsizetype bytes = sqlite3_column_bytes(taken_.native, col);
-    if (QByteArrayView(chars, bytes) == texts.lastUtf8_)
+    // No text is the last one until one was read: a first empty text is not taken for it.
+    if (!texts.last_.isNull() && QByteArrayView(chars, bytes) == texts.lastUtf8_)
         return texts.last_;
     // Looked up in place: the raw bytes are neither copied nor converted.
     auto seen = texts.seen_.constFind(QByteArray::fromRawData(chars, bytes));

@@ -305,6 +305,13 @@ void DatabaseTest::sharedTextsAreConvertedOnce()
     QCOMPARE(data[3], data[0]);
     QVERIFY(data[2] != data[0]);
 
+    // An empty text is an empty text, not a null one, also as the first text read.
+    Database::Rows empty = t.db().read(QStringLiteral("SELECT ''"));
+    Database::Rows::SharedTexts emptyTexts;
+    QVERIFY(empty.next());
+    const QString none = empty.text(0, emptyTexts);
+    QVERIFY(none.isEmpty() && !none.isNull());
+
     // Past the texts it keeps, each is still read as it stands.
     Database::Rows many = t.db().read(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n"
                                                      " WHERE k < 600) SELECT '文' || (k % 300) FROM n"));
