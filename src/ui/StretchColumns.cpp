@@ -58,15 +58,17 @@ namespace {
 // grid's own resize comes before it lays out its view).
 class StretchOnResize : public QObject {
 public:
+    // A child of the view it watches, so that it goes with the view: the grid, half
+    // destroyed by then, is never asked for its view.
     StretchOnResize(FlexGrid &grid, int first, int last, int marginTwips)
-        : QObject(&grid), grid_(grid), first_(first), last_(last), margin_(marginTwips)
+        : QObject(grid.viewport()), grid_(grid), first_(first), last_(last), margin_(marginTwips)
     {
         grid.viewport()->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == grid_.viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == parent())
             StretchColumns(grid_, first_, last_, margin_);
         return false;
     }
