@@ -1,8 +1,8 @@
 // The voucher list of the upload window on a generated company (CompanyGenerator with
 // ten years of income vouchers and the accounting program's mappings;
 // NORVANE_BENCH_SIZE=full for the large one): the list of one month over all departments
-// against its selection query sent bare with the sqlite3 C API on the same connection,
-// once per department (the list asks for all departments in one statement); and the
+// against the statements it sends run bare with the sqlite3 C API on the same
+// connection, each prepared once, every selected value read; and the
 // workbook of 100,000 entries against libxlsxwriter writing the same cells and formats.
 // The selection finds a department's vouchers through the index on department and
 // submission time, their lines and mappings through indexes.
@@ -64,23 +64,42 @@ IncomeVoucherConversion::Range listedMonth()
     return {month, month.addMonths(1).addDays(-1), month.toString(QStringLiteral("yyyyMM"))};
 }
 
-const QString SelectionSql = QStringLiteral(
-    "SELECT v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", l.\"科目代号\", l.\"摘要\", l.\"贷方金额\","
-    " v.\"收款方式\", m.\"对应部门代号\", m.\"对应部门名称\", m.\"对应公司代码\", r.\"对应凭证类型\", r.\"借方科目\","
-    " o.\"gyd_dh\" FROM \"收入凭证\" v"
+// The statements a run of the list sends, as it sends them: the mappings and the values
+// of auxiliary item 2, read whole, then the lines of all departments in one statement.
+const QString LinesSql = QStringLiteral(
+    "SELECT v.\"收款部门编号\", v.\"ID\", v.\"凭证编号\", v.\"凭证日期\", v.\"交审日期\", v.\"收款方式\","
+    " l.\"科目代号\", l.\"摘要\", l.\"贷方金额\""
+    " FROM \"收入凭证\" v"
     " JOIN \"收入凭证明细\" l ON v.\"ID\" = l.\"凭证ID\""
     " JOIN \"财务部门第三方软件对照表\" m ON v.\"收款部门编号\" = m.\"MIS部门代号\""
     " JOIN \"财务部门对应第三方收款类型\" r ON v.\"收款方式\" = r.\"收款方式\""
     " JOIN \"设置管理处\" o ON v.\"收款部门编号\" = o.\"对应部门代号\""
     " WHERE v.\"转帐\" = 0 AND v.\"交审日期\" IS NOT NULL AND v.\"审批同意\" = 1"
     " AND v.\"作废日期\" IS NULL AND v.\"上传日期\" IS NULL"
-    " AND v.\"收款部门编号\" = ? AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
-    " ORDER BY m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
+    " AND v.\"收款部门编号\" IN (%1) AND v.\"交审日期\" >= ? AND v.\"交审日期\" < ?"
+    " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
 
-QVariantList selectionParams(const QString &department)
+RawSqlite::Statement linesStatement()
 {
     const IncomeVoucherConversion::Range r = listedMonth();
-    return {department, QDateTime(r.from, QTime(0, 0)), QDateTime(r.to.addDays(1), QTime(0, 0))};
+    QVariantList params;
+    for (const IncomeVoucherConversion::Department &d : generated().departments)
+        params << d.code;
+    const QString marks = QStringList(params.size(), QStringLiteral("?")).join(u", ");
+    params << QDateTime(r.from, QTime(0, 0)) << QDateTime(r.to.addDays(1), QTime(0, 0));
+    return {LinesSql.arg(marks), params};
+}
+
+QList<RawSqlite::Statement> listStatements()
+{
+    return {{QStringLiteral("SELECT \"MIS部门代号\", \"对应部门代号\", \"对应部门名称\", \"对应公司代码\""
+                            " FROM \"财务部门第三方软件对照表\""), {}},
+            {QStringLiteral("SELECT \"对应部门代号\", \"gyd_dh\" FROM \"设置管理处\""), {}},
+            {QStringLiteral("SELECT \"收款方式\", \"对应凭证类型\", \"借方科目\" FROM \"财务部门对应第三方收款类型\""), {}},
+            {QStringLiteral("SELECT DISTINCT \"核算项目2\" FROM \"财务部门对应第三方核算项目\" WHERE \"核算项目2\" IS NOT NULL"), {}},
+            {QStringLiteral("SELECT \"核算项目2\", \"编码2\", \"名称2\", \"对应公司代码\", \"方向\""
+                            " FROM \"财务部门对应第三方核算项目2详细\" ORDER BY \"ID\""), {}},
+            linesStatement()};
 }
 
 void BM_ListMonth(benchmark::State &state)
@@ -94,22 +113,7 @@ void BM_ListMonth(benchmark::State &state)
 
 void BM_ListMonthBare(benchmark::State &state)
 {
-    sqlite3 *handle = RawSqlite::handleOf(db());
-    const QByteArray sql = SelectionSql.toUtf8();
-    std::string error;
-    int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (const IncomeVoucherConversion::Department &d : generated().departments) {
-            const int n = RawSqlite::stepToEnd(handle, db(), sql, selectionParams(d.code), error);
-            if (n < 0) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-            rows += n;
-        }
-    }
-    state.counters["rows"] = double(rows);
+    RawSqlite::measureBare(state, db(), listStatements(), "rows", RawSqlite::Values::Read);
 }
 
 constexpr int ExportedEntries = 100000;
@@ -269,17 +273,8 @@ void BM_ExportXlsxwriter(benchmark::State &state)
 // lines or mappings.
 bool planUsesIndexes()
 {
-    const IncomeVoucherConversion::Range r = listedMonth();
-    QVariantList params;
-    QStringList marks;
-    for (const IncomeVoucherConversion::Department &d : generated().departments) {
-        params << d.code;
-        marks << QStringLiteral("?");
-    }
-    params << QDateTime(r.from, QTime(0, 0)) << QDateTime(r.to.addDays(1), QTime(0, 0));
-    QString sql = SelectionSql;
-    sql.replace(QStringLiteral("v.\"收款部门编号\" = ?"), QStringLiteral("v.\"收款部门编号\" IN (") + marks.join(u',') + u')');
-    const QStringList plan = printedQueryPlan(db(), "voucher selection", sql, params);
+    const RawSqlite::Statement lines = linesStatement();
+    const QStringList plan = printedQueryPlan(db(), "voucher selection", lines.sql, lines.params);
     const bool submissionRange = plan.filter(QStringLiteral("SEARCH v ")).join(u' ').contains(QStringLiteral("交审日期>?"));
     return searchesByIndex(plan, QStringLiteral("v"), QStringLiteral("收款部门编号")) && submissionRange
         && !scansWhole(plan, QStringLiteral("l")) && !scansWhole(plan, QStringLiteral("m"))
