@@ -158,7 +158,7 @@ public:
             credit.amount = l.credit;
             QStringList &c = credit.values;
             const CreditTexts &texts = creditTexts(l.summary);
-            c[L::EntryNumber] = QString::number(qulonglong(i + 2));
+            c[L::EntryNumber] = entryNumber(i + 2);
             c[L::Summary] = c[L::AuxSummary] = texts.summary;
             c[L::Account] = l.account;
             c[L::Direction] = QStringLiteral("0");
@@ -169,6 +169,14 @@ public:
     }
 
 private:
+    // Entry numbers repeat over the vouchers: each text is made once and shared.
+    const QString &entryNumber(size_t n)
+    {
+        while (size_t(entryNumbers_.size()) <= n)
+            entryNumbers_ << QString::number(entryNumbers_.size());
+        return entryNumbers_[qsizetype(n)];
+    }
+
     // What a credit line takes from its own summary; lines repeat a few summaries, so
     // each is worked out once per department.
     struct CreditTexts {
@@ -233,6 +241,7 @@ private:
     Mappings::Department mapping_;
     QString office_;
     QHash<QString, int> counters_;
+    QStringList entryNumbers_; // "0", "1", "2" …
     QHash<QString, CreditTexts> creditTexts_; // by the line's summary
 };
 
