@@ -20,6 +20,13 @@ INSERT INTO "报销单表" ("报销单ID", "报销单编号", "部门代号", "�
     (5, 'BX05', '99', 'V05'), (6, 'BX06', '02', 'V06'), (7, 'BX07', '02', 'V07');
 )");
 
+// A cash sheet and an online sheet of one line each.
+const QString OneCashOneOnlineSheet = QStringLiteral(R"(
+INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额") VALUES
+    ('现金-2026-00001', 'V01', '工商银行', '6222001', '张三', NULL, 10),
+    ('网上银行-2026-00001', 'V02', '招商银行', '755001', NULL, '东方建材有限公司', 10);
+)");
+
 QByteArray gbk(const QString &text)
 {
     QStringEncoder encoder("GBK");
@@ -296,11 +303,7 @@ void BankFilesTest::bankConstantsComeFromTheSettings()
     store.setValue(QStringLiteral("BankFile/OnlineField11"), QStringLiteral("1"));
     store.setValue(QStringLiteral("BankFile/OnlineField13"), QStringLiteral("02"));
     store.setValue(QStringLiteral("BankFile/OnlineField14"), QStringLiteral("########"));
-    TestDatabase t(Company + QStringLiteral(R"(
-INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额") VALUES
-    ('现金-2026-00001', 'V01', '工商银行', '6222001', '张三', NULL, 10),
-    ('网上银行-2026-00001', 'V02', '招商银行', '755001', NULL, '东方建材有限公司', 10);
-)"));
+    TestDatabase t(Company + OneCashOneOnlineSheet);
     const BankFiles files(t.db(), BankFileSettings::read(store));
     QCOMPARE(fileOrFail(files, QStringLiteral("现金-2026-00001"), PaymentMethod::Cash).bytes,
              fileOf({QStringLiteral("10.00|31001234567890|6222001|张三|北京分行|GRHH00100")}));
@@ -345,11 +348,7 @@ void BankFilesTest::settingTheFileCannotTakeGivesNoFile()
     store.sync();
     QSettings stored(store.fileName(), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("BankFile/") + key).toString(), value);
-    TestDatabase t(Company + QStringLiteral(R"(
-INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额") VALUES
-    ('现金-2026-00001', 'V01', '工商银行', '6222001', '张三', NULL, 10),
-    ('网上银行-2026-00001', 'V02', '招商银行', '755001', NULL, '东方建材有限公司', 10);
-)"));
+    TestDatabase t(Company + OneCashOneOnlineSheet);
     const BankFiles files(t.db(), BankFileSettings::read(stored));
     const QString sheet = ReimbursementForm::sheetMethod(method) + QStringLiteral("-2026-00001");
     QCOMPARE(fileOrFail(files, sheet, method).bytes,
