@@ -143,27 +143,32 @@ public:
         VoucherEntry debit = base;
         debit.debitLine = true;
         debit.amount = total;
-        QStringList &d = debit.values;
-        d[L::EntryNumber] = QStringLiteral("1");
-        d[L::Summary] = d[L::AuxSummary] = mapping_.item1Name + QStringLiteral("收费");
-        d[L::Account] = method.debitAccount;
-        d[L::Direction] = QStringLiteral("1");
-        d[L::OriginalAmount] = d[L::Debit] = amountText(total);
-        setItem2(d, aux_.debit(head.receiptMethod, mapping_.company));
+        debit.setValue(L::EntryNumber, QStringLiteral("1"));
+        const QString debitSummary = mapping_.item1Name + QStringLiteral("收费");
+        debit.setValue(L::Summary, debitSummary);
+        debit.setValue(L::AuxSummary, debitSummary);
+        debit.setValue(L::Account, method.debitAccount);
+        debit.setValue(L::Direction, QStringLiteral("1"));
+        const QString totalText = amountText(total);
+        debit.setValue(L::OriginalAmount, totalText);
+        debit.setValue(L::Debit, totalText);
+        setItem2(debit, aux_.debit(head.receiptMethod, mapping_.company));
         out << std::move(debit);
 
         for (size_t i = 0; i < lines.size(); ++i) {
             const SourceLine &l = lines[i];
             VoucherEntry credit = base;
             credit.amount = l.credit;
-            QStringList &c = credit.values;
             const CreditTexts &texts = creditTexts(l.summary);
-            c[L::EntryNumber] = entryNumber(i + 2);
-            c[L::Summary] = c[L::AuxSummary] = texts.summary;
-            c[L::Account] = l.account;
-            c[L::Direction] = QStringLiteral("0");
-            c[L::OriginalAmount] = c[L::Credit] = amountText(l.credit);
-            setItem2(c, texts.item2);
+            credit.setValue(L::EntryNumber, entryNumber(i + 2));
+            credit.setValue(L::Summary, texts.summary);
+            credit.setValue(L::AuxSummary, texts.summary);
+            credit.setValue(L::Account, l.account);
+            credit.setValue(L::Direction, QStringLiteral("0"));
+            const QString creditText = amountText(l.credit);
+            credit.setValue(L::OriginalAmount, creditText);
+            credit.setValue(L::Credit, creditText);
+            setItem2(credit, texts.item2);
             out << std::move(credit);
         }
     }
@@ -192,11 +197,11 @@ private:
         return *known;
     }
 
-    static void setItem2(QStringList &values, const AuxItem &item)
+    static void setItem2(VoucherEntry &entry, const AuxItem &item)
     {
-        values[L::Item2Category] = item.category;
-        values[L::Item2Code] = item.code;
-        values[L::Item2Name] = item.name;
+        entry.setValue(L::Item2Category, item.category);
+        entry.setValue(L::Item2Code, item.code);
+        entry.setValue(L::Item2Name, item.name);
     }
 
     // What every entry of the voucher shares.
@@ -232,7 +237,7 @@ private:
         v[L::Item1Code] = mapping_.item1Code;
         v[L::Item1Name] = mapping_.item1Name;
         v[L::SourceId] = QString::number(l.voucherId);
-        e.values = std::move(v);
+        e.setVoucherValues(v);
         return e;
     }
 
@@ -403,6 +408,6 @@ IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Departm
         }
     }
     for (qsizetype i = 0; i < result.entries.size(); ++i)
-        result.entries[i].values[L::RowNumber] = QString::number(i + 1);
+        result.entries[i].setValue(L::RowNumber, QString::number(i + 1));
     return result;
 }

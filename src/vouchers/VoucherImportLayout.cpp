@@ -66,6 +66,32 @@ QList<QStringList> entryRows(const QList<VoucherEntry> &entries)
     QList<QStringList> rows;
     rows.reserve(entries.size());
     for (const VoucherEntry &e : entries)
-        rows << e.values;
+        rows << e.values();
     return rows;
+}
+
+void VoucherEntry::setValue(int column, const QString &text)
+{
+    if (const int slot = ownSlot(column); slot >= 0) {
+        own_[size_t(slot)] = text;
+        return;
+    }
+    if (voucher_.isEmpty())
+        voucher_ = QStringList(VoucherImportLayout::ColumnCount);
+    voucher_[column] = text;
+}
+
+QStringList VoucherEntry::values() const
+{
+    QStringList out = voucher_.isEmpty() ? QStringList(VoucherImportLayout::ColumnCount) : voucher_;
+    for (size_t i = 0; i < own_.size(); ++i)
+        out[OwnColumns[i]] = own_[i];
+    return out;
+}
+
+void VoucherEntry::setVoucherValues(const QStringList &values)
+{
+    voucher_ = values;
+    for (size_t i = 0; i < own_.size(); ++i)
+        own_[i] = values.value(OwnColumns[i]);
 }

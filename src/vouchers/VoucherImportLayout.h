@@ -2,6 +2,9 @@
 
 #include "Money.h"
 
+#include <array>
+#include <iterator>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -74,13 +77,12 @@ QStringList headings();
 } // namespace CashFlowImportLayout
 
 // One voucher entry: its row of the import layout and where it comes from.
-struct VoucherEntry {
+class VoucherEntry {
+public:
     // The kind of the source record: "收入凭证" for every entry built from an income voucher.
     QString sourceKind;
     // The source record's ID (收入凭证.ID); also in column SourceId.
     int sourceId = 0;
-    // ColumnCount texts, column 0 to 69.
-    QStringList values;
 
     // What the conversion had at hand about the source voucher.
     QString sourceNumber;   // 收入凭证.凭证编号
@@ -92,7 +94,36 @@ struct VoucherEntry {
     bool debitLine = false; // the voucher's one debit line, else a credit line
     Money amount;           // the line's amount: the debit total or the credit
 
-    QString value(VoucherImportLayout::Column column) const { return values.value(column); }
+    QString value(int column) const
+    {
+        const int slot = ownSlot(column);
+        return slot >= 0 ? own_[size_t(slot)] : voucher_.value(column);
+    }
+    void setValue(int column, const QString &text);
+    // ColumnCount texts, column 0 to 69, made on each call.
+    QStringList values() const;
+    // The columns the entries of one voucher share; the entry's own stay its own.
+    void setVoucherValues(const QStringList &values);
+
+private:
+    // The columns that differ between the entries of a voucher, kept per entry; the
+    // rest is one list shared by the voucher's entries.
+    static constexpr VoucherImportLayout::Column OwnColumns[] = {
+        VoucherImportLayout::RowNumber, VoucherImportLayout::EntryNumber,   VoucherImportLayout::Summary,
+        VoucherImportLayout::Account,   VoucherImportLayout::Direction,     VoucherImportLayout::OriginalAmount,
+        VoucherImportLayout::Debit,     VoucherImportLayout::Credit,        VoucherImportLayout::AuxSummary,
+        VoucherImportLayout::Item2Category, VoucherImportLayout::Item2Code, VoucherImportLayout::Item2Name,
+    };
+    static constexpr int ownSlot(int column)
+    {
+        for (int i = 0; i < int(std::size(OwnColumns)); ++i)
+            if (OwnColumns[i] == column)
+                return i;
+        return -1;
+    }
+
+    QStringList voucher_; // ColumnCount texts, or none while every column is empty
+    std::array<QString, std::size(OwnColumns)> own_;
 };
 
 // The source kind of entries built from income vouchers.

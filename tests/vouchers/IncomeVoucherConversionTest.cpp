@@ -116,7 +116,7 @@ void IncomeVoucherConversionTest::oneVoucherColumnByColumn()
     debit[L::Item2Code] = "JS01";
     debit[L::Item2Name] = "现金";
     debit[L::SourceId] = "7";
-    QCOMPARE(entries[0].values, debit);
+    QCOMPARE(entries[0].values(), debit);
     QVERIFY(entries[0].debitLine);
 
     QStringList credit = debit;
@@ -130,7 +130,7 @@ void IncomeVoucherConversionTest::oneVoucherColumnByColumn()
     credit[L::Item2Category] = "收费年度";
     credit[L::Item2Code] = "ND01";
     credit[L::Item2Name] = "本年";
-    QCOMPARE(entries[1].values, credit);
+    QCOMPARE(entries[1].values(), credit);
     QCOMPARE(entries[3].value(L::EntryNumber), QStringLiteral("4"));
     QCOMPARE(entries[3].value(L::OriginalAmount), QStringLiteral("-12.50"));
     QCOMPARE(entries[3].value(L::Credit), QStringLiteral("-12.50"));

@@ -31,11 +31,10 @@ VoucherEntry entry(int voucher, bool debit, const char *account, const char *sum
     VoucherEntry e;
     e.sourceKind = incomeVoucherKind();
     e.sourceId = voucher;
-    e.values = QStringList(VoucherImportLayout::ColumnCount, QString());
-    e.values[VoucherImportLayout::Account] = QString::fromUtf8(account);
-    e.values[VoucherImportLayout::Summary] = QString::fromUtf8(summary);
-    e.values[VoucherImportLayout::Item1Code] = QStringLiteral("B02");
-    e.values[VoucherImportLayout::VoucherNumber] = QStringLiteral("0001"); // the external number, not sent
+    e.setValue(VoucherImportLayout::Account, QString::fromUtf8(account));
+    e.setValue(VoucherImportLayout::Summary, QString::fromUtf8(summary));
+    e.setValue(VoucherImportLayout::Item1Code, QStringLiteral("B02"));
+    e.setValue(VoucherImportLayout::VoucherNumber, QStringLiteral("0001")); // the external number, not sent
     e.sourceNumber = QStringLiteral("SR-%1").arg(voucher);
     e.voucherDate = QDate(2026, 12, 1);
     e.submitted = QDateTime(QDate(2026, 12, 5), QTime(10, 30));

@@ -35,9 +35,8 @@ inline QList<VoucherEntry> conversionEntries(int n)
         VoucherEntry e;
         e.sourceKind = incomeVoucherKind();
         e.sourceId = l.sourceId;
-        e.values = QStringList(VoucherImportLayout::ColumnCount, QString());
-        e.values[VoucherImportLayout::Summary] = l.summary;
-        e.values[VoucherImportLayout::Account] = l.accountCode;
+        e.setValue(VoucherImportLayout::Summary, l.summary);
+        e.setValue(VoucherImportLayout::Account, l.accountCode);
         e.sourceNumber = l.voucherNumber;
         e.submitted = QDateTime(l.date, QTime(10, 0));
         e.departmentCode = l.departmentCode;

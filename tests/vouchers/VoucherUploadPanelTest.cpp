@@ -334,7 +334,7 @@ void VoucherUploadPanelTest::unsendableEntryIsRefusedBeforeAsking()
     FakeInterfacePeer peer;
     PanelRig rig(peer.port());
     QList<VoucherEntry> entries = conversionEntries(3);
-    entries[2].values[VoucherImportLayout::Summary] = QStringLiteral("收费\x15");
+    entries[2].setValue(VoucherImportLayout::Summary, QStringLiteral("收费\x15"));
     rig.panel->open(entries);
     QVERIFY(rig.connect());
     rig.prompt.clear();

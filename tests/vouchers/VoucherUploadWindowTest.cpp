@@ -196,7 +196,7 @@ void VoucherUploadWindowTest::listShowsTheTickedDepartmentsEntries()
     QCOMPARE(rig.grid()->text(6, L::Company), QStringLiteral("C02"));
     QCOMPARE(rig.window->entries().size(), 7);
     for (int r = 1; r < rig.grid()->rows(); ++r)
-        QCOMPARE(rig.grid()->rowTexts(r), rig.window->entries()[r - 1].values);
+        QCOMPARE(rig.grid()->rowTexts(r), rig.window->entries()[r - 1].values());
     QCOMPARE(rig.grid()->colWidthTwips(L::Spare), 0);
     QCOMPARE(rig.grid()->colWidthTwips(L::SourceId), 0);
     // Columns are widened to their texts, never narrowed below their headings.
