@@ -428,7 +428,11 @@ void BonusPaymentWindow::buildList()
 
 void BonusPaymentWindow::openEditor(int row, int col)
 {
-    editor_->setText(listGrid_->text(row, col));
+    if (row < 1 || row > list_.rows().size() || (col != BonusPaymentList::Bank && col != BonusPaymentList::Card))
+        return;
+    // The bank and the card as the list holds them, not as the cell shows them.
+    const BonusListRow &listed = list_.rows()[row - 1];
+    editor_->setText(col == BonusPaymentList::Bank ? listed.bank : listed.card);
     const QRect cell = listGrid_->visualRect(listGrid_->model()->index(row, col));
     editor_->setGeometry(QRect(listGrid_->viewport()->mapTo(this, cell.topLeft()), cell.size()));
     editor_->show();

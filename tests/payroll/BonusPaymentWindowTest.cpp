@@ -157,6 +157,12 @@ void BonusPaymentWindowTest::editorMovesAndMarksRowsUnsaved()
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!editor->isVisible());
     QCOMPARE(list->rowData(1), 1);
+
+    // The editor takes the card the list holds, whatever the cell shows.
+    const QString card = list->text(1, 5);
+    list->setText(1, 5, QStringLiteral("只是显示"));
+    clickCell(list, 1, 5);
+    QCOMPARE(editor->text(), card);
 }
 
 void BonusPaymentWindowTest::blankCardRefusesACardPayment()

@@ -4,8 +4,8 @@
 --
 -- It is the T-SQL of SQL Server 2000, which the company's database may still run on
 -- (a test checks it as it checks the program's statements). A later server may add:
--- VARBINARY(MAX) for the IMAGE columns (2005 and later; the program reads and writes
--- them as bytes either way), and a filtered unique index on 报销单表.凭证编号 (2008
+-- a VARBINARY of unlimited length for the IMAGE columns (2005 and later; the program
+-- reads and writes them as bytes either way), and a filtered unique index on 报销单表.凭证编号 (2008
 -- and later, see there).
 
 -- Organisation records, kept by the company's other programs.
