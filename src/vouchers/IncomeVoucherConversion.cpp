@@ -1,28 +1,25 @@
 #include "IncomeVoucherConversion.h"
 
 #include "ColumnText.h"
+#include "DateText.h"
 #include "Database.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace L = VoucherImportLayout;
 
 namespace {
 
-// A line of an income voucher with its voucher's header.
+// A line of an income voucher; its header is the voucher's VoucherSource.
 struct SourceLine {
-    int voucherId = 0;
-    QString number;
-    QDate voucherDate;
-    QDateTime submitted;
-    QString receiptMethod;
     QString account, summary;
     Money credit;
 };
@@ -69,20 +66,22 @@ public:
     static AuxValues read(Database &db)
     {
         QSet<QString> categories;
-        QSqlQuery c = db.exec(QStringLiteral("SELECT DISTINCT \"核算项目2\" FROM \"财务部门对应第三方核算项目\""
-                                             " WHERE \"核算项目2\" IS NOT NULL"));
-        while (c.next())
-            categories.insert(c.value(0).toString());
+        for (Database::Rows c = db.read(QStringLiteral("SELECT DISTINCT \"核算项目2\" FROM \"财务部门对应第三方核算项目\""
+                                                       " WHERE \"核算项目2\" IS NOT NULL"));
+             c.next();)
+            categories.insert(c.text(0));
         AuxValues a;
-        QSqlQuery v = db.exec(QStringLiteral("SELECT \"核算项目2\", \"编码2\", \"名称2\", \"对应公司代码\", \"方向\""
-                                             " FROM \"财务部门对应第三方核算项目2详细\" ORDER BY \"ID\""));
-        while (v.next()) {
-            const AuxItem item{v.value(0).toString(), v.value(1).toString(), v.value(2).toString()};
-            const QString company = v.value(3).toString();
+        // Categories, companies and directions repeat over the values.
+        Database::Rows::SharedTexts categoryTexts, companies, directions;
+        for (Database::Rows v = db.read(QStringLiteral("SELECT \"核算项目2\", \"编码2\", \"名称2\", \"对应公司代码\", \"方向\""
+                                                       " FROM \"财务部门对应第三方核算项目2详细\" ORDER BY \"ID\""));
+             v.next();) {
+            const AuxItem item{v.text(0, categoryTexts), v.text(1), v.text(2)};
+            const QString company = v.text(3, companies);
             if (!item.name.isEmpty() && categories.contains(item.category))
                 a.credit_[company].append(item);
             const std::pair key{company, item.name};
-            if (v.value(4).toString() == QStringLiteral("借方") && !a.debit_.contains(key))
+            if (v.text(4, directions) == QStringLiteral("借方") && !a.debit_.contains(key))
                 a.debit_.insert(key, item);
         }
         return a;
@@ -121,38 +120,48 @@ QString amountText(Money m)
     return m.toString(2);
 }
 
+// A counter as four digits or more: 0001, 0002 … 10000.
+QString paddedNumber(int n)
+{
+    if (n < 0 || n > 9999)
+        return QString::number(n);
+    const QChar digits[4] = {QChar(u'0' + n / 1000), QChar(u'0' + n / 100 % 10), QChar(u'0' + n / 10 % 10),
+                             QChar(u'0' + n % 10)};
+    return QString(digits, 4);
+}
+
 // Writes one department's vouchers, each debit line first.
 class VoucherWriter {
 public:
     VoucherWriter(const AuxValues &aux, const IncomeVoucherConversion::Department &department,
                   const Mappings::Department &mapping, const QString &office)
-        : aux_(aux), department_(department), mapping_(mapping), office_(office)
+        : aux_(aux), department_(department), mapping_(mapping), office_(office),
+          debitSummary_(mapping.item1Name + QStringLiteral("收费"))
     {
     }
 
-    void write(std::span<const SourceLine> lines, const Mappings::Method &method, QList<VoucherEntry> &out)
+    void write(const VoucherSource &voucher, std::span<const SourceLine> lines, const Mappings::Method &method,
+               QList<VoucherEntry> &out)
     {
-        const SourceLine &head = lines.front();
         // Every type counts its own numbers, from 0001 for each department.
-        const QString number = QStringLiteral("%1").arg(++counters_[method.voucherType], 4, 10, QChar(u'0'));
+        const QString number = paddedNumber(++counters_[method.voucherType]);
         Money total;
         for (const SourceLine &l : lines)
             total += l.credit;
-        const VoucherEntry base = common(head, method, number);
+        const VoucherEntry base = common(voucher, method, number);
 
         VoucherEntry debit = base;
         debit.debitLine = true;
         debit.amount = total;
-        debit.setValue(L::EntryNumber, QStringLiteral("1"));
-        const QString debitSummary = mapping_.item1Name + QStringLiteral("收费");
-        debit.setValue(L::Summary, debitSummary);
-        debit.setValue(L::AuxSummary, debitSummary);
+        debit.setValue(L::EntryNumber, entryNumber(1));
+        debit.setValue(L::Summary, debitSummary_);
+        debit.setValue(L::AuxSummary, debitSummary_);
         debit.setValue(L::Account, method.debitAccount);
         debit.setValue(L::Direction, QStringLiteral("1"));
         const QString totalText = amountText(total);
         debit.setValue(L::OriginalAmount, totalText);
         debit.setValue(L::Debit, totalText);
-        setItem2(debit, aux_.debit(head.receiptMethod, mapping_.company));
+        setItem2(debit, aux_.debit(voucher.receiptMethod, mapping_.company));
         out << std::move(debit);
 
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -205,23 +214,21 @@ private:
     }
 
     // What every entry of the voucher shares.
-    VoucherEntry common(const SourceLine &l, const Mappings::Method &method, const QString &number) const
+    VoucherEntry common(const VoucherSource &voucher, const Mappings::Method &method, const QString &number) const
     {
+        static const QString months[] = {QString(),           QStringLiteral("1"),  QStringLiteral("2"),
+                                         QStringLiteral("3"),  QStringLiteral("4"),  QStringLiteral("5"),
+                                         QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
+                                         QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+                                         QStringLiteral("12")};
         VoucherEntry e;
-        e.sourceKind = incomeVoucherKind();
-        e.sourceId = l.voucherId;
-        e.sourceNumber = l.number;
-        e.voucherDate = l.voucherDate;
-        e.submitted = l.submitted;
-        e.receiptMethod = l.receiptMethod;
-        e.departmentCode = department_.code;
-        e.departmentName = department_.name;
+        e.setSource(voucher);
         QStringList v(L::ColumnCount);
-        const QDate day = l.submitted.date();
-        const QString isoDay = day.toString(Qt::ISODate); // yyyy-MM-dd
+        const QDate day = voucher.submitted.date();
+        const QString isoDay = DateText::day(day); // yyyy-MM-dd
         v[L::Company] = mapping_.company;
         v[L::BusinessDate] = v[L::AuxDate] = isoDay;
-        v[L::Period] = QString::number(day.month());
+        v[L::Period] = months[day.month()];
         v[L::VoucherType] = method.voucherType;
         v[L::VoucherNumber] = number;
         v[L::Currency] = QStringLiteral("BB01");
@@ -229,14 +236,16 @@ private:
         v[L::Quantity] = v[L::UnitPrice] = QStringLiteral("0");
         v[L::AttachmentCount] = QStringLiteral("1");
         v[L::PostedFlag] = QStringLiteral("FALSE");
-        QString compactDay = isoDay; // yyyyMMdd
-        compactDay.remove(u'-');
-        v[L::Reference] = office_ + u'-' + compactDay + u'-' + method.voucherType + number;
+        QString &reference = v[L::Reference]; // office-yyyyMMdd-type number
+        reference.reserve(office_.size() + 10 + method.voucherType.size() + number.size());
+        reference.append(office_).append(u'-');
+        reference.append(QStringView(isoDay).first(4)).append(QStringView(isoDay).sliced(5, 2));
+        reference.append(QStringView(isoDay).sliced(8, 2)).append(u'-').append(method.voucherType).append(number);
         v[L::CashFlowMark] = QStringLiteral("6");
         v[L::Item1Category] = QStringLiteral("项目核算");
         v[L::Item1Code] = mapping_.item1Code;
         v[L::Item1Name] = mapping_.item1Name;
-        v[L::SourceId] = QString::number(l.voucherId);
+        v[L::SourceId] = QString::number(voucher.id);
         e.setVoucherValues(v);
         return e;
     }
@@ -245,6 +254,7 @@ private:
     IncomeVoucherConversion::Department department_;
     Mappings::Department mapping_;
     QString office_;
+    QString debitSummary_;
     QHash<QString, int> counters_;
     QStringList entryNumbers_; // "0", "1", "2" …
     QHash<QString, CreditTexts> creditTexts_; // by the line's summary
@@ -269,58 +279,164 @@ const QString LinesQuery = QStringLiteral(
 // Departments asked for in one statement: well below the servers' limits on parameters.
 constexpr qsizetype DepartmentsPerStatement = 500;
 
-// The departments' lines, by department (joinKey of the code), each in the order read.
-QHash<QString, QList<SourceLine>> readLines(Database &db, const QStringList &departments, const QDateTime &from,
-                                            const QDateTime &until)
-{
-    QHash<QString, QList<SourceLine>> lines;
-    const SqlDialect &dialect = db.dialect();
-    for (qsizetype first = 0; first < departments.size(); first += DepartmentsPerStatement) {
-        const QStringList codes = departments.mid(first, DepartmentsPerStatement);
-        const SqlFragment ticked =
-            SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(codes.cbegin(), codes.cend()));
-        const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
-        Database::Rows q =
-            db.read(LinesQuery.arg(pending.sql, ticked.sql), pending.params + ticked.params + QVariantList{from, until});
-        // Codes, receipt methods, accounts and summaries repeat over the lines.
-        Database::Rows::SharedTexts codeTexts, methods, accounts, summaries;
-        QList<SourceLine> *department = nullptr;
-        QString departmentCode;
-        while (q.next()) {
-            const QString code = q.text(0, codeTexts);
-            if (!department || code != departmentCode) {
-                departmentCode = code;
-                department = &lines[UniqueKey::folded(code)]; // valid until the next insertion
-            }
-            SourceLine l;
-            l.voucherId = q.value(1).toInt();
-            // The lines of a voucher come together: its header is read once.
-            if (!department->isEmpty() && department->last().voucherId == l.voucherId) {
-                const SourceLine &previous = department->last();
-                l.number = previous.number;
-                l.voucherDate = previous.voucherDate;
-                l.submitted = previous.submitted;
-                l.receiptMethod = previous.receiptMethod;
-            } else {
-                l.number = q.text(2);
-                l.voucherDate = dialect.storedDate(q.value(3));
-                l.submitted = dialect.storedDateTime(q.value(4));
-                l.receiptMethod = q.text(5, methods);
-            }
-            l.account = q.text(6, accounts);
-            l.summary = q.text(7, summaries);
-            l.credit = q.money(8);
-            department->append(std::move(l));
-        }
-    }
-    return lines;
-}
+// What a run makes of one department: where its entries are among the run's, and the
+// mappings that left vouchers out, in the order met.
+struct DepartmentEntries {
+    const IncomeVoucherConversion::Department *department = nullptr;
+    std::optional<VoucherWriter> writer; // none while a mapping of the department repeats
+    // [first, end) of the run's entries; one range each time the department's lines
+    // start again (codes that fold to one can come apart in the statement's order).
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    QStringList leftOut;
+};
 
 void addOnce(QStringList &list, const QString &text)
 {
     if (!list.contains(text))
         list << text;
 }
+
+// One run of the conversion: the lines come in the statement's order, each voucher's
+// together, and each voucher is written as soon as its last line is read, into its
+// department's entries.
+class ConversionRun {
+public:
+    using Department = IncomeVoucherConversion::Department;
+
+    ConversionRun(const QList<Department> &departments, const Mappings &mappings, const AuxValues &aux)
+        : departments_(departments), mappings_(mappings), aux_(aux), made_(size_t(departments.size()))
+    {
+        for (qsizetype i = departments.size() - 1; i >= 0; --i) // the first of equal codes stays
+            positions_.insert(UniqueKey::folded(departments[i].code), i);
+        voucher_.kind = incomeVoucherKind();
+    }
+
+    void read(Database &db, const QDateTime &from, const QDateTime &until)
+    {
+        QStringList codes;
+        for (const Department &department : departments_)
+            codes << department.code;
+        const SqlDialect &dialect = db.dialect();
+        for (qsizetype first = 0; first < codes.size(); first += DepartmentsPerStatement) {
+            const QStringList some = codes.mid(first, DepartmentsPerStatement);
+            const SqlFragment ticked =
+                SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(some.cbegin(), some.cend()));
+            const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
+            Database::Rows q = db.read(LinesQuery.arg(pending.sql, ticked.sql),
+                                       pending.params + ticked.params + QVariantList{from, until});
+            // Codes, receipt methods, accounts and summaries repeat over the lines.
+            Database::Rows::SharedTexts codeTexts, methods, accounts, summaries;
+            QString code;
+            while (q.next()) {
+                if (const QString read = q.text(0, codeTexts); department_ == nullptr || read != code) {
+                    finishVoucher();
+                    code = read;
+                    department_ = entriesOf(code);
+                    if (department_) {
+                        voucher_.departmentCode = department_->department->code;
+                        voucher_.departmentName = department_->department->name;
+                    }
+                }
+                if (!department_ || !department_->writer)
+                    continue;
+                const int id = int(q.number(1).value_or(0));
+                if (!lines_.isEmpty() && id != voucher_.id)
+                    finishVoucher();
+                if (lines_.isEmpty()) { // the voucher's header, read once for its lines
+                    voucher_.id = id;
+                    voucher_.number = q.text(2);
+                    voucher_.voucherDate = dialect.storedDate(q.value(3));
+                    voucher_.submitted = dialect.storedDateTime(q.value(4));
+                    voucher_.receiptMethod = q.text(5, methods);
+                }
+                lines_.append({q.text(6, accounts), q.text(7, summaries), q.money(8)});
+            }
+            finishVoucher();
+            department_ = nullptr;
+        }
+    }
+
+    // The entries in the order of the departments given, numbered.
+    IncomeVoucherConversion::Result result()
+    {
+        IncomeVoucherConversion::Result result;
+        QList<std::pair<qsizetype, qsizetype>> order;
+        for (const std::optional<DepartmentEntries> &made : made_) {
+            if (!made)
+                continue;
+            for (const QString &text : made->leftOut)
+                addOnce(result.leftOut, text);
+            order += made->ranges;
+        }
+        // Departments are mostly given in the order of their codes, as the lines come.
+        if (std::is_sorted(order.cbegin(), order.cend())) {
+            result.entries = std::move(entries_);
+        } else {
+            result.entries.reserve(entries_.size());
+            for (const auto &[first, end] : order)
+                for (qsizetype i = first; i < end; ++i)
+                    result.entries.append(std::move(entries_[i]));
+        }
+        for (qsizetype i = 0; i < result.entries.size(); ++i)
+            result.entries[i].setValue(L::RowNumber, QString::number(i + 1));
+        return result;
+    }
+
+private:
+    // The entries of the department of the code, made on its first line; null for a
+    // code none of the departments has.
+    DepartmentEntries *entriesOf(const QString &code)
+    {
+        const QString key = UniqueKey::folded(code);
+        const auto position = positions_.constFind(key);
+        if (position == positions_.cend())
+            return nullptr;
+        std::optional<DepartmentEntries> &made = made_[size_t(*position)];
+        if (made)
+            return &*made;
+        const Department &department = departments_[*position];
+        made.emplace().department = &department;
+        // Lines came, so the department has its mapping and office rows; more than one
+        // of either would repeat every line: such vouchers are named instead.
+        const QList<Mappings::Department> mapping = mappings_.departments.value(key);
+        const QStringList office = mappings_.offices.value(key);
+        if (mapping.size() > 1)
+            made->leftOut << QStringLiteral("部门 ") + department.code + u' ' + department.name;
+        if (office.size() > 1)
+            made->leftOut << QStringLiteral("管理处 ") + department.code + u' ' + department.name;
+        if (mapping.size() == 1 && office.size() == 1)
+            made->writer.emplace(aux_, department, mapping.first(), office.first());
+        return &*made;
+    }
+
+    // Writes the voucher read so far, if any, into its department's entries.
+    void finishVoucher()
+    {
+        if (lines_.isEmpty())
+            return;
+        const QList<Mappings::Method> method = mappings_.methods.value(UniqueKey::folded(voucher_.receiptMethod));
+        if (method.size() == 1) {
+            const qsizetype first = entries_.size();
+            department_->writer->write(voucher_, lines_, method.first(), entries_);
+            if (!department_->ranges.isEmpty() && department_->ranges.last().second == first)
+                department_->ranges.last().second = entries_.size();
+            else
+                department_->ranges.append({first, entries_.size()});
+        } else
+            addOnce(department_->leftOut, QStringLiteral("收款方式 ") + voucher_.receiptMethod);
+        lines_.clear();
+    }
+
+    const QList<Department> &departments_;
+    const Mappings &mappings_;
+    const AuxValues &aux_;
+    QHash<QString, qsizetype> positions_; // the first department of each folded code
+    std::vector<std::optional<DepartmentEntries>> made_; // by position in departments_
+    QList<VoucherEntry> entries_;             // in the order written
+    DepartmentEntries *department_ = nullptr; // of the lines being read
+    VoucherSource voucher_;                   // the voucher being read …
+    QList<SourceLine> lines_;                 // … and its lines so far
+};
 
 } // namespace
 
@@ -359,55 +475,15 @@ QString IncomeVoucherConversion::leftOutText(const QStringList &leftOut)
 
 IncomeVoucherConversion::Result IncomeVoucherConversion::run(const QList<Department> &departments, const Range &range)
 {
-    Result result;
     const QDate start = startMonthDay(range.startMonth);
     // A start month that is no month lets nothing through rather than everything.
     if (!start.isValid() || !range.from.isValid() || !range.to.isValid())
-        return result;
+        return {};
     const QDateTime from(std::max(range.from, start), QTime(0, 0));
     const QDateTime until(range.to.addDays(1), QTime(0, 0));
     const Mappings mappings = Mappings::read(db_);
     const AuxValues aux = AuxValues::read(db_);
-
-    QStringList codes;
-    for (const Department &department : departments)
-        codes << department.code;
-    const QHash<QString, QList<SourceLine>> linesOf = readLines(db_, codes, from, until);
-    qsizetype lineCount = 0;
-    for (const QList<SourceLine> &lines : linesOf)
-        lineCount += lines.size();
-    result.entries.reserve(lineCount * 2); // at most a debit line per credit line
-
-    for (const Department &department : departments) {
-        const QList<SourceLine> lines = linesOf.value(UniqueKey::folded(department.code));
-        if (lines.isEmpty())
-            continue;
-        // Lines came, so the department has its mapping and office rows; more than one
-        // of either would repeat every line: such vouchers are named instead.
-        const QString code = UniqueKey::folded(department.code);
-        const QList<Mappings::Department> mapping = mappings.departments.value(code);
-        const QStringList office = mappings.offices.value(code);
-        if (mapping.size() > 1)
-            addOnce(result.leftOut, QStringLiteral("部门 ") + department.code + u' ' + department.name);
-        if (office.size() > 1)
-            addOnce(result.leftOut, QStringLiteral("管理处 ") + department.code + u' ' + department.name);
-        if (mapping.size() != 1 || office.size() != 1)
-            continue;
-
-        VoucherWriter writer(aux, department, mapping.first(), office.first());
-        for (qsizetype i = 0; i < lines.size();) {
-            qsizetype end = i;
-            while (end < lines.size() && lines[end].voucherId == lines[i].voucherId)
-                ++end;
-            const QList<Mappings::Method> method = mappings.methods.value(UniqueKey::folded(lines[i].receiptMethod));
-            if (method.size() == 1)
-                writer.write(std::span(lines.constData() + i, size_t(end - i)), method.first(), result.entries);
-            else
-                addOnce(result.leftOut, QStringLiteral("收款方式 ") + lines[i].receiptMethod);
-            i = end;
-        }
-    }
-    for (qsizetype i = 0; i < result.entries.size(); ++i)
-        result.entries[i].setValue(L::RowNumber, QString::number(i + 1));
-    return result;
+    ConversionRun conversion(departments, mappings, aux);
+    conversion.read(db_, from, until);
+    return conversion.result();
 }

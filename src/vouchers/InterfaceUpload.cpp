@@ -61,13 +61,14 @@ QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &en
     QList<int> ids;
     QHash<int, QString> settlement; // each voucher's debit account, as mapped
     for (const VoucherEntry &e : entries) {
-        if (!settlement.contains(e.sourceId))
-            ids << e.sourceId;
+        const VoucherSource &source = e.source();
+        if (!settlement.contains(source.id))
+            ids << source.id;
         if (e.debitLine) {
-            const auto a = accounts.of(e.value(Column::Account), e.departmentCode);
-            settlement.insert(e.sourceId, a.name.isEmpty() ? a.code : a.code + u' ' + a.name);
-        } else if (!settlement.contains(e.sourceId)) {
-            settlement.insert(e.sourceId, QString());
+            const auto a = accounts.of(e.value(Column::Account), source.departmentCode);
+            settlement.insert(source.id, a.name.isEmpty() ? a.code : a.code + u' ' + a.name);
+        } else if (!settlement.contains(source.id)) {
+            settlement.insert(source.id, QString());
         }
     }
     const QHash<int, int> attachments = attachmentCounts(db_, ids);
@@ -75,23 +76,24 @@ QList<VoucherInterfaceLine> InterfaceUpload::lines(const QList<VoucherEntry> &en
     QList<VoucherInterfaceLine> out;
     out.reserve(entries.size());
     for (const VoucherEntry &e : entries) {
+        const VoucherSource &source = e.source();
         VoucherInterfaceLine l;
         l.lineNumber = int(out.size()) + 1;
-        l.kind = e.sourceKind;
-        l.voucherNumber = e.sourceNumber;
-        l.date = e.submitted.date();
+        l.kind = source.kind;
+        l.voucherNumber = source.number;
+        l.date = source.submitted.date();
         l.summary = e.value(Column::Summary);
-        const auto account = accounts.of(e.value(Column::Account), e.departmentCode);
+        const auto account = accounts.of(e.value(Column::Account), source.departmentCode);
         l.accountCode = account.code;
         l.accountName = account.name;
         (e.debitLine ? l.debit : l.credit) = e.amount;
-        l.departmentCode = e.departmentCode;
-        l.departmentName = e.departmentName;
-        l.attachments = attachments.value(e.sourceId);
+        l.departmentCode = source.departmentCode;
+        l.departmentName = source.departmentName;
+        l.attachments = attachments.value(source.id);
         l.externalDepartment = e.value(Column::Item1Code);
-        l.settlementMethod = e.receiptMethod;
-        l.settlementAccount = settlement.value(e.sourceId);
-        l.sourceId = e.sourceId;
+        l.settlementMethod = source.receiptMethod;
+        l.settlementAccount = settlement.value(source.id);
+        l.sourceId = source.id;
         out << l;
     }
     return out;

@@ -70,20 +70,18 @@ QList<QStringList> entryRows(const QList<VoucherEntry> &entries)
     return rows;
 }
 
-void VoucherEntry::setValue(int column, const QString &text)
+VoucherEntry::VoucherEntry() : shared_(new Shared) {}
+
+void VoucherEntry::setVoucherValue(int column, const QString &text)
 {
-    if (const int slot = ownSlot(column); slot >= 0) {
-        own_[size_t(slot)] = text;
-        return;
-    }
-    if (voucher_.isEmpty())
-        voucher_ = QStringList(VoucherImportLayout::ColumnCount);
-    voucher_[column] = text;
+    if (shared_->values.isEmpty())
+        shared_->values = QStringList(VoucherImportLayout::ColumnCount);
+    shared_->values[column] = text;
 }
 
 QStringList VoucherEntry::values() const
 {
-    QStringList out = voucher_.isEmpty() ? QStringList(VoucherImportLayout::ColumnCount) : voucher_;
+    QStringList out = shared_->values.isEmpty() ? QStringList(VoucherImportLayout::ColumnCount) : shared_->values;
     for (size_t i = 0; i < own_.size(); ++i)
         out[OwnColumns[i]] = own_[i];
     return out;
@@ -91,7 +89,7 @@ QStringList VoucherEntry::values() const
 
 void VoucherEntry::setVoucherValues(const QStringList &values)
 {
-    voucher_ = values;
+    shared_->values = values;
     for (size_t i = 0; i < own_.size(); ++i)
         own_[i] = values.value(OwnColumns[i]);
 }

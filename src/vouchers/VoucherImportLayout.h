@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -76,30 +77,47 @@ QStringList headings();
 
 } // namespace CashFlowImportLayout
 
-// One voucher entry: its row of the import layout and where it comes from.
-class VoucherEntry {
-public:
+// Where the entries of one voucher come from: the source record as the conversion had
+// it at hand.
+struct VoucherSource {
     // The kind of the source record: "收入凭证" for every entry built from an income voucher.
-    QString sourceKind;
+    QString kind;
     // The source record's ID (收入凭证.ID); also in column SourceId.
-    int sourceId = 0;
-
-    // What the conversion had at hand about the source voucher.
-    QString sourceNumber;   // 收入凭证.凭证编号
+    int id = 0;
+    QString number;         // 收入凭证.凭证编号
     QDate voucherDate;      // 收入凭证.凭证日期
     QDateTime submitted;    // 收入凭证.交审日期
     QString receiptMethod;  // 收入凭证.收款方式
     QString departmentCode; // this system's department (收款部门编号)
     QString departmentName; // its name as the tree shows it
+};
+
+// One voucher entry: its row of the import layout and where it comes from. The source
+// and the columns the entries of a voucher share are one block the copies of an entry
+// share until one of them changes it.
+class VoucherEntry {
+public:
     bool debitLine = false; // the voucher's one debit line, else a credit line
     Money amount;           // the line's amount: the debit total or the credit
+
+    VoucherEntry();
+
+    const VoucherSource &source() const { return shared_->source; }
+    void setSource(const VoucherSource &source) { shared_->source = source; }
 
     QString value(int column) const
     {
         const int slot = ownSlot(column);
-        return slot >= 0 ? own_[size_t(slot)] : voucher_.value(column);
+        return slot >= 0 ? own_[size_t(slot)] : shared_->values.value(column);
     }
-    void setValue(int column, const QString &text);
+    // Inline, so that a column known where it is called finds its slot as it compiles.
+    void setValue(int column, const QString &text)
+    {
+        if (const int slot = ownSlot(column); slot >= 0)
+            own_[size_t(slot)] = text;
+        else
+            setVoucherValue(column, text);
+    }
     // ColumnCount texts, column 0 to 69, made on each call.
     QStringList values() const;
     // The columns the entries of one voucher share; the entry's own stay its own.
@@ -121,10 +139,16 @@ private:
                 return i;
         return -1;
     }
+    void setVoucherValue(int column, const QString &text);
 
-    QStringList voucher_; // ColumnCount texts, or none while every column is empty
+    struct Shared : QSharedData {
+        VoucherSource source;
+        QStringList values; // ColumnCount texts, or none while every column is empty
+    };
+    QSharedDataPointer<Shared> shared_;
     std::array<QString, std::size(OwnColumns)> own_;
 };
+Q_DECLARE_TYPEINFO(VoucherEntry, Q_RELOCATABLE_TYPE);
 
 // The source kind of entries built from income vouchers.
 QString incomeVoucherKind();

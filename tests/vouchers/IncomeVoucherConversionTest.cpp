@@ -54,8 +54,8 @@ QList<int> sourceIds(const QList<VoucherEntry> &entries)
 {
     QList<int> ids;
     for (const VoucherEntry &e : entries)
-        if (ids.isEmpty() || ids.last() != e.sourceId)
-            ids << e.sourceId;
+        if (ids.isEmpty() || ids.last() != e.source().id)
+            ids << e.source().id;
     return ids;
 }
 
@@ -136,13 +136,14 @@ void IncomeVoucherConversionTest::oneVoucherColumnByColumn()
     QCOMPARE(entries[3].value(L::Credit), QStringLiteral("-12.50"));
 
     for (const VoucherEntry &e : entries) {
-        QCOMPARE(e.sourceKind, QStringLiteral("收入凭证"));
-        QCOMPARE(e.sourceId, 7);
-        QCOMPARE(e.sourceNumber, QStringLiteral("SR-7"));
-        QCOMPARE(e.receiptMethod, QStringLiteral("现金"));
-        QCOMPARE(e.departmentCode, QStringLiteral("02"));
-        QCOMPARE(e.submitted, QDateTime(QDate(2019, 7, 5), QTime(16, 30)));
-        QCOMPARE(e.voucherDate, QDate(2019, 7, 4));
+        QCOMPARE(e.source().kind, QStringLiteral("收入凭证"));
+        QCOMPARE(e.source().id, 7);
+        QCOMPARE(e.source().number, QStringLiteral("SR-7"));
+        QCOMPARE(e.source().receiptMethod, QStringLiteral("现金"));
+        QCOMPARE(e.source().departmentCode, QStringLiteral("02"));
+        QCOMPARE(e.source().departmentName, QStringLiteral("江南花园管理处"));
+        QCOMPARE(e.source().submitted, QDateTime(QDate(2019, 7, 5), QTime(16, 30)));
+        QCOMPARE(e.source().voucherDate, QDate(2019, 7, 4));
     }
     QCOMPARE(entries[0].amount, Money::parse("110.95").value());
     QCOMPARE(entries[2].amount, Money::parse("23.45").value());

@@ -29,18 +29,13 @@ VoucherEntry entry(int voucher, bool debit, const char *account, const char *sum
                    const char *method)
 {
     VoucherEntry e;
-    e.sourceKind = incomeVoucherKind();
-    e.sourceId = voucher;
+    e.setSource({incomeVoucherKind(), voucher, QStringLiteral("SR-%1").arg(voucher), QDate(2026, 12, 1),
+                 QDateTime(QDate(2026, 12, 5), QTime(10, 30)), QString::fromUtf8(method), QStringLiteral("02"),
+                 QStringLiteral("江南花园管理处")});
     e.setValue(VoucherImportLayout::Account, QString::fromUtf8(account));
     e.setValue(VoucherImportLayout::Summary, QString::fromUtf8(summary));
     e.setValue(VoucherImportLayout::Item1Code, QStringLiteral("B02"));
     e.setValue(VoucherImportLayout::VoucherNumber, QStringLiteral("0001")); // the external number, not sent
-    e.sourceNumber = QStringLiteral("SR-%1").arg(voucher);
-    e.voucherDate = QDate(2026, 12, 1);
-    e.submitted = QDateTime(QDate(2026, 12, 5), QTime(10, 30));
-    e.receiptMethod = QString::fromUtf8(method);
-    e.departmentCode = QStringLiteral("02");
-    e.departmentName = QStringLiteral("江南花园管理处");
     e.debitLine = debit;
     e.amount = *Money::parse(QString::fromUtf8(amount));
     return e;

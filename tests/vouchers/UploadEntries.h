@@ -33,14 +33,16 @@ inline QList<VoucherEntry> conversionEntries(int n)
     QList<VoucherEntry> entries;
     for (const VoucherInterfaceLine &l : uploadEntries(n)) {
         VoucherEntry e;
-        e.sourceKind = incomeVoucherKind();
-        e.sourceId = l.sourceId;
+        VoucherSource source;
+        source.kind = incomeVoucherKind();
+        source.id = l.sourceId;
+        source.number = l.voucherNumber;
+        source.submitted = QDateTime(l.date, QTime(10, 0));
+        source.departmentCode = l.departmentCode;
+        source.departmentName = l.departmentName;
+        e.setSource(source);
         e.setValue(VoucherImportLayout::Summary, l.summary);
         e.setValue(VoucherImportLayout::Account, l.accountCode);
-        e.sourceNumber = l.voucherNumber;
-        e.submitted = QDateTime(l.date, QTime(10, 0));
-        e.departmentCode = l.departmentCode;
-        e.departmentName = l.departmentName;
         e.debitLine = !l.debit.isZero();
         e.amount = e.debitLine ? l.debit : l.credit;
         entries << e;
