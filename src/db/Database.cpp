@@ -504,18 +504,19 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
         const QString read = text(col);
         if (read.isNull())
             return read;
-        if (!texts.last_.isNull() && read == texts.last_)
-            return texts.last_;
+        if (texts.last_ && read == *texts.last_)
+            return *texts.last_;
         auto seen = texts.converted_.constFind(read);
         if (seen == texts.converted_.cend()) {
             if (texts.converted_.size() >= SharedTexts::Limit) {
                 // Not kept, but a run of rows with the same text still shares it.
-                texts.last_ = read;
+                texts.unkept_ = read;
+                texts.last_ = &texts.unkept_;
                 return read;
             }
             seen = texts.converted_.insert(read);
         }
-        texts.last_ = *seen;
+        texts.last_ = &*seen;
         return *seen;
     }
     const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(taken_.native, col));
@@ -523,24 +524,27 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
         return QString();
     const qsizetype bytes = sqlite3_column_bytes(taken_.native, col);
     // No text is the last one until one was read: a first empty text is not taken for it.
-    if (!texts.last_.isNull() && QByteArrayView(chars, bytes) == texts.lastUtf8_)
-        return texts.last_;
+    if (texts.last_ && QByteArrayView(chars, bytes) == *texts.lastUtf8_)
+        return *texts.last_;
     // Looked up in place: the raw bytes are neither copied nor converted.
     auto seen = texts.seen_.constFind(QByteArray::fromRawData(chars, bytes));
     if (seen == texts.seen_.cend()) {
         QString text = QString::fromUtf8(chars, bytes);
         if (texts.seen_.size() >= SharedTexts::Limit) {
             // Not kept, but a run of rows with the same text still shares it.
-            texts.lastUtf8_.resize(bytes); // its own copy: the room of the last one is reused
-            std::memcpy(texts.lastUtf8_.data(), chars, size_t(bytes));
-            texts.last_ = text;
+            texts.unkeptUtf8_.resize(bytes); // its own copy: the room of the last one is reused
+            std::memcpy(texts.unkeptUtf8_.data(), chars, size_t(bytes));
+            texts.unkept_ = text;
+            texts.lastUtf8_ = &texts.unkeptUtf8_;
+            texts.last_ = &texts.unkept_;
             return text;
         }
+        // An insertion can move the texts kept: the pointers are set after it.
         seen = texts.seen_.insert(QByteArray(chars, bytes), std::move(text));
     }
-    texts.lastUtf8_ = seen.key();
-    texts.last_ = seen.value();
-    return texts.last_;
+    texts.lastUtf8_ = &seen.key();
+    texts.last_ = &seen.value();
+    return *texts.last_;
 }
 
 bool Database::Rows::isNull(int col) const

@@ -166,11 +166,22 @@ public:
         // converted each time instead of kept, except where a row repeats the text of
         // the row before (rows in the order of that column).
         class SharedTexts {
+        public:
+            SharedTexts() = default;
+            SharedTexts(const SharedTexts &) = delete; // it points into itself
+            SharedTexts &operator=(const SharedTexts &) = delete;
+
+        private:
             friend class Rows;
             static constexpr qsizetype Limit = 256;
             QHash<QByteArray, QString> seen_;
-            QByteArray lastUtf8_; // the last one handed out, tried first
-            QString last_;
+            // The last one handed out, tried first: a text kept in seen_, or the copy
+            // below of one beyond the limit. Pointed at rather than copied, as every
+            // copy of a shared text counts its users.
+            const QByteArray *lastUtf8_ = nullptr;
+            const QString *last_ = nullptr;
+            QByteArray unkeptUtf8_;
+            QString unkept_;
             QSet<QString> converted_; // read through the driver, which converts them itself
         };
         QString text(int col, SharedTexts &texts) const;

@@ -115,11 +115,6 @@ private:
     QHash<std::pair<QString, QString>, AuxItem> debit_; // by company and name
 };
 
-QString amountText(Money m)
-{
-    return m.toString(2);
-}
-
 // A counter as four digits or more: 0001, 0002 … 10000.
 QString paddedNumber(int n)
 {
@@ -158,7 +153,7 @@ public:
         debit.setValue(L::AuxSummary, debitSummary_);
         debit.setValue(L::Account, method.debitAccount);
         debit.setValue(L::Direction, QStringLiteral("1"));
-        const QString totalText = amountText(total);
+        const QString totalText = total.toString(2);
         debit.setValue(L::OriginalAmount, totalText);
         debit.setValue(L::Debit, totalText);
         setItem2(debit, aux_.debit(voucher.receiptMethod, mapping_.company));
@@ -174,7 +169,7 @@ public:
             credit.setValue(L::AuxSummary, texts.summary);
             credit.setValue(L::Account, l.account);
             credit.setValue(L::Direction, QStringLiteral("0"));
-            const QString creditText = amountText(l.credit);
+            const QString creditText = l.credit.toString(2);
             credit.setValue(L::OriginalAmount, creditText);
             credit.setValue(L::Credit, creditText);
             setItem2(credit, texts.item2);
@@ -183,6 +178,17 @@ public:
     }
 
 private:
+    // The day as yyyy-MM-dd; the vouchers of a day come together, so the last text is
+    // kept for the next one.
+    const QString &dayText(const QDate &day)
+    {
+        if (day != lastDay_ || lastDayText_.isNull()) {
+            lastDay_ = day;
+            lastDayText_ = DateText::day(day);
+        }
+        return lastDayText_;
+    }
+
     // Entry numbers repeat over the vouchers: each text is made once and shared.
     const QString &entryNumber(size_t n)
     {
@@ -214,7 +220,7 @@ private:
     }
 
     // What every entry of the voucher shares.
-    VoucherEntry common(const VoucherSource &voucher, const Mappings::Method &method, const QString &number) const
+    VoucherEntry common(const VoucherSource &voucher, const Mappings::Method &method, const QString &number)
     {
         static const QString months[] = {QString(),           QStringLiteral("1"),  QStringLiteral("2"),
                                          QStringLiteral("3"),  QStringLiteral("4"),  QStringLiteral("5"),
@@ -225,7 +231,7 @@ private:
         e.setSource(voucher);
         QStringList v(L::ColumnCount);
         const QDate day = voucher.submitted.date();
-        const QString isoDay = DateText::day(day); // yyyy-MM-dd
+        const QString &isoDay = dayText(day);
         v[L::Company] = mapping_.company;
         v[L::BusinessDate] = v[L::AuxDate] = isoDay;
         v[L::Period] = months[day.month()];
@@ -258,6 +264,8 @@ private:
     QHash<QString, int> counters_;
     QStringList entryNumbers_; // "0", "1", "2" …
     QHash<QString, CreditTexts> creditTexts_; // by the line's summary
+    QDate lastDay_;
+    QString lastDayText_;
 };
 
 // The lines of the departments' vouchers; the joins leave out what has no mapping,
