@@ -70,6 +70,8 @@ private slots:
     void summaries_data();
     void summaries();
     void numbersCountPerTypeAndStartAgainPerDepartment();
+    void departmentsComeInTheOrderGiven();
+    void anEntryChangedLeavesTheOthersOfItsVoucher();
     void zeroSumVoucherKeepsItsOneDebitLine();
     void equalSortKeysStayApartByVoucher();
     void item2MatchesTheLineSummaryWithinTheCompany_data();
@@ -236,6 +238,41 @@ void IncomeVoucherConversionTest::numbersCountPerTypeAndStartAgainPerDepartment(
         QCOMPARE(entries[i].value(L::RowNumber), QString::number(i + 1));
     QCOMPARE(entries.last().value(L::Reference), QStringLiteral("14-20190702-现收0001"));
     QCOMPARE(entries.last().value(L::Company), QStringLiteral("C02"));
+}
+
+void IncomeVoucherConversionTest::departmentsComeInTheOrderGiven()
+{
+    // The lines come in the order of the codes; the entries follow the tree's order.
+    TestDatabase t(QString::fromUtf8(VoucherMappings));
+    addVoucher(t, 1, "02", "现金", "2019-07-02 09:00:00", {{"物业费", "5101", 10}});
+    addVoucher(t, 2, "03", "现金", "2019-07-03 09:00:00", {{"物业费", "5101", 20}, {"停车费", "5103", 5}});
+    addVoucher(t, 3, "02", "现金", "2019-07-04 09:00:00", {{"物业费", "5101", 30}});
+    const QList<VoucherEntry> entries = run(t, {Binjiang, Jiangnan}).entries;
+    QCOMPARE(outline(entries), (QStringList{
+                                   "现收 0001 1 1 25.00  2", "现收 0001 2 0  20.00 2", "现收 0001 3 0  5.00 2",
+                                   "现收 0001 1 1 10.00  1", "现收 0001 2 0  10.00 1",
+                                   "现收 0002 1 1 30.00  3", "现收 0002 2 0  30.00 3",
+                               }));
+    for (int i = 0; i < entries.size(); ++i)
+        QCOMPARE(entries[i].value(L::RowNumber), QString::number(i + 1));
+    QCOMPARE(entries[0].source().departmentName, Binjiang.name);
+    QCOMPARE(entries[3].source().departmentName, Jiangnan.name);
+}
+
+void IncomeVoucherConversionTest::anEntryChangedLeavesTheOthersOfItsVoucher()
+{
+    TestDatabase t(QString::fromUtf8(VoucherMappings));
+    addVoucher(t, 1, "02", "现金", "2019-07-02 09:00:00", {{"物业费", "5101", 10}});
+    QList<VoucherEntry> entries = run(t, {Jiangnan}).entries;
+    QCOMPARE(entries.size(), 2);
+    VoucherSource moved = entries[1].source();
+    moved.departmentCode = QStringLiteral("03");
+    entries[1].setSource(moved);
+    entries[1].setValue(L::Company, QStringLiteral("C09"));
+    QCOMPARE(entries[0].source().departmentCode, QStringLiteral("02"));
+    QCOMPARE(entries[0].value(L::Company), QStringLiteral("C01"));
+    QCOMPARE(entries[1].source().departmentCode, QStringLiteral("03"));
+    QCOMPARE(entries[1].values()[L::Company], QStringLiteral("C09"));
 }
 
 void IncomeVoucherConversionTest::zeroSumVoucherKeepsItsOneDebitLine()
