@@ -524,7 +524,7 @@ QString Database::Rows::text(int col, SharedTexts &texts) const
         return QString();
     const qsizetype bytes = sqlite3_column_bytes(taken_.native, col);
     // No text is the last one until one was read: a first empty text is not taken for it.
-    if (texts.last_ && QByteArrayView(chars, bytes) == *texts.lastUtf8_)
+    if (texts.lastUtf8_ && QByteArrayView(chars, bytes) == *texts.lastUtf8_)
         return *texts.last_;
     // Looked up in place: the raw bytes are neither copied nor converted.
     auto seen = texts.seen_.constFind(QByteArray::fromRawData(chars, bytes));

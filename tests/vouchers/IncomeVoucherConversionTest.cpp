@@ -82,7 +82,7 @@ private slots:
     void startMonth_data();
     void startMonth();
 };
-NORVANE_TEST_CLASS(IncomeVoucherConversionTest)
+NORVANE_TEST_CLASS_ON_BOTH_PATHS(IncomeVoucherConversionTest)
 
 void IncomeVoucherConversionTest::oneVoucherColumnByColumn()
 {
