@@ -305,8 +305,8 @@ void addOnce(QStringList &list, const QString &text)
 }
 
 // One run of the conversion: the lines come in the statement's order, each voucher's
-// together, and each voucher is written as soon as its last line is read, into its
-// department's entries.
+// together, and each voucher is written as soon as its last line is read, after the
+// entries written so far; its department notes where they are.
 class ConversionRun {
 public:
     using Department = IncomeVoucherConversion::Department;
@@ -417,7 +417,7 @@ private:
         return &*made;
     }
 
-    // Writes the voucher read so far, if any, into its department's entries.
+    // Writes the voucher read so far, if any, and notes its entries with its department.
     void finishVoucher()
     {
         if (lines_.isEmpty())
