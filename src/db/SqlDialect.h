@@ -44,7 +44,8 @@ public:
     virtual int rowsPerInsert(int columns) const = 0;
     // An INSERT of `rows` rows (one "?" a column each) as SQL Server 2000 takes it, which
     // has no multi-row VALUES: "INSERT INTO t (a, b) SELECT ?, ? UNION ALL SELECT ?, ?";
-    // a single row as "VALUES (?, ?)".
+    // a single row as "VALUES (?, ?)". `table` and `columns` are names the code writes,
+    // quoted here; no value is ever part of the text: every one is bound to its "?".
     static QString insertRowsSql(const QString &table, const QStringList &columns, int rows);
 
     // The hint written after a table name in a read that decides a new running
