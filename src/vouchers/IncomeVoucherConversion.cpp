@@ -3,6 +3,7 @@
 #include "ColumnText.h"
 #include "DateText.h"
 #include "Database.h"
+#include "NumberAllocator.h"
 #include "SqlDialect.h"
 #include "SqlFragment.h"
 
@@ -115,23 +116,11 @@ private:
     QHash<std::pair<QString, QString>, AuxItem> debit_; // by company and name
 };
 
-// A counter as four digits or more: 0001, 0002 … 10000.
-QString paddedNumber(int n)
-{
-    if (n < 0 || n > 9999)
-        return QString::number(n);
-    const QChar digits[4] = {QChar(u'0' + n / 1000), QChar(u'0' + n / 100 % 10), QChar(u'0' + n / 10 % 10),
-                             QChar(u'0' + n % 10)};
-    return QString(digits, 4);
-}
-
 // Writes one department's vouchers, each debit line first.
 class VoucherWriter {
 public:
-    VoucherWriter(const AuxValues &aux, const IncomeVoucherConversion::Department &department,
-                  const Mappings::Department &mapping, const QString &office)
-        : aux_(aux), department_(department), mapping_(mapping), office_(office),
-          debitSummary_(mapping.item1Name + QStringLiteral("收费"))
+    VoucherWriter(const AuxValues &aux, const Mappings::Department &mapping, const QString &office)
+        : aux_(aux), mapping_(mapping), office_(office), debitSummary_(mapping.item1Name + QStringLiteral("收费"))
     {
     }
 
@@ -139,7 +128,7 @@ public:
                QList<VoucherEntry> &out)
     {
         // Every type counts its own numbers, from 0001 for each department.
-        const QString number = paddedNumber(++counters_[method.voucherType]);
+        const QString number = NumberAllocator::serialText(++counters_[method.voucherType], 4);
         Money total;
         for (const SourceLine &l : lines)
             total += l.credit;
@@ -178,17 +167,6 @@ public:
     }
 
 private:
-    // The day as yyyy-MM-dd; the vouchers of a day come together, so the last text is
-    // kept for the next one.
-    const QString &dayText(const QDate &day)
-    {
-        if (day != lastDay_ || lastDayText_.isNull()) {
-            lastDay_ = day;
-            lastDayText_ = DateText::day(day);
-        }
-        return lastDayText_;
-    }
-
     // Entry numbers repeat over the vouchers: each text is made once and shared.
     const QString &entryNumber(size_t n)
     {
@@ -222,19 +200,14 @@ private:
     // What every entry of the voucher shares.
     VoucherEntry common(const VoucherSource &voucher, const Mappings::Method &method, const QString &number)
     {
-        static const QString months[] = {QString(),           QStringLiteral("1"),  QStringLiteral("2"),
-                                         QStringLiteral("3"),  QStringLiteral("4"),  QStringLiteral("5"),
-                                         QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
-                                         QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
-                                         QStringLiteral("12")};
         VoucherEntry e;
         e.setSource(voucher);
         QStringList v(L::ColumnCount);
         const QDate day = voucher.submitted.date();
-        const QString &isoDay = dayText(day);
+        const QString isoDay = DateText::day(day); // yyyy-MM-dd, empty for no day
         v[L::Company] = mapping_.company;
         v[L::BusinessDate] = v[L::AuxDate] = isoDay;
-        v[L::Period] = months[day.month()];
+        v[L::Period] = QString::number(day.month());
         v[L::VoucherType] = method.voucherType;
         v[L::VoucherNumber] = number;
         v[L::Currency] = QStringLiteral("BB01");
@@ -242,30 +215,25 @@ private:
         v[L::Quantity] = v[L::UnitPrice] = QStringLiteral("0");
         v[L::AttachmentCount] = QStringLiteral("1");
         v[L::PostedFlag] = QStringLiteral("FALSE");
-        QString &reference = v[L::Reference]; // office-yyyyMMdd-type number
-        reference.reserve(office_.size() + 10 + method.voucherType.size() + number.size());
-        reference.append(office_).append(u'-');
-        reference.append(QStringView(isoDay).first(4)).append(QStringView(isoDay).sliced(5, 2));
-        reference.append(QStringView(isoDay).sliced(8, 2)).append(u'-').append(method.voucherType).append(number);
+        QString compactDay = isoDay; // yyyyMMdd
+        compactDay.remove(u'-');
+        v[L::Reference] = office_ + u'-' + compactDay + u'-' + method.voucherType + number;
         v[L::CashFlowMark] = QStringLiteral("6");
         v[L::Item1Category] = QStringLiteral("项目核算");
         v[L::Item1Code] = mapping_.item1Code;
         v[L::Item1Name] = mapping_.item1Name;
         v[L::SourceId] = QString::number(voucher.id);
-        e.setVoucherValues(v);
+        e.setValues(v);
         return e;
     }
 
     const AuxValues &aux_;
-    IncomeVoucherConversion::Department department_;
     Mappings::Department mapping_;
     QString office_;
     QString debitSummary_;
     QHash<QString, int> counters_;
     QStringList entryNumbers_; // "0", "1", "2" …
     QHash<QString, CreditTexts> creditTexts_; // by the line's summary
-    QDate lastDay_;
-    QString lastDayText_;
 };
 
 // The lines of the departments' vouchers; the joins leave out what has no mapping,
@@ -283,9 +251,6 @@ const QString LinesQuery = QStringLiteral(
     // Each department's rows together; within one the voucher's ID keeps vouchers with
     // equal dates apart, the line's ID keeps the lines in the order they were written.
     " ORDER BY v.\"收款部门编号\", m.\"对应公司代码\", v.\"凭证日期\", v.\"交审日期\", v.\"ID\", l.\"ID\"");
-
-// Departments asked for in one statement: well below the servers' limits on parameters.
-constexpr qsizetype DepartmentsPerStatement = 500;
 
 // What a run makes of one department: where its entries are among the run's, and the
 // mappings that left vouchers out, in the order met.
@@ -321,15 +286,12 @@ public:
 
     void read(Database &db, const QDateTime &from, const QDateTime &until)
     {
-        QStringList codes;
+        QVariantList codes;
         for (const Department &department : departments_)
             codes << department.code;
         const SqlDialect &dialect = db.dialect();
-        for (qsizetype first = 0; first < codes.size(); first += DepartmentsPerStatement) {
-            const QStringList some = codes.mid(first, DepartmentsPerStatement);
-            const SqlFragment ticked =
-                SqlFragment::in(QStringLiteral("v.\"收款部门编号\""), QVariantList(some.cbegin(), some.cend()));
-            const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
+        const SqlFragment pending = IncomeVoucherConversion::pendingCondition(QStringLiteral("v"));
+        for (const SqlFragment &ticked : SqlFragment::inBatches(QStringLiteral("v.\"收款部门编号\""), codes)) {
             Database::Rows q = db.read(LinesQuery.arg(pending.sql, ticked.sql),
                                        pending.params + ticked.params + QVariantList{from, until});
             // Codes, receipt methods, accounts and summaries repeat over the lines.
@@ -413,7 +375,7 @@ private:
         if (office.size() > 1)
             made->leftOut << QStringLiteral("管理处 ") + department.code + u' ' + department.name;
         if (mapping.size() == 1 && office.size() == 1)
-            made->writer.emplace(aux_, department, mapping.first(), office.first());
+            made->writer.emplace(aux_, mapping.first(), office.first());
         return &*made;
     }
 

@@ -70,26 +70,11 @@ QList<QStringList> entryRows(const QList<VoucherEntry> &entries)
     return rows;
 }
 
-VoucherEntry::VoucherEntry() : shared_(new Shared) {}
+VoucherEntry::VoucherEntry() : source_(new Shared) {}
 
-void VoucherEntry::setVoucherValue(int column, const QString &text)
+void VoucherEntry::setValue(int column, const QString &text)
 {
-    if (shared_->values.isEmpty())
-        shared_->values = QStringList(VoucherImportLayout::ColumnCount);
-    shared_->values[column] = text;
-}
-
-QStringList VoucherEntry::values() const
-{
-    QStringList out = shared_->values.isEmpty() ? QStringList(VoucherImportLayout::ColumnCount) : shared_->values;
-    for (size_t i = 0; i < own_.size(); ++i)
-        out[OwnColumns[i]] = own_[i];
-    return out;
-}
-
-void VoucherEntry::setVoucherValues(const QStringList &values)
-{
-    shared_->values = values;
-    for (size_t i = 0; i < own_.size(); ++i)
-        own_[i] = values.value(OwnColumns[i]);
+    if (values_.isEmpty())
+        values_ = QStringList(VoucherImportLayout::ColumnCount);
+    values_[column] = text;
 }

@@ -92,9 +92,8 @@ struct VoucherSource {
     QString departmentName; // its name as the tree shows it
 };
 
-// One voucher entry: its row of the import layout and where it comes from. The source
-// and the columns the entries of a voucher share are one block the copies of an entry
-// share until one of them changes it.
+// One voucher entry: its row of the import layout and where it comes from. The entries
+// of a voucher share one copy of their source until one of them changes it.
 class VoucherEntry {
 public:
     bool debitLine = false; // the voucher's one debit line, else a credit line
@@ -102,51 +101,21 @@ public:
 
     VoucherEntry();
 
-    const VoucherSource &source() const { return shared_->source; }
-    void setSource(const VoucherSource &source) { shared_->source = source; }
+    const VoucherSource &source() const { return source_->source; }
+    void setSource(const VoucherSource &source) { source_->source = source; }
 
-    QString value(int column) const
-    {
-        const int slot = ownSlot(column);
-        return slot >= 0 ? own_[size_t(slot)] : shared_->values.value(column);
-    }
-    // Inline, so that a column known where it is called finds its slot as it compiles.
-    void setValue(int column, const QString &text)
-    {
-        if (const int slot = ownSlot(column); slot >= 0)
-            own_[size_t(slot)] = text;
-        else
-            setVoucherValue(column, text);
-    }
-    // ColumnCount texts, column 0 to 69, made on each call.
-    QStringList values() const;
-    // The columns the entries of one voucher share; the entry's own stay its own.
-    void setVoucherValues(const QStringList &values);
+    QString value(int column) const { return values_.value(column); }
+    void setValue(int column, const QString &text);
+    // ColumnCount texts, column 0 to 69, or none while every column is empty.
+    const QStringList &values() const { return values_; }
+    void setValues(const QStringList &values) { values_ = values; }
 
 private:
-    // The columns that differ between the entries of a voucher, kept per entry; the
-    // rest is one list shared by the voucher's entries.
-    static constexpr VoucherImportLayout::Column OwnColumns[] = {
-        VoucherImportLayout::RowNumber, VoucherImportLayout::EntryNumber,   VoucherImportLayout::Summary,
-        VoucherImportLayout::Account,   VoucherImportLayout::Direction,     VoucherImportLayout::OriginalAmount,
-        VoucherImportLayout::Debit,     VoucherImportLayout::Credit,        VoucherImportLayout::AuxSummary,
-        VoucherImportLayout::Item2Category, VoucherImportLayout::Item2Code, VoucherImportLayout::Item2Name,
-    };
-    static constexpr int ownSlot(int column)
-    {
-        for (int i = 0; i < int(std::size(OwnColumns)); ++i)
-            if (OwnColumns[i] == column)
-                return i;
-        return -1;
-    }
-    void setVoucherValue(int column, const QString &text);
-
     struct Shared : QSharedData {
         VoucherSource source;
-        QStringList values; // ColumnCount texts, or none while every column is empty
     };
-    QSharedDataPointer<Shared> shared_;
-    std::array<QString, std::size(OwnColumns)> own_;
+    QSharedDataPointer<Shared> source_;
+    QStringList values_;
 };
 Q_DECLARE_TYPEINFO(VoucherEntry, Q_RELOCATABLE_TYPE);
 
