@@ -67,6 +67,8 @@ VoucherUploadClaim::VoucherUploadClaim(Database &db, QString mark, int vouchers,
 
 VoucherUploadClaim::~VoucherUploadClaim()
 {
+    if (ended_)
+        return;
     try {
         release();
     } catch (const DbError &) {
@@ -74,12 +76,16 @@ VoucherUploadClaim::~VoucherUploadClaim()
     }
 }
 
+int VoucherUploadClaim::holdFor(int seconds)
+{
+    return db_.prepare(QStringLiteral(R"(UPDATE "凭证上传占用" SET "占用至" = )") + db_.dialect().utcNowPlusSeconds()
+                       + QStringLiteral(R"( WHERE "占用标记" = ?)"))
+        .exec({seconds, mark_});
+}
+
 bool VoucherUploadClaim::renew()
 {
-    const int held = db_.prepare(QStringLiteral(R"(UPDATE "凭证上传占用" SET "占用至" = )") + db_.dialect().utcNowPlusSeconds()
-                                 + QStringLiteral(R"( WHERE "占用标记" = ?)"))
-                         .exec({lease_.seconds, mark_});
-    if (held != vouchers_)
+    if (holdFor(lease_.seconds) != vouchers_)
         return false;
     sinceRenewed_.restart();
     return true;
@@ -88,6 +94,16 @@ bool VoucherUploadClaim::renew()
 void VoucherUploadClaim::release()
 {
     db_.exec(QStringLiteral(R"(DELETE FROM "凭证上传占用" WHERE "占用标记" = ?)"), {mark_});
+    ended_ = true;
+    renewal_->stop();
+}
+
+void VoucherUploadClaim::keepUnmarked()
+{
+    renewal_->stop();
+    ended_ = true;
+    constexpr int TenYears = 10 * 366 * 24 * 3600;
+    holdFor(TenYears);
 }
 
 void VoucherUploadClaim::onRenewal()

@@ -25,7 +25,8 @@ struct VoucherUploadLease {
 // the claim lives it moves that moment on. A row past its moment belongs to no running
 // upload (its program was killed or lost the database) and the next claim takes it over;
 // one that ends otherwise deletes its rows (the marking of the saved vouchers deletes
-// them with it), so an upload that stopped leaves its vouchers to be uploaded again.
+// them with it), so an upload that stopped leaves its vouchers to be uploaded again; the
+// rows of saved vouchers that could not be marked are kept.
 class VoucherUploadClaim : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,11 @@ public:
     bool renew();
     // Deletes the claim's rows, inside the caller's transaction if one runs. Throws DbError.
     void release();
+    // For vouchers the interface program saved but this program could not mark: their
+    // rows are held for years instead of released, so that no upload sends them again
+    // before somebody marks them; the claim stops renewing. Throws DbError (the rows then
+    // run out as a stopped upload's would).
+    void keepUnmarked();
 
     static QString refusalText(const QString &voucherNumber);
     // The result of an upload stopped because its claim was lost.
@@ -59,6 +65,8 @@ signals:
 
 private:
     VoucherUploadClaim(Database &db, QString mark, int vouchers, Lease lease);
+    // Moves the rows' moment to `seconds` from now; the rows changed.
+    int holdFor(int seconds);
     void onRenewal();
 
     Database &db_;
@@ -67,4 +75,5 @@ private:
     const Lease lease_;
     QTimer *renewal_;
     QElapsedTimer sinceRenewed_;
+    bool ended_ = false; // released or kept: the rows are no longer this claim's to delete
 };

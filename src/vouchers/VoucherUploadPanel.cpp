@@ -137,7 +137,8 @@ void VoucherUploadPanel::open(const QList<VoucherEntry> &entries)
     connect(client_, &VoucherUploadClient::progressChanged, upload_[0], &QLabel::setText);
     connect(client_, &VoucherUploadClient::resultChanged, upload_[1], &QLabel::setText);
     connect(client_, &VoucherUploadClient::saved, this, &VoucherUploadPanel::onSaved);
-    // Saved and marked, or stopped: what is still claimed can be uploaded again.
+    // Saved and marked, or stopped: what is still claimed can be uploaded again (a claim
+    // kept for saved vouchers that were not marked stays).
     connect(client_, &VoucherUploadClient::ended, this, [this] { claim_.reset(); });
     connect(client_, &VoucherUploadClient::awaitingSaveChanged, this, [this](bool awaiting) {
         if (awaiting)
@@ -197,8 +198,15 @@ void VoucherUploadPanel::onSaved()
 {
     Prompt &prompt = session_.prompt();
     if (!attempt(prompt, [&] { logic_.markUploaded(*claim_, lines_, QDate::currentDate(), session_.context().gUserNo); },
-                 DbErrorForm::Critical))
+                 DbErrorForm::Critical)) {
+        // Saved but not marked: no upload may send them again.
+        try {
+            claim_->keepUnmarked();
+        } catch (const DbError &) {
+            // The box above has said it; the rows run out as a stopped upload's.
+        }
         return;
+    }
     claim_.reset();
     lines_.clear();
     emit uploaded();

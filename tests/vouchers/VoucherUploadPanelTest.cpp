@@ -1,6 +1,7 @@
 #include "FakeInterfacePeer.h"
 #include "QueryRows.h"
 #include "RecordingShell.h"
+#include "Refusal.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -78,8 +79,8 @@ struct UploadData {
 
 // The panel on the upload fixture, logged in as 刘芳 (1003).
 struct PanelRig : UploadData, Workstation {
-    explicit PanelRig(quint16 port, const QString &change = {}, int saveMs = 120'000)
-        : UploadData(change), Workstation(data.target(), "1003", port, saveMs)
+    explicit PanelRig(quint16 port, const QString &change = {}, int saveMs = 120'000, VoucherUploadLease lease = {})
+        : UploadData(change), Workstation(data.target(), "1003", port, saveMs, lease)
     {
     }
 };
@@ -266,7 +267,7 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
 {
     QFETCH(int, failing);
     FakeInterfacePeer peer;
-    PanelRig rig(peer.port());
+    PanelRig rig(peer.port(), {}, 120'000, {.seconds = 1, .renewMs = 200});
     // Counted from the first message, when the vouchers are claimed.
     peer.answerWith([&](int i, const QByteArray &m) {
         if (i == 0)
@@ -288,7 +289,10 @@ void VoucherUploadPanelTest::failingWriteBackMarksNoneAndNamesTheVouchers()
     QCOMPARE(rig.marked(), 0);
     QCOMPARE(uploaded.size(), 0);
     QVERIFY(rig.get<QPushButton>("Command4")->isEnabled());
-    QCOMPARE(rig.data.count(QStringLiteral("凭证上传占用")), 0);
+    // The saved vouchers stay held against another upload, past the upload's lease.
+    QCOMPARE(rig.data.count(QStringLiteral("凭证上传占用")), 3);
+    QTest::qWait(1500);
+    QVERIFY_THROWS_EXCEPTION(Refused, VoucherUploadClaim::take(rig.session.db(), uploadEntries(5)));
 }
 
 // Over a window of a full-HD screen, with the waiting notice shown under the boxes.
