@@ -128,9 +128,12 @@ void addNodes(QTreeWidgetItem *parent, QTreeWidget *tree, const QList<Node> &nod
                                QApplication::style()->standardIcon(QStyle::SP_FileIcon)};
     for (const Node &n : nodes) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, codeAndName(n.code, shownName(n.name, o)));
+        // The name as shown is the department's name for the window (a tree that takes
+        // line breaks out hands the name on without them).
+        const QString name = shownName(n.name, o);
+        item->setText(0, codeAndName(n.code, name));
         item->setData(0, KeyRole, QString(o.keyPrefix) + n.code);
-        item->setData(0, ItemRole::Name, n.name);
+        item->setData(0, ItemRole::Name, name);
         item->setIcon(0, pictures[top || o.subDepartmentPicture != 2 ? 0 : 1]);
         addNodes(item, tree, n.children, o, false);
     }

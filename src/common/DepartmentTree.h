@@ -63,8 +63,8 @@ QList<Row> load(Database &db, RowRule rule, Order order);
 QList<Node> build(const QList<Row> &rows, RowRule rule);
 
 // Loads and shows the tree: node key is the prefix and the code, node text the code,
-// a blank and the name (without its line breaks when the options say so); the name as
-// stored travels in ItemRole::Name. Returns the first node's department when asked to
+// a blank and the name (without its line breaks when the options say so); that name
+// travels in ItemRole::Name. Returns the first node's department when asked to
 // select it.
 std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const Options &options);
 
@@ -73,7 +73,8 @@ std::optional<Picked> FillDepartmentTree(QTreeWidget *tree, Database &db, const 
 void FillFlatTree(QTreeWidget *tree, const QList<Picked> &departments, QChar keyPrefix = u'$');
 
 // The department of a node that FillDepartmentTree or FillFlatTree made: the code from
-// its key without the prefix, the name as stored, never read back from the node's text.
+// its key without the prefix, the name as the tree shows it (blanks kept), never read
+// back from the node's text.
 Picked picked(const QTreeWidgetItem *node);
 // The top-level node of the department with the code, none when the tree lacks it.
 QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &code);

@@ -136,8 +136,8 @@ void DepartmentTreeTest::fillsTreeAndReadsBack()
     o.selectFirst = true;
     o.expandFirst = true;
     const auto selected = FillDepartmentTree(&tree, t.db(), o);
-    // The node shows the name without its line break; the department keeps it.
-    QCOMPARE(selected, (Picked{QStringLiteral("1"), QStringLiteral("总\r\n公司")}));
+    // The node shows the name without its line break and hands it on so.
+    QCOMPARE(selected, (Picked{QStringLiteral("1"), QStringLiteral("总公司")}));
     QTreeWidgetItem *first = tree.topLevelItem(0);
     QCOMPARE(first->text(0), QStringLiteral("1 总公司"));
     QCOMPARE(first->data(0, KeyRole).toString(), QStringLiteral("B1"));
