@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "Money.h"
 #include "PageSurface.h"
+#include "SpacedHeadings.h"
 
 #include <QDate>
 #include <QList>
@@ -52,6 +53,23 @@ public:
         return out;
     }
     double y() const { return s_.currentY(); }
+
+    // A line of labels at `y`, each followed by its value: the blanks after a label
+    // leave room for its value, and a line that would pass the page gives back blanks
+    // the values leave to spare. `labels` holds the labels and their blanks (the last
+    // label's value ends the line).
+    void writeLabelled(double y, const QList<SpacedHeadings::Column> &labels, const QStringList &values)
+    {
+        SpacedHeadings line(labels);
+        QList<double> widest;
+        for (qsizetype i = 0; i + 1 < labels.size(); ++i)
+            widest << width(labels[i].word + values.value(i));
+        line.narrowTo(widest, s_.scaleWidth() - width(values.value(labels.size() - 1)),
+                      [this](const QString &t) { return width(t); });
+        write(0, y, line.line());
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            write(width(line.endOf(int(i))), y, values.value(i));
+    }
 
 private:
     PageSurface &s_;

@@ -127,15 +127,9 @@ void draw(PageSurface &surface, Variant variant, const IssueListDocument &docume
     const double headerY = double(vbRound(pen.y()));
 
     surface.setFont(Face, BodyPoints);
-    const QString recipientAt = DepartmentLabel + blanks(32) + RecipientLabel;
-    const QString dateAt = recipientAt + blanks(9) + DateLabel;
-    const QString labels = dateAt + blanks(15) + NumberLabel;
-    surface.printLine(labels); // the empty line left the pen at x = 0
-    pen.write(pen.width(DepartmentLabel), headerY, document.department);
-    pen.write(pen.width(recipientAt), headerY, document.recipient);
-    pen.write(pen.width(dateAt), headerY, document.date);
-    pen.write(pen.width(labels), headerY, document.number);
-    pen.rule(pen.y() + surface.textHeight(labels) / 3);
+    pen.writeLabelled(headerY, {{DepartmentLabel, 32}, {RecipientLabel, 9}, {DateLabel, 15}, {NumberLabel, 0}},
+                      {document.department, document.recipient, document.date, document.number});
+    pen.rule(pen.y() + surface.textHeight(DepartmentLabel) / 3);
 
     QList<QStringList> books;
     for (const QStringList &book : document.books)

@@ -85,20 +85,8 @@ void draw(PageSurface &surface, Variant variant, const WriteOffListDocument &doc
     const double headerY = double(vbRound(pen.y()));
 
     surface.setFont(Face, BodyPoints);
-    // Each value follows its label; a line that would run past the page gives up blanks
-    // its values leave to spare.
-    SpacedHeadings header({{DepartmentLabel, 32}, {OperatorLabel, 9}, {DateLabel, 15}, {NumberLabel, 0}});
-    header.narrowTo({pen.width(DepartmentLabel + document.department), pen.width(OperatorLabel + document.operatorName),
-                     pen.width(DateLabel + document.date)},
-                    pageWidth - pen.width(document.number), [&pen](const QString &t) { return pen.width(t); });
-    const QString operatorAt = header.endOf(1);
-    const QString dateAt = header.endOf(2);
-    const QString labels = header.line();
-    pen.write(0, headerY, labels);
-    pen.write(pen.width(DepartmentLabel), headerY, document.department);
-    pen.write(pen.width(operatorAt), headerY, document.operatorName);
-    pen.write(pen.width(dateAt), headerY, document.date);
-    pen.write(pen.width(labels), headerY, document.number);
+    pen.writeLabelled(headerY, {{DepartmentLabel, 32}, {OperatorLabel, 9}, {DateLabel, 15}, {NumberLabel, 0}},
+                      {document.department, document.operatorName, document.date, document.number});
     SpacedHeadings table = headings();
     const qsizetype columns = table.columns().size();
     QList<QStringList> books;
