@@ -8,10 +8,10 @@ class Database;
 
 // Records numbered by a prefix (字) and a serial per prefix (流水号), the write-off and
 // the tax cancellation records: the next number proposed continues the prefix of the
-// latest record. The choice is made here over the rows themselves, because the server's
-// collation groups and sorts prefixes otherwise than the embedded file: prefixes that
-// differ only in letter case or trailing blanks are one (UniqueKey::folded), and a
-// Null prefix is the empty one, as the number texts they give are the same.
+// latest record. Prefixes compare as the server compares keys (SqlDialect::sameKey):
+// those that differ only in letter case or trailing blanks are one, and a Null prefix
+// is the empty one, as the number texts they give are the same. Ties between records
+// are settled here, since the two databases sort prefixes otherwise.
 namespace PrefixedSerials {
 
 struct Records {

@@ -376,6 +376,7 @@ CREATE TABLE "票据核销记录" (
 );
 CREATE UNIQUE INDEX "UX_票据核销记录_编号" ON "票据核销记录" (upper(rtrim("核销记录编号")));
 CREATE INDEX "IX_票据核销记录_字" ON "票据核销记录" ("字", "流水号");
+CREATE INDEX "IX_票据核销记录_日期" ON "票据核销记录" ("核销日期");
 
 -- Write-off lines: one row a book of a write-off record, its counts as listed before voiding.
 CREATE TABLE "票据核销" (
@@ -405,6 +406,8 @@ CREATE TABLE "票据税务注销记录" (
     "updatedate"   DATETIME
 );
 CREATE UNIQUE INDEX "UX_票据税务注销记录_编号" ON "票据税务注销记录" (upper(rtrim("注销记录编号")));
+CREATE INDEX "IX_票据税务注销记录_字" ON "票据税务注销记录" ("字", "流水号");
+CREATE INDEX "IX_票据税务注销记录_日期" ON "票据税务注销记录" ("注销日期");
 
 CREATE TABLE "票据税务注销清单" (
     "ID"           INTEGER PRIMARY KEY AUTOINCREMENT,

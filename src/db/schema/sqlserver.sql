@@ -362,6 +362,7 @@ CREATE TABLE "票据核销记录" (
 );
 CREATE UNIQUE INDEX "UX_票据核销记录_编号" ON "票据核销记录" ("核销记录编号");
 CREATE INDEX "IX_票据核销记录_字" ON "票据核销记录" ("字", "流水号");
+CREATE INDEX "IX_票据核销记录_日期" ON "票据核销记录" ("核销日期");
 
 CREATE TABLE "票据核销" (
     "ID"           INT IDENTITY(1,1) PRIMARY KEY,
@@ -390,6 +391,8 @@ CREATE TABLE "票据税务注销记录" (
     "updatedate"   DATETIME NULL
 );
 CREATE UNIQUE INDEX "UX_票据税务注销记录_编号" ON "票据税务注销记录" ("注销记录编号");
+CREATE INDEX "IX_票据税务注销记录_字" ON "票据税务注销记录" ("字", "流水号");
+CREATE INDEX "IX_票据税务注销记录_日期" ON "票据税务注销记录" ("注销日期");
 
 CREATE TABLE "票据税务注销清单" (
     "ID"           INT IDENTITY(1,1) PRIMARY KEY,
