@@ -131,13 +131,6 @@ QString workAreaFault(const QWidget *window, const QMdiArea *area)
         .arg(work.height());
 }
 
-void clickButton(QWidget *window, const char *name)
-{
-    auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    button->click();
-}
-
 // The shown top-level window of that name, or null.
 QWidget *shownWindow(const QString &name)
 {
@@ -170,13 +163,6 @@ bool withModal(const std::function<void()> &open, const std::function<void(QWidg
 }
 
 // Shows the main window at the size it has on a 1920 x 1080 screen.
-void showOnFullHdScreen(DemoApplicationRig &r)
-{
-    r.main().showNormal();
-    r.main().resize(1920, 1080);
-    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
-}
-
 } // namespace
 
 // The finance manager of the demo company holds every right: every built window opens
@@ -216,7 +202,7 @@ void DemoSmokeTest::everyWindowOpensInsideTheWorkArea()
 {
     DemoApplicationRig r;
     QVERIFY(r.started);
-    showOnFullHdScreen(r);
+    r.showOnFullHdScreen();
     QMdiArea *area = r.main().mdiArea();
     for (const MenuEntry &entry : builtWindows(r)) {
         QMdiSubWindow *sub = r.open(entry.name);
@@ -267,7 +253,7 @@ void DemoSmokeTest::everyWindowOpensBesideAMaximisedWindow()
     QFETCH(QString, neighbour);
     DemoApplicationRig r;
     QVERIFY(r.started);
-    showOnFullHdScreen(r);
+    r.showOnFullHdScreen();
     QMdiArea *area = r.main().mdiArea();
     for (const MenuEntry &entry : builtWindows(r)) {
         if (entry.name == neighbour)
@@ -295,7 +281,7 @@ void DemoSmokeTest::windowsOpenedFromWindowsOpenInsideTheWorkArea()
 {
     DemoApplicationRig r;
     QVERIFY(r.started);
-    showOnFullHdScreen(r);
+    r.showOnFullHdScreen();
     QMdiArea *area = r.main().mdiArea();
     QStringList faults;
     const auto checkShown = [&](const QString &name) {

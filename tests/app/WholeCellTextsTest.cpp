@@ -12,20 +12,6 @@
 
 namespace {
 
-void showOnFullHdScreen(DemoApplicationRig &r)
-{
-    r.main().showNormal();
-    r.main().resize(1920, 1080);
-    QTRY_COMPARE(r.main().size(), QSize(1920, 1080));
-}
-
-void clickButton(QWidget *window, const char *name)
-{
-    auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    button->click();
-}
-
 // The cells of a grid's shown columns whose texts the grid cuts, in the grid's font
 // (its fixed rows and its data rows).
 QStringList cutCells(const FlexGrid *grid)
@@ -57,7 +43,7 @@ private:
     {
         rig_ = std::make_unique<DemoApplicationRig>();
         if (rig_->started)
-            showOnFullHdScreen(*rig_);
+            rig_->showOnFullHdScreen();
         return *rig_;
     }
 };

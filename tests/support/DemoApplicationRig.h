@@ -44,6 +44,13 @@ struct DemoApplicationRig {
     }
 
     MainWindow &main() { return *app.mainWindow(); }
+    // The main window at 1920 × 1080, as on a full-HD screen.
+    void showOnFullHdScreen()
+    {
+        main().showNormal();
+        main().resize(1920, 1080);
+        QTRY_COMPARE(main().size(), QSize(1920, 1080));
+    }
     // Triggers a menu item and gives the child frame then active (null when none).
     QMdiSubWindow *open(const QString &menuItem)
     {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,15 @@ T *byName(QObject *root, const QString &name)
 }
 
 // The centre of a cell of a grid or list view, in its viewport's coordinates.
+// Clicks the enabled button of that objectName in the window; a missing or disabled
+// one fails the test.
+inline void clickButton(QWidget *window, const char *name)
+{
+    auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button && button->isEnabled(), name);
+    button->click();
+}
+
 inline QPoint cellCentre(QAbstractItemView *view, int row, int col)
 {
     return view->visualRect(view->model()->index(row, col)).center();
