@@ -605,9 +605,10 @@ Money Database::Rows::money(int col) const
             return *m;
     }
     // A text, or a value that throws as it reads.
-    const QString column =
-        taken_.native ? QString::fromUtf8(sqlite3_column_name(taken_.native, col)) : taken_.query.record().fieldName(col);
-    return storedMoney(value(col), column);
+    return storedMoney(value(col), [&] {
+        return taken_.native ? QString::fromUtf8(sqlite3_column_name(taken_.native, col))
+                             : taken_.query.record().fieldName(col);
+    });
 }
 
 void Database::execControl(const QString &sql)
