@@ -29,13 +29,7 @@ Money moneyColumn(const QSqlQuery &query, const QString &column)
 
 Money moneyAt(const QSqlQuery &query, int col)
 {
-    // The column's name only for the message: looking it up costs more than the amount.
-    const QVariant value = query.value(col);
-    try {
-        return Money::fromVariant(value);
-    } catch (const Money::Unreadable &) {
-        return storedMoney(value, query.record().fieldName(col));
-    }
+    return storedMoney(query.value(col), [&] { return query.record().fieldName(col); });
 }
 
 std::optional<Money> moneyOrNoneAt(const QSqlQuery &query, int col)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <concepts>
 #include <optional>
 
 class QSqlQuery;
@@ -25,6 +26,17 @@ std::optional<Money> moneyOrNoneAt(const QSqlQuery &query, int col);
 // Reads a stored value as an amount, a value that is none being a DbError naming the
 // column: every database read of an amount goes through here.
 Money storedMoney(const QVariant &value, const QString &column);
+// The same, the column named by `column()` only when the value is none: naming a
+// column can cost more than reading the amount.
+template <std::invocable ColumnName>
+Money storedMoney(const QVariant &value, ColumnName &&column)
+{
+    try {
+        return Money::fromVariant(value);
+    } catch (const Money::Unreadable &) {
+        return storedMoney(value, column());
+    }
+}
 
 // A stored quantity (a float column) as plain text with the digits it holds ("1.5",
 // "10"); empty for Null.

@@ -207,7 +207,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params, CallSi
     QSqlQuery query = takeQuery(sql, generation);
     const auto finished = qScopeGuard([&] { giveBack(sql, query, generation); });
     execute(query, sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    // A row that failed to come is a failure, not the end of the rows.
+    if (query.lastError().isValid())
+        fail(query, sql);
+    return QVariant();
 }
 
 sqlite3 *Database::sqliteHandle() const
@@ -388,8 +393,14 @@ void Database::Taken::start(const QVariantList &params)
 
 bool Database::Taken::next()
 {
-    if (!native)
-        return query.next();
+    if (!native) {
+        if (query.next())
+            return true;
+        // The driver ends the rows on a failed fetch too: only its error tells them apart.
+        if (query.lastError().isValid())
+            db->fail(query, sql);
+        return false;
+    }
     const int rc = sqlite3_step(native);
     if (rc == SQLITE_ROW)
         return true;
@@ -594,9 +605,10 @@ Money Database::Rows::money(int col) const
             return *m;
     }
     // A text, or a value that throws as it reads.
-    const QString column =
-        taken_.native ? QString::fromUtf8(sqlite3_column_name(taken_.native, col)) : taken_.query.record().fieldName(col);
-    return storedMoney(value(col), column);
+    return storedMoney(value(col), [&] {
+        return taken_.native ? QString::fromUtf8(sqlite3_column_name(taken_.native, col))
+                             : taken_.query.record().fieldName(col);
+    });
 }
 
 void Database::execControl(const QString &sql)

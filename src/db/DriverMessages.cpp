@@ -28,8 +28,14 @@ constexpr std::array<Known, 8> known{{
 QString explained(const QString &driverText)
 {
     for (const Known &k : known) {
-        if (driverText.contains(QLatin1String(k.phrase), Qt::CaseInsensitive))
-            return QString::fromUtf16(k.chinese) + QStringLiteral("（") + driverText + QStringLiteral("）");
+        if (!driverText.contains(QLatin1String(k.phrase), Qt::CaseInsensitive))
+            continue;
+        const QString chinese = QString::fromUtf16(k.chinese);
+        // A message passed on again (re-thrown, or told with words of its own around it)
+        // already says it.
+        if (driverText.contains(chinese))
+            return driverText;
+        return chinese + QStringLiteral("（") + driverText + QStringLiteral("）");
     }
     return driverText;
 }

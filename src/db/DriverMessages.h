@@ -7,7 +7,7 @@
 namespace DriverMessages {
 
 // The text as the user reads it: a known failure's Chinese explanation followed by the
-// driver's text; any other text as it is.
+// driver's text; any other text, and one that already carries its explanation, as it is.
 QString explained(const QString &driverText);
 
 } // namespace DriverMessages

@@ -63,7 +63,10 @@ void create(Database &db)
     tx.commit();
 }
 
-void upgrade(Database &db)
+namespace {
+
+// The script's statements that make what the file lacks, as upgrade() describes it.
+QStringList missingFrom(Database &db, const QStringList &script)
 {
     static const QRegularExpression table(QStringLiteral(R"re(^CREATE\s+TABLE\s+"([^"]+)")re"));
     static const QRegularExpression index(
@@ -76,7 +79,7 @@ void upgrade(Database &db)
     };
     QStringList missing;
     QStringList created; // tables made now: all their indexes are made too
-    for (const QString &statement : statements(resourceText(QStringLiteral(":/schema/sqlite.sql")))) {
+    for (const QString &statement : script) {
         if (const QRegularExpressionMatch t = table.match(statement); t.hasMatch()) {
             if (!exists(QStringLiteral("table"), t.captured(1))) {
                 missing << statement;
@@ -88,10 +91,20 @@ void upgrade(Database &db)
                 missing << statement;
         }
     }
-    if (missing.isEmpty())
+    return missing;
+}
+
+} // namespace
+
+void upgrade(Database &db)
+{
+    const QStringList script = statements(resourceText(QStringLiteral(":/schema/sqlite.sql")));
+    if (missingFrom(db, script).isEmpty())
         return;
+    // Another client may be upgrading the same file: under the write lock, what it has
+    // made since is no longer missing.
     Transaction tx(db);
-    for (const QString &statement : missing)
+    for (const QString &statement : missingFrom(db, script))
         db.exec(statement);
     tx.commit();
 }

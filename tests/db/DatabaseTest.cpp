@@ -28,6 +28,7 @@ private slots:
     void preparedStatementCountsRowsChanged();
     void preparedInsertReturnsEachIdentity();
     void readStepsRowsWithBoundValues();
+    void rowThatFailsIsNoEndOfRows();
     void readsValueAsNumber_data();
     void readsValueAsNumber();
     void readsValueAsMoney_data();
@@ -225,6 +226,21 @@ void DatabaseTest::readStepsRowsWithBoundValues()
     // The read counts as a statement for the failure hook.
     t.db().failStatementForTest(1);
     QVERIFY_THROWS_EXCEPTION(DbError, t.db().read(QStringLiteral(R"(SELECT 1)")));
+}
+
+void DatabaseTest::rowThatFailsIsNoEndOfRows()
+{
+    TestDatabase t;
+    // SQLite computes the second row, and finds it overflows, only when stepping to it.
+    Database::Rows rows = t.db().read(QStringLiteral("SELECT 1 UNION ALL SELECT abs(-9223372036854775807 - 1)"));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 1);
+    try {
+        rows.next();
+        QFAIL("the failed row read as the end of the rows");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("integer overflow")), qPrintable(e.message()));
+    }
 }
 
 void DatabaseTest::readsValueAsNumber_data()

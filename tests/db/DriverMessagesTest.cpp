@@ -37,6 +37,13 @@ void DriverMessagesTest::commonFailuresAreSaidInChinese_data()
     QTest::newRow("other") << "no such table: x" << "no such table: x";
     QTest::newRow("Chinese") << "磁盘已满" << "磁盘已满";
     QTest::newRow("empty") << "" << "";
+    // A message passed on again is not explained twice, with words around it or not.
+    QTest::newRow("explained already")
+        << "数据库正被其他用户或程序使用，请稍后再试（database is locked）"
+        << "数据库正被其他用户或程序使用，请稍后再试（database is locked）";
+    QTest::newRow("explained, told with words around it")
+        << "未能标记:\n错误描述: 磁盘已满，数据库不能写入（database or disk is full）"
+        << "未能标记:\n错误描述: 磁盘已满，数据库不能写入（database or disk is full）";
 }
 
 void DriverMessagesTest::commonFailuresAreSaidInChinese()
@@ -45,6 +52,9 @@ void DriverMessagesTest::commonFailuresAreSaidInChinese()
     QFETCH(QString, shown);
     QCOMPARE(DriverMessages::explained(driver), shown);
     QCOMPARE(DbError(driver, QStringLiteral("5")).message(), shown);
+    // Re-thrown, as a caller passes a failure on: the user reads it as it was.
+    QCOMPARE(DriverMessages::explained(shown), shown);
+    QCOMPARE(DbError(DbError(driver).message()).message(), shown);
 }
 
 void DriverMessagesTest::fileThatIsNoDatabaseIsSaidInChinese()

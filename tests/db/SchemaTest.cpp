@@ -9,10 +9,15 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -72,6 +77,7 @@ private slots:
     void uniqueKeysCompareAsOnTheServer_data();
     void uniqueKeysCompareAsOnTheServer();
     void olderFileGainsWhatItLacks();
+    void twoClientsUpgradeAtOnce();
 };
 
 void SchemaTest::bothSchemasDeclareTheSameColumns()
@@ -224,6 +230,62 @@ void SchemaTest::olderFileGainsWhatItLacks()
     // A file that lacks nothing opens as it is.
     Database again(ConnectionTarget::sqlite(path));
     QVERIFY(again.open());
+}
+
+// Two workstations open the same older file at once: the one that looks first and
+// finds a table missing waits for the other's upgrade and then creates nothing twice.
+void SchemaTest::twoClientsUpgradeAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("older.sqlite"));
+    const QString table = QStringLiteral(R"("凭证上传占用")");
+    {
+        Database db(ConnectionTarget::sqlite(path));
+        QVERIFY(db.open());
+        db.exec(QStringLiteral("DROP TABLE ") + table);
+    }
+    QStringList itsStatements;
+    for (const QString &statement : Schema::statements(Schema::resourceText(QStringLiteral(":/schema/sqlite.sql"))))
+        if (statement.contains(table))
+            itsStatements << statement;
+
+    // The other client makes the table, and commits only after this one has looked.
+    std::promise<void> made;
+    bool otherMadeIt = true;
+    std::thread other;
+    const auto otherUpgrades = [&] {
+        const QString name = QStringLiteral("other client");
+        {
+            QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            connection.setDatabaseName(path);
+            connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            const bool open = connection.open();
+            QSqlQuery q(connection);
+            otherMadeIt = open && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            for (const QString &statement : itsStatements)
+                otherMadeIt = otherMadeIt && q.exec(statement);
+            made.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            otherMadeIt = otherMadeIt && q.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    Database db(ConnectionTarget::sqlite(path));
+    db.watchStatementsForTest({.observe = [&](const QString &sql, const CallSite &) {
+        if (sql.contains(QStringLiteral("sqlite_master")) && !other.joinable()) {
+            other = std::thread(otherUpgrades);
+            made.get_future().wait();
+        }
+    }});
+    const bool opened = db.open();
+    QVERIFY(other.joinable());
+    other.join();
+    db.watchStatementsForTest({});
+    QVERIFY(otherMadeIt);
+    QVERIFY2(opened, qPrintable(db.lastError()));
+    const QVariant madeOnce = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = ?"),
+                                        {QStringLiteral("凭证上传占用")});
+    QCOMPARE(madeOnce.toInt(), 2); // the table and its index
 }
 
 #include "SchemaTest.moc"
