@@ -81,6 +81,16 @@ Database::~Database()
     QSqlDatabase::removeDatabase(name_);
 }
 
+namespace {
+
+std::function<void(Database &)> &everyOpen()
+{
+    static std::function<void(Database &)> opened;
+    return opened;
+}
+
+} // namespace
+
 bool Database::open()
 {
     // Kept statements belong to the connection: SQLite cannot close it under them.
@@ -121,6 +131,8 @@ bool Database::open()
             QFile::remove(target_.file);
         return false;
     }
+    if (everyOpen())
+        everyOpen()(*this);
     return true;
 }
 
@@ -150,6 +162,11 @@ bool Database::reconnect()
 void Database::watchStatementsForTest(StatementWatch watch)
 {
     watch_ = std::move(watch);
+}
+
+void Database::onEveryOpenForTest(std::function<void(Database &)> opened)
+{
+    everyOpen() = std::move(opened);
 }
 
 void Database::countStatement(const QString &sql, const CallSite &from)

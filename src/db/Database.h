@@ -226,6 +226,10 @@ public:
         std::function<void(const QString &sql, const CallSite &from)> observe;
     };
     void watchStatementsForTest(StatementWatch watch);
+    // Test hook: every connection that opens from now on, in any part of the program, is
+    // handed to `opened` once it is open (a test run watches them all so); null turns it
+    // off.
+    static void onEveryOpenForTest(std::function<void(Database &)> opened);
     // Test hook: every changed-row count reads `count` from now on, as a server that
     // does not report counts gives -1; std::nullopt turns it off.
     void reportChangedRowsForTest(std::optional<int> count) { reportedChanges_ = count; }

@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "DemoDatabase.h"
-#include "ServerTexts.h"
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedPrompt.h"
@@ -39,8 +38,6 @@ struct DemoApplicationRig {
         started = app.start(postFields + QStringLiteral("【】Provider=SQLite;Data Source='%1'【】滨江物业")
                                              .arg(settings.connection.file))
                   && QTest::qWaitForWindowExposed(app.mainWindow());
-        if (started)
-            ServerTexts::watch(session.db());
     }
 
     MainWindow &main() { return *app.mainWindow(); }

@@ -3,7 +3,6 @@
 #include "DemoDatabase.h"
 #include "RecordingShell.h"
 #include "ScriptedPrompt.h"
-#include "ServerTexts.h"
 #include "Session.h"
 #include "TestDatabase.h"
 #include "Widgets.h"
@@ -70,7 +69,6 @@ private:
     void start(const ConnectionTarget &target, Args &&...windowArgs)
     {
         QVERIFY(session.openConnection(target));
-        ServerTexts::watch(session.db());
         window = std::make_unique<Window>(session, std::forward<Args>(windowArgs)...);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

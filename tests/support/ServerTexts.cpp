@@ -208,7 +208,8 @@ bool sentByTheProgram(const CallSite &from)
         file = file.mid(root.size());
     while (file.startsWith(u"../") || file.startsWith(u"./"))
         file = file.mid(file.indexOf(u'/') + 1);
-    return file.startsWith(u"src/");
+    // The demo company is written into an embedded file only, in that file's SQL.
+    return file.startsWith(u"src/") && file != u"src/db/DemoDatabase.cpp";
 }
 
 QStringList &refusedTexts()

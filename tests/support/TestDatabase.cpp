@@ -1,7 +1,6 @@
 #include "TestDatabase.h"
 
 #include "Schema.h"
-#include "ServerTexts.h"
 #include "SqlDialect.h"
 
 #include <stdexcept>
@@ -25,7 +24,6 @@ TestDatabase::TestDatabase(const QString &fixture)
     db_ = std::make_unique<Database>(target(), statementPath());
     if (!db_->open())
         throw std::runtime_error(db_->lastError().toStdString());
-    ServerTexts::watch(*db_);
     run(fixture);
 }
 
@@ -45,7 +43,6 @@ std::unique_ptr<Database> TestDatabase::secondClient() const
     auto other = std::make_unique<Database>(target(), statementPath());
     if (!other->open())
         throw std::runtime_error(other->lastError().toStdString());
-    ServerTexts::watch(*other);
     return other;
 }
 

@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "OfficeLocale.h"
 #include "ServerTexts.h"
 #include "TestRegistry.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("norvane-finance-test"));
     // Windows under test see the office's locale, as the program's do.
     OfficeLocale::install(app);
+    // Every connection any test or window opens builds and checks SQL Server's statements.
+    Database::onEveryOpenForTest(ServerTexts::watch);
     int failures = 0;
     int ran = 0;
     for (const auto &entry : TestRegistry::entries()) {
