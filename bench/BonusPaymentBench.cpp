@@ -87,33 +87,41 @@ void BM_BonusConfirm(benchmark::State &state)
 }
 
 // The confirmation's statements with the same values: the number's two reads, the
-// issue, per sheet its row and its update, the lines through one prepared insert.
+// issue, per sheet its row and its update, the lines. Those the program keeps prepared
+// between confirmations are prepared once; the issue is prepared afresh, as there.
 void BM_BonusConfirmBare(benchmark::State &state)
 {
-    rolledBack(state, [](Database &db, const BonusConfirmation::Input &in) {
-        sqlite3 *handle = RawSqlite::handleOf(db);
+    Database &db = generated().file->db;
+    sqlite3 *handle = RawSqlite::handleOf(db);
+    RawSqlite::Prepared prepared(handle, db);
+    rolledBack(state, [&](Database &, const BonusConfirmation::Input &in) {
         std::string error;
         const auto run = [&](const QString &sql, const QVariantList &params) {
-            return RawSqlite::stepToEnd(handle, db, sql.toUtf8(), params, error) >= 0;
+            return prepared.run(sql.toUtf8(), params, error) >= 0;
         };
         const QString number = QStringLiteral("JF-2026-00000001");
         bool ok = run(QStringLiteral(R"(SELECT MAX("流水号") FROM "奖金出纳记录")"), {})
             && run(QStringLiteral(R"(SELECT COUNT(*) FROM "奖金出纳记录" WHERE upper(rtrim("发放编号")) = upper(rtrim(?)))"),
                    {number})
-            && run(QStringLiteral(R"(INSERT INTO "奖金出纳记录" ("发放编号", "发放日期", "经办人", "支付方式", "流水号"))"
-                                  R"( VALUES (?, ?, ?, ?, 1))"),
-                   {number, in.paymentDate, in.handler, in.method});
+            && RawSqlite::stepToEnd(
+                   handle, db,
+                   QStringLiteral(R"(INSERT INTO "奖金出纳记录" ("发放编号", "发放日期", "经办人", "支付方式", "流水号"))"
+                                  R"( VALUES (?, ?, ?, ?, 1))")
+                       .toUtf8(),
+                   {number, in.paymentDate, in.handler, in.method}, error)
+                >= 0;
         for (const QString &sheet : in.sheets)
             ok = ok && run(QStringLiteral(R"(INSERT INTO "奖金出纳记录详细" ("发放编号", "奖金单编号") VALUES (?, ?))"),
                            {number, sheet})
                 && run(QStringLiteral(R"(UPDATE "奖金单" SET "财务发放日期" = ? WHERE "编号" = ? AND "财务发放日期" IS NULL)"
                                       R"( AND "退回" = 0 AND "同意" = 1 AND "审批日期" IS NOT NULL)"),
                        {in.today, sheet});
-        const QByteArray lineSql = QStringLiteral(
-            R"(INSERT INTO "奖金出纳记录清单" ("发放编号", "员工编号", "姓名", "金额", "银行", "卡号") VALUES (?, ?, ?, ?, ?, ?))")
-                                       .toUtf8();
-        sqlite3_stmt *line = nullptr;
-        ok = ok && sqlite3_prepare_v2(handle, lineSql.constData(), int(lineSql.size()), &line, nullptr) == SQLITE_OK;
+        sqlite3_stmt *line = prepared.statement(
+            QStringLiteral(
+                R"(INSERT INTO "奖金出纳记录清单" ("发放编号", "员工编号", "姓名", "金额", "银行", "卡号") VALUES (?, ?, ?, ?, ?, ?))")
+                .toUtf8(),
+            error);
+        ok = ok && line;
         const QVariant none(QMetaType(QMetaType::QString));
         for (const BonusListRow &r : in.rows) {
             if (!ok)
@@ -121,12 +129,8 @@ void BM_BonusConfirmBare(benchmark::State &state)
             const QVariantList values{number, r.employeeNo, r.name, r.amount.toSqlText(),
                                       r.bank.isEmpty() ? none : QVariant(r.bank),
                                       r.card.isEmpty() ? none : QVariant(r.card)};
-            for (int i = 0; i < values.size(); ++i)
-                RawSqlite::bind(line, i + 1, db, values[i]);
-            ok = sqlite3_step(line) == SQLITE_DONE;
-            sqlite3_reset(line);
+            ok = prepared.run(line, values, error) >= 0;
         }
-        sqlite3_finalize(line);
         return ok;
     });
 }

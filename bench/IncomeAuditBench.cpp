@@ -221,11 +221,11 @@ const LinedBills &linedBills()
 const QString SingleLinesSql = QStringLiteral(
     "SELECT \"项目\", \"摘要\", \"单位\", \"数量\", \"单价\", \"金额\", \"税额\", \"科目代号\""
     " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND \"票据编号\" = ? ORDER BY \"ID\"");
-const QString RangeLinesSql = QStringLiteral(
-    "SELECT \"项目\", \"摘要\", \"单位\", COUNT(\"ID\"), \"金额\", SUM(\"金额\"), SUM(\"税额\"), \"科目代号\""
-    " FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND CASE WHEN \"票据编号\" <> '' AND length(\"票据编号\") <= 18"
-    " AND \"票据编号\" NOT GLOB '*[^0-9]*' THEN CAST(\"票据编号\" AS INTEGER) END BETWEEN ? AND ?"
-    " GROUP BY \"项目\", \"摘要\", \"单位\", \"金额\", \"科目代号\" ORDER BY MIN(\"ID\")");
+const QString RangeLinesSql =
+    QStringLiteral("SELECT \"项目\", \"摘要\", \"单位\", COUNT(\"ID\"), \"金额\", SUM(\"金额\"), SUM(\"税额\"),"
+                   " \"科目代号\" FROM \"票据开票数据\" WHERE \"入库单编号\" = ? AND ")
+    + SqlDialect::sqlite().digitsAsNumber(QStringLiteral("\"票据编号\""))
+    + QStringLiteral(" BETWEEN ? AND ? GROUP BY \"项目\", \"摘要\", \"单位\", \"金额\", \"科目代号\" ORDER BY MIN(\"ID\")");
 
 QVariantList singleParams()
 {

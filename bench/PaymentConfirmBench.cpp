@@ -1,7 +1,7 @@
 // The payment confirmation of 1,000 ticked cash forms on generated forms (FormGenerator;
 // NORVANE_BENCH_SIZE=full for 200,000 forms with 1,000,000 lines), against the same
-// statements stepped bare with the sqlite3 C API on the same connection, the lines'
-// insert prepared once as well: what the confirmation costs on top of its writes. Each
+// statements stepped bare with the sqlite3 C API on the same connection, kept prepared
+// where the program keeps them: what the confirmation costs on top of its writes. Each
 // run is rolled back afterwards, with the timing paused, so every run pays the same
 // forms.
 #include "Database.h"
@@ -81,14 +81,18 @@ void BM_ConfirmPayment(benchmark::State &state)
 }
 
 // The confirmation's statements with the same values: the number's two reads, the
-// head, the lines, and per batch the contract, payment and allocation updates.
+// head, the lines, and per batch the contract, payment and allocation updates. Those the
+// program keeps prepared between confirmations are prepared once; the head is prepared
+// afresh, as there.
 void BM_ConfirmPaymentBare(benchmark::State &state)
 {
-    onTickedForms(state, [](Database &db, const PaymentConfirmation::Input &in) {
-        sqlite3 *handle = RawSqlite::handleOf(db);
+    Database &db = database();
+    sqlite3 *handle = RawSqlite::handleOf(db);
+    RawSqlite::Prepared prepared(handle, db);
+    onTickedForms(state, [&](Database &, const PaymentConfirmation::Input &in) {
         std::string error;
         const auto run = [&](const QString &sql, const QVariantList &params) {
-            return RawSqlite::stepToEnd(handle, db, sql.toUtf8(), params, error) >= 0;
+            return prepared.run(sql.toUtf8(), params, error) >= 0;
         };
         const QString number = QStringLiteral("现金-2026-00001");
         const QVariant today = in.now.date();
@@ -102,25 +106,26 @@ void BM_ConfirmPaymentBare(benchmark::State &state)
                        QDateTime(QDate(2027, 1, 1), QTime(0, 0))})
             && run(QStringLiteral(R"(SELECT COUNT(*) FROM "报销支付确认单" WHERE upper(rtrim("报销支付单编号")) = upper(rtrim(?)))"),
                    {number})
-            && run(QStringLiteral(R"(INSERT INTO "报销支付确认单" ("报销支付单编号", "流水号", "支付日期", "确认人", "支付方式", "金额"))"
-                                  R"( VALUES (?, 1, ?, ?, ?, ?))"),
-                   {number, in.paymentDate, in.operatorName, QStringLiteral("现金"), amount.toSqlText()});
-        const QByteArray lineSql = QStringLiteral(
-            R"(INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额"))"
-            R"( VALUES (?, ?, ?, ?, ?, ?, ?))").toUtf8();
-        sqlite3_stmt *line = nullptr;
-        ok = ok && sqlite3_prepare_v2(handle, lineSql.constData(), int(lineSql.size()), &line, nullptr) == SQLITE_OK;
+            && RawSqlite::stepToEnd(
+                   handle, db,
+                   QStringLiteral(R"(INSERT INTO "报销支付确认单" ("报销支付单编号", "流水号", "支付日期", "确认人", "支付方式", "金额"))"
+                                  R"( VALUES (?, 1, ?, ?, ?, ?))")
+                       .toUtf8(),
+                   {number, in.paymentDate, in.operatorName, QStringLiteral("现金"), amount.toSqlText()}, error)
+                >= 0;
+        sqlite3_stmt *line = prepared.statement(
+            QStringLiteral(R"(INSERT INTO "报销支付确认清单" ("报销支付单编号", "凭证编号", "银行", "卡号", "姓名", "单位", "金额"))"
+                           R"( VALUES (?, ?, ?, ?, ?, ?, ?))")
+                .toUtf8(),
+            error);
+        ok = ok && line;
         for (const PayableForm &f : in.forms) {
             if (!ok)
                 break;
             const QVariantList values{number, f.voucherNumber, f.cardBank, f.cardNumber, f.claimant, none,
                                       f.total().toSqlText()};
-            for (int i = 0; i < values.size(); ++i)
-                RawSqlite::bind(line, i + 1, db, values[i]);
-            ok = sqlite3_step(line) == SQLITE_DONE;
-            sqlite3_reset(line);
+            ok = prepared.run(line, values, error) >= 0;
         }
-        sqlite3_finalize(line);
         const SqlFragment payable = ReimbursementForm::payableCondition();
         const QString set = QStringLiteral(R"(UPDATE "报销单表" SET "报销支付单编号" = ?, "财务支付确认日期" = ? WHERE )");
         for (qsizetype from = 0; ok && from < in.forms.size(); from += PaymentConfirmation::BatchSize) {

@@ -79,6 +79,26 @@ void readValues(sqlite3_stmt *statement)
     }
 }
 
+// Binds the values, then steps over the rows (reading them or not) until the end or
+// rowLimit of them. The rows, or -1 with SQLite's message in `error`.
+int stepRows(sqlite3_stmt *statement, const Database &db, const QVariantList &params, std::string &error,
+             RawSqlite::Values values, int rowLimit)
+{
+    for (int i = 0; i < params.size(); ++i)
+        RawSqlite::bind(statement, i + 1, db, params[i]);
+    int rows = 0;
+    int rc = SQLITE_ROW;
+    while (rows != rowLimit && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (values == RawSqlite::Values::Read)
+            readValues(statement);
+        ++rows;
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return rows;
+    error = sqlite3_errmsg(sqlite3_db_handle(statement));
+    return -1;
+}
+
 } // namespace
 
 int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &sql, const QVariantList &params,
@@ -89,14 +109,7 @@ int RawSqlite::stepToEnd(sqlite3 *handle, const Database &db, const QByteArray &
         error = sqlite3_errmsg(handle);
         return -1;
     }
-    for (int i = 0; i < params.size(); ++i)
-        bind(statement, i + 1, db, params[i]);
-    int rows = 0;
-    while (rows != rowLimit && sqlite3_step(statement) == SQLITE_ROW) {
-        if (values == Values::Read)
-            readValues(statement);
-        ++rows;
-    }
+    const int rows = stepRows(statement, db, params, error, values, rowLimit);
     sqlite3_finalize(statement);
     return rows;
 }
@@ -107,28 +120,29 @@ RawSqlite::Prepared::~Prepared()
         sqlite3_finalize(statement);
 }
 
-int RawSqlite::Prepared::run(const QByteArray &sql, const QVariantList &params, std::string &error, Values values)
+sqlite3_stmt *RawSqlite::Prepared::statement(const QByteArray &sql, std::string &error)
 {
     sqlite3_stmt *&statement = statements_[sql];
     if (!statement
         && sqlite3_prepare_v2(handle_, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(handle_);
         statements_.erase(sql);
-        return -1;
+        return nullptr;
     }
-    for (int i = 0; i < params.size(); ++i)
-        bind(statement, i + 1, db_, params[i]);
-    int rows = 0;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (values == Values::Read)
-            readValues(statement);
-        ++rows;
-    }
-    if (rc != SQLITE_DONE)
-        error = sqlite3_errmsg(handle_);
+    return statement;
+}
+
+int RawSqlite::Prepared::run(const QByteArray &sql, const QVariantList &params, std::string &error, Values values)
+{
+    sqlite3_stmt *kept = statement(sql, error);
+    return kept ? run(kept, params, error, values) : -1;
+}
+
+int RawSqlite::Prepared::run(sqlite3_stmt *statement, const QVariantList &params, std::string &error, Values values)
+{
+    const int rows = stepRows(statement, db_, params, error, values, -1);
     sqlite3_reset(statement);
-    return rc == SQLITE_DONE ? rows : -1;
+    return rows;
 }
 
 void RawSqlite::measureBare(benchmark::State &state, Database &db, const QString &sql, const QVariantList &params,
@@ -145,18 +159,13 @@ void RawSqlite::measureBare(benchmark::State &state, Database &db, const QList<S
         state.SkipWithError("not an embedded file");
         return;
     }
+    Prepared kept(handle, db);
+    std::string error;
     std::vector<sqlite3_stmt *> prepared;
-    const auto finalize = [&prepared] {
-        for (sqlite3_stmt *statement : prepared)
-            sqlite3_finalize(statement);
-    };
     for (const Statement &s : statements) {
-        const QByteArray text = s.sql.toUtf8();
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &statement, nullptr)
-            != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(handle));
-            finalize();
+        sqlite3_stmt *statement = kept.statement(s.sql.toUtf8(), error);
+        if (!statement) {
+            state.SkipWithError(error.c_str());
             return;
         }
         prepared.push_back(statement);
@@ -165,18 +174,13 @@ void RawSqlite::measureBare(benchmark::State &state, Database &db, const QList<S
     for (auto _ : state) {
         rows = 0;
         for (size_t k = 0; k < prepared.size(); ++k) {
-            sqlite3_stmt *statement = prepared[k];
-            const QVariantList &params = statements[qsizetype(k)].params;
-            for (int i = 0; i < params.size(); ++i)
-                bind(statement, i + 1, db, params[i]);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                if (values == Values::Read)
-                    readValues(statement);
-                ++rows;
+            const int run = kept.run(prepared[k], statements[qsizetype(k)].params, error, values);
+            if (run < 0) {
+                state.SkipWithError(error.c_str());
+                return;
             }
-            sqlite3_reset(statement);
+            rows += run;
         }
     }
-    finalize();
     state.counters[counter] = rows;
 }

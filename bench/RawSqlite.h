@@ -71,8 +71,15 @@ public:
         ~Prepared();
         Prepared(const Prepared &) = delete;
         Prepared &operator=(const Prepared &) = delete;
-        // The rows, or -1 with SQLite's message in `error`.
+        // The statement kept for the text, prepared at its first use; null with SQLite's
+        // message in `error`. Owned by this object.
+        sqlite3_stmt *statement(const QByteArray &sql, std::string &error);
+        // A run of the text's statement, or of one statement() gave, for a caller that
+        // runs it many times without looking it up. The rows, or -1 with SQLite's
+        // message in `error`.
         int run(const QByteArray &sql, const QVariantList &params, std::string &error, Values values = Values::Skipped);
+        int run(sqlite3_stmt *statement, const QVariantList &params, std::string &error,
+                Values values = Values::Skipped);
 
     private:
         sqlite3 *handle_;
