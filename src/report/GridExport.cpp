@@ -28,14 +28,16 @@ QString decimalsFormat(int decimals)
     return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
 }
 
-// The number formats of one column's cells, laid over runs of rows with the same
-// decimals, so that a column of amounts takes one format.
+// The number formats of one column's numbers, laid over runs of rows with the same
+// decimals, so that a column of amounts takes one format. A number format does not
+// change how a text or a blank shows, so those stay inside a run: a column mixing
+// amounts with blanks or codes still takes one format per change of decimals.
 class ColumnFormats {
 public:
     ColumnFormats(WorkbookSheet &sheet, int column) : sheet_(sheet), column_(column) {}
-    void add(int row, std::optional<int> decimals)
+    void addNumber(int row, int decimals)
     {
-        if (decimals == decimals_ && row == last_ + 1) {
+        if (decimals == decimals_) {
             last_ = row;
             return;
         }
@@ -151,11 +153,12 @@ WorkbookSheet GridExport::sheet(const ExportGrid &grid, const QList<bool> &marks
         for (int n = 0; n < k; ++n) {
             const QString text = cells.value(columns[n]);
             const std::optional<PlainNumber> number = r < grid.fixedRows ? std::nullopt : plainNumber(text);
-            if (number)
+            if (number) {
                 sheet.setNumber(row, n + 1, number->value);
-            else
+                numberFormats[size_t(n)].addNumber(row, number->decimals);
+            } else {
                 sheet.setText(row, n + 1, text);
-            numberFormats[size_t(n)].add(row, number ? std::optional<int>(number->decimals) : std::nullopt);
+            }
         }
         if (progress && r % ProgressStep == 0)
             progress(r, rowCount);

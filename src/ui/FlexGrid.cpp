@@ -221,6 +221,41 @@ void FlexGrid::removeRow(int row)
     clampCurrent();
 }
 
+void FlexGrid::removeRows(QList<int> rows)
+{
+    const int count = this->rows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](int r) { return r < fixedRows_ || r >= count; }),
+               rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return;
+    // The views keep each row's height by its index through the reset: rows of their
+    // own height take it along to where they move up to.
+    std::vector<int> heights; // of the rows kept from the first removed one on
+    if (ownRowHeights_) {
+        auto removed = rows.cbegin();
+        for (int r = rows.front(); r < count; ++r) {
+            if (removed != rows.cend() && *removed == r)
+                ++removed;
+            else
+                heights.push_back(verticalHeader()->sectionSize(r));
+        }
+    }
+    model_->removeRowsAt(rows);
+    for (int i = 0; i < int(heights.size()); ++i)
+        for (QTableView *view : {static_cast<QTableView *>(this), left_})
+            if (view->verticalHeader()->sectionSize(rows.front() + i) != heights[size_t(i)])
+                view->verticalHeader()->resizeSection(rows.front() + i, heights[size_t(i)]);
+    if (totalsRow_ >= 0) {
+        const auto at = std::lower_bound(rows.cbegin(), rows.cend(), totalsRow_);
+        totalsRow_ = at != rows.cend() && *at == totalsRow_ ? -1 : totalsRow_ - int(at - rows.cbegin());
+    }
+    applyColumns(); // a reset forgets the views' column widths
+    clampCurrent();
+    placeOverlays();
+}
+
 // --- geometry ----------------------------------------------------------------------
 
 int FlexGrid::twipsToPixels(int twips) const

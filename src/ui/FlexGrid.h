@@ -66,6 +66,9 @@ public:
     int addRow(const QStringList &cells);
     void insertRow(int at, const QStringList &cells);
     void removeRow(int row);
+    // Removes the data rows among `rows` (any order; fixed rows and rows out of range
+    // stay) at once: the rest close up as if removed one by one, in a single pass.
+    void removeRows(QList<int> rows);
 
     // The text matrix.
     QString text(int row, int col) const { return model_->text(row, col); }

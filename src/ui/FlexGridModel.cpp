@@ -75,6 +75,23 @@ void FlexGridModel::removeRow(int row)
     endRemoveRows();
 }
 
+void FlexGridModel::removeRowsAt(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginResetModel();
+    auto kept = rows_.begin() + rows.front();
+    auto removed = rows.cbegin();
+    for (auto r = kept; r != rows_.end(); ++r) {
+        if (removed != rows.cend() && *removed == int(r - rows_.begin()))
+            ++removed;
+        else
+            *kept++ = std::move(*r);
+    }
+    rows_.erase(kept, rows_.end());
+    endResetModel();
+}
+
 const QString &FlexGridModel::text(int row, int col) const
 {
     static const QString empty;

@@ -40,6 +40,9 @@ public:
     void replaceRows(int from, QList<QStringList> rows);
     void insertRow(int at, QStringList cells);
     void removeRow(int row);
+    // Removes the rows `rows` (ascending, each once, all in range) in one pass and one
+    // view reset, however scattered they are.
+    void removeRowsAt(const QList<int> &rows);
 
     // Out-of-range cells read as empty.
     const QString &text(int row, int col) const;

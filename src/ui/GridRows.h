@@ -3,13 +3,12 @@
 #include "FlexGrid.h"
 
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 // The typed rows a grid shows, kept beside it: the window fills the grid through them
 // and takes a clicked row's record, key and amounts from here, never from the texts
@@ -74,14 +73,6 @@ public:
         const qsizetype i = indexOf(gridRow);
         return i < 0 ? nullptr : &rows_[i];
     }
-    // The grid row that shows the record at `index` among rows(), -1 when none does.
-    int gridRowOf(qsizetype index) const
-    {
-        for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
-            if (grid_->rowRecord(r) == index)
-                return r;
-        return -1;
-    }
     // The records of some grid rows, in the order given; rows without one are left out.
     QList<Row> recordsAt(const QList<int> &gridRows) const
     {
@@ -91,29 +82,27 @@ public:
                 out << *row;
         return out;
     }
-    // Removes grid rows together with the records they show.
-    void remove(QList<int> gridRows)
+    // Removes grid rows together with the records they show, all in one pass.
+    void remove(const QList<int> &gridRows)
     {
-        std::sort(gridRows.begin(), gridRows.end(), std::greater<>());
-        gridRows.erase(std::unique(gridRows.begin(), gridRows.end()), gridRows.end());
-        QList<bool> dropped(rows_.size(), false);
-        for (int r : gridRows) {
+        std::vector<bool> dropped(size_t(rows_.size()), false);
+        for (int r : gridRows)
             if (const qsizetype i = indexOf(r); i >= 0)
-                dropped[i] = true;
-            grid_->removeRow(r);
-        }
-        QHash<int, int> moved; // old position -> new
+                dropped[size_t(i)] = true;
+        grid_->removeRows(gridRows);
+        std::vector<int> moved(size_t(rows_.size()), -1); // old position -> new
         QList<Row> kept;
+        kept.reserve(rows_.size());
         for (qsizetype i = 0; i < rows_.size(); ++i) {
-            if (dropped[i])
+            if (dropped[size_t(i)])
                 continue;
-            moved.insert(int(i), int(kept.size()));
+            moved[size_t(i)] = int(kept.size());
             kept << std::move(rows_[i]);
         }
         rows_ = std::move(kept);
         for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
             if (const int old = grid_->rowRecord(r); old >= 0)
-                grid_->setRowRecord(r, moved.value(old, -1));
+                grid_->setRowRecord(r, old < int(moved.size()) ? moved[size_t(old)] : -1);
     }
 
 private:

@@ -37,19 +37,56 @@ QList<int> stretchedWidths(QList<int> widths, int gridWidth, int first, int last
     return widths;
 }
 
+namespace {
+
+// The widths a grid's columns have before they are stretched, kept beside the grid so
+// that every stretch starts from them: a grid made narrower again, or given shorter
+// texts, gets narrower columns again. A column the window sets itself after a stretch
+// (a new layout, say) takes its new width as its base.
+class BaseWidths : public QObject {
+public:
+    explicit BaseWidths(FlexGrid &grid) : QObject(&grid) {}
+
+    static BaseWidths &of(FlexGrid &grid)
+    {
+        for (QObject *child : grid.children())
+            if (auto *kept = dynamic_cast<BaseWidths *>(child))
+                return *kept;
+        return *new BaseWidths(grid);
+    }
+
+    const QList<int> &widths(const FlexGrid &grid)
+    {
+        base_.resize(grid.cols());
+        for (int c = 0; c < grid.cols(); ++c)
+            if (c >= set_.size() || grid.colWidthTwips(c) != set_[c])
+                base_[c] = grid.colWidthTwips(c);
+        return base_;
+    }
+    void stretchedTo(QList<int> widths) { set_ = std::move(widths); }
+
+private:
+    QList<int> base_;
+    QList<int> set_; // as the last stretch left them
+};
+
+} // namespace
+
 void StretchColumns(FlexGrid &grid, int first, int last, int marginTwips)
 {
-    QList<int> widths;
+    BaseWidths &base = BaseWidths::of(grid);
     QList<int> needs;
-    for (int c = 0; c < grid.cols(); ++c) {
-        widths << grid.colWidthTwips(c);
-        needs << (c >= first && c <= last ? grid.fitWidthTwips(c) : 0);
-    }
-    const QList<int> stretched =
-        stretchedWidths(widths, grid.pixelsToTwips(grid.viewport()->width()), first, last, marginTwips, needs);
     for (int c = 0; c < grid.cols(); ++c)
-        if (stretched[c] != widths[c])
+        needs << (c >= first && c <= last ? grid.fitWidthTwips(c) : 0);
+    const QList<int> stretched = stretchedWidths(base.widths(grid), grid.pixelsToTwips(grid.viewport()->width()),
+                                                 first, last, marginTwips, needs);
+    QList<int> widths;
+    for (int c = 0; c < grid.cols(); ++c) {
+        if (stretched[c] != grid.colWidthTwips(c))
             grid.setColWidthTwips(c, stretched[c]);
+        widths << grid.colWidthTwips(c);
+    }
+    base.stretchedTo(std::move(widths));
 }
 
 namespace {

@@ -15,7 +15,9 @@ QList<int> stretchedWidths(QList<int> widths, int gridWidth, int first, int last
                            const QList<int> &needs = {});
 
 // Applies the rule to a grid, over the width its columns have in view, each column
-// needing the width that shows its texts whole (FlexGrid::fitWidthTwips).
+// needing the width that shows its texts whole (FlexGrid::fitWidthTwips). It starts
+// each time from the widths the columns had before any stretch (or were given by the
+// window since), so columns narrow again with the grid or with shorter texts.
 void StretchColumns(FlexGrid &grid, int first, int last, int marginTwips);
 
 // Applies it whenever the grid has been resized: a window's own resize comes before its

@@ -21,6 +21,8 @@ private slots:
     void refusesAndWritesNothing();
     void plainNumbers_data();
     void plainNumbers();
+    void numberFormatRuns_data();
+    void numberFormatRuns();
     void spreadsheetSumsExportedAmounts();
 };
 
@@ -63,6 +65,16 @@ QStringList tableMerges(const WorkbookSheet &sheet)
     for (const WorkbookRange &m : sheet.merges())
         if (m.firstRow >= 4)
             out << QStringLiteral("%1,%2:%3,%4").arg(m.firstRow).arg(m.firstColumn).arg(m.lastRow).arg(m.lastColumn);
+    return out;
+}
+
+// The number formats below the three heading rows, as "first-last row:format" texts.
+QStringList tableNumberFormats(const WorkbookSheet &sheet)
+{
+    QStringList out;
+    for (const WorkbookSheet::Format &f : sheet.formats())
+        if (f.format.numberFormat)
+            out << QStringLiteral("%1-%2:%3").arg(f.range.firstRow).arg(f.range.lastRow).arg(*f.format.numberFormat);
     return out;
 }
 
@@ -289,6 +301,33 @@ void GridExportTest::plainNumbers()
         QCOMPARE(n->value, value);
         QCOMPARE(n->decimals, decimals);
     }
+}
+
+void GridExportTest::numberFormatRuns_data()
+{
+    QTest::addColumn<QStringList>("texts"); // one column under its heading, from sheet row 5
+    QTest::addColumn<QStringList>("formats");
+    const QString e;
+    QTest::newRow("amounts between blanks") << QStringList{"1.50", e, "2.00", e, e, "3.25", e}
+                                            << QStringList{"5-10:0.00"};
+    QTest::newRow("amounts between codes and totals") << QStringList{"0101", "1.50", "0102", "2.00", "合计", "3.50"}
+                                                      << QStringList{"6-10:0.00"};
+    QTest::newRow("decimals change") << QStringList{"1", e, "2", "x", "1.5", e, "2.5", "3"}
+                                     << QStringList{"5-7:0", "9-11:0.0", "12-12:0"};
+    QTest::newRow("no numbers") << QStringList{"0101", e, "x"} << QStringList{};
+}
+
+void GridExportTest::numberFormatRuns()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, formats);
+    ExportGrid grid;
+    grid.rows = {{QStringLiteral("金额")}};
+    for (const QString &t : texts)
+        grid.rows << QStringList{t};
+    grid.widthsTwips = {1000};
+    const WorkbookSheet s = GridExport::sheet(grid, {true}, {QStringLiteral("t"), {}, QStringLiteral("s"), July16});
+    QCOMPARE(tableNumberFormats(s), formats);
 }
 
 void GridExportTest::spreadsheetSumsExportedAmounts()

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 class FlexGridTest : public QObject {
@@ -26,6 +27,7 @@ private slots:
     void marks_data();
     void marks();
     void totalsRow();
+    void removingManyRowsIsRemovingEachOne();
     void mergedRuns_data();
     void mergedRuns();
     void mergedRunShowsItsTextOnceAcrossItsRows_data();
@@ -312,6 +314,49 @@ void FlexGridTest::totalsRow()
     QCOMPARE(grid.totalsRow(), 4);
     grid.removeRow(4);
     QCOMPARE(grid.totalsRow(), -1);
+}
+
+void FlexGridTest::removingManyRowsIsRemovingEachOne()
+{
+    // Two equal grids of 12 data rows, a totals row, rows of their own height and a look.
+    const auto filled = [] {
+        auto grid = std::make_unique<FlexGrid>();
+        grid->setFormatString(QStringLiteral("名称|金额"));
+        QList<QStringList> data;
+        for (int i = 1; i <= 12; ++i)
+            data << QStringList{QStringLiteral("项目%1").arg(i), QString::number(i)};
+        grid->setRows(data);
+        grid->appendTotalsRow(0, QStringLiteral("合计"), {1}, 0);
+        grid->setRowHeightTwips(5, 1050);
+        grid->setRowHeightTwips(9, 1500);
+        grid->setCellBackColor(9, 1, Qt::yellow);
+        grid->setCurrentCell(11, 1);
+        return grid;
+    };
+    const auto shown = [](const FlexGrid &grid) {
+        QStringList out;
+        for (int r = 0; r < grid.rows(); ++r)
+            out << QStringLiteral("%1 %2 %3").arg(grid.rowTexts(r).join(u','))
+                       .arg(grid.rowHeight(r))
+                       .arg(grid.cellBackColor(r, 1).name());
+        return out << QStringLiteral("totals %1, current %2").arg(grid.totalsRow()).arg(grid.row());
+    };
+    const QList<QList<int>> removals = {
+        {2, 4, 6, 7, 10},          // scattered, the tall rows kept
+        {10, 0, 3, 3, 13, 99, -1}, // unordered, twice, the heading, the totals row, outside
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    };
+    for (const QList<int> &rows : removals) {
+        auto bulk = filled();
+        auto oneByOne = filled();
+        QList<int> each = rows;
+        std::sort(each.begin(), each.end(), std::greater<>());
+        each.erase(std::unique(each.begin(), each.end()), each.end());
+        for (int r : each)
+            oneByOne->removeRow(r);
+        bulk->removeRows(rows);
+        QCOMPARE(shown(*bulk), shown(*oneByOne));
+    }
 }
 
 void FlexGridTest::mergedRuns_data()

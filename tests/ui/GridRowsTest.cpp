@@ -47,6 +47,7 @@ private slots:
     void aRowGivesItsRecordNotItsText();
     void recordsStayWithTheirRowsWhenTheGridChanges();
     void removesRowsWithTheirRecords();
+    void removesScatteredRowsKeepingTheRestAligned();
     void newRowsReplaceTheRecords();
 };
 
@@ -70,8 +71,6 @@ void GridRowsTest::recordsStayWithTheirRowsWhenTheGridChanges()
     QCOMPARE(shownRecords(r.rows), (QStringList{"-", "-", "A1 ", "A2", "A3", "-"}));
     r.grid.removeRow(3);
     QCOMPARE(shownRecords(r.rows), (QStringList{"-", "-", "A1 ", "A3", "-"}));
-    QCOMPARE(r.rows.gridRowOf(2), 3);
-    QCOMPARE(r.rows.gridRowOf(1), -1);
 }
 
 void GridRowsTest::removesRowsWithTheirRecords()
@@ -83,6 +82,45 @@ void GridRowsTest::removesRowsWithTheirRecords()
     QCOMPARE(r.rows.rows().size(), 1);
     QCOMPARE(r.grid.rowTexts(1).mid(1), (QStringList{"A2", "7"}));
     QCOMPARE(r.rows.recordsAt({0, 1, 2}).size(), 1);
+}
+
+void GridRowsTest::removesScatteredRowsKeepingTheRestAligned()
+{
+    FlexGrid grid;
+    grid.setFormatString(Books.format);
+    GridRows<Book> rows(&grid);
+    QList<Book> books;
+    for (int i = 0; i < 300; ++i)
+        books << Book{QStringLiteral("B%1").arg(i), i};
+    rows.show(books, Books, grid.font());
+    grid.insertRow(100, {QString(), QStringLiteral("插入")}); // a row of the grid's own
+    grid.appendTotalsRow(1, QStringLiteral("合计"), {2}, 0);
+    QList<int> ticked;
+    for (int r = grid.rows() - 2; r >= 1; r -= 3) // every third data row, last first
+        ticked << r;
+    ticked << 100 << ticked.front();
+    const QStringList left = [&] {
+        QStringList out;
+        for (int r = 1; r < grid.rows() - 1; ++r)
+            if (!ticked.contains(r))
+                out << grid.text(r, 1);
+        return out;
+    }();
+    rows.remove(ticked);
+
+    QCOMPARE(grid.rows(), 1 + left.size() + 1);
+    QCOMPARE(rows.rows().size(), left.size());
+    QStringList texts;
+    for (int r = 1; r < grid.rows() - 1; ++r) {
+        texts << grid.text(r, 1);
+        const Book *b = rows.at(r);
+        QVERIFY2(b, qPrintable(grid.text(r, 1)));
+        QCOMPARE(b->number, grid.text(r, 1));
+        QCOMPARE(QString::number(b->amount), grid.text(r, 2));
+    }
+    QCOMPARE(texts, left);
+    QCOMPARE(rows.at(grid.rows() - 1), nullptr); // the totals row
+    QCOMPARE(grid.totalsRow(), grid.rows() - 1);
 }
 
 void GridRowsTest::newRowsReplaceTheRecords()

@@ -1,3 +1,4 @@
+#include "FlexGrid.h"
 #include "StretchColumns.h"
 #include "TestRegistry.h"
 
@@ -8,7 +9,38 @@ class StretchColumnsTest : public QObject {
 private slots:
     void sharesOutTheWidth_data();
     void sharesOutTheWidth();
+    void narrowsAgainWithTheView();
+    void narrowsAgainToShorterTexts();
 };
+
+namespace {
+
+constexpr int Margin = 40;
+
+// A shown grid whose columns 1 and 2 are kept sharing out its width.
+struct Rig {
+    FlexGrid grid;
+    explicit Rig(int width)
+    {
+        grid.setFormatString(QStringLiteral("序|名称|金额"));
+        keepColumnsStretched(grid, 1, 2, Margin);
+        grid.resize(width, 200);
+        grid.show();
+        if (!QTest::qWaitForWindowExposed(&grid))
+            qWarning("grid not exposed");
+    }
+    // The view's width less the columns and the stretched columns' margins: 0 when
+    // they fill the view (give or take rounding).
+    int room() const
+    {
+        int used = 2 * Margin;
+        for (int c = 0; c < grid.cols(); ++c)
+            used += grid.colWidthTwips(c);
+        return grid.pixelsToTwips(grid.viewport()->width()) - used;
+    }
+};
+
+} // namespace
 
 void StretchColumnsTest::sharesOutTheWidth_data()
 {
@@ -60,6 +92,31 @@ void StretchColumnsTest::sharesOutTheWidth()
     QFETCH(QList<int>, expected);
     QFETCH(QList<int>, needs);
     QCOMPARE(stretchedWidths(widths, gridWidth, first, last, margin, needs), expected);
+}
+
+void StretchColumnsTest::narrowsAgainWithTheView()
+{
+    Rig r(300);
+    QVERIFY(qAbs(r.room()) <= 2);
+    const int narrow = r.grid.colWidthTwips(1);
+    r.grid.resize(900, 200); // maximised
+    QVERIFY(qAbs(r.room()) <= 2);
+    QVERIFY(r.grid.colWidthTwips(1) > narrow);
+    r.grid.resize(300, 200); // restored
+    QVERIFY2(qAbs(r.room()) <= 2, qPrintable(QString::number(r.room())));
+    QCOMPARE(r.grid.colWidthTwips(1), narrow);
+}
+
+void StretchColumnsTest::narrowsAgainToShorterTexts()
+{
+    Rig r(300);
+    r.grid.setRows({{QStringLiteral("1"), QString(40, u'长'), QStringLiteral("1.00")}});
+    StretchColumns(r.grid, 1, 2, Margin);
+    QVERIFY(r.room() < 0); // the long name keeps its need, wider than the view
+    r.grid.setRows({{QStringLiteral("1"), QStringLiteral("短"), QStringLiteral("1.00")}});
+    StretchColumns(r.grid, 1, 2, Margin);
+    QVERIFY2(qAbs(r.room()) <= 2, qPrintable(QString::number(r.room())));
+    QCOMPARE(r.grid.colWidthTwips(1), r.grid.colWidthTwips(2));
 }
 
 NORVANE_TEST_CLASS(StretchColumnsTest)

@@ -126,7 +126,9 @@ double fileWidth(double characters)
 
 // The cell format of each column for the rows that the same formats cover. Formats
 // are resolved again only when the set of formats covering the row changes, which in
-// an export happens a few times per sheet, not per row.
+// an export happens a few times per sheet, not per row. Rows come in order, so a row
+// looks only at the formats starting there and at those covering the row before it,
+// never at every format of the sheet.
 class RowStyles {
 public:
     RowStyles(const std::vector<WorkbookSheet::Format> &formats, const XlsxCellFormatOf &cellFormatOf)
@@ -135,23 +137,35 @@ public:
         for (const auto &f : formats)
             lastColumn_ = std::max(lastColumn_, f.range.lastColumn);
         xfByColumn_.assign(static_cast<size_t>(lastColumn_) + 1, -1);
+        byFirstRow_.resize(formats.size());
+        for (size_t i = 0; i < formats.size(); ++i)
+            byFirstRow_[i] = static_cast<int>(i);
+        std::stable_sort(byFirstRow_.begin(), byFirstRow_.end(),
+                         [&](int a, int b) { return range(a).firstRow < range(b).firstRow; });
     }
 
+    // Rows in increasing order.
     void moveTo(int row)
     {
-        active_.clear();
-        for (size_t i = 0; i < formats_.size(); ++i)
-            if (row >= formats_[i].range.firstRow && row <= formats_[i].range.lastRow)
-                active_.push_back(static_cast<int>(i));
-        if (active_ == resolvedFor_ && resolved_)
+        // The formats covering the row, in the sheet's order, since later ones win.
+        const auto ended = std::remove_if(active_.begin(), active_.end(), [&](int i) { return range(i).lastRow < row; });
+        bool changed = ended != active_.end();
+        active_.erase(ended, active_.end());
+        for (; nextStarting_ < byFirstRow_.size() && range(byFirstRow_[nextStarting_]).firstRow <= row; ++nextStarting_) {
+            const int i = byFirstRow_[nextStarting_];
+            if (range(i).lastRow >= row) {
+                active_.insert(std::upper_bound(active_.begin(), active_.end(), i), i);
+                changed = true;
+            }
+        }
+        if (!changed && resolved_)
             return;
         resolved_ = true;
-        resolvedFor_ = active_;
         styledColumns_.clear();
         for (int c = 1; c <= lastColumn_; ++c) {
             WorkbookFormat style;
             for (int i : active_) {
-                const WorkbookRange &r = formats_[static_cast<size_t>(i)].range;
+                const WorkbookRange &r = range(i);
                 if (c >= r.firstColumn && c <= r.lastColumn)
                     style.overlay(formats_[static_cast<size_t>(i)].format);
             }
@@ -167,6 +181,8 @@ public:
     const std::vector<int> &styledColumns() const { return styledColumns_; }
 
 private:
+    const WorkbookRange &range(int format) const { return formats_[static_cast<size_t>(format)].range; }
+
     int cellFormatOf(const WorkbookFormat &style)
     {
         const auto at = std::find_if(known_.begin(), known_.end(), [&](const auto &k) { return k.first == style; });
@@ -180,8 +196,9 @@ private:
     const XlsxCellFormatOf &cellFormatOf_;
     int lastColumn_ = 0;
     bool resolved_ = false;
-    std::vector<int> active_;
-    std::vector<int> resolvedFor_;
+    std::vector<int> byFirstRow_; // the formats by their first rows
+    size_t nextStarting_ = 0;     // the first of them that starts below the current row
+    std::vector<int> active_;     // the formats covering the current row, ascending
     std::vector<int> xfByColumn_;
     std::vector<int> styledColumns_;
     std::vector<std::pair<WorkbookFormat, int>> known_;

@@ -99,9 +99,10 @@ void StockStatisticsWindowTest::widerWindowWidensStatusAndTypeColumnsAlike()
     // The columns fill the grid but for their margins of 40 twips.
     const int filled = grid->pixelsToTwips(grid->viewport()->width());
     QVERIFY(std::abs(wide[0] + 4 * (wide[1] + 40) - filled) <= 4);
-    r.window->resize(500, 400);
-    QTRY_COMPARE(r.window->size(), QSize(500, 400));
-    QCOMPARE(widths(grid), wide);
+    // Restored, the columns narrow to what they were.
+    r.window->resize(600, 400);
+    QTRY_COMPARE(r.window->size(), QSize(600, 400));
+    QTRY_COMPARE(widths(grid), narrow);
 }
 
 void StockStatisticsWindowTest::unreadableTypesLeaveTheLeadingColumns()
