@@ -175,11 +175,10 @@ void TaxCancellationWindow::onConfirm()
 
 void TaxCancellationWindow::removeMarkedRows()
 {
-    const QList<int> marked = grid_->markedRows();
-    for (qsizetype i = marked.size() - 1; i >= 0; --i) {
+    const QList<int> marked = grid_->markedRows(); // in ascending order
+    for (qsizetype i = marked.size() - 1; i >= 0; --i)
         books_.removeAt(marked[i] - grid_->fixedRows());
-        grid_->removeRow(marked[i]);
-    }
+    grid_->removeRows(marked);
     grid_->numberRows(Index, grid_->fixedRows());
     marking_->resetAnchor();
 }
